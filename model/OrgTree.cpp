@@ -1,0 +1,465 @@
+#include "model/OrgTree.h"
+
+#include <algorithm>
+#include <fstream>
+#include <limits>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model/DataFile.h"
+#include "model/Geometry.h"
+
+namespace {
+
+bool IsBlankChar(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string_view SkipBlanks(std::string_view text)
+{
+    while (!text.empty() && IsBlankChar(text.front()))
+        text.remove_prefix(1);
+    return text;
+}
+
+std::string_view FirstWord(std::string_view text)
+{
+    std::size_t end = 0;
+    while (end < text.size() && !IsBlankChar(text[end]))
+        ++end;
+    return text.substr(0, end);
+}
+
+bool IsEndWord(std::string_view word)
+{
+    return word.size() == 3 && (word[0] == 'E' || word[0] == 'e') && (word[1] == 'N' || word[1] == 'n')
+        && (word[2] == 'D' || word[2] == 'd');
+}
+
+// The digit run at the front of text, which must not be empty and must fit.
+bool TakeUnsigned(std::string_view& text, std::uint32_t& value)
+{
+    if (text.empty() || !IsDigit(text.front()))
+        return false;
+    std::uint64_t v = 0;
+    while (!text.empty() && IsDigit(text.front())) {
+        v = v * 10 + static_cast<std::uint64_t>(text.front() - '0');
+        if (v > std::numeric_limits<std::uint32_t>::max())
+            return false;
+        text.remove_prefix(1);
+    }
+    value = static_cast<std::uint32_t>(v);
+    return true;
+}
+
+// Blanks, an optional sign and digits that fit 32 bits signed.
+bool TakeInt(std::string_view& text, std::int32_t& value)
+{
+    text = SkipBlanks(text);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    std::uint32_t magnitude = 0;
+    if (!TakeUnsigned(text, magnitude))
+        return false;
+    const std::int64_t v = negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
+    if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
+        return false;
+    value = static_cast<std::int32_t>(v);
+    return true;
+}
+
+// One line of the node part of the file, leading blanks and tabs skipped.
+enum class OrgLine {
+    Close, // blank, or first word "End"
+    Node, // anything else: a node line
+    End, // the end of the stream
+    Failed, // an over-long line or a device error
+};
+
+OrgLine NextOrgLine(std::istream& in, std::string& line, std::string_view& text)
+{
+    if (!ReadDataLine(in, line))
+        return in.eof() && !in.bad() ? OrgLine::End : OrgLine::Failed;
+    text = SkipBlanks(line);
+    if (text.empty() || IsEndWord(FirstWord(text)))
+        return OrgLine::Close;
+    return OrgLine::Node;
+}
+
+} // namespace
+
+OrgNode* NewOrgNode(char letter)
+{
+    const int level = LevelFromLetter(letter);
+    if (level != 0)
+        return new FormationNode(level);
+    return new OrgNode(0);
+}
+
+// ---- OrgNode ----
+
+void OrgNode::SetRating(std::int32_t value) { m_rating = value; }
+
+bool OrgNode::Read(std::string_view header, std::istream&) { return ReadHeader(header); }
+
+void OrgNode::Write(std::ostream& out, int indent) const { WriteLine(out, indent); }
+
+void OrgNode::ClearMark() { m_mark = 0; }
+
+OrgNode* OrgNode::FindById(std::int32_t id) { return m_id == id ? this : nullptr; }
+
+void OrgNode::CollectAll(OrgNodeList& list) { list.Append(this); }
+
+void OrgNode::CollectLowest(OrgNodeList& list)
+{
+    if (!IsLeader() && !IsArtillery())
+        list.Append(this);
+}
+
+void OrgNode::SetLeaderSuffix(std::int32_t value)
+{
+    if (GetCategory() != 4)
+        return;
+    // Only the last two digits are replaced, so the category digit and the
+    // nation above it stay whatever value is given.
+    const std::uint32_t suffix = static_cast<std::uint32_t>(((value % 100) + 100) % 100);
+    m_code = m_code / 100 * 100 + suffix;
+}
+
+bool OrgNode::IsLeader() const { return GetCategory() == 4; }
+
+int OrgNode::GetNation() const
+{
+    return static_cast<int>(m_level != 0 ? (m_code / 100000) % 100 : (m_code / 1000) % 100);
+}
+
+int OrgNode::GetSide() const { return DefaultSideOfNation(GetNation()); }
+
+bool OrgNode::IsArtillery() const { return GetCategory() == 3; }
+
+void OrgNode::MarkUpwards()
+{
+    for (OrgNode* node = this; node; node = node->m_parent)
+        node->m_mark = 1;
+}
+
+bool OrgNode::IsAncestorOf(const OrgNode* node) const
+{
+    for (; node; node = node->m_parent)
+        if (node == this)
+            return true;
+    return false;
+}
+
+bool OrgNode::IsFirstNonLeaderOfCompany() const
+{
+    if (IsLeader() || !m_parent || m_parent->m_level != 1)
+        return false;
+    for (const OrgNode* sibling : m_parent->m_children) {
+        if (sibling == this)
+            return true;
+        if (!sibling->IsLeader())
+            return false;
+    }
+    return false;
+}
+
+bool OrgNode::ReadHeader(std::string_view text)
+{
+    // The code follows its letter directly ("P01234"); a blank between them
+    // is tolerated. Its digits are decimal whatever leading zeros it has, so
+    // a code of all zeros is 0 and does not swallow the id after it.
+    if (text.empty() || !IsDigit(text.front()))
+        text = SkipBlanks(text);
+    std::uint32_t code = 0;
+    std::int32_t id = 0;
+    std::int32_t rating = 0;
+    if (!TakeUnsigned(text, code) || !TakeInt(text, id) || !TakeInt(text, rating))
+        return false;
+    // One separator, then the name to the end of the line.
+    if (!text.empty())
+        text.remove_prefix(1);
+    m_code = code;
+    m_id = id;
+    m_rating = rating;
+    m_nodeName = String(std::string(text));
+    return true;
+}
+
+void OrgNode::WriteLine(std::ostream& out, int indent) const
+{
+    out << std::string(static_cast<std::size_t>(indent > 0 ? indent : 0), ' ') << LevelLetter(m_level) << m_code << ' '
+        << m_id << ' ' << m_rating << ' ' << m_nodeName << '\n';
+}
+
+// ---- FormationNode ----
+
+void FormationNode::SetRating(std::int32_t value)
+{
+    OrgNode::SetRating(value);
+    for (OrgNode* child : m_children)
+        child->SetRating(value);
+}
+
+bool FormationNode::Read(std::string_view header, std::istream& in)
+{
+    DeleteChildren();
+    if (!ReadHeader(header))
+        return false;
+    // The children are read with a stack of open formations rather than by
+    // recursion, so the nesting a file can force on us stays bounded.
+    std::vector<FormationNode*> open { this };
+    std::string line;
+    std::string_view text;
+    while (!open.empty()) {
+        switch (NextOrgLine(in, line, text)) {
+        case OrgLine::End:
+            return true; // the end of the file closes every open formation
+        case OrgLine::Failed:
+            return false;
+        case OrgLine::Close:
+            open.pop_back();
+            break;
+        case OrgLine::Node: {
+            std::unique_ptr<OrgNode> child(NewOrgNode(text.front()));
+            if (!child->ReadHeader(text.substr(1)))
+                return false;
+            FormationNode* formation = child->AsFormation();
+            open.back()->AppendChild(child.release());
+            if (formation) {
+                if (static_cast<int>(open.size()) >= kMaxOrgDepth)
+                    return false;
+                open.push_back(formation);
+            }
+            break;
+        }
+        }
+    }
+    return true;
+}
+
+void FormationNode::Write(std::ostream& out, int indent) const
+{
+    WriteLine(out, indent);
+    for (const OrgNode* child : m_children)
+        child->Write(out, indent + 4);
+    out << std::string(static_cast<std::size_t>(std::max(indent, 0) + 4), ' ') << "End\n";
+}
+
+void FormationNode::ClearMark()
+{
+    OrgNode::ClearMark();
+    for (OrgNode* child : m_children)
+        child->ClearMark();
+}
+
+OrgNode* FormationNode::FindById(std::int32_t id)
+{
+    if (m_id == id)
+        return this;
+    for (OrgNode* child : m_children)
+        if (OrgNode* found = child->FindById(id))
+            return found;
+    return nullptr;
+}
+
+void FormationNode::CollectAll(OrgNodeList& list)
+{
+    list.Append(this);
+    for (OrgNode* child : m_children)
+        child->CollectAll(list);
+}
+
+void FormationNode::CollectLowest(OrgNodeList& list)
+{
+    if (!HasSubFormation()) {
+        list.Append(this);
+        return;
+    }
+    for (OrgNode* child : m_children)
+        child->CollectLowest(list);
+}
+
+void FormationNode::SetLeaderSuffix(std::int32_t value)
+{
+    OrgNode::SetLeaderSuffix(value);
+    for (OrgNode* child : m_children)
+        child->SetLeaderSuffix(value);
+}
+
+bool FormationNode::IsLeader() const
+{
+    for (const OrgNode* child : m_children)
+        if (child->IsLeader())
+            return true;
+    return false;
+}
+
+bool FormationNode::HasSubFormation() const
+{
+    for (const OrgNode* child : m_children)
+        if (child->m_level != 0)
+            return true;
+    return false;
+}
+
+OrgNode* FormationNode::AppendChild(OrgNode* child)
+{
+    child->m_parent = this;
+    m_children.Append(child);
+    return child;
+}
+
+void FormationNode::DeleteChildren()
+{
+    for (OrgNode* child : m_children)
+        delete child;
+    m_children.Free();
+}
+
+// ---- OrgTree ----
+
+OrgTree& OrgTree::operator=(OrgTree&& other) noexcept
+{
+    if (this != &other) {
+        OrgTree old(std::move(*this));
+        Swap(other);
+    }
+    return *this;
+}
+
+void OrgTree::Swap(OrgTree& other) noexcept
+{
+    std::swap(m_topNodes, other.m_topNodes);
+    std::swap(m_version, other.m_version);
+    std::swap(m_nextUnitNumber, other.m_nextUnitNumber);
+    std::swap(m_battleMonth, other.m_battleMonth);
+    std::swap(m_battleYear, other.m_battleYear);
+}
+
+void OrgTree::DeleteNodes()
+{
+    for (OrgNode* node : m_topNodes)
+        delete node;
+    m_topNodes.Free();
+}
+
+void OrgTree::Clear()
+{
+    DeleteNodes();
+    m_version = kVersion;
+    m_nextUnitNumber = 0;
+    m_battleMonth = 6;
+    m_battleYear = 48;
+}
+
+bool OrgTree::Read(std::istream& in)
+{
+    // Everything is read into a fresh tree that replaces this one only when
+    // the whole file read well: units never see a half-read tree.
+    OrgTree fresh;
+
+    // Header: the version, the next unit number, month and year, on one line
+    // or several; anything after the fourth number on its line is skipped.
+    std::int32_t header[4] = {};
+    int count = 0;
+    std::string line;
+    while (count < 4) {
+        if (!ReadDataLine(in, line))
+            return false;
+        std::string_view text = SkipBlanks(line);
+        while (count < 4 && !text.empty()) {
+            if (!TakeInt(text, header[count]))
+                return false;
+            if (!text.empty() && !IsBlankChar(text.front()))
+                return false;
+            if (count == 0 && header[0] != kVersion)
+                return false;
+            ++count;
+            text = SkipBlanks(text);
+        }
+    }
+    fresh.m_version = header[0];
+    fresh.m_nextUnitNumber = header[1];
+    fresh.m_battleMonth = header[2];
+    fresh.m_battleYear = header[3];
+
+    std::string_view text;
+    for (;;) {
+        const OrgLine kind = NextOrgLine(in, line, text);
+        if (kind == OrgLine::End)
+            break;
+        if (kind == OrgLine::Failed)
+            return false;
+        if (kind == OrgLine::Close)
+            continue; // a stray closing or empty line at the top level
+        std::unique_ptr<OrgNode> node(NewOrgNode(text.front()));
+        if (!node->Read(text.substr(1), in))
+            return false;
+        fresh.m_topNodes.Append(node.release());
+    }
+    Swap(fresh);
+    return true;
+}
+
+String OrgTree::ReadFile(std::string_view fileName)
+{
+    if (fileName.empty())
+        return String();
+    std::ifstream in = OpenDataFile(fileName);
+    if (!in.is_open())
+        return String(kOpenError);
+    if (!Read(in))
+        return String(kReadError);
+    return String();
+}
+
+bool OrgTree::Write(std::ostream& out) const
+{
+    out << m_version << '\n' << m_nextUnitNumber << '\n' << m_battleMonth << ' ' << m_battleYear << '\n';
+    for (const OrgNode* node : m_topNodes)
+        node->Write(out, 0);
+    return static_cast<bool>(out);
+}
+
+bool OrgTree::WriteFile(std::string_view fileName) const
+{
+    std::ofstream out { std::string(NormalizeStoredName(fileName)), std::ios::binary | std::ios::trunc };
+    if (!out.is_open())
+        return false;
+    if (!Write(out))
+        return false;
+    out.close();
+    return static_cast<bool>(out);
+}
+
+OrgNode* OrgTree::FindNode(std::int32_t id) const
+{
+    for (OrgNode* node : m_topNodes)
+        if (OrgNode* found = node->FindById(id))
+            return found;
+    return nullptr;
+}
+
+void OrgTree::ClearMarks()
+{
+    for (OrgNode* node : m_topNodes)
+        node->ClearMark();
+}
+
+void OrgTree::CollectAllNodes(OrgNodeList& list) const
+{
+    for (OrgNode* node : m_topNodes)
+        node->CollectAll(list);
+}
+
+void OrgTree::CollectLowestFormations(OrgNodeList& list) const
+{
+    for (OrgNode* node : m_topNodes)
+        node->CollectLowest(list);
+}
