@@ -1,0 +1,236 @@
+#pragma once
+// The layer of the map view that owns what the terrain is drawn with: the
+// picture sheets of the five views (chosen by the battle's terrain
+// conditions and the map's theme), the sheet blit that scales a cell to the
+// view, the paint pipeline that every repaint goes through, the hot spot, and
+// the 2D hex painters.
+
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "mapview/BitmapSurface.h"
+#include "mapview/HexMapWnd.h"
+#include "mapview/RoadSheet.h"
+#include "model/TerrainConditions.h"
+#include "platform/gfx/Canvas.h"
+
+// Three sheets by scale: 0 full, 1 half, 2 quarter. 2D families fill 0 from
+// the "2d" file and 1 from the "1d" file; 3D ones 0..2 from "3d", "4d", "5d".
+// An empty entry draws nothing.
+struct SheetSet {
+    std::array<std::shared_ptr<BitmapSurface>, 3> sheets;
+    const BitmapSurface* At(int index) const { return sheets[static_cast<std::size_t>(index)].get(); }
+};
+
+class CTerrainView : public CHexMapWnd {
+public:
+    static constexpr int kBlinkTimer = 0;
+    static constexpr int kBlinkMs = 500;
+
+    // The sheet families.
+    enum Family : int {
+        kSoil2D,
+        kSoil3D,
+        kTerrain2D,
+        kSides2D,
+        kRoads2D,
+        kPaths2D,
+        kRail2D,
+        kUnpaved2D,
+        kIcons2D, // "Icons2d" and "Icons1d"
+        kFords,
+        kShallowEdge2D,
+        kShallowEdge3D,
+        kPaddies,
+        kWater,
+        kSides3D,
+        kTerrain3D,
+        kRoads3D,
+        kUnpaved3D,
+        kPaths3D,
+        kGullies,
+        kStreams,
+        kRivers,
+        kEdges2D,
+        kEdges3D,
+        kGrassEdges2D,
+        kGrassEdges3D,
+        kShoreEdge2D,
+        kShoreEdge3D,
+        kWadiEdges,
+        kSandDune,
+        kRailroad,
+        kTrees,
+        kBlocked,
+        kBridges,
+        kFamilyCount
+    };
+
+    explicit CTerrainView(const HexMap* map);
+    ~CTerrainView() override = default;
+
+    int OnCreate() override;
+    void OnSize(platform::Size client) override;
+    void OnTimer(int id) override;
+
+    // ---- sheets ----
+    const SheetSet& GetSheets(Family family) const { return m_sets[family]; }
+    const TerrainConditions& GetConditions() const { return m_conditions; }
+    // The creation-time families (icons, 2D roads, fords, shallow edges).
+    void LoadFixedSheets();
+    // Stores the conditions and reloads the condition sheets when they or
+    // the map's theme changed.
+    void SetTerrainConditions(const TerrainConditions& conditions);
+    void LoadTerrainSheets();
+    // A loaded picture by file name, the map theme's file first; loaded once
+    // per spelling-insensitive name. Never null; it may be empty.
+    std::shared_ptr<BitmapSurface> LoadSheet(std::string_view name);
+    // The theme's file when it exists, else the plain one.
+    std::string GetPicturePath(std::string_view name) const;
+
+    // A battle was loaded or its conditions changed.
+    void AttachBattle(const TerrainConditions& conditions, bool redraw);
+    // Switches the view mode keeping a view hex in the centre.
+    void SetViewMode(int mode, int centreColumn, int centreRow);
+    void Redraw() override;
+
+    // The one sheet blit: full-size cell units, the centre in view pixels.
+    void DrawCell(const SheetSet& set, int centreX, int centreY, int width, int height, int sourceX, int sourceY);
+    int ScaleToView(int value) const;
+
+    // ---- addressing ----
+    int GetUnitCellSize() const;
+    int GetUnitCellHeight() const { return GetUnitCellSize(); }
+    platform::Point GetUnitCellOrigin(int cell) const;
+    int GetTileVariant(int column, int row, int count, bool useMapCode) const;
+    platform::Point GetBaseCell2D(int column, int row) const;
+    int GetSpriteLift() const;
+    HexSideSet GetRoadSides(int column, int row) const;
+    static int FindRoadSheetIndex(HexSideSet sides) { return RoadSheet::FindPosition(sides); }
+    platform::Point GetRoadCell(HexSideSet sides) const;
+    int PickRoadAwareCellA(int column, int row) const
+    {
+        return PickRoadAwareCell(RoadSheet::AwareTable::A, column, row);
+    }
+    int PickRoadAwareCellB(int column, int row) const
+    {
+        return PickRoadAwareCell(RoadSheet::AwareTable::B, column, row);
+    }
+    int PickRoadAwareCellC(int column, int row) const
+    {
+        return PickRoadAwareCell(RoadSheet::AwareTable::C, column, row);
+    }
+    // The map hex's effective terrain under the view's conditions (view hex).
+    int GetEffectiveTerrain(int column, int row) const;
+
+    // ---- paint pipeline ----
+    void PaintMapRect(const platform::Rect& mapRect);
+    // This layer's part of the view's paint operation; later layers call it first.
+    virtual void PaintRect(const platform::Rect& mapRect);
+    void PaintTerrain(const platform::Rect& mapRect);
+    void FillBackdrop(const platform::Rect& mapRect);
+    void PaintHexRange(int firstColumn, int firstRow, int columns, int rows);
+    void Paint2DHexRange(int firstColumn, int firstRow, int columns, int rows);
+    void Paint3DHexRange(int firstColumn, int firstRow, int columns, int rows);
+    void ScrollPictureX(int dx) override;
+    void ScrollPictureY(int dy) override;
+    void RepaintHexRect(int column, int row);
+    void RepaintHex(int mapColumn, int mapRow);
+    platform::Rect GetVisibleMapRect() const;
+    HexPos GetCentredScrollPos(int column, int row) const;
+    virtual HexPos CentreOnPoint(platform::Point mapPoint);
+    HexPos JumpToPoint(platform::Point mapPoint);
+    void RotateKeepingHotSpot();
+
+    // ---- hot spot and overlays ----
+    HexPos GetHotSpot() const { return m_hotSpot; }
+    virtual void SetHotSpot(int column, int row);
+    void DrawHotSpotOutline();
+    bool IsBlinkOn() const { return m_blinkPhase; }
+    void ToggleHotSpotBlink();
+    void ToggleHide3DHotSpot();
+    void ShowLabels(bool on);
+    bool AreLabelsShown() const { return m_labelsShown; }
+    void ToggleHexOutlines();
+    void ToggleContours();
+    // Outlines, contours, labels and the compass draw with the map overlays.
+    void DrawOutlinesAndContours(const platform::Rect& mapRect);
+    virtual void DrawLabels(platform::gfx::Canvas& canvas);
+    void DrawCompass(platform::gfx::Canvas& canvas, int column, int row);
+    // Pushes the region of the hex's highlight polygon as the clip.
+    void ClipToHex(int column, int row);
+    void ClipToHexIntersect(int column, int row);
+    // The hex shading marker; plain: not the night form.
+    void ShadeHex(int column, int row, bool plain);
+    void DrawTerrainCell2D(int column, int row, int a, int b);
+
+    // The view's hex queries (view hexes); the display layer answers them.
+    virtual bool HasHexFlag100(int /*column*/, int /*row*/) const { return false; }
+    virtual bool HasHexFlag200(int /*column*/, int /*row*/) const { return false; }
+    virtual bool HasShownHexFlag80(int /*column*/, int /*row*/) const { return false; }
+    virtual int GetHexDamageVariant(int /*column*/, int /*row*/) { return -1; }
+    virtual bool IsBridgeSideDamaged(int /*column*/, int /*row*/, HexSide /*side*/) const { return false; }
+    virtual bool IsNight() const { return false; }
+    // The jump map's cache, kept by the next layer.
+    virtual void FreeJumpMapCache() { }
+
+    // ---- 2D hex painters ----
+    void PaintBaseCell2D(int column, int row);
+    void PaintWaterCell2D(int column, int row, bool shallow);
+    void PaintTerrainOverlay2D(int column, int row);
+    void PaintOverlayAroundRoads2D(int column, int row);
+    void PaintOverlay2D(int column, int row);
+    void PaintHexsideLines2D(int column, int row);
+    void PaintSideFeature2D(int column, int row, int layer, int sheetRow);
+    static platform::Point GetSideFeatureCell2D(int sheetRow, unsigned sideValue);
+    void PaintSlopeFeature2D(int column, int row, int layer, int sheetRow);
+    void PaintCrossings2D(int column, int row);
+    void PaintBridgeFeature2D(int column, int row, int layer);
+    void PaintBridgeSide2D(int column, int row, int layer, HexSide side);
+    void PaintLinearFeature2D(int column, int row, int layer, int joinLayer, const SheetSet& set);
+    void PaintRoadBridgeOverWater2D(int column, int row);
+    void PaintDamagedBridgeMarks2D(int column, int row);
+    void PaintEdgePieces2D(int column, int row, const SheetSet& set, const std::array<bool, 6>& land);
+    void PaintGrassEdges2D(int column, int row);
+    void PaintWaterEdges2D(int column, int row);
+    static bool IsLowOverlayTerrain(int terrain);
+
+    // ---- 3D shading ----
+    void ComputeElevationShading();
+    int GetElevationShadingFactor() const { return m_shadingFactor; }
+    int GetElevationShadingOffset() const { return m_shadingOffset; }
+
+protected:
+    platform::AssetFiles* Assets() const;
+    // The neighbour's land test of the edge pieces, per view side.
+    std::array<bool, 6> LandNeighbours(int column, int row) const;
+    // The map hex of a view hex's neighbour across a view side.
+    bool GetMapNeighbour(int column, int row, HexSide viewSide, HexPos& mapHex) const;
+
+private:
+    int PickRoadAwareCell(RoadSheet::AwareTable table, int column, int row) const;
+    void LoadSet2D(Family family, std::string_view stem);
+    void LoadSet3D(Family family, std::string_view stem);
+    void ClearSet(Family family) { m_sets[family] = {}; }
+
+    std::array<SheetSet, kFamilyCount> m_sets {};
+    std::map<std::string, std::shared_ptr<BitmapSurface>> m_pictures;
+    bool m_labelsShown = false;
+    bool m_hexOutlines = false;
+    bool m_contours = false;
+    bool m_blinkPhase = true;
+    bool m_blinkEnabled = true;
+    bool m_hide3DHotSpot = false;
+    int m_shadingFactor = 12;
+    int m_shadingOffset = 0;
+    bool m_ready = true;
+    bool m_sheetsLoaded = false;
+    platform::Size m_rememberedClient {};
+    HexPos m_hotSpot { 0, 0 };
+    HexPos m_secondHex { 0, 0 };
+    int m_themeIndex = -1;
+    TerrainConditions m_conditions {};
+};
