@@ -27,6 +27,12 @@ bool String::IsBlank() const
     return true;
 }
 
+void String::StripTrailingChar(char c)
+{
+    if (!m_text.empty() && m_text.back() == c)
+        m_text.pop_back();
+}
+
 std::istream& String::ReadLine(std::istream& in, char delimiter)
 {
     // The stream's own line read scans its buffer a block at a time. Room

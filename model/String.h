@@ -36,6 +36,10 @@ public:
     bool IsEmpty() const { return m_text.empty(); }
     bool IsBlank() const;
 
+    // Drops the last character when it is `c` (one only: "a//" keeps "a/");
+    // an empty text stays empty.
+    void StripTrailingChar(char c);
+
     // Reads one line up to the delimiter (taken from the stream, not stored).
     // A trailing carriage return is dropped, so files with CRLF line ends read
     // alike. A line longer than kMaxLineLength keeps its first kMaxLineLength

@@ -25,6 +25,28 @@ TEST(StringTest, Blank)
     EXPECT_FALSE(String(" x ").IsBlank());
 }
 
+TEST(StringTest, StripTrailingCharDropsOneMatchingLastCharacter)
+{
+    const struct {
+        const char* text;
+        char c;
+        const char* expected;
+    } cases[] = {
+        { "", '/', "" },
+        { "/", '/', "" },
+        { "data", '/', "data" },
+        { "data/", '\\', "data/" },
+        { "data/", '/', "data" },
+        { "data//", '/', "data/" },
+        { "/data", '/', "/data" },
+    };
+    for (const auto& c : cases) {
+        String s(c.text);
+        s.StripTrailingChar(c.c);
+        EXPECT_EQ(s.str(), c.expected) << '"' << c.text << "\" strip '" << c.c << "'";
+    }
+}
+
 TEST(StringTest, ReadLineFailsOnADeviceErrorWithoutThrowing)
 {
     // A folder opens as a file but cannot be read: the buffer throws, the
