@@ -10,8 +10,10 @@
 namespace platform::gfx {
 
 bool WritePngFile(const std::filesystem::path& path, const Surface& picture);
-// Reads what WritePngFile writes (any 8-bit PNG libpng can turn into RGB);
-// false and `out` untouched on any failure.
+// Reads what WritePngFile writes (any PNG libpng can turn into 8-bit RGB);
+// false and `out` untouched on any failure: sides outside 1..16384, a file
+// cut short or damaged. The pixels grow as rows arrive, so a short file whose
+// header claims a huge picture costs little.
 bool ReadPngFile(const std::filesystem::path& path, Surface& out);
 
 } // namespace platform::gfx
