@@ -77,7 +77,9 @@ void CMainFrame::CheckColourDepth()
     const int current = services.screen.Depth();
     if (stored == current)
         return;
-    if (current != 16)
+    // We draw in true colour: only a display poorer than 16 bits is worth a
+    // warning. The stored depth still follows every change.
+    if (current < 16)
         services.boxes.Show("This software is designed for High Color (16-bit) color displays.\nYour current display "
                             "configuration may result in poor quality or sluggish operation of the software.",
             "Display Color Depth Warning", kBoxOk, false);

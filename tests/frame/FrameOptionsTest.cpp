@@ -2,6 +2,8 @@
 // Options menu's toggles and checks, the optional rules dialog and the A/I
 // selection dialogs; the status and tool bars; the turn menu; help.
 
+#include <string>
+
 #include "frame/AdvantageDialog.h"
 #include "frame/ChooseDialog.h"
 #include "frame/NewScenarioDialog.h"
@@ -266,25 +268,34 @@ TEST_F(FrameOptionsTest, NewBattleTakesTheChosenOpponentAdvantageAndRules)
     EXPECT_EQ(frame->GetLocalSide(), 1) << "NATO's fog makes the local side Soviet Bloc";
 }
 
-TEST_F(FrameOptionsTest, ColourDepthWarnsOncePerChange)
+TEST_F(FrameOptionsTest, ColourDepthWarnsOnlyOnAPoorDisplayOncePerChange)
 {
-    services.profile.SetInt("Video", "bits", 16);
-    services.boxes.Answer(kAnswerOk);
-    Create();
-    ASSERT_EQ(services.boxes.shown.size(), 1u);
-    EXPECT_EQ(services.boxes.shown[0].caption, "Display Color Depth Warning");
-    EXPECT_FALSE(services.boxes.shown[0].owned);
-    EXPECT_EQ(services.profile.GetInt("Video", "bits", 0), 24);
-    host.reset();
-    frame.reset();
-    Create();
-    EXPECT_EQ(services.boxes.shown.size(), 1u) << "the same depth again: no warning";
-    host.reset();
-    frame.reset();
-    services.screen.SetDepth(16);
-    Create();
-    EXPECT_TRUE(services.boxes.AllAnswered()) << "16 bits stored without a warning";
-    EXPECT_EQ(services.profile.GetInt("Video", "bits", 0), 16);
+    // Stored bits 0 (never started), the same as the display, or another.
+    const int depths[] = { 8, 15, 16, 24, 32 };
+    for (int depth : depths) {
+        for (int stored : { 0, depth, depth == 8 ? 24 : 8 }) {
+            SCOPED_TRACE("display " + std::to_string(depth) + " bits, stored " + std::to_string(stored));
+            services.profile.SetInt("Video", "bits", stored);
+            services.screen.SetDepth(depth);
+            const std::size_t before = services.boxes.shown.size();
+            services.boxes.answers.clear();
+            services.boxes.Answer(kAnswerOk);
+            Create();
+            const bool warned = services.boxes.shown.size() > before;
+            EXPECT_EQ(warned, depth < 16 && stored != depth);
+            if (warned) {
+                EXPECT_EQ(services.boxes.shown.back().caption, "Display Color Depth Warning");
+                EXPECT_EQ(services.boxes.shown.back().text,
+                    "This software is designed for High Color (16-bit) color displays.\nYour current display "
+                    "configuration may result in poor quality or sluggish operation of the software.");
+                EXPECT_FALSE(services.boxes.shown.back().owned);
+            }
+            EXPECT_EQ(services.profile.GetInt("Video", "bits", -1), depth);
+            host.reset();
+            frame.reset();
+        }
+    }
+    EXPECT_TRUE(services.boxes.unexpected.empty());
 }
 
 TEST_F(FrameOptionsTest, HelpBooksAndAbout)
