@@ -69,7 +69,6 @@ int CGameFrame::OnCreate()
     m_mapView->AttachBattle(m_game->m_terrain, false);
     // The view starts in the 2D normal view.
     m_mapView->SetViewMode(1, 0, 0);
-    m_mapView->ToggleCursorFollow();
     if (!host.CreateChild(*m_infoBox, ChildDock::Client, { 0, 0, m_infoBox->GetRequiredWidth(), client.height }, false))
         return -1;
     LoadOptions();
@@ -159,6 +158,9 @@ void CGameFrame::OnFirstShow()
     if (m_startupRun)
         return;
     m_startupRun = true;
+    // The cursor follow reads the pointer against the map's place on the
+    // screen, which a window not yet shown does not have.
+    m_mapView->ToggleCursorFollow();
     RunStartup();
 }
 

@@ -7,6 +7,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -110,8 +112,15 @@ TEST(VlProgramTest, StartsClosesAndStartsTheLauncherAgain)
 
     const fs::path before = fs::current_path();
     fs::current_path(VL_DATA_DIR);
+    // What the program tells the console.
+    const fs::path console = dir.Path("stderr");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, console.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ASSERT_EQ(spawned, 0);
     fs::current_path(before);
 
     Display* display = XOpenDisplay(nullptr);
@@ -145,6 +154,12 @@ TEST(VlProgramTest, StartsClosesAndStartsTheLauncherAgain)
     EXPECT_EQ(ReadFileText(record), "-i\n");
     // The options went back to the profile.
     EXPECT_NE(ReadFileText(profile / "vl.ini").find("beep="), std::string::npos);
+    // No toolkit complaints on the way (pictures not drawn yet are our own
+    // lines, "Direct Draw Message: ...").
+    std::istringstream lines(ReadFileText(console));
+    for (std::string line; std::getline(lines, line);)
+        for (const char* toolkit : { "Debug:", "Warning:", "Gtk-", "GLib-", "GLib-GObject-", "Gdk-" })
+            EXPECT_EQ(line.find(toolkit), std::string::npos) << line;
 }
 
 } // namespace
