@@ -21,6 +21,8 @@ compgen -G "$(clang++ -print-runtime-dir 2>/dev/null || echo /none)/libclang_rt.
 # The gui tests' virtual display.
 command -v xvfb-run >/dev/null || need+=(xvfb)
 command -v xauth >/dev/null || need+=(xauth)
+# The window manager of the title bar's gui test.
+command -v openbox >/dev/null || need+=(openbox)
 install_needed
 
 # VL_JOBS caps the parallel jobs (several builds sharing one machine).

@@ -2,6 +2,7 @@
 
 #include <wx/app.h>
 #include <wx/display.h>
+#include <wx/gdicmn.h>
 #include <wx/icon.h>
 #include <wx/image.h>
 #include <wx/menu.h>
@@ -17,7 +18,19 @@ namespace platform::wx {
 
 namespace {
 
-    long FrameStyle(bool decorated) { return decorated ? wxDEFAULT_FRAME_STYLE : (wxBORDER_NONE | wxCLIP_CHILDREN); }
+    // The frame is always made with a title bar: the toolkit cannot add or
+    // remove decorations of a frame once made, but the window manager drops
+    // them for a full-screen window and gives them back when it leaves that
+    // state. Menu, tool and status bars stay in full screen.
+    constexpr long kFrameStyle = wxDEFAULT_FRAME_STYLE | wxCLIP_CHILDREN;
+    constexpr long kFullScreenStyle = wxFULLSCREEN_NOBORDER | wxFULLSCREEN_NOCAPTION;
+
+    // The screen less the panels and docks of the desktop.
+    wxRect WorkArea(const wxWindow* window)
+    {
+        const int index = window ? wxDisplay::GetFromWindow(window) : wxNOT_FOUND;
+        return wxDisplay(index == wxNOT_FOUND ? 0u : unsigned(index)).GetClientArea();
+    }
 
     wxMenu* BuildMenu(const std::vector<ui::MenuItem>& items)
     {
@@ -55,9 +68,10 @@ FrameHost::~FrameHost()
 
 bool FrameHost::CreateFrame(const std::string& title, bool decorated)
 {
-    const wxSize screen = wxGetDisplaySize();
     m_decorated = decorated;
-    if (!wxFrame::Create(nullptr, wxID_ANY, wxString::FromUTF8(title), wxPoint(0, 0), screen, FrameStyle(decorated)))
+    const wxRect place = decorated ? WorkArea(nullptr) : wxRect(wxPoint(0, 0), wxGetDisplaySize());
+    if (!wxFrame::Create(
+            nullptr, wxID_ANY, wxString::FromUTF8(title), place.GetPosition(), place.GetSize(), kFrameStyle))
         return false;
     Bind(wxEVT_MENU, &FrameHost::OnMenuEvent, this);
     Bind(wxEVT_MENU_OPEN, &FrameHost::OnMenuOpen, this);
@@ -153,18 +167,39 @@ void FrameHost::RebuildMenuBar()
     m_menuRevision = model->Revision();
 }
 
+bool FrameHost::Show(bool show)
+{
+    // Without a title bar the first show is the full-screen one (which shows
+    // the frame through this function again).
+    if (show && !m_decorated && !IsFullScreen() && !m_enteringFullScreen) {
+        m_enteringFullScreen = true;
+        ShowFullScreen(true, kFullScreenStyle);
+        m_enteringFullScreen = false;
+        return true;
+    }
+    return wxFrame::Show(show);
+}
+
 void FrameHost::SetDecorated(bool decorated)
 {
     if (decorated == m_decorated)
         return;
     m_decorated = decorated;
-    // GTK may ignore a decoration change on a shown window.
-    const bool shown = IsShown();
-    Hide();
-    SetWindowStyleFlag(FrameStyle(decorated));
-    SetSize(wxRect(wxPoint(0, 0), wxGetDisplaySize()));
-    if (shown)
-        Show();
+    // The frame stays shown: under a window manager that places new windows
+    // by hand, a hidden frame shown again would wait to be placed.
+    if (!IsShown())
+        return;
+    if (decorated) {
+        ShowFullScreen(false, kFullScreenStyle);
+        // The whole frame, decorations included, within the work area: the
+        // window manager may give back the size the frame had before full
+        // screen, which for a frame shown full screen at once is none.
+        SetSize(WorkArea(this));
+        Maximize();
+    } else {
+        ShowFullScreen(true, kFullScreenStyle);
+    }
+    LayoutChildren();
 }
 
 bool FrameHost::CreateChild(Window& child, ui::ChildDock dock, Rect place, bool shown)

@@ -25,9 +25,11 @@ public:
     FrameHost(ui::FrameWindow& logic, Services& services);
     ~FrameHost() override;
 
-    // Creates the frame over the whole screen (decorated or not), binds the
-    // logic and runs OnCreate; false (window destroyed) when it gives -1.
+    // Creates the frame, binds the logic and runs OnCreate; false (window
+    // destroyed) when it gives -1. Decorated, it fills the work area with its
+    // title bar; undecorated, it is shown full screen.
     bool CreateFrame(const std::string& title, bool decorated);
+    bool Show(bool show = true) override;
 
     ui::FrameWindow& Logic() { return m_logic; }
     WindowHost* ChildHost(const Window& child) const;
@@ -80,6 +82,7 @@ private:
     bool m_decorated = false;
     bool m_menuShown = false;
     bool m_destroying = false;
+    bool m_enteringFullScreen = false;
     int m_menuRevision = -1;
     std::shared_ptr<bool> m_alive;
 };

@@ -27,6 +27,7 @@
 #include "platform/wx/FrameHost.h"
 #include "platform/wx/ScreenGrab.h"
 #include "platform/wx/WindowHost.h"
+#include "platform/wx/WindowManagerProbe.h"
 #include "platform/wx/WxServices.h"
 #include "tests/TestFiles.h"
 #include "tests/frame/StackSearch.h"
@@ -55,14 +56,14 @@ protected:
     }
 
     // The frame on the demo scenario, shown and started.
-    void Start(CommandLine commandLine)
+    void Start(CommandLine commandLine, bool decorated = false)
     {
         std::string error;
         auto resources = FrameResources::Load(VL_RESOURCE_DIR, error);
         ASSERT_TRUE(resources) << error;
         frame = std::make_unique<CMainFrame>(services, std::move(*resources), commandLine);
         host = new wx::FrameHost(*frame, services);
-        ASSERT_TRUE(host->CreateFrame("Velmora", false));
+        ASSERT_TRUE(host->CreateFrame("Velmora", decorated));
         host->Show();
         ASSERT_TRUE(PumpUntil([&] { return !host->GetTitle().empty() && host->GetTitle() != "Velmora"; }, 5000))
             << "the battle was not started";
@@ -76,12 +77,12 @@ protected:
         return Rect::FromPointSize({ at.x, at.y }, { size.GetWidth(), size.GetHeight() });
     }
 
-    void Screenshot(const std::string& name)
+    void Screenshot(const std::string& name, const std::string& prefix = "vl-frame-")
     {
         if (const char* dir = std::getenv("VL_SCREENSHOT_DIR")) {
             const wxSize screen = wxGetDisplaySize();
             EXPECT_TRUE(wx::ScreenGrab::SavePng(
-                { 0, 0, screen.GetWidth(), screen.GetHeight() }, fs::path(dir) / ("vl-frame-" + name + ".png")));
+                { 0, 0, screen.GetWidth(), screen.GetHeight() }, fs::path(dir) / (prefix + name + ".png")));
         }
     }
 
@@ -209,6 +210,100 @@ TEST_F(VlFrameOnScreenTest, DoubleClickSelectsTheHexInTheInfoBox)
         colours.insert(shown->GetPixel(frame->InfoBox().PanelWidth() / 2, y));
     EXPECT_GE(colours.size(), 3u);
     Screenshot("infobox");
+}
+
+// The title bar option under a window manager (the test command runs this
+// program a second time with one): F11 adds and removes the decorations at
+// once, both ways, the frame stays mapped, and the whole frame, status bar
+// included, stays on the screen.
+class VlTitleBarTest : public VlFrameOnScreenTest {
+protected:
+    void SetUp() override
+    {
+        // tools/run-gui-test.sh --wm starts one beside the program and says so.
+        const bool expected = std::getenv("VL_WINDOW_MANAGER") != nullptr;
+        if (!PumpUntil([] { return wx::WindowManagerProbe::IsRunning(); }, expected ? 10000 : 0)) {
+            if (expected)
+                FAIL() << "no window manager came up on the display";
+            GTEST_SKIP() << "needs a window manager (tools/run-gui-test.sh --wm)";
+        }
+        VlFrameOnScreenTest::SetUp();
+        dialogs.Script("ChooseDialog_AI", [](ui::Dialog& dialog, auto&) {
+            dialog.OnOk();
+            return 0;
+        });
+    }
+
+    // What the X server says once the window manager has done what the
+    // option asks (or after two seconds).
+    wx::TopLevelFacts Settled(bool titled)
+    {
+        std::optional<wx::TopLevelFacts> facts;
+        const std::string title = host->GetTitle().ToStdString();
+        PumpUntil(
+            [&] {
+                facts = wx::WindowManagerProbe::Read(title);
+                return facts && facts->viewable && facts->fullScreen != titled && (facts->frameTop > 0) == titled;
+            },
+            2000);
+        PumpFor(200);
+        facts = wx::WindowManagerProbe::Read(title);
+        return facts ? *facts : wx::TopLevelFacts {};
+    }
+
+    void ExpectOnScreen(const wx::TopLevelFacts& facts, bool titled)
+    {
+        const wxSize screen = wxGetDisplaySize();
+        const Rect screenRect { 0, 0, screen.GetWidth(), screen.GetHeight() };
+        EXPECT_TRUE(facts.viewable) << "the frame is still mapped";
+        EXPECT_EQ(facts.fullScreen, !titled);
+        if (titled) {
+            EXPECT_GT(facts.frameTop, 0) << "a title bar";
+            EXPECT_GE(facts.client.top - facts.frameTop, 0) << "the title bar on the screen";
+        } else {
+            EXPECT_EQ(facts.frameTop + facts.frameLeft + facts.frameRight + facts.frameBottom, 0) << "no decorations";
+            EXPECT_EQ(facts.client, screenRect) << "full screen";
+        }
+        EXPECT_EQ(facts.client.Intersect(screenRect), facts.client) << "the frame within the screen";
+        const Rect bar = ScreenRect(host->GetStatusBar());
+        EXPECT_GT(bar.Height(), 0);
+        EXPECT_EQ(bar.Intersect(screenRect), bar) << "the status bar within the screen";
+        EXPECT_LE(bar.bottom, facts.client.bottom);
+        const Rect map = ScreenRect(host->ChildHost(frame->MapView()));
+        EXPECT_LE(map.bottom, bar.top) << "the map above the status bar";
+    }
+
+    void PressF11()
+    {
+        host->Raise();
+        host->SetFocus();
+        PumpFor(100);
+        input.Char(WXK_F11);
+    }
+};
+
+TEST_F(VlTitleBarTest, F11AddsAndRemovesTheTitleBarAtOnce)
+{
+    Start(DemoScenario());
+    ExpectOnScreen(Settled(false), false);
+
+    PressF11();
+    ASSERT_TRUE(PumpUntil([&] { return frame->Options().title; })) << "F11 turns the title bar on";
+    ExpectOnScreen(Settled(true), true);
+    Screenshot("vl-title-bar-on", "");
+
+    PressF11();
+    ASSERT_TRUE(PumpUntil([&] { return !frame->Options().title; })) << "F11 turns it off";
+    ExpectOnScreen(Settled(false), false);
+    Screenshot("vl-title-bar-off", "");
+}
+
+TEST_F(VlTitleBarTest, AStoredTitleBarStartsInsideTheWorkArea)
+{
+    profile.SetInt("Options", "title", 1);
+    Start(DemoScenario(), CMainFrame::WantsTitleBar(profile));
+    EXPECT_TRUE(frame->Options().title);
+    ExpectOnScreen(Settled(true), true);
 }
 
 } // namespace
