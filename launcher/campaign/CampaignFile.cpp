@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "launcher/campaign/CampaignNames.h"
 #include "launcher/campaign/CampaignTextFields.h"
 #include "launcher/campaign/LinkedCampaign.h"
 #include "model/DataFile.h"
@@ -107,11 +108,6 @@ bool ReadSuccessors(CampaignFileLines& lines, UnitRecord& unit)
     return IsMarkerLine(lines, kUpgradesEnd);
 }
 
-std::string_view WithoutExtension(std::string_view fileName)
-{
-    return fileName.substr(0, fileName.size() >= 4 ? fileName.size() - 4 : 0);
-}
-
 // The campaign file's path: the existing one in any letter case, else the
 // name as given.
 fs::path CampaignPath(const CampaignContext& context, std::string_view fileName)
@@ -147,6 +143,9 @@ std::string ParseCampaignText(
     if (!lines.Next(line))
         return fail();
     record.m_name = std::string(TrimRight(line));
+    // Every file of the campaign is named from it.
+    if (!IsPlainFileName(record.m_name))
+        return fail();
 
     if (!lines.Next(line))
         return fail();
@@ -244,6 +243,11 @@ std::string ReadCampaignFileText(const CampaignContext& context, std::string_vie
 
 } // namespace
 
+std::string_view CampaignFileStem(std::string_view fileName)
+{
+    return fileName.substr(0, fileName.size() >= 4 ? fileName.size() - 4 : 0);
+}
+
 bool EndsWithNoCase(std::string_view text, std::string_view end)
 {
     return text.size() >= end.size()
@@ -280,6 +284,13 @@ void RemoveFilesNamedNoCase(const fs::path& folder, std::string_view name)
     }
     for (const fs::path& path : found)
         fs::remove(path, error);
+}
+
+std::string CampaignFileNameFault(std::string_view fileName)
+{
+    if (IsPlainFileName(CampaignFileStem(fileName)))
+        return {};
+    return "Cannot write " + std::string(fileName) + ": a campaign name must be a plain file name";
 }
 
 std::string CampaignOpenError(std::string_view fileName)
@@ -387,8 +398,10 @@ std::string MakeCampaignText(const CampaignRecord& record, std::int32_t unitCoun
 
 std::string SaveWithBackup(const CampaignContext& context, std::string_view fileName, const std::string& text)
 {
+    if (std::string fault = CampaignFileNameFault(fileName); !fault.empty())
+        return fault;
     return WriteFileAtomicallyWithBackup(CampaignPath(context, fileName),
-        CampaignPath(context, std::string(WithoutExtension(fileName)) + ".ccx"), WholeText(text));
+        CampaignPath(context, std::string(CampaignFileStem(fileName)) + ".ccx"), WholeText(text));
 }
 
 std::string SaveCampaign(CampaignContext& context, CampaignRecord& record)
@@ -462,6 +475,8 @@ std::string CampaignRecord::RestoreBackup(CampaignContext& context)
 {
     const std::string campaignFile = m_name + (m_linked ? ".ccl" : ".ccd");
     const std::string backupFile = m_name + ".ccx";
+    if (std::string fault = CampaignFileNameFault(campaignFile); !fault.empty())
+        return fault;
     std::string text;
     if (!LocateDataFile(context.PathOf(backupFile).string()))
         return {};

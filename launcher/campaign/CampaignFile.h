@@ -75,6 +75,9 @@ bool ReadCampaignSummary(const CampaignContext& context, std::string_view fileNa
 // four-character extension.
 std::string SaveWithBackup(const CampaignContext& context, std::string_view fileName, const std::string& text);
 
+// The file name without its four-character extension (".ccd", ".cpn" ...).
+std::string_view CampaignFileStem(std::string_view fileName);
+
 // The text ends so, letters compared without case.
 bool EndsWithNoCase(std::string_view text, std::string_view end);
 
@@ -83,3 +86,7 @@ void RemoveFilesNamedNoCase(const std::filesystem::path& folder, std::string_vie
 
 // The refusals of the campaign files.
 std::string CampaignOpenError(std::string_view fileName);
+// Empty when the file name's stem (its four-character extension cut) is a
+// plain file name; else why nothing of that name is written. Every writer of
+// a campaign's files asks before it opens one.
+std::string CampaignFileNameFault(std::string_view fileName);

@@ -13,6 +13,18 @@ bool IsLetterOrDigit(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <
 
 } // namespace
 
+bool IsPlainFileName(std::string_view name)
+{
+    if (name.empty() || name.size() > kMaxCampaignNameLength || name == "." || name == "..")
+        return false;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '/' || c == '\\' || byte < 0x20 || byte == 0x7F)
+            return false;
+    }
+    return true;
+}
+
 bool IsUsableCampaignName(std::string_view name)
 {
     name = TrimRight(TrimLeft(name));

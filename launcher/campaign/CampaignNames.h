@@ -7,6 +7,15 @@
 
 #include "launcher/campaign/CampaignContext.h"
 
+// The longest name the campaign record holds.
+inline constexpr std::size_t kMaxCampaignNameLength = 255;
+
+// A plain file name of the campaign folder, as every campaign file is named
+// from its campaign's name: not empty, at most kMaxCampaignNameLength bytes,
+// no '/' or '\\', not "." or "..", no control character or NUL. A name
+// read from a file is refused, and a writer writes nothing, when it is not.
+bool IsPlainFileName(std::string_view name);
+
 // After its blanks are trimmed: 1 to 64 characters of letters, digits, blank,
 // apostrophe, '-', '_' and '.', beginning with a letter or a digit.
 bool IsUsableCampaignName(std::string_view name);

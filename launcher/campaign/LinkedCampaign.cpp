@@ -126,11 +126,6 @@ std::string DefinitionRefusal(std::string_view fileName, int line)
     return "Error reading linked campaign file " + std::string(fileName) + ", line " + std::to_string(line);
 }
 
-std::string_view WithoutExtension(std::string_view fileName)
-{
-    return fileName.substr(0, fileName.size() >= 4 ? fileName.size() - 4 : 0);
-}
-
 // The ".ccl" text of a header's parts.
 std::string MakeText(std::string_view definitionFile, std::int32_t currentBattleId, std::int32_t nation,
     std::int32_t currentDate, std::int32_t region, const BattleHistoryEntry* newest, const UnitRecord* force,
@@ -400,6 +395,8 @@ std::string SaveLinkedCampaign(
 
 std::string ReadLinkedCampaignFile(CampaignContext& context, CampaignRecord& record, std::string_view fileName)
 {
+    if (!CampaignFileNameFault(fileName).empty())
+        return CampaignOpenError(fileName);
     std::string text;
     if (ReadDataFileText(context.PathOf(fileName).string(), text) != DataFileRead::kRead)
         return CampaignOpenError(fileName);
@@ -409,7 +406,7 @@ std::string ReadLinkedCampaignFile(CampaignContext& context, CampaignRecord& rec
 
     CampaignRecord fresh;
     fresh.m_linked = 1;
-    fresh.m_name = std::string(WithoutExtension(fileName));
+    fresh.m_name = std::string(CampaignFileStem(fileName));
     fresh.m_regionPrefix = header.m_definitionFile;
     fresh.m_nation = header.m_nation;
     fresh.m_currentDate = header.m_currentDate;
@@ -433,7 +430,7 @@ bool ReadLinkedCampaignSummary(const CampaignContext& context, std::string_view 
     std::string text;
     if (ReadDataFileText(context.PathOf(fileName).string(), text) != DataFileRead::kRead)
         return false;
-    record.m_name = std::string(WithoutExtension(fileName));
+    record.m_name = std::string(CampaignFileStem(fileName));
     record.m_formationId.clear();
     record.m_portrait = -1;
     record.m_rank = -1;

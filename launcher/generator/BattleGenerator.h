@@ -198,7 +198,8 @@ public:
     // name + ".MAP"), the battle (base name + extension, e.g. ".CPN") and
     // the organisation (base name + ".ORG"), deploying the chosen forces on
     // the generated map. False when any of them was not written whole (no
-    // partial file is left; a failed map stops before the battle).
+    // partial file is left; a failed map stops before the battle), or when
+    // the base name is no plain file name (nothing is written).
     bool WriteScenario(std::string_view baseName, std::string_view extension);
     // The organisation file of both forces and the boats; false when it was
     // not written whole.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "launcher/campaign/CampaignDates.h"
+#include "launcher/campaign/CampaignNames.h"
 #include "launcher/campaign/CampaignParameters.h"
 #include "launcher/campaign/NationTables.h"
 #include "launcher/generator/BattleGenerator.h"
@@ -552,6 +553,9 @@ bool BattleGenerator::WriteOrganisation(const std::filesystem::path& path)
 bool BattleGenerator::WriteScenario(std::string_view baseName, std::string_view extension)
 {
     const std::string base(baseName);
+    // The battle's three files are named from the campaign's name.
+    if (!IsPlainFileName(base))
+        return false;
     const std::string mapName = base + std::string(kMapExtension);
     const std::string organisationName = base + std::string(kOrganisationExtension);
     const CampaignContext& campaign = *m_context.campaign;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "launcher/campaign/BattleResult.h"
+#include "launcher/campaign/CampaignFile.h"
 #include "launcher/campaign/CampaignTables.h"
 #include "launcher/campaign/LinkedCampaign.h"
 #include "model/DataFile.h"
@@ -158,6 +159,8 @@ std::string CopyLinkedBattleFile(
     for (; i < lines.size(); ++i)
         put(lines[i], i);
 
+    if (std::string fault = CampaignFileNameFault(destination); !fault.empty())
+        return fault;
     const std::optional<std::filesystem::path> existing = LocateDataFile(context.PathOf(destination).string());
     const std::filesystem::path target = existing ? *existing : context.PathOf(destination);
     const std::string error = WriteFileAtomically(target, [&copy](std::ostream& out) {
