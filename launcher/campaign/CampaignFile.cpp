@@ -265,7 +265,22 @@ CampaignFileLines::CampaignFileLines(std::string& text, std::string_view fileNam
 bool CampaignFileLines::Next(std::string_view& line)
 {
     ++m_line;
-    return m_reader.Next(line);
+    if (m_refused || !m_reader.Next(line))
+        return false;
+    // A file that went through two text conversions ends its lines in more
+    // than one carriage return; the writer writes none.
+    while (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    // A control character left inside a field could never be written back
+    // (tabs are blanks between numbers and words).
+    for (const char c : line) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && c != '\t') || byte == 0x7F) {
+            m_refused = true;
+            return false;
+        }
+    }
+    return true;
 }
 
 std::string CampaignFileLines::Refusal() const

@@ -24,11 +24,13 @@ public:
     // The text is read where it lies; the name is the one refusals give.
     CampaignFileLines(std::string& text, std::string_view fileName);
 
-    // The next line; false at the end of the text or on a line longer than
-    // the reader takes. LineNumber() is then that of the line asked for.
+    // The next line, its trailing carriage returns cut; false at the end of
+    // the text, on a line longer than the reader takes, or on one holding a
+    // control character other than a tab (then for good). LineNumber() is
+    // then that of the line asked for.
     bool Next(std::string_view& line);
-    // No line is left.
-    bool AtEnd() const { return m_reader.AtCleanEnd(); }
+    // No line is left, and none was refused.
+    bool AtEnd() const { return !m_refused && m_reader.AtCleanEnd(); }
     int LineNumber() const { return m_line; }
     // "Error reading campaign file <name>, line <n>" for the current line.
     std::string Refusal() const;
@@ -37,6 +39,7 @@ private:
     LineReader m_reader;
     std::string m_fileName;
     int m_line = 0;
+    bool m_refused = false;
 };
 
 // Reads unit lines (each with its name, leader and successor lines) up to

@@ -197,6 +197,61 @@ TEST_F(CampaignFileTest, TextsComeBackAsTheReaderCutsThem)
     }
 }
 
+// A file that went through two text conversions, or a tool that left a
+// carriage return inside a field: every file read can be saved again.
+TEST_F(CampaignFileTest, CarriageReturnsAreCutAtLineEndsAndRefusedInsideFields)
+{
+    std::string twice;
+    for (const std::string& line : kSampleCampaignLines)
+        twice += line + "\r\r\n";
+    test.folder.Write("Kasserine Run.ccd", twice);
+    ASSERT_EQ(Read("Kasserine Run.ccd"), "");
+    CampaignRecord& record = test.context.g_campaign;
+    EXPECT_EQ(record.m_formationName, "2nd Battalion, 16th Infantry");
+    ASSERT_EQ(SaveCampaign(test.context, record), "") << "every file read saves back";
+    EXPECT_EQ(Saved(), SampleText());
+    ASSERT_EQ(Read("Kasserine Run.ccd"), "");
+    std::string refusal;
+    EXPECT_EQ(MakeCampaignText(record, test.context.g_unitCounter, refusal), SampleText());
+
+    // A return, or another control character, left inside a field refuses
+    // the file at that line; a tab between words stays a blank.
+    struct Case {
+        std::size_t line; // 1-based
+        std::string text;
+        bool read;
+    };
+    const std::vector<Case> cases = {
+        { 1, "Kasserine\rRun", false },
+        { 3, "2nd Battalion,\r16th Infantry", false },
+        { 3, "2nd Battalion, 16th Infantry\x1B", false },
+        { 7, "Sidi_Bou_Zid\f", false },
+        { 5, "430201\t430531 430214 2 4", true },
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> lines = kSampleCampaignLines;
+        lines[c.line - 1] = c.text;
+        test.folder.Write("damaged.ccd", JoinLines(lines));
+        record.m_name = "untouched";
+        const std::string result = Read("damaged.ccd");
+        if (c.read) {
+            EXPECT_EQ(result, "") << c.line;
+        } else {
+            EXPECT_EQ(result, "Error reading campaign file damaged.ccd, line " + std::to_string(c.line));
+            EXPECT_EQ(record.m_name, "untouched");
+        }
+    }
+    // The same inside a unit's name lines, and on the very last line.
+    std::string unitName = SampleText();
+    unitName.replace(unitName.find("1st Platoon \n"), 13, "1st\rPlatoon \n");
+    test.folder.Write("damaged.ccd", unitName);
+    EXPECT_NE(Read("damaged.ccd"), "");
+    std::string last = SampleText();
+    last.insert(last.size() - 1, "\v");
+    test.folder.Write("damaged.ccd", last);
+    EXPECT_NE(Read("damaged.ccd"), "") << "a refused last line is no clean end";
+}
+
 TEST_F(CampaignFileTest, AnEmptyHistoryIsOnlyItsEndLine)
 {
     CampaignRecord record;

@@ -316,6 +316,32 @@ TEST_F(LinkedCampaignTest, TheRunFillsTheCampaignAsALinkedCampaignWithoutCommand
     EXPECT_FALSE(ReadLinkedCampaignSummary(test.context, "none.ccl", summary));
 }
 
+TEST_F(LinkedCampaignTest, CarriageReturnsAreCutAtLineEndsAndRefusedInsideNames)
+{
+    std::string twice;
+    const std::string plain = kHeaderText;
+    for (const char c : plain)
+        twice += c == '\n' ? std::string("\r\r\n") : std::string(1, c);
+    LinkedCampaignHeader read;
+    ASSERT_EQ(ReadLinkedCampaignHeader(test.context, read, twice, "run.ccl"), "");
+    EXPECT_EQ(read.m_definitionFile, "torch.lcg");
+    std::string refusal;
+    EXPECT_EQ(WriteLinkedCampaign(read, refusal), kHeaderText) << "saved as the writer writes";
+    EXPECT_EQ(refusal, "");
+
+    const std::pair<const char*, const char*> inside[] = {
+        { "Landing at Oran", "Landing\rat Oran" },
+        { "II Corps", "II\rCorps" },
+        { "Gen. Allen", "Gen.\x01 Allen" },
+    };
+    for (const auto& [clean, damaged] : inside) {
+        std::string text = plain;
+        text.replace(text.find(clean), std::string_view(clean).size(), damaged);
+        LinkedCampaignHeader header;
+        EXPECT_NE(ReadLinkedCampaignHeader(test.context, header, text, "run.ccl"), "") << clean;
+    }
+}
+
 TEST_F(LinkedCampaignTest, ALinkedSaveKeepsItsBackupAndUndoRestoresIt)
 {
     test.folder.Write("Torch Run.ccl", kHeaderText);
