@@ -22,7 +22,9 @@ constexpr int kMaxLoadedLines = 500000;
 constexpr std::size_t kMaxIdLength = 11;
 constexpr std::size_t kMaxNameLength = 255;
 
-bool IsTokenBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+// Every white-space character parts tokens: an id the loader takes is one a
+// campaign file can hold.
+bool IsTokenBlank(char c) { return IsBlankChar(c); }
 bool IsTemplateChar(char c) { return c == '$' || c == '@' || c == '#' || c == '&'; }
 
 // The tokens of a prepared order-of-battle line.
@@ -550,7 +552,10 @@ std::string PrepareOobLine(std::string_view line)
             i = close;
             continue;
         }
-        text.push_back(line[i]);
+        // A control character would stay in a name that no campaign file
+        // could hold: it reads as a blank.
+        const auto byte = static_cast<unsigned char>(line[i]);
+        text.push_back((byte < 0x20 && line[i] != '\t') || byte == 0x7F ? ' ' : line[i]);
     }
     const std::size_t first = text.find_first_not_of(" \t");
     return first == std::string::npos ? std::string() : text.substr(first);

@@ -63,7 +63,8 @@ struct OobLine {
     std::unique_ptr<UnitRecord> unit; // null when the line yields no unit
 };
 
-// Drops bracketed groups, cuts the line end and drops leading blanks.
+// Drops bracketed groups, cuts the line end, turns control characters (but
+// tabs) into blanks and drops leading blanks.
 std::string PrepareOobLine(std::string_view line);
 // Reads one prepared line.
 OobLine ParseOobLine(
