@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "launcher/campaign/CampaignFile.h"
+#include "launcher/campaign/CampaignTextFields.h"
 
 namespace {
 
@@ -133,5 +134,50 @@ void BM_CampaignRead(benchmark::State& state)
     state.counters["records"] = folder.Records();
 }
 BENCHMARK(BM_CampaignRead)->Unit(benchmark::kMillisecond);
+
+// Forces as deep as a campaign file holds: `range(0)` chains of units, each
+// as many levels deep as the file allows, under one root. The writer's time
+// should grow with the text, linearly in the units (its lines are no longer
+// at depth than the indent).
+void BM_DeepCampaignText(benchmark::State& state)
+{
+    LauncherRandom random;
+    CampaignContext context(std::filesystem::temp_directory_path(), random);
+    CampaignRecord& record = context.g_campaign;
+    record.m_name = "Deep";
+    record.m_formationId = "K1052001";
+    auto unit = [](std::int32_t number) {
+        auto made = std::make_unique<UnitRecord>();
+        made->m_id = "B1012001";
+        made->m_number = number;
+        made->m_name = "Unit";
+        made->m_leader = "Leader";
+        return made;
+    };
+    std::int32_t number = 0;
+    record.m_force = unit(number++);
+    for (std::int64_t chain = 0; chain < state.range(0); ++chain) {
+        UnitRecord* at = record.m_force.get();
+        for (int level = 1; level < kMaxForceDepth; ++level)
+            at = AttachChildUnit(unit(number++), *at);
+    }
+    std::string refusal;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const std::string text = MakeCampaignText(record, 5000, refusal);
+        bytes = text.size();
+        benchmark::DoNotOptimize(text.data());
+    }
+    if (!refusal.empty())
+        state.SkipWithError(refusal.c_str());
+    state.SetComplexityN(number);
+    state.counters["units"] = number;
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_DeepCampaignText)
+    ->RangeMultiplier(4)
+    ->Range(4, 1024)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -61,16 +61,28 @@ std::unique_ptr<UnitRecord> ParseUnitLine(std::string_view line, std::int32_t& d
     return unit;
 }
 
-bool ReadNameLines(CampaignFileLines& lines, UnitRecord& unit)
+// The unit line as the writer writes it, indented by `indent` levels, stays
+// within what the reader takes: a unit read is one that can be saved.
+bool FitsWrittenUnitLine(const UnitRecord& unit, int indent)
+{
+    TextBuilder line;
+    WriteUnitLine(line, unit, indent);
+    return kIndent.size() * static_cast<std::size_t>(indent) + line.str().size() - 1 <= kMaxTextLineLength;
+}
+
+// A name line is written with a blank after the name.
+bool ReadNameLine(CampaignFileLines& lines, std::string& text)
 {
     std::string_view line;
     if (!lines.Next(line))
         return false;
-    unit.m_name = std::string(TrimRight(line));
-    if (!lines.Next(line))
-        return false;
-    unit.m_leader = std::string(TrimRight(line));
-    return true;
+    text = std::string(TrimRight(line));
+    return text.size() + 1 <= kMaxTextLineLength;
+}
+
+bool ReadNameLines(CampaignFileLines& lines, UnitRecord& unit)
+{
+    return ReadNameLine(lines, unit.m_name) && ReadNameLine(lines, unit.m_leader);
 }
 
 bool IsMarkerLine(CampaignFileLines& lines, std::string_view marker)
@@ -100,7 +112,7 @@ bool ReadSuccessors(CampaignFileLines& lines, UnitRecord& unit)
         if (!lines.Next(line))
             return false;
         std::unique_ptr<UnitRecord> successor = ParseUnitLine(TrimLeft(line), ignored);
-        if (!successor || !ReadNameLines(lines, *successor))
+        if (!successor || !FitsWrittenUnitLine(*successor, 0) || !ReadNameLines(lines, *successor))
             return false;
         last->m_nextSuccessor = std::move(successor);
         last = last->m_nextSuccessor.get();
@@ -327,7 +339,7 @@ bool ReadCampaignUnits(CampaignFileLines& lines, std::unique_ptr<UnitRecord>& fo
             break;
         std::int32_t depth = 0;
         std::unique_ptr<UnitRecord> unit = ParseUnitLine(TrimLeft(line), depth);
-        if (!unit || !builder.Accepts(depth))
+        if (!unit || !builder.Accepts(depth) || !FitsWrittenUnitLine(*unit, depth))
             return false;
         if (!ReadNameLines(lines, *unit) || !ReadSuccessors(lines, *unit))
             return false;
@@ -385,6 +397,12 @@ std::string MakeCampaignText(const CampaignRecord& record, std::int32_t unitCoun
 
     std::string fault;
     ForEachUnitDepthFirst(record.m_force.get(), 1, [&out, &fault](const UnitRecord& unit, int depth) {
+        // A force made in code may be deeper than any file holds: its
+        // indented lines would outgrow the reader, and the text the memory.
+        if (depth > kMaxForceDepth) {
+            fault = "a force nested more than " + std::to_string(kMaxForceDepth) + " levels deep";
+            return false;
+        }
         fault = UnitTextFault(unit);
         for (int i = 0; i < depth; ++i)
             out << kIndent;

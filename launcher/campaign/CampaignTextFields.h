@@ -93,6 +93,11 @@ template <class Visit> bool ForEachUnitDepthFirst(const UnitRecord* root, int ro
     return true;
 }
 
+// The deepest force a campaign file holds, its root counted: far more levels
+// than an organisation has, and few enough that every level's indented line
+// stays within what the line reader takes.
+inline constexpr int kMaxForceDepth = 32;
+
 // Builds a force tree from units given depth first with their depths: a
 // deeper unit is the subunit of the one before, an equal depth its sibling,
 // a smaller one the sibling of the ancestor at that depth.
@@ -105,10 +110,11 @@ public:
     }
 
     // The depth may come next: not above the root's, at most one deeper than
-    // the unit before, and no second root.
+    // the unit before, no second root, and within kMaxForceDepth levels.
     bool Accepts(std::int32_t depth) const
     {
-        return depth >= m_rootDepth && depth <= m_previousDepth + 1 && !(m_root && depth == m_rootDepth);
+        return depth >= m_rootDepth && depth <= m_previousDepth + 1 && !(m_root && depth == m_rootDepth)
+            && static_cast<std::int64_t>(depth) - m_rootDepth < kMaxForceDepth;
     }
     // Places a unit of an accepted depth.
     void Place(std::unique_ptr<UnitRecord> unit, std::int32_t depth)

@@ -157,7 +157,8 @@ std::string MakeText(std::string_view definitionFile, std::int32_t currentBattle
             << entry.m_date << ' ' << entry.m_result << ' ' << entry.m_battleType << '\n';
     }
     const bool written = ForEachUnitDepthFirst(force, 0, [&out](const UnitRecord& unit, int depth) {
-        if (!IsWritableWord(unit.m_id) || !IsWritableLine(unit.m_name) || !IsWritableLine(unit.m_leader))
+        if (depth >= kMaxForceDepth || !IsWritableWord(unit.m_id) || !IsWritableLine(unit.m_name)
+            || !IsWritableLine(unit.m_leader))
             return false;
         out << depth << ' ' << std::string_view(unit.m_id) << ' ' << unit.m_morale << ' ' << unit.m_strength << ' '
             << unit.m_experience << ' ' << unit.m_number << ' ' << std::string_view(unit.m_name) << '\n'
@@ -165,7 +166,9 @@ std::string MakeText(std::string_view definitionFile, std::int32_t currentBattle
         return true;
     });
     if (!written)
-        return refuse("a unit id that is empty or holds a blank, or a name holding a line end");
+        return refuse("a unit id that is empty or holds a blank, a name holding a line end, or a force nested more "
+                      "than "
+            + std::to_string(kMaxForceDepth) + " levels deep");
     out << "-1\n";
     if (!AreLinesReadable(out.str()))
         return refuse("a line longer than the reader takes");

@@ -9,6 +9,7 @@
 
 #include "CampaignFileSupport.h"
 #include "launcher/campaign/CampaignFile.h"
+#include "launcher/campaign/CampaignTextFields.h"
 
 namespace fs = std::filesystem;
 
@@ -250,6 +251,53 @@ TEST_F(CampaignFileTest, CarriageReturnsAreCutAtLineEndsAndRefusedInsideFields)
     last.insert(last.size() - 1, "\v");
     test.folder.Write("damaged.ccd", last);
     EXPECT_NE(Read("damaged.ccd"), "") << "a refused last line is no clean end";
+}
+
+// A force one unit a level, `depth` levels deep, under the sample's head;
+// the deepest unit's id is `lastId`.
+std::string ChainText(int depth, const std::string& lastId = "P10200")
+{
+    std::string text;
+    for (std::size_t i = 0; i < 15; ++i)
+        text += kSampleCampaignLines[i] + "\n";
+    for (int level = 1; level <= depth; ++level) {
+        text += std::to_string(level) + " 0 5 5 40 6 420100 450500 " + std::to_string(level) + " 0 "
+            + (level == depth ? lastId : "B1012001") + "\nUnit\nLeader\n0\n";
+    }
+    return text;
+}
+
+TEST_F(CampaignFileTest, ForcesAsDeepAsAFileHoldsSaveBackAndDeeperOnesAreRefused)
+{
+    test.folder.Write("Kasserine Run.ccd", ChainText(kMaxForceDepth));
+    ASSERT_EQ(Read("Kasserine Run.ccd"), "");
+    CampaignRecord& record = test.context.g_campaign;
+    ASSERT_EQ(SaveCampaign(test.context, record), "") << "the deepest force saves back";
+    ASSERT_EQ(Read("Kasserine Run.ccd"), "");
+    EXPECT_NE(FindUnitByNumber(record.m_force.get(), kMaxForceDepth), nullptr);
+
+    test.folder.Write("deep.ccd", ChainText(kMaxForceDepth + 1));
+    EXPECT_EQ(
+        Read("deep.ccd"), "Error reading campaign file deep.ccd, line " + std::to_string(15 + 4 * kMaxForceDepth + 1));
+    EXPECT_EQ(record.m_name, "Kasserine Run") << "nothing changed";
+
+    // A unit whose line fits the file unindented but not as the writer
+    // indents it is refused where it stands.
+    const std::size_t room = kMaxTextLineLength - std::string("32 0 5 5 40 6 420100 450500 32 0  ").size();
+    const std::string longId = "P" + std::string(room - 1, '1');
+    test.folder.Write("long.ccd", ChainText(kMaxForceDepth, longId));
+    EXPECT_EQ(
+        Read("long.ccd"), "Error reading campaign file long.ccd, line " + std::to_string(15 + 4 * kMaxForceDepth - 3));
+
+    // A force made deeper in code is refused by the writer at once.
+    UnitRecord* deepest = record.m_force.get();
+    while (deepest->m_firstChild)
+        deepest = deepest->m_firstChild.get();
+    for (int level = 0; level < 10000; ++level)
+        deepest = AttachChildUnit(MakeUnit("P10200", 100 + level), *deepest);
+    std::string refusal;
+    EXPECT_EQ(MakeCampaignText(record, 5000, refusal), "");
+    EXPECT_EQ(refusal, "Cannot save campaign Kasserine Run: a force nested more than 32 levels deep");
 }
 
 TEST_F(CampaignFileTest, AnEmptyHistoryIsOnlyItsEndLine)
