@@ -4,6 +4,7 @@
 // test, and file times set on purpose.
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -106,4 +107,17 @@ inline void SetFileTime(const std::filesystem::path& path, int secondsAgo)
     using Clock = std::filesystem::file_time_type::clock;
     static const auto anchor = std::chrono::floor<std::chrono::seconds>(Clock::now());
     std::filesystem::last_write_time(path, anchor - std::chrono::seconds(secondsAgo));
+}
+
+// The stored form of a plain battle fixture (tests/fixtures/battles): the two
+// file-name lines (the ninth and tenth) scrambled from version 8, with the
+// writer's trailing blank from version 9.
+inline std::string StoredBattleText(const std::string& plain)
+{
+    std::vector<std::string> lines = SplitLines(plain);
+    const int version = lines.empty() ? 0 : std::atoi(lines[0].c_str());
+    if (version >= 8 && lines.size() > 9)
+        for (std::size_t i = 8; i <= 9; ++i)
+            lines[i] = ScrambleLine(lines[i]) + (version >= 9 ? " " : "");
+    return JoinLines(lines);
 }

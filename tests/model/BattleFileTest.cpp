@@ -19,17 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The stored form of a plain fixture: the two file-name lines scrambled from
-// version 8, with the writer's trailing blank from version 9.
-std::string Stored(const std::string& plain)
-{
-    std::vector<std::string> lines = SplitLines(plain);
-    const int version = std::atoi(lines.at(0).c_str());
-    if (version >= 8 && lines.size() > 9)
-        for (std::size_t i = 8; i <= 9; ++i)
-            lines[i] = ScrambleLine(lines[i]) + (version >= 9 ? " " : "");
-    return JoinLines(lines);
-}
+std::string Stored(const std::string& plain) { return StoredBattleText(plain); }
 
 std::string ReplaceLine(const std::string& plain, std::size_t index, const std::string& line)
 {

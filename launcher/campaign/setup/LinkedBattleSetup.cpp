@@ -1,5 +1,6 @@
 #include "launcher/campaign/setup/LinkedBattleSetup.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -8,11 +9,11 @@
 #include "launcher/campaign/CampaignTables.h"
 #include "launcher/campaign/LinkedCampaign.h"
 #include "model/DataFile.h"
+#include "model/GameData.h"
 #include "model/TextScan.h"
 
 namespace {
 
-constexpr int kHeadLines = 12;
 constexpr const char* kReadErrorText = "Error reading campaign data";
 constexpr const char* kDataErrorText = "Error in campaign data";
 
@@ -25,14 +26,33 @@ template <std::size_t N> bool ReadNumbers(std::string_view line, std::array<std:
     return true;
 }
 
-template <std::size_t N> void AppendNumbers(std::string& line, const std::array<std::int32_t, N>& numbers)
+template <std::size_t N>
+void AppendNumbers(std::string& line, const std::array<std::int32_t, N>& numbers, bool withCounters)
 {
     for (std::size_t i = 0; i < N; ++i) {
         if (i > 0)
             line += ' ';
         line += std::to_string(numbers[i]);
     }
-    line += " 3 3 3";
+    if (withCounters)
+        line += " 3 3 3";
+}
+
+// The battle's version and where its head ends (after the line its last
+// value stands on), as the game's battle reader reads them.
+bool MeasureBattleHead(const std::string& text, int& version, std::size_t& headEnd)
+{
+    CGameData probe;
+    TextScanner in(text);
+    if (!probe.ReadBattleHeader(in))
+        return false;
+    // A head that ends in numbers stops before its line end; one that ends
+    // in the file names (the oldest) after it.
+    if (in.Position() > 0 && in.Position() <= text.size() && text[in.Position() - 1] != '\n')
+        in.SkipLine();
+    version = probe.m_version;
+    headEnd = std::min(in.Position(), text.size());
+    return true;
 }
 
 // The lines of a text, each without its line feed; an unterminated last
@@ -78,7 +98,7 @@ void ClearBattleSelection(UnitRecord* unit)
     }
 }
 
-LinePatch PatchBattleUnitLine(std::string& line, const UnitRecord* force)
+LinePatch PatchBattleUnitLine(std::string& line, const UnitRecord* force, bool withCounters)
 {
     std::array<std::int32_t, 12> numbers {};
     // A line led by "0" whose tag reads otherwise ("012 ...") is no unit
@@ -96,11 +116,11 @@ LinePatch PatchBattleUnitLine(std::string& line, const UnitRecord* force)
     numbers[7] = unit->m_strength;
     numbers[9] = unit->m_morale;
     line.clear();
-    AppendNumbers(line, numbers);
+    AppendNumbers(line, numbers, withCounters);
     return LinePatch::kRewritten;
 }
 
-LinePatch PatchBattleSubunitLine(std::string& line, const UnitRecord* force)
+LinePatch PatchBattleSubunitLine(std::string& line, const UnitRecord* force, bool withCounters)
 {
     std::array<std::int32_t, 9> numbers {};
     if (!ReadNumbers(WithoutReturn(line), numbers))
@@ -111,7 +131,7 @@ LinePatch PatchBattleSubunitLine(std::string& line, const UnitRecord* force)
         numbers[6] = unit->m_morale;
     }
     line = "    ";
-    AppendNumbers(line, numbers);
+    AppendNumbers(line, numbers, withCounters);
     return LinePatch::kRewritten;
 }
 
@@ -121,19 +141,24 @@ std::string CopyLinkedBattleFile(
     std::string text;
     if (ReadDataFileText(context.PathOf(source).string(), text) != DataFileRead::kRead)
         return "Cannot read battle file " + std::string(source);
-    const std::vector<std::string_view> lines = SplitLines(text);
+    // The head's length and the unit lines' counters follow the version.
+    int version = 0;
+    std::size_t headEnd = 0;
+    if (!MeasureBattleHead(text, version, headEnd))
+        return "Cannot read battle file " + std::string(source);
+    const bool withCounters = version >= 7;
+    const std::vector<std::string_view> lines = SplitLines(std::string_view(text).substr(headEnd));
     const bool lastLineEnded = !text.empty() && text.back() == '\n';
 
     std::string copy;
     copy.reserve(text.size() + text.size() / 4);
+    copy.append(text, 0, headEnd);
     std::size_t i = 0;
     const auto put = [&copy, &lines, lastLineEnded](std::string_view line, std::size_t index) {
         copy += line;
         if (index + 1 < lines.size() || lastLineEnded)
             copy += '\n';
     };
-    for (; i < lines.size() && i < static_cast<std::size_t>(kHeadLines); ++i)
-        put(lines[i], i);
     std::int32_t members = 0;
     for (; i < lines.size(); ++i) {
         const std::string_view line = lines[i];
@@ -144,13 +169,13 @@ std::string CopyLinkedBattleFile(
         }
         std::string patched(line);
         if (!line.empty() && line.front() == '0') {
-            if (PatchBattleUnitLine(patched, force) == LinePatch::kDropped)
+            if (PatchBattleUnitLine(patched, force, withCounters) == LinePatch::kDropped)
                 continue;
         } else if (!line.empty() && line.front() == '7') {
             std::array<std::int32_t, 6> group {};
             members = ReadNumbers(WithoutReturn(line), group) ? group[5] : 0;
         } else if (members-- > 0) {
-            PatchBattleSubunitLine(patched, force);
+            PatchBattleSubunitLine(patched, force, withCounters);
         }
         // Only a unit without strength leaves; a blank line stays, since it
         // took its place in a group's countdown and must again in a copy.

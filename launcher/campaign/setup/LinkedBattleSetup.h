@@ -24,19 +24,23 @@ enum class LinePatch {
 // A unit line of twelve numbers (tag 0 first; the fifth the unit number, the
 // eighth the strength, the tenth the morale, anything after the twelfth is
 // dropped): for a unit of the force, the twelve again with the unit's
-// strength and morale, then " 3 3 3"; emptied for a unit of strength 0.
-LinePatch PatchBattleUnitLine(std::string& line, const UnitRecord* force);
+// strength and morale, then the fresh counters " 3 3 3" (battles of version
+// 7 up carry them: `withCounters`); emptied for a unit of strength 0.
+LinePatch PatchBattleUnitLine(std::string& line, const UnitRecord* force, bool withCounters = true);
 // A group member's line of nine numbers (the second the unit number, the
 // fifth the strength, the seventh the morale): four blanks, the nine with a
-// force unit's strength (1 for none left) and morale, then " 3 3 3".
-LinePatch PatchBattleSubunitLine(std::string& line, const UnitRecord* force);
+// force unit's strength (1 for none left) and morale, then " 3 3 3" when
+// `withCounters`.
+LinePatch PatchBattleSubunitLine(std::string& line, const UnitRecord* force, bool withCounters = true);
 
 // Copies the battle file to the destination (any letter case of either name
-// is found): the head's twelve lines as they are, then up to and with the
-// "-1" line the unit lines and the group members' lines patched from the
-// force (dropped lines not written; blank lines kept), then the rest as it
-// is, so that a copy of the copy is the copy again. Empty when the
-// copy was written whole; else the reason, and the destination untouched.
+// is found): the head as the battle reader reads it for the file's version,
+// as it is, then up to and with the "-1" line the unit lines and the group
+// members' lines patched from the force (with counters from version 7;
+// dropped lines not written; blank lines kept), then the rest as it is, so
+// that a copy of the copy is the copy again. Empty when the copy was written
+// whole; else the reason (a head that does not read too), and the
+// destination untouched.
 std::string CopyLinkedBattleFile(
     const CampaignContext& context, std::string_view source, std::string_view destination, const UnitRecord* force);
 

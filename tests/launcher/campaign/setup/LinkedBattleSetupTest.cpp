@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "TestFiles.h"
 #include "launcher/campaign/CampaignTestSupport.h"
 #include "launcher/campaign/LinkedCampaign.h"
 #include "launcher/campaign/setup/LinkedBattleSetup.h"
+#include "model/GameHexMarks.h"
 
 namespace {
 
@@ -257,5 +261,82 @@ TEST_F(LinkedPreparationTest, EachErrorShowsItsTextAndPreparesNothing)
         EXPECT_EQ(prepared.briefing, "") << c.what;
         EXPECT_EQ(test.messages, (std::vector<ShownMessage> { { c.text, "Campaign Error" } })) << c.what;
         EXPECT_FALSE(std::filesystem::exists(test.folder.Path("Run.cpn"))) << c.what;
+    }
+}
+
+namespace {
+
+// A battle fixture of tests/fixtures/battles at another version of the same
+// layout: version 2 adds the unit limits to version 1, version 7 and 9 are
+// version 8 with or without the trailing blank of the names.
+std::string BattleOfVersion(int version)
+{
+    std::string plain;
+    if (version <= 2) {
+        plain = ReadFixture("battles/battle-v1.txt");
+        if (version == 2) {
+            std::vector<std::string> lines = SplitLines(plain);
+            lines[0] = "2";
+            lines.insert(lines.begin() + 10, { " 3 3 3 3 3 3 3 3 3", " 3 3 3 3 3 3 3 3 3" });
+            plain = JoinLines(lines);
+        }
+    } else if (version <= 9) {
+        std::vector<std::string> lines = SplitLines(ReadFixture("battles/battle-v8.txt"));
+        lines[0] = std::to_string(version);
+        plain = JoinLines(lines);
+    } else {
+        plain = ReadFixture("battles/battle-v10.txt");
+    }
+    return StoredBattleText(plain);
+}
+
+} // namespace
+
+// The copy of a battle of any version the game reads is a battle it reads:
+// the head as long as the version makes it, counters only where the version
+// has them.
+TEST(LinkedBattleSetupTest, CopiesOfBattlesOfEveryLayoutReadBack)
+{
+    CampaignTestFolder test;
+    const TempDir& folder = test.folder;
+    folder.Write("test.map", ReadFixture("maps/sample-v3.txt"));
+    std::filesystem::create_directories(folder.Path("maps"));
+    folder.Write("maps/test.map", ReadFixture("maps/sample-v3.txt"));
+    folder.Write("test.org", ReadFixture("battles/test.org"));
+    folder.Write("platoon.obx", ScrambleText(ReadFixture("battles/platoon.txt")));
+    ScopedCurrentDir inFolder(folder.Path());
+    // Every organisation node of the fixtures is a unit of the force, down
+    // to two strength points.
+    auto force = MakeUnit("K1050001", 1);
+    for (std::int32_t number = 100; number < 400; ++number) {
+        UnitRecord* unit = AttachChildUnit(MakeUnit("P10200", number), *force);
+        unit->m_strength = 2;
+        unit->m_morale = 4;
+    }
+    for (int version : { 1, 2, 7, 8, 9, 10 }) {
+        SCOPED_TRACE("version " + std::to_string(version));
+        folder.Write("source.cpn", BattleOfVersion(version));
+        {
+            CGameHexMarks original;
+            std::ifstream in(folder.Path("source.cpn"), std::ios::binary);
+            ASSERT_TRUE(original.ReadBattleFile(in, false)) << original.m_battleReadError.str();
+        }
+        ASSERT_EQ(CopyLinkedBattleFile(test.context, "source.cpn", "copy.cpn", force.get()), "");
+        CGameHexMarks copy;
+        std::ifstream in(folder.Path("copy.cpn"), std::ios::binary);
+        ASSERT_TRUE(copy.ReadBattleFile(in, false)) << copy.m_battleReadError.str();
+        EXPECT_EQ(copy.m_version, version);
+        int units = 0;
+        for (int row = 0; row < copy.m_map.GetHeight(); ++row)
+            for (int column = 0; column < copy.m_map.GetWidth(); ++column)
+                for (const PlacedUnit& unit : copy.m_stacks.At(column, row))
+                    if (unit.m_node) {
+                        EXPECT_EQ(unit.m_strength, 2) << "patched from the force";
+                        ++units;
+                    }
+        EXPECT_GT(units, 0);
+        // And the copy of the copy is the copy.
+        ASSERT_EQ(CopyLinkedBattleFile(test.context, "copy.cpn", "again.cpn", force.get()), "");
+        EXPECT_EQ(ReadFileText(folder.Path("again.cpn")), ReadFileText(folder.Path("copy.cpn")));
     }
 }
