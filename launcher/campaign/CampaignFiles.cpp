@@ -96,6 +96,11 @@ std::optional<std::uint32_t> PlatoonTypeNumber(std::string_view id)
     return number;
 }
 
+std::optional<std::uint32_t> PlatoonLineTypeNumber(std::string_view line)
+{
+    return PlatoonTypeNumber(FirstWord(TrimLeft(line)));
+}
+
 std::optional<PlatoonLineValues> ReadPlatoonLineValues(std::string_view line)
 {
     line = TrimLeft(line);
@@ -133,7 +138,7 @@ std::optional<PlatoonLineValues> ScanPlatoonFile(const std::filesystem::path& pa
     std::optional<PlatoonLineValues> result;
     ForEachPlatoonLine(*text, [&](std::string_view line) {
         // The type number first: only a line of the type is read whole.
-        if (PlatoonTypeNumber(FirstWord(TrimLeft(line))) != typeNumber)
+        if (PlatoonLineTypeNumber(line) != typeNumber)
             return false;
         std::optional<PlatoonLineValues> values = ReadPlatoonLineValues(line);
         if (!values)
@@ -176,11 +181,12 @@ std::shared_ptr<const PlatoonFileTable> CampaignFileCache::Platoons(const std::f
         return nullptr;
     auto table = std::make_shared<PlatoonFileTable>();
     ForEachPlatoonLine(*text, [&](std::string_view line) {
-        std::optional<PlatoonLineValues> values = ReadPlatoonLineValues(line);
-        if (values) {
-            if (const std::optional<std::uint32_t> number = PlatoonTypeNumber(values->id))
-                table->byType.emplace(*number, std::move(*values));
-        }
+        // Keyed as the scan matches: by the whole first word.
+        const std::optional<std::uint32_t> number = PlatoonLineTypeNumber(line);
+        if (!number || table->byType.contains(*number))
+            return false;
+        if (std::optional<PlatoonLineValues> values = ReadPlatoonLineValues(line))
+            table->byType.emplace(*number, std::move(*values));
         return false;
     });
     if (time)

@@ -56,6 +56,10 @@ std::optional<PlatoonLineValues> ReadPlatoonLineValues(std::string_view line);
 // when the id is no 'P' followed by digits that fit 32 bits.
 std::optional<std::uint32_t> PlatoonTypeNumber(std::string_view id);
 
+// The type number of a descrambled platoon line: its whole first word as a
+// platoon id ("P1200x" gives none). The one rule of the scan and the cache.
+std::optional<std::uint32_t> PlatoonLineTypeNumber(std::string_view line);
+
 // A platoon file parsed whole: the first good line of each type number.
 struct PlatoonFileTable {
     std::unordered_map<std::uint32_t, PlatoonLineValues> byType;

@@ -6,6 +6,7 @@
 
 #include "CampaignTestSupport.h"
 #include "TestFiles.h"
+#include "launcher/campaign/CampaignFiles.h"
 #include "launcher/campaign/OrderOfBattle.h"
 
 namespace {
@@ -192,6 +193,46 @@ TEST_F(OrderOfBattleTest, CachedAndUncachedLoadsGiveTheSameTreesAndDraws)
     const std::string cached = run(true);
     EXPECT_EQ(cached, run(false));
     EXPECT_NE(cached.find("Platoon' 'Rifle Plt'"), std::string::npos);
+}
+
+// The platoon table the cache keeps and the plain scan of the file give the
+// same answer for every id word a line may lead with.
+TEST_F(OrderOfBattleTest, ThePlatoonCacheAndTheScanAgreeOnEveryIdWord)
+{
+    const std::string line = "8 3  4  40 20 15  5 0  0 I 0 0 0 0 2 0 0 us_rifle 10 2 131 0 1 0 42 2 45 8 4 4 4 Rifle "
+                             "Platoon, Rifle Plt, M1 rifles";
+    const std::vector<std::string> words = { "P10200", "P010200", "P0010200", "P10200x", "P10200-1", "P10200,",
+        "P 10200", "P", "p10200", "P4294967295", "P4294967296", "P-10200", "P+10200" };
+    // A word's tail may itself read as the line's first number ("P10200-8"
+    // as id 10200 and strength -8), so each word leads the line with and
+    // without that number.
+    const std::string withoutStrength = line.substr(line.find(' ') + 1);
+    for (const std::string& lead : words)
+        for (const bool aligned : { false, true }) {
+            const std::string& rest = aligned ? withoutStrength : line;
+            const std::string word = lead + (aligned ? "-8 " : " ");
+            SCOPED_TRACE(word);
+            test.folder.Write("platoon10.obx", ScrambleText(word + rest + "\n"));
+            const std::filesystem::path path = test.folder.Path("platoon10.obx");
+            CampaignFileCache cache;
+            const std::shared_ptr<const PlatoonFileTable> table = cache.Platoons(path);
+            ASSERT_NE(table, nullptr);
+            for (std::uint32_t number : { 10200u, 4294967295u, 0u }) {
+                const std::optional<PlatoonLineValues> scanned = ScanPlatoonFile(path, number);
+                const auto held = table->byType.find(number);
+                ASSERT_EQ(scanned.has_value(), held != table->byType.end()) << number;
+                if (scanned) {
+                    EXPECT_EQ(scanned->id, held->second.id);
+                }
+            }
+            // The whole load says the same with and without the cache.
+            test.context.fileCache.Clear();
+            for (bool useCache : { false, true }) {
+                test.context.cacheFiles = useCache;
+                UnitRecord unit;
+                EXPECT_EQ(FindPlatoonLine(test.context, unit, "P10200"), ScanPlatoonFile(path, 10200).has_value());
+            }
+        }
 }
 
 TEST_F(OrderOfBattleTest, AChangedFileIsReadAgain)
