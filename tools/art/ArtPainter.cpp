@@ -9,6 +9,7 @@
 #include "mapview/RoadSheet.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/Region.h"
+#include "tools/art/UnitPictures.h"
 
 namespace art {
 namespace {
@@ -545,32 +546,20 @@ namespace {
         }
     }
 
-    // Picture icons: a silhouette per icon number.
-    void Picture(const Cell& c, int p)
+    // Copies a picture's inked pixels onto the sheet at (x, y).
+    void Stamp(Surface& sheet, const Surface& picture, int x, int y)
     {
-        const Pixel dark = Rgb(36, 40, 36);
-        switch (p % 6) {
-        case 0: // soldiers
-            for (int x : { -5, 0, 5 })
-                c.Disc(x, -3, 2, dark), c.Line(x, -1, x, 6, dark, 2);
-            break;
-        case 1: // tank
-            c.Box(-9, 0, 10, 6, dark, dark), c.Box(-5, -4, 5, 0, dark, dark), c.Line(4, -2, 11, -3, dark, 2);
-            break;
-        case 2: // gun
-            c.Line(-8, 5, 8, -4, dark, 2), c.Disc(-3, 4, 3, dark);
-            break;
-        case 3: // lorry
-            c.Box(-9, -3, 4, 4, dark, dark), c.Box(4, -1, 9, 4, dark, dark), c.Disc(-6, 6, 2, dark),
-                c.Disc(6, 6, 2, dark);
-            break;
-        case 4: // half-track
-            c.Box(-9, -2, 9, 4, dark, dark), c.Disc(-6, 6, 2, dark), c.Box(0, 5, 9, 8, dark, dark);
-            break;
-        default: // boat or aircraft
-            c.Line(-9, 2, 9, 2, dark, 3), c.Line(-2, -5, -2, 2, dark, 1);
-            break;
-        }
+        for (int py = 0; py < picture.Height(); ++py)
+            for (int px = 0; px < picture.Width(); ++px)
+                if (const Pixel p = picture.GetPixel(px, py); !platform::gfx::SameColour(p, kKey))
+                    sheet.SetPixel(x + px, y + py, p);
+    }
+
+    // Picture icon p of a nation in cell n: the picture of the kind of unit
+    // that uses it.
+    void Picture(Surface& sheet, int n, const IconKinds& kinds, int nation, int p, int scale)
+    {
+        Stamp(sheet, UnitPicture(kinds.KindOf(nation, p), scale), (n % 12) * kIconCell, (n / 12) * kIconCell);
     }
 
     void Arrow(const Cell& c, int direction)
@@ -582,7 +571,7 @@ namespace {
         c.Disc(t.x, t.y, 3, red);
     }
 
-    void DrawIcons(Surface& s, int scale)
+    void DrawIcons(Surface& s, int scale, const IconKinds& kinds)
     {
         Canvas canvas(s);
         auto cell = [&](int n) { return Cell { canvas, { (n % 12) * 32 + 16, (n / 12) * 32 + 16 }, scale }; };
@@ -635,13 +624,13 @@ namespace {
         rose.Disc(0, 0, 4, kBlack);
         rose.Line(0, -14, 0, 14, kBlack, 1), rose.Line(-14, 0, 14, 0, kBlack, 1);
         rose.Line(0, -14, 0, 0, red, 3);
-        for (int p = 0; p < 36; ++p) {
-            Picture(cell(216 + p), p);
-            Picture(cell(336 + p), p);
+        for (int p = 0; p < kIconsPerNation; ++p) {
+            Picture(s, 216 + p, kinds, 1, p, scale);
+            Picture(s, 336 + p, kinds, 0, p, scale);
         }
     }
 
-    void DrawNationIcons(Surface& s, int nation, int scale)
+    void DrawNationIcons(Surface& s, int nation, int scale, const IconKinds& kinds)
     {
         Canvas canvas(s);
         auto cell = [&](int n) { return Cell { canvas, { (n % 12) * 32 + 16, (n / 12) * 32 + 16 }, scale }; };
@@ -649,8 +638,8 @@ namespace {
         CounterBase(cell(1), NationColour(nation), true);
         Contact(cell(30), NationColour(nation));
         Objective(cell(31), NationColour(nation));
-        for (int p = 0; p < 36; ++p)
-            Picture(cell(36 + p), p);
+        for (int p = 0; p < kIconsPerNation; ++p)
+            Picture(s, 36 + p, kinds, nation, p, scale);
     }
 
     // ---- the main window's pictures ----
@@ -795,7 +784,20 @@ DiagnosticCell DecodeDiagnostic(Pixel pixel)
     return { sheet, platform::gfx::GreenOf(pixel), platform::gfx::BlueOf(pixel) };
 }
 
-Surface DrawArtEntry(const ArtEntry& entry, int sheet, bool diagnostic, const SourceLookup& sources, std::string& error)
+int NationWithoutSheets(const ArtLayout& layout, const IconKinds& kinds)
+{
+    auto has = [&](int argument) {
+        return std::any_of(layout.entries.begin(), layout.entries.end(),
+            [&](const ArtEntry& e) { return e.recipe == "nation" && e.argument == argument; });
+    };
+    for (const auto& [key, use] : kinds.Uses())
+        if (key.first >= 2 && (!has(key.first) || !has(key.first + 100)))
+            return key.first;
+    return -1;
+}
+
+Surface DrawArtEntry(const ArtEntry& entry, int sheet, bool diagnostic, const SourceLookup& sources,
+    const IconKinds& kinds, std::string& error)
 {
     if (entry.later)
         return {};
@@ -823,9 +825,9 @@ Surface DrawArtEntry(const ArtEntry& entry, int sheet, bool diagnostic, const So
         else if (entry.recipe == "edges")
             DrawEdges(s, random, entry.argument);
         else if (entry.recipe == "icons")
-            DrawIcons(s, std::max(1, entry.argument));
+            DrawIcons(s, std::max(1, entry.argument), kinds);
         else if (entry.recipe == "nation")
-            DrawNationIcons(s, entry.argument % 100, entry.argument >= 100 ? 2 : 1);
+            DrawNationIcons(s, entry.argument % 100, entry.argument >= 100 ? 2 : 1, kinds);
         else if (entry.recipe == "panel")
             DrawPanels(s);
         else if (entry.recipe == "backdrop")
