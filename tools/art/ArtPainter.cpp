@@ -9,6 +9,7 @@
 #include "mapview/RoadSheet.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/Region.h"
+#include "tools/art/ToolBarPictures.h"
 #include "tools/art/UnitPictures.h"
 
 namespace art {
@@ -680,45 +681,6 @@ namespace {
             canvas.SetPixel({ random.Next(s.Width()), random.Next(s.Height()) }, Rgb(136, 116, 46));
     }
 
-    // Tool-bar buttons, one cell each, pressed in the second row; each
-    // button's glyph is a shape and colour of its own.
-    void DrawToolBar(Surface& s, int buttons)
-    {
-        Canvas canvas(s);
-        const int w = s.Width() / std::max(1, buttons);
-        const int h = s.Height() / 2;
-        const Pixel colours[6] = { Rgb(200, 40, 30), Rgb(30, 90, 190), Rgb(30, 140, 50), Rgb(30, 30, 30),
-            Rgb(150, 60, 160), Rgb(230, 150, 20) };
-        for (int pressed = 0; pressed < 2; ++pressed) {
-            for (int b = 0; b < buttons; ++b) {
-                const Rect r { b * w, pressed * h, b * w + w, pressed * h + h };
-                const Pixel face = Rgb(169, 144, 55);
-                Box(canvas, r, pressed ? Shade(face, -25) : face, Rgb(60, 50, 20));
-                Line(canvas, { r.left + 1, r.top + 1 }, { r.right - 2, r.top + 1 },
-                    pressed ? Rgb(102, 97, 41) : Rgb(221, 198, 117), 1);
-                const Point c { r.left + w / 2 + pressed, r.top + h / 2 + pressed };
-                const Pixel ink = colours[b % 6];
-                switch ((b / 6) % 4) {
-                case 0:
-                    Disc(canvas, c, 6, ink);
-                    break;
-                case 1:
-                    Box(canvas, { c.x - 6, c.y - 6, c.x + 7, c.y + 7 }, ink, Rgb(20, 20, 20));
-                    break;
-                case 2: {
-                    const std::array<Point, 3> tri { { { c.x, c.y - 7 }, { c.x + 7, c.y + 6 }, { c.x - 7, c.y + 6 } } };
-                    Shape(canvas, tri, ink);
-                    break;
-                }
-                default:
-                    Line(canvas, { c.x - 7, c.y - 7 }, { c.x + 7, c.y + 7 }, ink, 3);
-                    Line(canvas, { c.x - 7, c.y + 7 }, { c.x + 7, c.y - 7 }, ink, 3);
-                    break;
-                }
-            }
-        }
-    }
-
     // The program's icon: a hex of the map with a unit counter on it.
     void DrawProgramIcon(Surface& s)
     {
@@ -832,9 +794,12 @@ Surface DrawArtEntry(const ArtEntry& entry, int sheet, bool diagnostic, const So
             DrawPanels(s);
         else if (entry.recipe == "backdrop")
             DrawBackdrop(s, random);
-        else if (entry.recipe == "toolbar")
-            DrawToolBar(s, entry.argument);
-        else if (entry.recipe == "programicon")
+        else if (entry.recipe == "toolbar") {
+            if (!DrawToolBarBitmap(s, entry.argument, entry.cellWidth, entry.cellHeight, error)) {
+                error = entry.file + ": " + error;
+                return {};
+            }
+        } else if (entry.recipe == "programicon")
             DrawProgramIcon(s);
         else if (entry.recipe == "leaders")
             DrawLeaders(s, random, entry.argument);
