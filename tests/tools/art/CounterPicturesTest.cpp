@@ -4,15 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
 
 #include "platform/gfx/Bmp.h"
 #include "tests/TempDir.h"
+#include "tests/tools/art/ArtToolRun.h"
 #include "tools/art/ArtLayout.h"
 #include "tools/art/ArtPainter.h"
 #include "tools/art/UnitKinds.h"
@@ -23,12 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 using art::UnitKind;
 using platform::gfx::Surface;
-
-std::string ReadAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return { std::istreambuf_iterator<char>(in), {} };
-}
 
 // A platoon line of the demo's form with the fields the kind is read from.
 std::string Line(int id, char letter, int symbol, int speed, int move, int carry, int target, int icon = 0)
@@ -213,14 +207,6 @@ const std::map<std::uint32_t, UnitKind>& DemoKinds()
     return kinds;
 }
 
-ArtLayout Layout()
-{
-    std::string error;
-    auto layout = ParseArtLayout(ReadAll(VL_ART_LAYOUT), error);
-    EXPECT_TRUE(layout) << error;
-    return layout ? *layout : ArtLayout {};
-}
-
 // Every type of the layout's platoon sources.
 std::vector<PlatoonType> DemoTypes(const ArtLayout& layout)
 {
@@ -238,13 +224,6 @@ std::vector<PlatoonType> DemoTypes(const ArtLayout& layout)
         }
     }
     return types;
-}
-
-int RunArt(const fs::path& layout, const fs::path& folder, const fs::path& messages = "/dev/null")
-{
-    const std::string command = std::string("\"") + VL_ART_TOOL + "\" \"" + layout.string() + "\" \"" + folder.string()
-        + "\" > /dev/null 2> \"" + messages.string() + "\"";
-    return std::system(command.c_str());
 }
 
 // The cell of picture icon p of a nation: the sheet and cell number.
@@ -266,13 +245,13 @@ IconCell CellOf(int nation, int icon, int scale)
 
 TEST(CounterPicturesTest, EveryDemoTypesCounterShowsItsKind)
 {
-    const ArtLayout layout = Layout();
+    const ArtLayout layout = DemoLayout();
     ASSERT_EQ(layout.platoonFiles.size(), 3u);
     const std::vector<PlatoonType> types = DemoTypes(layout);
     ASSERT_EQ(types.size(), DemoKinds().size()) << "a type without its expected kind, or one gone";
 
     TempDir folder;
-    ASSERT_EQ(RunArt(VL_ART_LAYOUT, folder.Path()), 0);
+    ASSERT_EQ(RunArtTool("", VL_ART_LAYOUT, folder.Path()), 0);
     std::map<std::string, Surface> sheets;
     auto sheet = [&](const std::string& file) -> const Surface& {
         auto it = sheets.find(file);
@@ -306,9 +285,9 @@ TEST(CounterPicturesTest, EveryDemoTypesCounterShowsItsKind)
 TEST(CounterPicturesTest, IconsNoTypeUsesStayEmpty)
 {
     TempDir folder;
-    ASSERT_EQ(RunArt(VL_ART_LAYOUT, folder.Path()), 0);
+    ASSERT_EQ(RunArtTool("", VL_ART_LAYOUT, folder.Path()), 0);
     std::map<std::pair<int, int>, bool> used;
-    for (const PlatoonType& type : DemoTypes(Layout()))
+    for (const PlatoonType& type : DemoTypes(DemoLayout()))
         used[{ type.GetNation(), type.IconIndex() }] = true;
     int empty = 0;
     for (int nation : { 0, 1, 9, 10 })
@@ -352,7 +331,7 @@ TEST(CounterPicturesTest, TheToolRefusesClashesAndNationsWithoutSheets)
         folder.Write("p.txt", c.platoons);
         const fs::path out = folder.Path("out");
         fs::remove_all(out);
-        EXPECT_NE(RunArt(layout, out, folder.Path("messages.txt")), 0);
+        EXPECT_NE(RunArtTool("", layout, out, folder.Path("messages.txt")), 0);
         EXPECT_NE(ReadAll(folder.Path("messages.txt")).find(c.message), std::string::npos)
             << ReadAll(folder.Path("messages.txt"));
         EXPECT_FALSE(fs::exists(out / "Icons2d.bmp"));
@@ -360,7 +339,7 @@ TEST(CounterPicturesTest, TheToolRefusesClashesAndNationsWithoutSheets)
     // The same kind twice on one icon draws.
     const fs::path layout = folder.Write("layout.txt", sheets + "platoons p.txt\n");
     folder.Write("p.txt", Line(1200, 'I', 0, 5, 2, 131, 0, 4) + "\n" + Line(1201, 'I', 0, 5, 2, 131, 0, 4) + "\n");
-    EXPECT_EQ(RunArt(layout, folder.Path("out")), 0);
+    EXPECT_EQ(RunArtTool("", layout, folder.Path("out")), 0);
 }
 
 TEST(CounterPicturesTest, TheLayoutNamesThePlatoonSources)

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -13,6 +12,7 @@
 #include "frame/GameToolBar.h"
 #include "platform/gfx/Bmp.h"
 #include "tests/TempDir.h"
+#include "tests/tools/art/ArtToolRun.h"
 #include "tools/art/ArtPainter.h"
 #include "tools/art/ToolBarPictures.h"
 
@@ -44,9 +44,7 @@ class ToolBarPicturesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const std::string command = std::string("\"") + VL_ART_TOOL + "\" \"" + VL_ART_LAYOUT + "\" \""
-            + m_folder.Path().string() + "\" > /dev/null";
-        ASSERT_EQ(std::system(command.c_str()), 0);
+        ASSERT_EQ(RunArtTool("", VL_ART_LAYOUT, m_folder.Path()), 0);
         for (int bitmap : { 1, 2 })
             ASSERT_EQ(platform::gfx::ReadBmpFile(
                           m_folder.Path("toolbar" + std::to_string(bitmap) + ".bmp"), m_bitmaps[bitmap - 1]),
