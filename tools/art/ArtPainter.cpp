@@ -7,6 +7,7 @@
 
 #include "mapview/EdgePieces.h"
 #include "mapview/RoadSheet.h"
+#include "platform/gfx/Blit.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/Region.h"
 #include "tools/art/ToolBarPictures.h"
@@ -547,20 +548,13 @@ namespace {
         }
     }
 
-    // Copies a picture's inked pixels onto the sheet at (x, y).
-    void Stamp(Surface& sheet, const Surface& picture, int x, int y)
-    {
-        for (int py = 0; py < picture.Height(); ++py)
-            for (int px = 0; px < picture.Width(); ++px)
-                if (const Pixel p = picture.GetPixel(px, py); !platform::gfx::SameColour(p, kKey))
-                    sheet.SetPixel(x + px, y + py, p);
-    }
-
     // Picture icon p of a nation in cell n: the picture of the kind of unit
     // that uses it.
     void Picture(Surface& sheet, int n, const IconKinds& kinds, int nation, int p, int scale)
     {
-        Stamp(sheet, UnitPicture(kinds.KindOf(nation, p), scale), (n % 12) * kIconCell, (n / 12) * kIconCell);
+        const Surface picture = UnitPicture(kinds.KindOf(nation, p), scale);
+        platform::gfx::Blit(sheet, { (n % 12) * kIconCell, (n / 12) * kIconCell }, picture,
+            { 0, 0, picture.Width(), picture.Height() }, { true, nullptr });
     }
 
     void Arrow(const Cell& c, int direction)

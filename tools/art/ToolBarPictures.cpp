@@ -5,6 +5,7 @@
 
 #include "frame/GameFrame.h"
 #include "frame/Theme.h"
+#include "platform/gfx/Blit.h"
 #include "tools/art/Sprite.h"
 
 namespace art {
@@ -480,10 +481,8 @@ bool DrawToolBarBitmap(Surface& target, int bitmap, int cellWidth, int cellHeigh
     for (std::size_t i = 0; i < commands.size(); ++i)
         for (int pressed = 0; pressed < 2; ++pressed) {
             const Surface button = ToolBarButton(commands[i], cellWidth, cellHeight, pressed != 0);
-            for (int y = 0; y < cellHeight; ++y)
-                for (int x = 0; x < cellWidth; ++x)
-                    target.SetPixel(
-                        static_cast<int>(i) * cellWidth + x, pressed * cellHeight + y, button.GetPixel(x, y));
+            platform::gfx::Blit(target, { static_cast<int>(i) * cellWidth, pressed * cellHeight }, button,
+                { 0, 0, cellWidth, cellHeight });
         }
     return true;
 }

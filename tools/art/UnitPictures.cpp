@@ -4,6 +4,7 @@
 #include <span>
 #include <string_view>
 
+#include "platform/gfx/Blit.h"
 #include "tools/art/ArtPainter.h"
 #include "tools/art/Sprite.h"
 
@@ -358,10 +359,9 @@ Surface UnitPicture(UnitKind kind, int scale)
         centred(small);
     } else {
         const Surface half = HalveSprite(UnitPicture(kind, 1), kKey);
-        for (int y = 0; y < half.Height(); ++y)
-            for (int x = 0; x < half.Width(); ++x)
-                cell.SetPixel(x + kIconCell / 4, y + kIconCell / 4, half.GetPixel(x, y));
+        platform::gfx::Blit(cell, { kIconCell / 4, kIconCell / 4 }, half, { 0, 0, half.Width(), half.Height() });
     }
+    cell.SetKey(kKey);
     return cell;
 }
 
