@@ -117,9 +117,11 @@ public:
     // Set by the turn layer when a campaign battle ends.
     CampaignResult m_campaignResult;
 
-protected:
-    // The tool bar's button set for a screen width.
+    // The tool bar's button set for a screen width (0: a separator); the art
+    // tool draws the bitmaps' cells in this order.
     static std::vector<int> ToolBarButtons(int screenWidth);
+
+protected:
     void CreateStatusBar();
     void CreateToolBar();
     void LayoutChildren(platform::Size client);

@@ -5,7 +5,10 @@
 // The demo art is drawn by integer recipes with one seeded generator per
 // sheet, so two runs write identical files. With --diagnostic every cell is
 // one colour naming its sheet, column and row (see tools/art/ArtPainter.h).
-// Families the layout marks "later" are listed once and not written.
+// Families the layout marks "later" are listed once and not written. The
+// counter pictures show the kind of unit of the platoon types (from the
+// sources the layout's "platoons" line names) that use each icon; two kinds
+// on one icon of a nation are an error.
 
 #include <cstdio>
 #include <filesystem>
@@ -40,6 +43,23 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "vlart: %s: %s\n", argv[first], error.c_str());
         return 1;
     }
+    // The counter pictures follow the platoon types that use them; every
+    // nation with types of its own needs its sheets in the table.
+    art::IconKinds kinds;
+    const std::filesystem::path layoutFolder = std::filesystem::path(argv[first]).parent_path();
+    for (const std::string& file : layout->platoonFiles) {
+        if (!kinds.AddPlatoonFile(layoutFolder / file, error)) {
+            std::fprintf(stderr, "vlart: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    if (const int nation = art::NationWithoutSheets(*layout, kinds); nation >= 0) {
+        std::fprintf(stderr,
+            "vlart: nation %d has platoon types but no icon sheets \"icons2d%02d.bmp\" and "
+            "\"icons1d%02d.bmp\" in the layout\n",
+            nation, nation, nation);
+        return 1;
+    }
     const std::filesystem::path folder = argv[first + 1];
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
@@ -57,7 +77,7 @@ int main(int argc, char** argv)
             ++later;
             continue;
         }
-        platform::gfx::Surface picture = art::DrawArtEntry(entry, sheet, diagnostic, lookup, error);
+        platform::gfx::Surface picture = art::DrawArtEntry(entry, sheet, diagnostic, lookup, kinds, error);
         if (picture.IsEmpty()) {
             std::fprintf(stderr, "vlart: %s\n", error.c_str());
             return 1;

@@ -93,6 +93,16 @@ std::optional<ArtLayout> ParseArtLayout(std::string text, std::string& error)
         const std::string_view trimmed = TrimLeft(line);
         if (trimmed.empty() || trimmed.front() == '#')
             continue;
+        if (FirstWord(trimmed) == "platoons") {
+            TextCursor in(trimmed);
+            std::string_view word;
+            in.ReadWord(word);
+            const std::size_t before = layout.platoonFiles.size();
+            while (in.ReadWord(word))
+                layout.platoonFiles.emplace_back(word);
+            if (layout.platoonFiles.size() > before)
+                continue;
+        }
         ArtEntry entry;
         if (!ParseLine(trimmed, layout, entry)) {
             error = "layout line " + std::to_string(number) + " is not understood";

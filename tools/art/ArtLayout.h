@@ -2,7 +2,8 @@
 // The layout table of the art tool (data/art/layout.txt): one line per
 // picture file the programs read, with its size, its cell grid and the
 // recipe that draws it, or the full-size file a half- or quarter-size file is
-// sampled from, or "later" for families the 2D views do not read yet.
+// sampled from, or "later" for families the 2D views do not read yet; and
+// the platoon sources whose types choose the counter pictures.
 
 #include <optional>
 #include <string>
@@ -24,13 +25,17 @@ struct ArtEntry {
 
 struct ArtLayout {
     std::vector<ArtEntry> entries;
+    // From "platoons <file> ...": plain platoon sources, relative to the
+    // layout's folder.
+    std::vector<std::string> platoonFiles;
 
     // The entry of a file name (case-insensitive); null when none.
     const ArtEntry* Find(std::string_view file) const;
 };
 
 // Reads the table's text. Blank lines and lines starting with "#" are
-// skipped. Any other line that does not parse, a size outside 1..4096, a
+// skipped; a line "platoons" and one or more file names adds platoon sources.
+// Any other line that does not parse, a size outside 1..4096, a
 // cell larger than its picture, a file listed twice, or a scaled file whose
 // source is not listed before it as a full-size entry fails the whole read:
 // nothing, and the line number in `error`.

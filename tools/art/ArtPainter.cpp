@@ -7,8 +7,11 @@
 
 #include "mapview/EdgePieces.h"
 #include "mapview/RoadSheet.h"
+#include "platform/gfx/Blit.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/Region.h"
+#include "tools/art/ToolBarPictures.h"
+#include "tools/art/UnitPictures.h"
 
 namespace art {
 namespace {
@@ -545,32 +548,13 @@ namespace {
         }
     }
 
-    // Picture icons: a silhouette per icon number.
-    void Picture(const Cell& c, int p)
+    // Picture icon p of a nation in cell n: the picture of the kind of unit
+    // that uses it.
+    void Picture(Surface& sheet, int n, const IconKinds& kinds, int nation, int p, int scale)
     {
-        const Pixel dark = Rgb(36, 40, 36);
-        switch (p % 6) {
-        case 0: // soldiers
-            for (int x : { -5, 0, 5 })
-                c.Disc(x, -3, 2, dark), c.Line(x, -1, x, 6, dark, 2);
-            break;
-        case 1: // tank
-            c.Box(-9, 0, 10, 6, dark, dark), c.Box(-5, -4, 5, 0, dark, dark), c.Line(4, -2, 11, -3, dark, 2);
-            break;
-        case 2: // gun
-            c.Line(-8, 5, 8, -4, dark, 2), c.Disc(-3, 4, 3, dark);
-            break;
-        case 3: // lorry
-            c.Box(-9, -3, 4, 4, dark, dark), c.Box(4, -1, 9, 4, dark, dark), c.Disc(-6, 6, 2, dark),
-                c.Disc(6, 6, 2, dark);
-            break;
-        case 4: // half-track
-            c.Box(-9, -2, 9, 4, dark, dark), c.Disc(-6, 6, 2, dark), c.Box(0, 5, 9, 8, dark, dark);
-            break;
-        default: // boat or aircraft
-            c.Line(-9, 2, 9, 2, dark, 3), c.Line(-2, -5, -2, 2, dark, 1);
-            break;
-        }
+        const Surface picture = UnitPicture(kinds.KindOf(nation, p), scale);
+        platform::gfx::Blit(sheet, { (n % 12) * kIconCell, (n / 12) * kIconCell }, picture,
+            { 0, 0, picture.Width(), picture.Height() }, { true, nullptr });
     }
 
     void Arrow(const Cell& c, int direction)
@@ -582,7 +566,7 @@ namespace {
         c.Disc(t.x, t.y, 3, red);
     }
 
-    void DrawIcons(Surface& s, int scale)
+    void DrawIcons(Surface& s, int scale, const IconKinds& kinds)
     {
         Canvas canvas(s);
         auto cell = [&](int n) { return Cell { canvas, { (n % 12) * 32 + 16, (n / 12) * 32 + 16 }, scale }; };
@@ -635,13 +619,13 @@ namespace {
         rose.Disc(0, 0, 4, kBlack);
         rose.Line(0, -14, 0, 14, kBlack, 1), rose.Line(-14, 0, 14, 0, kBlack, 1);
         rose.Line(0, -14, 0, 0, red, 3);
-        for (int p = 0; p < 36; ++p) {
-            Picture(cell(216 + p), p);
-            Picture(cell(336 + p), p);
+        for (int p = 0; p < kIconsPerNation; ++p) {
+            Picture(s, 216 + p, kinds, 1, p, scale);
+            Picture(s, 336 + p, kinds, 0, p, scale);
         }
     }
 
-    void DrawNationIcons(Surface& s, int nation, int scale)
+    void DrawNationIcons(Surface& s, int nation, int scale, const IconKinds& kinds)
     {
         Canvas canvas(s);
         auto cell = [&](int n) { return Cell { canvas, { (n % 12) * 32 + 16, (n / 12) * 32 + 16 }, scale }; };
@@ -649,8 +633,8 @@ namespace {
         CounterBase(cell(1), NationColour(nation), true);
         Contact(cell(30), NationColour(nation));
         Objective(cell(31), NationColour(nation));
-        for (int p = 0; p < 36; ++p)
-            Picture(cell(36 + p), p);
+        for (int p = 0; p < kIconsPerNation; ++p)
+            Picture(s, 36 + p, kinds, nation, p, scale);
     }
 
     // ---- the main window's pictures ----
@@ -689,45 +673,6 @@ namespace {
         Box(canvas, { 0, 0, s.Width(), s.Height() }, Rgb(150, 128, 52), Rgb(150, 128, 52), 0);
         for (int i = 0; i < s.Width() * s.Height() / 24; ++i)
             canvas.SetPixel({ random.Next(s.Width()), random.Next(s.Height()) }, Rgb(136, 116, 46));
-    }
-
-    // Tool-bar buttons, one cell each, pressed in the second row; each
-    // button's glyph is a shape and colour of its own.
-    void DrawToolBar(Surface& s, int buttons)
-    {
-        Canvas canvas(s);
-        const int w = s.Width() / std::max(1, buttons);
-        const int h = s.Height() / 2;
-        const Pixel colours[6] = { Rgb(200, 40, 30), Rgb(30, 90, 190), Rgb(30, 140, 50), Rgb(30, 30, 30),
-            Rgb(150, 60, 160), Rgb(230, 150, 20) };
-        for (int pressed = 0; pressed < 2; ++pressed) {
-            for (int b = 0; b < buttons; ++b) {
-                const Rect r { b * w, pressed * h, b * w + w, pressed * h + h };
-                const Pixel face = Rgb(169, 144, 55);
-                Box(canvas, r, pressed ? Shade(face, -25) : face, Rgb(60, 50, 20));
-                Line(canvas, { r.left + 1, r.top + 1 }, { r.right - 2, r.top + 1 },
-                    pressed ? Rgb(102, 97, 41) : Rgb(221, 198, 117), 1);
-                const Point c { r.left + w / 2 + pressed, r.top + h / 2 + pressed };
-                const Pixel ink = colours[b % 6];
-                switch ((b / 6) % 4) {
-                case 0:
-                    Disc(canvas, c, 6, ink);
-                    break;
-                case 1:
-                    Box(canvas, { c.x - 6, c.y - 6, c.x + 7, c.y + 7 }, ink, Rgb(20, 20, 20));
-                    break;
-                case 2: {
-                    const std::array<Point, 3> tri { { { c.x, c.y - 7 }, { c.x + 7, c.y + 6 }, { c.x - 7, c.y + 6 } } };
-                    Shape(canvas, tri, ink);
-                    break;
-                }
-                default:
-                    Line(canvas, { c.x - 7, c.y - 7 }, { c.x + 7, c.y + 7 }, ink, 3);
-                    Line(canvas, { c.x - 7, c.y + 7 }, { c.x + 7, c.y - 7 }, ink, 3);
-                    break;
-                }
-            }
-        }
     }
 
     // The program's icon: a hex of the map with a unit counter on it.
@@ -795,7 +740,20 @@ DiagnosticCell DecodeDiagnostic(Pixel pixel)
     return { sheet, platform::gfx::GreenOf(pixel), platform::gfx::BlueOf(pixel) };
 }
 
-Surface DrawArtEntry(const ArtEntry& entry, int sheet, bool diagnostic, const SourceLookup& sources, std::string& error)
+int NationWithoutSheets(const ArtLayout& layout, const IconKinds& kinds)
+{
+    auto has = [&](int argument) {
+        return std::any_of(layout.entries.begin(), layout.entries.end(),
+            [&](const ArtEntry& e) { return e.recipe == "nation" && e.argument == argument; });
+    };
+    for (const auto& [key, use] : kinds.Uses())
+        if (key.first >= 2 && (!has(key.first) || !has(key.first + 100)))
+            return key.first;
+    return -1;
+}
+
+Surface DrawArtEntry(const ArtEntry& entry, int sheet, bool diagnostic, const SourceLookup& sources,
+    const IconKinds& kinds, std::string& error)
 {
     if (entry.later)
         return {};
@@ -823,16 +781,19 @@ Surface DrawArtEntry(const ArtEntry& entry, int sheet, bool diagnostic, const So
         else if (entry.recipe == "edges")
             DrawEdges(s, random, entry.argument);
         else if (entry.recipe == "icons")
-            DrawIcons(s, std::max(1, entry.argument));
+            DrawIcons(s, std::max(1, entry.argument), kinds);
         else if (entry.recipe == "nation")
-            DrawNationIcons(s, entry.argument % 100, entry.argument >= 100 ? 2 : 1);
+            DrawNationIcons(s, entry.argument % 100, entry.argument >= 100 ? 2 : 1, kinds);
         else if (entry.recipe == "panel")
             DrawPanels(s);
         else if (entry.recipe == "backdrop")
             DrawBackdrop(s, random);
-        else if (entry.recipe == "toolbar")
-            DrawToolBar(s, entry.argument);
-        else if (entry.recipe == "programicon")
+        else if (entry.recipe == "toolbar") {
+            if (!DrawToolBarBitmap(s, entry.argument, entry.cellWidth, entry.cellHeight, error)) {
+                error = entry.file + ": " + error;
+                return {};
+            }
+        } else if (entry.recipe == "programicon")
             DrawProgramIcon(s);
         else if (entry.recipe == "leaders")
             DrawLeaders(s, random, entry.argument);

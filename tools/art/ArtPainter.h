@@ -9,6 +9,7 @@
 
 #include "platform/gfx/Surface.h"
 #include "tools/art/ArtLayout.h"
+#include "tools/art/UnitKinds.h"
 
 namespace art {
 
@@ -30,8 +31,13 @@ DiagnosticCell DecodeDiagnostic(platform::gfx::Pixel pixel);
 using SourceLookup = std::function<const platform::gfx::Surface*(const std::string& file)>;
 
 // The picture of one entry; an empty surface for a "later" entry or an
-// unknown recipe (with the reason in `error`).
-platform::gfx::Surface DrawArtEntry(
-    const ArtEntry& entry, int sheet, bool diagnostic, const SourceLookup& sources, std::string& error);
+// unknown recipe (with the reason in `error`). The icon sheets draw each
+// picture icon as the kind of unit `kinds` gives it.
+platform::gfx::Surface DrawArtEntry(const ArtEntry& entry, int sheet, bool diagnostic, const SourceLookup& sources,
+    const IconKinds& kinds, std::string& error);
+
+// A nation (2 and up) that has platoon types but lacks its two icon sheets
+// in the layout; -1 when every nation has them.
+int NationWithoutSheets(const ArtLayout& layout, const IconKinds& kinds);
 
 } // namespace art

@@ -1,39 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "platform/gfx/Bmp.h"
 #include "tests/TempDir.h"
+#include "tests/tools/art/ArtToolRun.h"
 #include "tools/art/ArtLayout.h"
 #include "tools/art/ArtPainter.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return { std::istreambuf_iterator<char>(in), {} };
-}
-
-ArtLayout Layout()
-{
-    std::string error;
-    auto layout = ParseArtLayout(ReadAll(VL_ART_LAYOUT), error);
-    EXPECT_TRUE(layout) << error;
-    return layout ? *layout : ArtLayout {};
-}
-
-int RunArt(const std::string& options, const fs::path& folder)
-{
-    const std::string command = std::string("\"") + VL_ART_TOOL + "\" " + options + " \"" + VL_ART_LAYOUT + "\" \""
-        + folder.string() + "\" > /dev/null";
-    return std::system(command.c_str());
-}
 
 TEST(ArtLayoutTest, RefusesWhatItCannotDraw)
 {
@@ -81,8 +59,8 @@ TEST(ArtToolTest, TwoRunsWriteIdenticalFiles)
 {
     TempDir first;
     TempDir second;
-    ASSERT_EQ(RunArt("", first.Path()), 0);
-    ASSERT_EQ(RunArt("", second.Path()), 0);
+    ASSERT_EQ(RunArtTool("", VL_ART_LAYOUT, first.Path()), 0);
+    ASSERT_EQ(RunArtTool("", VL_ART_LAYOUT, second.Path()), 0);
     int files = 0;
     for (const auto& entry : fs::directory_iterator(first.Path())) {
         ++files;
@@ -95,8 +73,8 @@ TEST(ArtToolTest, TwoRunsWriteIdenticalFiles)
 TEST(ArtToolTest, SheetsHaveTheirSizesAndAnExactKey)
 {
     TempDir folder;
-    ASSERT_EQ(RunArt("", folder.Path()), 0);
-    for (const ArtEntry& entry : Layout().entries) {
+    ASSERT_EQ(RunArtTool("", VL_ART_LAYOUT, folder.Path()), 0);
+    for (const ArtEntry& entry : DemoLayout().entries) {
         if (entry.later)
             continue;
         SCOPED_TRACE(entry.file);
@@ -125,8 +103,8 @@ TEST(ArtToolTest, SheetsHaveTheirSizesAndAnExactKey)
 TEST(ArtToolTest, DiagnosticCellsNameTheirSheetColumnAndRow)
 {
     TempDir folder;
-    ASSERT_EQ(RunArt("--diagnostic", folder.Path()), 0);
-    const ArtLayout layout = Layout();
+    ASSERT_EQ(RunArtTool("--diagnostic", VL_ART_LAYOUT, folder.Path()), 0);
+    const ArtLayout layout = DemoLayout();
     struct Probe {
         const char* file;
         int x, y;
