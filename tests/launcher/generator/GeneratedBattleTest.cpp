@@ -190,6 +190,20 @@ TEST(GeneratedBattleTest, FailuresLeaveNoPartialFile)
         EXPECT_FALSE(generator.WriteScenario("Generated", ".scn"));
         EXPECT_FALSE(fs::exists(battle.folder.Path("missing")));
     }
+    {
+        // A campaign name that is no plain file name: nothing anywhere.
+        GeneratedBattleFolder battle;
+        fs::create_directory(battle.folder.Path("inside"));
+        LauncherRandom random;
+        CampaignContext campaign(battle.folder.Path("inside"), random);
+        BattleGeneratorContext context(campaign);
+        BattleGenerator generator(context, 10, 1, nullptr, nullptr, 430301, 0, 1, 3, "");
+        for (const char* name : { "../Escaped", "/tmp/Escaped", "sub/Escaped", "..", "" })
+            EXPECT_FALSE(generator.WriteScenario(name, ".scn")) << name;
+        for (const fs::directory_entry& entry : fs::directory_iterator(battle.folder.Path("inside")))
+            EXPECT_EQ(entry.path().filename(), "campaign.log");
+        EXPECT_TRUE(onlyData(battle, {}));
+    }
 }
 
 TEST(GeneratedBattleTest, TheToolWritesABattleTheModelReads)
