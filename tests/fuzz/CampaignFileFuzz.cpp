@@ -1,6 +1,7 @@
 // The single campaign's file reader on any input: the input as a ".ccd" read
 // whole and for the select screen, and as the backup an undo restores. What
-// reads and writes must read back into the same text.
+// reads must save (the writer refuses nothing the reader accepts) and read
+// back into the same text.
 #include "launcher/campaign/CampaignFile.h"
 #include "tests/fuzz/FuzzSupport.h"
 
@@ -18,13 +19,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (ReadCampaign(context, record, "fuzz.ccd").empty()) {
         std::string refusal;
         std::string written = MakeCampaignText(record, context.g_unitCounter, refusal);
-        if (refusal.empty()) {
-            folder.Write("again.ccd", written);
-            CampaignRecord again;
-            if (!ReadCampaign(context, again, "again.ccd").empty()
-                || MakeCampaignText(again, context.g_unitCounter, refusal) != written)
-                __builtin_trap();
-        }
+        if (!refusal.empty())
+            __builtin_trap();
+        folder.Write("again.ccd", written);
+        CampaignRecord again;
+        if (!ReadCampaign(context, again, "again.ccd").empty()
+            || MakeCampaignText(again, context.g_unitCounter, refusal) != written)
+            __builtin_trap();
     }
 
     // An undo from the input as the backup of a campaign file.

@@ -1,5 +1,5 @@
 // The linked campaign readers on any input: the input as a run's ".ccl" read
-// whole and for the select screen (what reads and writes must read back into
+// whole and for the select screen (what reads must save, and read back into
 // the same text), and as a chain's ".lcg" definition with its starting force.
 #include "launcher/campaign/CampaignFile.h"
 #include "launcher/campaign/LinkedCampaign.h"
@@ -20,13 +20,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (ReadCampaign(context, record, "fuzz.ccl").empty()) {
         std::string refusal;
         std::string written = MakeLinkedCampaignText(record, refusal);
-        if (refusal.empty()) {
-            LinkedCampaignHeader header;
-            std::string copy = written;
-            if (!ReadLinkedCampaignHeader(context, header, copy, "again.ccl").empty()
-                || WriteLinkedCampaign(header, refusal) != written)
-                __builtin_trap();
-        }
+        // What reads must save.
+        if (!refusal.empty())
+            __builtin_trap();
+        LinkedCampaignHeader header;
+        std::string copy = written;
+        if (!ReadLinkedCampaignHeader(context, header, copy, "again.ccl").empty()
+            || WriteLinkedCampaign(header, refusal) != written)
+            __builtin_trap();
     }
 
     LinkedCampaignTree tree;
