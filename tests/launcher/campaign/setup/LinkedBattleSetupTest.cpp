@@ -266,20 +266,25 @@ TEST_F(LinkedPreparationTest, EachErrorShowsItsTextAndPreparesNothing)
 
 namespace {
 
-// A battle fixture of tests/fixtures/battles at another version of the same
-// layout: version 2 adds the unit limits to version 1, version 7 and 9 are
-// version 8 with or without the trailing blank of the names.
+// A battle fixture of tests/fixtures/battles brought to another version:
+// from version 1, version 2 adds the unit limits, 3 the contact's value, 4 the
+// group's placement (5 and 6 read as 4); versions 7 and 9 are version 8 with
+// or without the trailing blank of the names.
 std::string BattleOfVersion(int version)
 {
     std::string plain;
-    if (version <= 2) {
-        plain = ReadFixture("battles/battle-v1.txt");
-        if (version == 2) {
-            std::vector<std::string> lines = SplitLines(plain);
-            lines[0] = "2";
-            lines.insert(lines.begin() + 10, { " 3 3 3 3 3 3 3 3 3", " 3 3 3 3 3 3 3 3 3" });
-            plain = JoinLines(lines);
+    if (version <= 6) {
+        std::vector<std::string> lines = SplitLines(ReadFixture("battles/battle-v1.txt"));
+        lines[0] = std::to_string(version);
+        for (std::string& line : lines) {
+            if (version >= 3 && line == "4 3 2 0 2")
+                line += " 1";
+            if (version >= 4 && line == "7 0 0 2 100 1")
+                line += " 0 0";
         }
+        if (version >= 2)
+            lines.insert(lines.begin() + 10, { " 3 3 3 3 3 3 3 3 3", " 3 3 3 3 3 3 3 3 3" });
+        plain = JoinLines(lines);
     } else if (version <= 9) {
         std::vector<std::string> lines = SplitLines(ReadFixture("battles/battle-v8.txt"));
         lines[0] = std::to_string(version);
@@ -313,7 +318,7 @@ TEST(LinkedBattleSetupTest, CopiesOfBattlesOfEveryLayoutReadBack)
         unit->m_strength = 2;
         unit->m_morale = 4;
     }
-    for (int version : { 1, 2, 7, 8, 9, 10 }) {
+    for (int version = 1; version <= 10; ++version) {
         SCOPED_TRACE("version " + std::to_string(version));
         folder.Write("source.cpn", BattleOfVersion(version));
         {
