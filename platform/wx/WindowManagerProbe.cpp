@@ -48,6 +48,12 @@ namespace {
     std::string Title(Display* display, Window window)
     {
         std::string title;
+        char* plain = nullptr;
+        if (XFetchName(display, window, &plain) && plain) {
+            title = plain;
+            XFree(plain);
+            return title;
+        }
         Atom actualType = 0;
         int format = 0;
         unsigned long count = 0;
@@ -68,7 +74,7 @@ namespace {
 
     Window FindByTitle(Display* display, Window under, const std::string& title, int depth)
     {
-        if (depth > 3)
+        if (depth > 8)
             return 0;
         Window root = 0;
         Window parent = 0;
@@ -96,6 +102,12 @@ bool WindowManagerProbe::IsRunning()
         return false;
     const auto check = Property(display, DefaultRootWindow(display), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
     return !check.empty() && check[0] != 0;
+}
+
+unsigned long WindowManagerProbe::Find(const std::string& title)
+{
+    Display* display = Connection();
+    return display ? FindByTitle(display, DefaultRootWindow(display), title, 0) : 0;
 }
 
 std::optional<TopLevelFacts> WindowManagerProbe::Read(const std::string& title)

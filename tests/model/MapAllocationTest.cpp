@@ -5,37 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
-#include <new>
 #include <sstream>
 #include <string>
 
 #include "model/HexMap.h"
-
-namespace {
-
-thread_local bool g_watching = false;
-thread_local std::size_t g_largestRequest = 0;
-
-// Out of line, so that the compiler does not pair the replaced operators
-// with the C functions they call and warn of a mismatch.
-[[gnu::noinline]] void* Obtain(std::size_t size) { return std::malloc(size == 0 ? 1 : size); }
-[[gnu::noinline]] void Release(void* memory) { std::free(memory); }
-
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    if (g_watching)
-        g_largestRequest = std::max(g_largestRequest, size);
-    if (void* memory = Obtain(size))
-        return memory;
-    throw std::bad_alloc();
-}
-
-void operator delete(void* memory) noexcept { Release(memory); }
-void operator delete(void* memory, std::size_t) noexcept { Release(memory); }
+#include "tests/AllocationWatch.h"
 
 TEST(MapAllocationTest, ASmallFileDeclaringAHugeMapFailsWithoutMakingTheGrid)
 {

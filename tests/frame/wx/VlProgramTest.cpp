@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/wx/WindowManagerProbe.h"
 #include "tests/TempDir.h"
 #include "tests/TestFiles.h"
 
@@ -30,30 +31,6 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
-
-// The top-level window of that title, searched through the whole tree.
-Window FindWindow(Display* display, Window parent, const std::string& title)
-{
-    char* name = nullptr;
-    if (XFetchName(display, parent, &name) && name) {
-        const bool match = title == name;
-        XFree(name);
-        if (match)
-            return parent;
-    }
-    Window root = 0;
-    Window up = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(display, parent, &root, &up, &children, &count))
-        return 0;
-    Window found = 0;
-    for (unsigned i = 0; i < count && !found; ++i)
-        found = FindWindow(display, children[i], title);
-    if (children)
-        XFree(children);
-    return found;
-}
 
 // The delete request a window manager sends when the close box is clicked.
 void SendDeleteRequest(Display* display, Window window)
@@ -128,7 +105,7 @@ TEST(VlProgramTest, StartsClosesAndStartsTheLauncherAgain)
     Window window = 0;
     for (int i = 0; i < 200 && !window; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        window = FindWindow(display, DefaultRootWindow(display), "Velmora");
+        window = platform::wx::WindowManagerProbe::Find("Velmora");
     }
     int status = 0;
     if (!window) {

@@ -8,37 +8,12 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <fstream>
-#include <new>
 #include <vector>
 
 #include "TempDir.h"
 #include "platform/gfx/Png.h"
-
-namespace {
-
-thread_local bool g_watching = false;
-thread_local std::size_t g_largestRequest = 0;
-
-// Out of line, so that the compiler does not pair the replaced operators
-// with the C functions they call and warn of a mismatch.
-[[gnu::noinline]] void* Obtain(std::size_t size) { return std::malloc(size == 0 ? 1 : size); }
-[[gnu::noinline]] void Release(void* memory) { std::free(memory); }
-
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    if (g_watching)
-        g_largestRequest = std::max(g_largestRequest, size);
-    if (void* memory = Obtain(size))
-        return memory;
-    throw std::bad_alloc();
-}
-
-void operator delete(void* memory) noexcept { Release(memory); }
-void operator delete(void* memory, std::size_t) noexcept { Release(memory); }
+#include "tests/AllocationWatch.h"
 
 namespace {
 
