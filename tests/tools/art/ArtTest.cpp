@@ -9,6 +9,7 @@
 #include "tests/TempDir.h"
 #include "tools/art/ArtLayout.h"
 #include "tools/art/ArtPainter.h"
+#include "tools/art/LauncherArt.h"
 
 namespace {
 
@@ -97,7 +98,8 @@ TEST(ArtToolTest, SheetsHaveTheirSizesAndAnExactKey)
     TempDir folder;
     ASSERT_EQ(RunArt("", folder.Path()), 0);
     for (const ArtEntry& entry : Layout().entries) {
-        if (entry.later)
+        // The launcher's pictures key on black (LauncherArtTest).
+        if (entry.later || art::IsLauncherRecipe(entry.recipe))
             continue;
         SCOPED_TRACE(entry.file);
         platform::gfx::Surface picture;
