@@ -112,7 +112,7 @@ outside=$(for folder in model rules ai mapview frame special launcher tools benc
             [ -d "$root/$folder" ] && includes $folder
           done \
       | grep -E "#[[:space:]]*include[[:space:]]*($sysinc)" \
-      | grep -vE '/(frame/app|launcher/shell)/main\.cpp:|/tests/(platform|mapview|frame)/wx/')
+      | grep -vE '/(frame/app|launcher/shell)/main\.cpp:|/tests/(platform|mapview|frame|launcher)/wx/|/tests/DesktopWindows\.h:')
 if [ -n "$outside" ]; then
   echo "A library header or the wx hosts are included outside platform/:"
   echo "$outside"
