@@ -5,6 +5,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -111,4 +112,17 @@ inline bool WaitForExit(pid_t pid, int& status, int seconds)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return false;
+}
+
+// Sends the window the desktop's close and waits up to 15 seconds for the
+// program to end (killing it when it does not); false when it did not end.
+inline bool CloseAndWait(Display* display, Window window, pid_t pid, int& status)
+{
+    SendDeleteRequest(display, window);
+    const bool ended = WaitForExit(pid, status, 15);
+    if (!ended) {
+        kill(pid, SIGKILL);
+        WaitForExit(pid, status, 5);
+    }
+    return ended;
 }

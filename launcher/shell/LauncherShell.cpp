@@ -295,6 +295,13 @@ bool LauncherShell::StartProgram(std::string_view program, const std::vector<std
     return true;
 }
 
+void LauncherShell::ExitThroughQb()
+{
+    if (!m_services.profile.GetString(kProgramsSection, "qb", "").empty() && !StartProgram("qb", { GetCdPath() }))
+        return;
+    RequestScreen(kQuit);
+}
+
 void LauncherShell::ShutdownLauncher()
 {
     if (m_shutDown || !m_started)

@@ -1,15 +1,11 @@
 #include "platform/wx/PictureFrame.h"
 
-#include <wx/dcclient.h>
 #include <wx/display.h>
-#include <wx/icon.h>
-#include <wx/image.h>
-
-#include <cairo.h>
 
 #include "platform/gfx/Blit.h"
 #include "platform/gfx/PictureScale.h"
 #include "platform/wx/WxInput.h"
+#include "platform/wx/WxPictures.h"
 
 namespace platform::wx {
 
@@ -52,16 +48,7 @@ bool PictureFrame::CreateFrame(const std::string& title)
 
 void PictureFrame::SetIconPicture(const std::string& pictureFile)
 {
-    const auto path = m_services.assets.Resolve(pictureFile);
-    if (!path)
-        return;
-    wxImage image;
-    if (!image.LoadFile(wxString::FromUTF8(path->string()), wxBITMAP_TYPE_BMP))
-        return;
-    image.SetMaskColour(0, 0, 0);
-    wxIcon icon;
-    icon.CopyFromBitmap(wxBitmap(image));
-    SetIcon(icon);
+    SetIconFromPicture(*this, m_services.assets, pictureFile, true);
 }
 
 void PictureFrame::Relayout()
@@ -111,22 +98,7 @@ void PictureFrame::Unbind()
     m_window.AttachHost(nullptr);
 }
 
-void PictureFrame::OnPaintEvent(wxPaintEvent&)
-{
-    wxPaintDC dc(this);
-    auto* cairo = static_cast<cairo_t*>(dc.GetImpl()->GetCairoContext());
-    if (!cairo || m_front.IsEmpty())
-        return;
-    cairo_surface_t* picture = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(const_cast<gfx::Pixel*>(m_front.Pixels().data())), CAIRO_FORMAT_RGB24,
-        m_front.Width(), m_front.Height(), m_front.Width() * int(sizeof(gfx::Pixel)));
-    cairo_save(cairo);
-    cairo_set_operator(cairo, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cairo, picture, 0, 0);
-    cairo_paint(cairo);
-    cairo_restore(cairo);
-    cairo_surface_destroy(picture);
-}
+void PictureFrame::OnPaintEvent(wxPaintEvent&) { PaintSurface(*this, m_front); }
 
 void PictureFrame::OnSizeEvent(wxSizeEvent& event)
 {
@@ -144,7 +116,7 @@ void PictureFrame::OnMouseEvent(wxMouseEvent& event)
     mouse.kind = event.GetEventType() == wxEVT_LEFT_DOWN ? MouseKind::LeftDown : MouseKind::LeftUp;
     mouse.point = m_layout.ToPicture({ event.GetX(), event.GetY() });
     mouse.buttons = event.LeftIsDown() ? kMouseLeft : 0u;
-    mouse.modifiers = { event.ControlDown(), event.AltDown(), event.ShiftDown() };
+    mouse.modifiers = ModifiersOf(event);
     EventModifiersScope scope(m_services.keys, mouse.modifiers);
     m_window.OnMouse(mouse);
 }
@@ -157,7 +129,7 @@ void PictureFrame::OnKeyEvent(wxKeyEvent& event)
     KeyEvent key;
     key.kind = KeyKind::Down;
     key.key = KeyOfWxCode(event.GetKeyCode());
-    key.modifiers = { event.ControlDown(), event.AltDown(), event.ShiftDown() };
+    key.modifiers = ModifiersOf(event);
     EventModifiersScope scope(m_services.keys, key.modifiers);
     m_window.OnKey(key);
 }

@@ -4,22 +4,17 @@
 #include <wx/event.h>
 #include <wx/toplevel.h>
 
-#include <cairo.h>
-
 #include "platform/core/Cursors.h"
 #include "platform/gfx/Blit.h"
 #include "platform/wx/WxInput.h"
+#include "platform/wx/WxPictures.h"
 
 namespace platform::wx {
 
-namespace {
-
-    Modifiers ModifiersOf(const wxKeyboardState& state)
-    {
-        return { state.ControlDown(), state.AltDown(), state.ShiftDown() };
-    }
-
-} // namespace
+Modifiers ModifiersOf(const wxKeyboardState& state)
+{
+    return { state.ControlDown(), state.AltDown(), state.ShiftDown() };
+}
 
 int KeyOfWxCode(int code)
 {
@@ -202,23 +197,7 @@ void WindowHost::SetCursorKind(int kind)
     SetCursor(wxCursor(kind == kCursorCross ? wxCURSOR_CROSS : kind == kCursorHand ? wxCURSOR_HAND : wxCURSOR_ARROW));
 }
 
-void WindowHost::OnPaintEvent(wxPaintEvent&)
-{
-    wxPaintDC dc(this);
-    auto* cairo = static_cast<cairo_t*>(dc.GetImpl()->GetCairoContext());
-    if (!cairo || m_front.IsEmpty())
-        return;
-    // Our pixels are cairo's RGB24: shown as they are, no conversion.
-    cairo_surface_t* picture = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(const_cast<gfx::Pixel*>(m_front.Pixels().data())), CAIRO_FORMAT_RGB24,
-        m_front.Width(), m_front.Height(), m_front.Width() * int(sizeof(gfx::Pixel)));
-    cairo_save(cairo);
-    cairo_set_operator(cairo, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cairo, picture, 0, 0);
-    cairo_paint(cairo);
-    cairo_restore(cairo);
-    cairo_surface_destroy(picture);
-}
+void WindowHost::OnPaintEvent(wxPaintEvent&) { PaintSurface(*this, m_front); }
 
 void WindowHost::OnSizeEvent(wxSizeEvent& event)
 {

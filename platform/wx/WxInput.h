@@ -7,6 +7,8 @@
 #include "platform/core/KeyState.h"
 #include "platform/core/Screen.h"
 
+class wxKeyboardState;
+
 namespace platform::wx {
 
 // The modifiers of the event a host is handling, else the live keyboard.
@@ -50,6 +52,8 @@ private:
 // A wx key code as our Key: letters upper case, keypad digits whatever
 // NumLock says.
 int KeyOfWxCode(int code);
+// The modifier keys held during a toolkit event.
+Modifiers ModifiersOf(const wxKeyboardState& state);
 
 class WxScreen final : public Screen {
 public:

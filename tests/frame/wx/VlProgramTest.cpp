@@ -57,12 +57,7 @@ TEST(VlProgramTest, StartsClosesAndStartsTheLauncherAgain)
     }
     EXPECT_TRUE(fs::exists(fs::path(VL_DATA_DIR) / "NoAutoRun"));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    SendDeleteRequest(display, window);
-    const bool ended = WaitForExit(pid, status, 15);
-    if (!ended) {
-        kill(pid, SIGKILL);
-        WaitForExit(pid, status, 5);
-    }
+    const bool ended = CloseAndWait(display, window, pid, status);
     XCloseDisplay(display);
     ASSERT_TRUE(ended) << "the delete request did not end the program";
     EXPECT_TRUE(WIFEXITED(status));

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "HandmadeBmp.h"
 #include "TempDir.h"
 #include "launcher/shell/BitmapFont.h"
 #include "launcher/shell/Blitters.h"
@@ -22,13 +23,9 @@ using platform::gfx::Surface;
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-void Put(Bytes& b, std::size_t at, std::uint32_t value, int size)
-{
-    for (int i = 0; i < size; ++i)
-        b[at + std::size_t(i)] = std::uint8_t(value >> (8 * i));
-}
+using handmade_bmp::Bytes;
+using handmade_bmp::Put;
+using handmade_bmp::PutHeaders;
 
 // An 8-bit file: palette entry i is (red i*16, green 100, blue 200), except
 // entry 0 black; pixel (x, y) holds index (x + 2y) % colours + 0.
@@ -37,16 +34,7 @@ Bytes EightBit(int width, int height, int colours, bool topDown = false, int use
     const int stride = (width + 3) & ~3;
     const int offset = 14 + 40 + 4 * colours;
     Bytes b(std::size_t(offset + stride * height), 0);
-    b[0] = 'B';
-    b[1] = 'M';
-    Put(b, 2, std::uint32_t(b.size()), 4);
-    Put(b, 10, std::uint32_t(offset), 4);
-    Put(b, 14, 40, 4);
-    Put(b, 18, std::uint32_t(width), 4);
-    Put(b, 22, std::uint32_t(topDown ? -height : height), 4);
-    Put(b, 26, 1, 2);
-    Put(b, 28, 8, 2);
-    Put(b, 46, std::uint32_t(usedField < 0 ? colours : usedField), 4);
+    PutHeaders(b, width, topDown ? -height : height, 8, offset, usedField < 0 ? colours : usedField);
     for (int i = 1; i < colours; ++i)
         Put(b, std::size_t(54 + 4 * i), std::uint32_t((((i * 16) & 0xFF) << 16) | (100 << 8) | 200), 4);
     for (int y = 0; y < height; ++y) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "TempDir.h"
+#include "WaveBytes.h"
 #include "launcher/campaign/CampaignFile.h"
 #include "launcher/shell/LauncherOverlay.h"
 #include "launcher/shell/LauncherShell.h"
@@ -71,26 +72,8 @@ private:
     std::vector<std::string>& m_log;
 };
 
-// Mono 8-bit sound of `frames` frames at 11025 Hz, full level.
-std::string Wave(int frames)
-{
-    std::string b = "RIFF    WAVEfmt ";
-    const auto put = [&](std::uint32_t v, int n) {
-        for (int i = 0; i < n; ++i)
-            b += char((v >> (8 * i)) & 0xFF);
-    };
-    put(16, 4);
-    put(1, 2);
-    put(1, 2);
-    put(11025, 4);
-    put(11025, 4);
-    put(1, 2);
-    put(8, 2);
-    b += "data";
-    put(std::uint32_t(frames), 4);
-    b += std::string(std::size_t(frames), char(0xFF));
-    return b;
-}
+// A sound of `frames` frames at full level.
+std::string Wave(int frames) { return WaveBytes(std::string(std::size_t(frames), char(0xFF))); }
 
 class LauncherShellTest : public ::testing::Test {
 protected:
@@ -102,6 +85,7 @@ protected:
 
     void Make(Size screen = { 1280, 1024 })
     {
+        host.reset(); // the host goes before its window
         shell = std::make_unique<LauncherShell>(services, player);
         for (auto [id, colour] : { std::pair<ScreenId, Pixel> { 0, Rgb(10, 0, 0) }, { 1, Rgb(20, 0, 0) },
                  { 4, Rgb(40, 0, 0) }, { 13, Rgb(130, 0, 0) } }) {
@@ -258,7 +242,7 @@ TEST_F(LauncherShellTest, TheIntroIsPendingOnlyWithoutOptions)
         bool intro;
     };
     for (const Case& c : { Case { "", true }, Case { "-i", false }, Case { "x -i", false }, Case { "-k", false },
-             Case { "-k 1 2", false } }) {
+             Case { "-k 1 2", false }, Case { "Battle-kx.scn", false } }) {
         Make();
         shell->Start(c.line);
         EXPECT_EQ(shell->m_introPending, c.intro) << c.line;
@@ -493,6 +477,31 @@ TEST_F(LauncherShellTest, ProgramsStartOrTellWhy)
     EXPECT_EQ(shell->CurrentScreen(), 0) << "the screen stays";
     EXPECT_TRUE(host->IsOpen());
     EXPECT_TRUE(services.boxes.AllAnswered());
+}
+
+TEST_F(LauncherShellTest, ExitStartsQbWhenOneIsSetElseJustEnds)
+{
+    Open();
+    shell->ExitThroughQb();
+    EXPECT_TRUE(services.processes.spawns.empty());
+    EXPECT_TRUE(services.boxes.shown.empty());
+    EXPECT_EQ(shell->RequestedScreen(), LauncherShell::kQuit);
+
+    Open();
+    services.profile.SetString("Install", "CDROM", "/media/disc");
+    services.profile.SetString("Programs", "qb", "qb-game");
+    shell->ExitThroughQb();
+    ASSERT_EQ(services.processes.spawns.size(), 1u);
+    EXPECT_EQ(services.processes.spawns[0].program, "qb-game");
+    EXPECT_EQ(services.processes.spawns[0].args, (std::vector<std::string> { "/media/disc/" }));
+    EXPECT_EQ(shell->RequestedScreen(), LauncherShell::kQuit);
+
+    Open();
+    services.processes.succeed = false;
+    services.boxes.Answer(1);
+    shell->ExitThroughQb();
+    EXPECT_EQ(services.boxes.shown.size(), 1u);
+    EXPECT_EQ(shell->RequestedScreen(), 0) << "the launcher stays";
 }
 
 } // namespace

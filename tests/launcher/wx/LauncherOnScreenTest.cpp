@@ -163,12 +163,7 @@ TEST(LauncherOnScreen, TheProgramEndsWithZeroOnADesktopClose)
         FAIL() << "no window named Brindlewick";
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    SendDeleteRequest(display, window);
-    const bool ended = WaitForExit(pid, status, 15);
-    if (!ended) {
-        kill(pid, SIGKILL);
-        WaitForExit(pid, status, 5);
-    }
+    const bool ended = CloseAndWait(display, window, pid, status);
     XCloseDisplay(display);
     ASSERT_TRUE(ended) << "the delete request did not end the launcher";
     ASSERT_TRUE(WIFEXITED(status));
