@@ -18,10 +18,11 @@
 #include <memory>
 #include <vector>
 
+#include "launcher/shell/ImageButton.h"
+#include "launcher/shell/LauncherOverlay.h"
 #include "launcher/shell/LauncherShell.h"
 #include "platform/audio/NullAudioDevice.h"
 #include "platform/audio/StreamPlayer.h"
-#include "platform/gfx/Bmp.h"
 #include "platform/wx/App.h"
 #include "platform/wx/PictureFrame.h"
 #include "platform/wx/ScreenGrab.h"
@@ -40,17 +41,35 @@ namespace fs = std::filesystem;
 constexpr gfx::Pixel kRed = Rgb(200, 40, 40);
 constexpr gfx::Pixel kGreen = Rgb(40, 200, 40);
 
+// Plain colours to probe, and beside them a button of the built controls
+// sheet, a line in the glyph font and a line of overlay text, for the eye.
 class PaintedScreen final : public LauncherScreen {
 public:
+    explicit PaintedScreen(LauncherShell& shell)
+        : m_shell(shell)
+        , m_quit(400, 300, 97, 27)
+    {
+    }
+    void OnEnter() override { m_quit.CopyFace(0, m_shell.ControlsSheet(), 194, 0); }
     void OnPaint(gfx::Surface& back) override
     {
         back.Fill(kRed);
         back.Fill({ 100, 100, 140, 140 }, kGreen);
+        m_quit.Draw(back);
+        m_shell.Font().DrawText(back, 400, 350, "Brindlewick 1944", MakeColour16(240, 230, 160));
+    }
+    void OnOverlay(LauncherOverlay& overlay) override
+    {
+        overlay.DrawTextLine(400, 380, "Loading Main Program\n", Rgb(183, 170, 109));
     }
     void OnPress(std::int16_t x, std::int16_t y) override { presses.push_back({ x, y }); }
     void OnLeave() override { ++leaves; }
     std::vector<Point> presses;
     int leaves = 0;
+
+private:
+    LauncherShell& m_shell;
+    ImageButton m_quit;
 };
 
 template <class Done> bool PumpUntil(Done done)
@@ -80,22 +99,14 @@ void Screenshot(const char* name)
         wx::ScreenGrab::SavePng({ 0, 0, 1280, 1024 }, fs::path(dir) / name);
 }
 
-// A folder the launcher can start in: its glyph picture (empty) is there.
-void PrepareDataFolder(const fs::path& folder)
-{
-    gfx::WriteBmpFile(folder / "IDB_FONT.bmp", gfx::Surface(256, 256, 0));
-}
-
 TEST(LauncherOnScreen, ThePictureIsDoubledOnBlackAndTakesClicksAndBoxes)
 {
-    TempDir data;
-    PrepareDataFolder(data.Path());
-    wx::WxServices services(data.Path(), "Velmora");
+    wx::WxServices services(VL_DATA_DIR, "Velmora");
     services.dialogs.SetTemplateFolder(fs::path(VELMORA_RESOURCE_DIR) / "dialogs");
     audio::NullAudioDevice device;
     audio::StreamPlayer player(device, services.dispatcher);
     LauncherShell shell(services, player);
-    auto screen = std::make_unique<PaintedScreen>();
+    auto screen = std::make_unique<PaintedScreen>(shell);
     PaintedScreen& painted = *screen;
     shell.RegisterScreen(0, std::move(screen));
     shell.Start("-i");
@@ -168,6 +179,22 @@ TEST(LauncherOnScreen, TheProgramEndsWithZeroOnADesktopClose)
     ASSERT_TRUE(ended) << "the delete request did not end the launcher";
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(LauncherOnScreen, WithoutADisplayTheProgramEndsWithOne)
+{
+    TempDir dir;
+    const pid_t pid = SpawnIn(VL_DATA_DIR, VELMORA_PROGRAM, { "-i" },
+        { "DISPLAY=", "WAYLAND_DISPLAY=", "VL_CONFIG_DIR=" + dir.Path().string() });
+    ASSERT_NE(pid, 0);
+    int status = 0;
+    ASSERT_TRUE(WaitForExit(pid, status, 15));
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
 }
 
 } // namespace
