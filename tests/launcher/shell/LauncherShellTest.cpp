@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "TempDir.h"
 #include "WaveBytes.h"
 #include "launcher/campaign/CampaignFile.h"
+#include "launcher/campaign/CampaignTestSupport.h"
 #include "launcher/shell/LauncherOverlay.h"
 #include "launcher/shell/LauncherShell.h"
 #include "platform/audio/NullAudioDevice.h"
@@ -319,6 +321,26 @@ TEST_F(LauncherShellTest, ACampaignResultChoosesTheFirstScreen)
         EXPECT_EQ(shell->MusicFileName(), c.newMusic ? "pbackg3.wav" : "xbackg1.wav") << c.what;
         host.reset();
     }
+}
+
+// The real result hook on a campaign of the fixtures: the battle's result is
+// applied, its battle file goes, the status screen comes first.
+TEST_F(LauncherShellTest, ACampaignBattleReturnsToItsStatusScreen)
+{
+    std::filesystem::copy_file(std::string(VL_TEST_FIXTURES) + "/campaign/sample.ccd", dir.Path("Cmd.ccd"));
+    dir.Write("campaign.pdt",
+        "-1\n-1\n-1\n-1\n-1\n-1\n-1\n" + DecorationEntry("1.5", "Star") + DecorationEntry("2.0", "Cross")
+            + "-1\n-1\n6 10 7 20\n-1\n");
+    dir.Write("Cmd.cpn",
+        "9\nTitle\n0 0 0 10\n0 0 0 0 3\n1 1 0 0 0 0\n0\n0 0 0 0 4\n0 0 0 0\nb.map\nb.org \n"
+        " 0 0 0 0 0 0 0 0 0\n 0 0 0 0 0 0 0 0 0\n-1\n0 -1\n0\n");
+    Make();
+    shell->Start("-k 100 100 Cmd.cpn");
+    EXPECT_TRUE(services.boxes.shown.empty());
+    EXPECT_FALSE(std::filesystem::exists(dir.Path("Cmd.cpn"))) << "applied: the battle file goes";
+    ASSERT_TRUE(host->Create());
+    Tick();
+    EXPECT_EQ(shell->CurrentScreen(), LauncherShell::kCampaignStatus);
 }
 
 TEST_F(LauncherShellTest, ABadOrRefusedResultLeavesTheMainMenu)
