@@ -126,10 +126,7 @@ void PictureFrame::OnKeyEvent(wxKeyEvent& event)
     event.Skip();
     if (!m_bound)
         return;
-    KeyEvent key;
-    key.kind = KeyKind::Down;
-    key.key = KeyOfWxCode(event.GetKeyCode());
-    key.modifiers = ModifiersOf(event);
+    const KeyEvent key = KeyEventOf(event);
     EventModifiersScope scope(m_services.keys, key.modifiers);
     m_window.OnKey(key);
 }

@@ -16,6 +16,18 @@ Modifiers ModifiersOf(const wxKeyboardState& state)
     return { state.ControlDown(), state.AltDown(), state.ShiftDown() };
 }
 
+KeyEvent KeyEventOf(const wxKeyEvent& event)
+{
+    KeyEvent key;
+    const wxEventType type = event.GetEventType();
+    key.kind = type == wxEVT_KEY_DOWN ? KeyKind::Down : type == wxEVT_KEY_UP ? KeyKind::Up : KeyKind::Char;
+    key.key = KeyOfWxCode(event.GetKeyCode());
+    if (key.kind == KeyKind::Char)
+        key.character = char32_t(event.GetUnicodeKey() != WXK_NONE ? event.GetUnicodeKey() : 0);
+    key.modifiers = ModifiersOf(event);
+    return key;
+}
+
 int KeyOfWxCode(int code)
 {
     if ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9'))
@@ -257,13 +269,7 @@ void WindowHost::OnKeyEvent(wxKeyEvent& event)
     event.Skip();
     if (!m_bound)
         return;
-    KeyEvent key;
-    const wxEventType type = event.GetEventType();
-    key.kind = type == wxEVT_KEY_DOWN ? KeyKind::Down : type == wxEVT_KEY_UP ? KeyKind::Up : KeyKind::Char;
-    key.key = KeyOfWxCode(event.GetKeyCode());
-    if (key.kind == KeyKind::Char)
-        key.character = char32_t(event.GetUnicodeKey() != WXK_NONE ? event.GetUnicodeKey() : 0);
-    key.modifiers = ModifiersOf(event);
+    KeyEvent key = KeyEventOf(event);
     // wxGTK leaves the auto-repeat flag of its key events unset: a key
     // pressed again without being released is a repeat.
     if (key.kind == KeyKind::Down)
