@@ -54,7 +54,13 @@ LauncherShell::LauncherShell(platform::Services& services, platform::audio::Stre
     };
 }
 
-LauncherShell::~LauncherShell() { ShutdownLauncher(); }
+LauncherShell::~LauncherShell()
+{
+    // A host that outlived its window must not call into it later.
+    if (auto* host = dynamic_cast<platform::IPictureHost*>(Host()))
+        host->Close();
+    ShutdownLauncher();
+}
 
 void LauncherShell::RegisterScreen(ScreenId id, std::unique_ptr<LauncherScreen> screen)
 {

@@ -178,6 +178,11 @@ TEST_F(LauncherShellTest, QuittingAndADesktopCloseLeaveTheScreen)
     EXPECT_EQ(log, (std::vector<std::string> { "enter 0", "leave 0" }));
     shell.reset();
     EXPECT_EQ(log.size(), 2u) << "left once";
+
+    // The shell going first closes its host.
+    Open();
+    shell.reset();
+    EXPECT_FALSE(host->IsOpen());
 }
 
 TEST_F(LauncherShellTest, ClicksReachTheScreenInPictureCoordinatesAtEveryScale)
