@@ -1,7 +1,6 @@
 #include "launcher/shell/LauncherShell.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include <sstream>
 
 #include "launcher/shell/LauncherOverlay.h"
 #include "platform/ui/MessageBoxes.h"
@@ -24,14 +23,15 @@ std::string GetCommandLineFileName(std::string_view commandLine)
 
 namespace {
 
-// Two integers after the first word, as "%s %d %d" reads them.
+// Two integers after the first word; false when either is missing or out of
+// range.
 bool ReadResultNumbers(std::string_view commandLine, std::int32_t& a, std::int32_t& b)
 {
-    const std::string line(commandLine);
-    char option[256];
-    int first = 0;
-    int second = 0;
-    if (std::sscanf(line.c_str(), "%255s %d %d", option, &first, &second) != 3)
+    std::istringstream in { std::string(commandLine) };
+    std::string option;
+    std::int32_t first = 0;
+    std::int32_t second = 0;
+    if (!(in >> option >> first >> second))
         return false;
     a = first;
     b = second;

@@ -350,7 +350,7 @@ TEST_F(LauncherShellTest, ACampaignBattleReturnsToItsStatusScreen)
 
 TEST_F(LauncherShellTest, ABadOrRefusedResultLeavesTheMainMenu)
 {
-    for (const char* line : { "-k", "-k 1", "-k x 2 a.cpn", "-k 1 2", "-k 1 2 " }) {
+    for (const char* line : { "-k", "-k 1", "-k x 2 a.cpn", "-k 1 2", "-k 1 2 ", "-k 99999999999 2 a.cpn" }) {
         log.clear();
         Make();
         bool applied = false;
