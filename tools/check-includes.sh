@@ -9,7 +9,7 @@
 # no ai header; a lower layer never reaches up.
 set -u
 root=${1:-$(dirname "$0")/..}
-std='algorithm|array|atomic|bit|bitset|cassert|cctype|cerrno|cfloat|charconv|chrono|cinttypes|climits|cmath|compare|concepts|cstddef|cstdint|cstdio|cstdlib|cstring|ctime|deque|exception|filesystem|fstream|functional|initializer_list|iomanip|ios|iosfwd|iostream|istream|iterator|limits|list|map|memory|new|numeric|optional|ostream|queue|random|ranges|set|span|sstream|stack|stdexcept|streambuf|string|string_view|system_error|tuple|type_traits|unordered_map|unordered_set|utility|variant|vector|thread|mutex|condition_variable'
+std='algorithm|array|atomic|bit|bitset|cassert|cctype|cerrno|cfloat|charconv|chrono|cinttypes|climits|cmath|csetjmp|compare|concepts|cstddef|cstdint|cstdio|cstdlib|cstring|ctime|deque|exception|filesystem|fstream|functional|initializer_list|iomanip|ios|iosfwd|iostream|istream|iterator|limits|list|map|memory|new|numeric|optional|ostream|queue|random|ranges|set|span|sstream|stack|stdexcept|streambuf|string|string_view|system_error|tuple|type_traits|unordered_map|unordered_set|utility|variant|vector|thread|mutex|condition_variable'
 status=0
 
 # Every include line of the layer's sources, as "file:line:text".
@@ -112,7 +112,7 @@ outside=$(for folder in model rules ai mapview frame special launcher tools benc
             [ -d "$root/$folder" ] && includes $folder
           done \
       | grep -E "#[[:space:]]*include[[:space:]]*($sysinc)" \
-      | grep -vE '/(frame/app|launcher/shell)/main\.cpp:|/tests/(platform|mapview|frame)/wx/')
+      | grep -vE '/(frame/app|launcher/shell)/main\.cpp:|/tests/(platform|mapview|frame|launcher)/wx/|/tests/DesktopWindows\.h:')
 if [ -n "$outside" ]; then
   echo "A library header or the wx hosts are included outside platform/:"
   echo "$outside"

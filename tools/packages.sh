@@ -19,6 +19,8 @@ need_vl_packages() {
   [ -f /usr/include/X11/Xlib.h ] || need+=(libx11-dev)
   [ -d /usr/share/fonts/truetype/liberation2 ] || need+=(fonts-liberation2)
   [ -f /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf ] || need+=(fonts-dejavu-core)
+  # Sound output.
+  [ -f /usr/include/SDL2/SDL.h ] || need+=(libsdl2-dev)
 }
 
 install_needed() {

@@ -369,6 +369,47 @@ void BlitCell(Surface& dst, Point at, const Surface& src, Rect from, Rect clip, 
     BlitCellNarrow(dst, at, src, from, clip, keyed);
 }
 
+void BlitRecolour(Surface& dst, Point at, const Surface& src, Rect from, Pixel colour)
+{
+    const Rect source = from.Intersect(src.Bounds());
+    if (source.IsEmpty())
+        return;
+    at.x += source.left - from.left;
+    at.y += source.top - from.top;
+    const Rect to = Rect::FromPointSize(at, source.GetSize()).Intersect(dst.Bounds());
+    if (to.IsEmpty())
+        return;
+    const int dx = at.x - source.left;
+    const int dy = at.y - source.top;
+    if (&dst == &src) {
+        // Written pixels would read as opaque further on: draw from a copy.
+        Surface copy = CopyOf(src, to.Offset(-dx, -dy));
+        copy.SetKey(src.IsKeyed() ? src.Key() : src.GetPixel(0, 0));
+        BlitRecolour(dst, to.TopLeft(), copy, copy.Bounds(), colour);
+        return;
+    }
+    Pixel* const pixels = dst.Pixels().data();
+    const std::size_t stride = std::size_t(dst.Width());
+    const Pixel corner = src.GetPixel(0, 0);
+    for (int y = to.top; y < to.bottom; ++y) {
+        Pixel* row = pixels + std::size_t(y) * stride;
+        const int sy = y - dy;
+        if (!src.IsKeyed()) {
+            const Pixel* srow = src.Row(sy);
+            for (int x = to.left; x < to.right; ++x)
+                if (!SameColour(srow[x - dx], corner))
+                    row[x] = colour;
+            continue;
+        }
+        for (const Surface::Run& run : src.OpaqueRuns(sy)) {
+            const int left = std::max(run.start + dx, to.left);
+            const int right = std::min(run.start + run.length + dx, to.right);
+            if (left < right)
+                std::fill(row + left, row + right, colour);
+        }
+    }
+}
+
 void StretchBlit(Surface& dst, Rect to, const Surface& src, Rect from, const BlitOptions& options)
 {
     if (to.IsEmpty() || from.IsEmpty())

@@ -39,5 +39,9 @@ void BlitCell(Surface& dst, Point at, const Surface& src, Rect from, Rect clip, 
 // processor's widest (the default). For tests of both kinds of copy.
 void SetCellBlitVectorBytes(int bytes);
 void StretchBlit(Surface& dst, Rect to, const Surface& src, Rect from, const BlitOptions& options = {});
+// A keyed blit in one colour: where the source is not transparent (its key,
+// or its corner pixel when it has none), the destination takes `colour`.
+// Clipped as Blit is. Bitmap fonts draw their text with it.
+void BlitRecolour(Surface& dst, Point at, const Surface& src, Rect from, Pixel colour);
 
 } // namespace platform::gfx

@@ -127,18 +127,52 @@ void ScriptedDialogHost::Controls::SetText(int id, const std::string& text)
         state->text = text;
 }
 
-int ScriptedDialogHost::RunModal(ui::Dialog& dialog)
+std::optional<ui::DialogTemplate> ScriptedDialogHost::LoadTemplate(const std::string& name)
 {
-    shown.push_back(dialog.Template());
-    std::ifstream in(m_folder / (dialog.Template() + ".xrc"));
+    std::ifstream in(m_folder / (name + ".xrc"));
     std::stringstream text;
     text << in.rdbuf();
     std::string error;
-    const auto parsed = in ? ui::DialogTemplate::Parse(text.str(), error) : std::nullopt;
-    if (!parsed) {
-        failures.push_back(dialog.Template() + ": template not loaded " + error);
+    auto parsed = in ? ui::DialogTemplate::Parse(text.str(), error) : std::nullopt;
+    if (!parsed)
+        failures.push_back(name + ": template not loaded " + error);
+    return parsed;
+}
+
+bool ScriptedDialogHost::ShowModeless(ui::Dialog& dialog)
+{
+    if (m_modeless.count(&dialog))
+        return true;
+    auto parsed = LoadTemplate(dialog.Template());
+    if (!parsed)
+        return false;
+    modelessShown.push_back(dialog.Template());
+    Modeless& shownNow = m_modeless[&dialog];
+    shownNow.dialogTemplate = std::move(*parsed);
+    shownNow.controls = std::make_unique<Controls>(shownNow.dialogTemplate, dialog, failures);
+    dialog.Bind(shownNow.controls.get());
+    dialog.ResetEnd();
+    dialog.OnInitDialog();
+    return true;
+}
+
+void ScriptedDialogHost::CloseModeless(ui::Dialog& dialog)
+{
+    const auto it = m_modeless.find(&dialog);
+    if (it == m_modeless.end())
+        return;
+    modelessClosed.push_back(dialog.Template());
+    dialog.OnDestroy();
+    dialog.Bind(nullptr);
+    m_modeless.erase(it);
+}
+
+int ScriptedDialogHost::RunModal(ui::Dialog& dialog)
+{
+    shown.push_back(dialog.Template());
+    const auto parsed = LoadTemplate(dialog.Template());
+    if (!parsed)
         return -1;
-    }
     Controls controls(*parsed, dialog, failures);
     dialog.Bind(&controls);
     dialog.ResetEnd();

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,13 +76,26 @@ public:
     }
 
     int RunModal(ui::Dialog& dialog) override;
+    // Modeless dialogs run OnInitDialog and stay up until closed; each
+    // showing and closing is recorded.
+    bool ShowModeless(ui::Dialog& dialog) override;
+    void CloseModeless(ui::Dialog& dialog) override;
+    bool IsModelessShown(const ui::Dialog& dialog) const { return m_modeless.count(&dialog) > 0; }
 
     std::vector<std::string> shown; // templates, in order
+    std::vector<std::string> modelessShown;
+    std::vector<std::string> modelessClosed;
     std::vector<std::string> failures;
 
 private:
     std::filesystem::path m_folder;
     std::map<std::string, std::deque<ScriptFn>> m_scripts;
+    struct Modeless {
+        ui::DialogTemplate dialogTemplate;
+        std::unique_ptr<Controls> controls;
+    };
+    std::optional<ui::DialogTemplate> LoadTemplate(const std::string& name);
+    std::map<const ui::Dialog*, Modeless> m_modeless;
 };
 
 } // namespace platform::testing

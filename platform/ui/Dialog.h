@@ -68,6 +68,13 @@ public:
     // user's clicks, OnDestroy; the end code. A template that cannot be
     // loaded gives -1 without running anything.
     virtual int RunModal(Dialog& dialog) = 0;
+    // Shows the dialog without waiting (a box that stands while the program
+    // works): OnInitDialog runs and the dialog is on screen when this
+    // returns; false when the template cannot be loaded.
+    virtual bool ShowModeless(Dialog& dialog) = 0;
+    // Takes down a dialog ShowModeless showed (OnDestroy runs); nothing for
+    // one that is not shown.
+    virtual void CloseModeless(Dialog& dialog) = 0;
 };
 
 } // namespace platform::ui

@@ -3,8 +3,6 @@
 #include <wx/app.h>
 #include <wx/display.h>
 #include <wx/gdicmn.h>
-#include <wx/icon.h>
-#include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
 #include <wx/utils.h>
@@ -13,6 +11,7 @@
 #include "platform/ui/MenuModel.h"
 #include "platform/wx/WindowHost.h"
 #include "platform/wx/WxInput.h"
+#include "platform/wx/WxPictures.h"
 
 namespace platform::wx {
 
@@ -241,17 +240,8 @@ void FrameHost::SetToolTip(Window& child, const std::string& text)
 
 void FrameHost::SetIcon(const std::string& pictureFile)
 {
-    const auto path = m_services.assets.Resolve(pictureFile);
-    if (!path)
-        return;
-    wxImage image;
-    if (!image.LoadFile(wxString::FromUTF8(path->string()), wxBITMAP_TYPE_BMP))
-        return;
     // Our pictures key on their top-left pixel.
-    image.SetMaskColour(image.GetRed(0, 0), image.GetGreen(0, 0), image.GetBlue(0, 0));
-    wxIcon icon;
-    icon.CopyFromBitmap(wxBitmap(image));
-    wxFrame::SetIcon(icon);
+    SetIconFromPicture(*this, m_services.assets, pictureFile, false);
 }
 
 void FrameHost::PostClose()

@@ -4,22 +4,29 @@
 #include <wx/event.h>
 #include <wx/toplevel.h>
 
-#include <cairo.h>
-
 #include "platform/core/Cursors.h"
 #include "platform/gfx/Blit.h"
 #include "platform/wx/WxInput.h"
+#include "platform/wx/WxPictures.h"
 
 namespace platform::wx {
 
-namespace {
+Modifiers ModifiersOf(const wxKeyboardState& state)
+{
+    return { state.ControlDown(), state.AltDown(), state.ShiftDown() };
+}
 
-    Modifiers ModifiersOf(const wxKeyboardState& state)
-    {
-        return { state.ControlDown(), state.AltDown(), state.ShiftDown() };
-    }
-
-} // namespace
+KeyEvent KeyEventOf(const wxKeyEvent& event)
+{
+    KeyEvent key;
+    const wxEventType type = event.GetEventType();
+    key.kind = type == wxEVT_KEY_DOWN ? KeyKind::Down : type == wxEVT_KEY_UP ? KeyKind::Up : KeyKind::Char;
+    key.key = KeyOfWxCode(event.GetKeyCode());
+    if (key.kind == KeyKind::Char)
+        key.character = char32_t(event.GetUnicodeKey() != WXK_NONE ? event.GetUnicodeKey() : 0);
+    key.modifiers = ModifiersOf(event);
+    return key;
+}
 
 int KeyOfWxCode(int code)
 {
@@ -202,23 +209,7 @@ void WindowHost::SetCursorKind(int kind)
     SetCursor(wxCursor(kind == kCursorCross ? wxCURSOR_CROSS : kind == kCursorHand ? wxCURSOR_HAND : wxCURSOR_ARROW));
 }
 
-void WindowHost::OnPaintEvent(wxPaintEvent&)
-{
-    wxPaintDC dc(this);
-    auto* cairo = static_cast<cairo_t*>(dc.GetImpl()->GetCairoContext());
-    if (!cairo || m_front.IsEmpty())
-        return;
-    // Our pixels are cairo's RGB24: shown as they are, no conversion.
-    cairo_surface_t* picture = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(const_cast<gfx::Pixel*>(m_front.Pixels().data())), CAIRO_FORMAT_RGB24,
-        m_front.Width(), m_front.Height(), m_front.Width() * int(sizeof(gfx::Pixel)));
-    cairo_save(cairo);
-    cairo_set_operator(cairo, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cairo, picture, 0, 0);
-    cairo_paint(cairo);
-    cairo_restore(cairo);
-    cairo_surface_destroy(picture);
-}
+void WindowHost::OnPaintEvent(wxPaintEvent&) { PaintSurface(*this, m_front); }
 
 void WindowHost::OnSizeEvent(wxSizeEvent& event)
 {
@@ -278,13 +269,7 @@ void WindowHost::OnKeyEvent(wxKeyEvent& event)
     event.Skip();
     if (!m_bound)
         return;
-    KeyEvent key;
-    const wxEventType type = event.GetEventType();
-    key.kind = type == wxEVT_KEY_DOWN ? KeyKind::Down : type == wxEVT_KEY_UP ? KeyKind::Up : KeyKind::Char;
-    key.key = KeyOfWxCode(event.GetKeyCode());
-    if (key.kind == KeyKind::Char)
-        key.character = char32_t(event.GetUnicodeKey() != WXK_NONE ? event.GetUnicodeKey() : 0);
-    key.modifiers = ModifiersOf(event);
+    KeyEvent key = KeyEventOf(event);
     // wxGTK leaves the auto-repeat flag of its key events unset: a key
     // pressed again without being released is a repeat.
     if (key.kind == KeyKind::Down)

@@ -104,12 +104,6 @@ bool WindowManagerProbe::IsRunning()
     return !check.empty() && check[0] != 0;
 }
 
-unsigned long WindowManagerProbe::Find(const std::string& title)
-{
-    Display* display = Connection();
-    return display ? FindByTitle(display, DefaultRootWindow(display), title, 0) : 0;
-}
-
 std::optional<TopLevelFacts> WindowManagerProbe::Read(const std::string& title)
 {
     Display* display = Connection();

@@ -26,9 +26,6 @@ class WindowManagerProbe {
 public:
     // A window manager that follows the desktop conventions runs on the display.
     static bool IsRunning();
-    // The X window of this title (its _NET_WM_NAME or WM_NAME), searched
-    // through the whole tree; 0 when none has it.
-    static unsigned long Find(const std::string& title);
     // The facts of the window of this title, or nothing when no such window
     // exists.
     static std::optional<TopLevelFacts> Read(const std::string& title);

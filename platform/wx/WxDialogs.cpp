@@ -12,6 +12,8 @@
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
+#include "platform/wx/App.h"
+
 namespace platform::wx {
 
 namespace {
@@ -173,17 +175,69 @@ std::optional<std::string> WxFileDialogs::Run(const ui::FileDialogRequest& reque
     return ui::WithDefaultExtension(dialog.GetPath().ToStdString(wxConvUTF8), request.defaultExtension);
 }
 
-int XrcDialogHost::RunModal(ui::Dialog& logic)
+XrcDialogHost::~XrcDialogHost()
+{
+    while (!m_modeless.empty())
+        CloseModeless(*const_cast<ui::Dialog*>(m_modeless.begin()->first));
+}
+
+bool XrcDialogHost::LoadTemplate(const std::string& name)
 {
     wxXmlResource* resources = wxXmlResource::Get();
     if (m_loaded.empty())
         resources->InitAllHandlers();
-    const std::string file = (m_folder / (logic.Template() + ".xrc")).string();
+    const std::string file = (m_folder / (name + ".xrc")).string();
     if (!m_loaded.count(file)) {
         if (!resources->Load(wxString::FromUTF8(file)))
-            return -1;
+            return false;
         m_loaded.insert(file);
     }
+    return true;
+}
+
+bool XrcDialogHost::ShowModeless(ui::Dialog& logic)
+{
+    if (m_modeless.count(&logic))
+        return true;
+    if (!LoadTemplate(logic.Template()))
+        return false;
+    auto* dialog = new wxDialog;
+    if (!wxXmlResource::Get()->LoadDialog(dialog, TopWindow(), wxString::FromUTF8(logic.Template()))) {
+        delete dialog;
+        return false;
+    }
+    Modeless& shown = m_modeless[&logic];
+    shown.dialog = dialog;
+    shown.controls = std::make_unique<WxControls>(*dialog);
+    logic.Bind(shown.controls.get());
+    logic.ResetEnd();
+    logic.OnInitDialog();
+    dialog->CentreOnParent();
+    dialog->Show();
+    dialog->Raise();
+    // The program works without returning to the loop while the box
+    // stands: it must be drawn now.
+    DispatchPendingEvents(20);
+    dialog->Update();
+    return true;
+}
+
+void XrcDialogHost::CloseModeless(ui::Dialog& logic)
+{
+    const auto it = m_modeless.find(&logic);
+    if (it == m_modeless.end())
+        return;
+    logic.OnDestroy();
+    logic.Bind(nullptr);
+    it->second.dialog->Destroy();
+    m_modeless.erase(it);
+}
+
+int XrcDialogHost::RunModal(ui::Dialog& logic)
+{
+    wxXmlResource* resources = wxXmlResource::Get();
+    if (!LoadTemplate(logic.Template()))
+        return -1;
     wxDialog dialog;
     if (!resources->LoadDialog(&dialog, TopWindow(), wxString::FromUTF8(logic.Template())))
         return -1;

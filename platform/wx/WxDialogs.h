@@ -14,6 +14,7 @@
 #include "platform/ui/Help.h"
 #include "platform/ui/MessageBoxes.h"
 
+class wxDialog;
 class wxHtmlHelpController;
 
 namespace platform::wx {
@@ -35,13 +36,24 @@ public:
         : m_help(help)
     {
     }
+    ~XrcDialogHost() override;
     void SetTemplateFolder(std::filesystem::path folder) { m_folder = std::move(folder); }
     int RunModal(ui::Dialog& dialog) override;
+    bool ShowModeless(ui::Dialog& dialog) override;
+    void CloseModeless(ui::Dialog& dialog) override;
 
 private:
+    // Loads "<Template>.xrc" once; false when it cannot be read.
+    bool LoadTemplate(const std::string& name);
+
+    struct Modeless {
+        wxDialog* dialog;
+        std::unique_ptr<ui::IDialogControls> controls;
+    };
     ui::Help& m_help;
     std::filesystem::path m_folder;
     std::set<std::string> m_loaded;
+    std::map<const ui::Dialog*, Modeless> m_modeless;
 };
 
 // Books "<folder>/<book>.hhp".

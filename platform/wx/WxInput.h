@@ -6,6 +6,10 @@
 #include "platform/core/Cursors.h"
 #include "platform/core/KeyState.h"
 #include "platform/core/Screen.h"
+#include "platform/window/Events.h"
+
+class wxKeyboardState;
+class wxKeyEvent;
 
 namespace platform::wx {
 
@@ -50,6 +54,11 @@ private:
 // A wx key code as our Key: letters upper case, keypad digits whatever
 // NumLock says.
 int KeyOfWxCode(int code);
+// The modifier keys held during a toolkit event.
+Modifiers ModifiersOf(const wxKeyboardState& state);
+// A toolkit key event as ours: kind, key, character (of Char events) and
+// modifiers; not whether it repeats.
+KeyEvent KeyEventOf(const wxKeyEvent& event);
 
 class WxScreen final : public Screen {
 public:

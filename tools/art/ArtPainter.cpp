@@ -12,6 +12,7 @@
 #include "platform/gfx/Region.h"
 #include "tools/art/ToolBarPictures.h"
 #include "tools/art/UnitPictures.h"
+#include "tools/art/LauncherArt.h"
 
 namespace art {
 namespace {
@@ -760,6 +761,14 @@ Surface DrawArtEntry(const ArtEntry& entry, int sheet, bool diagnostic, const So
     Surface s;
     if (diagnostic) {
         s = DrawDiagnostic(entry, sheet);
+    } else if (IsLauncherRecipe(entry.recipe)) {
+        // Black is the launcher's transparent colour: no key at the corner.
+        s = Surface(entry.width, entry.height, 0);
+        if (!DrawLauncherArt(entry.recipe, s)) {
+            error = entry.file + ": no recipe \"" + entry.recipe + "\"";
+            return {};
+        }
+        return s;
     } else if (entry.divisor != 1) {
         const Surface* full = sources ? sources(entry.source) : nullptr;
         if (!full) {

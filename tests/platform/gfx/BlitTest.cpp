@@ -327,3 +327,34 @@ INSTANTIATE_TEST_SUITE_P(Stretch, StretchCases,
             { { { 0, 0 }, S(2, 0) }, { { 1, 0 }, S(3, 0) }, { { 2, 0 }, kBack }, { { 3, 0 }, kBack } } }));
 
 } // namespace
+
+namespace {
+
+TEST(BlitRecolour, PaintsTheOpaquePixelsInOneColourClipped)
+{
+    constexpr Pixel kInk = 0x123456;
+    for (bool keyed : { true, false }) {
+        const Surface src = Source(keyed);
+        Surface dst(4, 3, kBack);
+        // Moved one right and one down: the source's last column and row fall outside.
+        BlitRecolour(dst, { 1, 1 }, src, src.Bounds(), kInk);
+        for (int y = 0; y < 3; ++y) {
+            for (int x = 0; x < 4; ++x) {
+                const int sx = x - 1, sy = y - 1;
+                const bool opaque = sx >= 0 && sy >= 0 && !(keyed && ((sx == 0 && sy == 0) || (sx == 2 && sy == 1)))
+                    && !(!keyed && sx == 0 && sy == 0);
+                EXPECT_EQ(dst.GetPixel(x, y), opaque ? kInk : kBack) << keyed << " " << x << "," << y;
+            }
+        }
+    }
+    // Within one surface: pixels written are not read again as the source.
+    Surface same = Source(true);
+    BlitRecolour(same, { 1, 0 }, same, same.Bounds(), kInk);
+    EXPECT_EQ(same.GetPixel(1, 0), Pixel(101)) << "its source is the key";
+    EXPECT_EQ(same.GetPixel(2, 0), kInk);
+    EXPECT_EQ(same.GetPixel(3, 1), Pixel(113)) << "its source (2, 1) is the key";
+    EXPECT_EQ(same.GetPixel(3, 0), kInk) << "(2, 0) was opaque before it was painted";
+    EXPECT_EQ(same.GetPixel(0, 0), kKey);
+}
+
+} // namespace

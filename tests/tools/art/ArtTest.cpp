@@ -8,6 +8,7 @@
 #include "tests/tools/art/ArtToolRun.h"
 #include "tools/art/ArtLayout.h"
 #include "tools/art/ArtPainter.h"
+#include "tools/art/LauncherArt.h"
 
 namespace {
 
@@ -75,7 +76,8 @@ TEST(ArtToolTest, SheetsHaveTheirSizesAndAnExactKey)
     TempDir folder;
     ASSERT_EQ(RunArtTool("", VL_ART_LAYOUT, folder.Path()), 0);
     for (const ArtEntry& entry : DemoLayout().entries) {
-        if (entry.later)
+        // The launcher's pictures key on black (LauncherArtTest).
+        if (entry.later || art::IsLauncherRecipe(entry.recipe))
             continue;
         SCOPED_TRACE(entry.file);
         platform::gfx::Surface picture;

@@ -1,0 +1,31 @@
+#pragma once
+// The text of a launcher screen, written over a copy of its finished picture
+// in the launcher's face (DejaVu Sans Bold, 16-pixel cells), each line opaque
+// on the screens' dark brown.
+
+#include <string_view>
+
+#include "platform/gfx/Font.h"
+#include "platform/gfx/Surface.h"
+
+class LauncherOverlay {
+public:
+    static constexpr platform::gfx::Pixel kBackColour = platform::gfx::Rgb(44, 39, 38);
+    static platform::gfx::FontSpec FontSpec();
+
+    LauncherOverlay(platform::gfx::Surface& picture, const platform::gfx::Font& font)
+        : m_picture(picture)
+        , m_font(font)
+    {
+    }
+
+    // The text with its top-left at (x, y); one trailing line feed is not
+    // drawn (the caller's text stays as it is).
+    void DrawTextLine(int x, int y, std::string_view text, platform::gfx::Pixel colour);
+
+    platform::gfx::Surface& Picture() { return m_picture; }
+
+private:
+    platform::gfx::Surface& m_picture;
+    const platform::gfx::Font& m_font;
+};

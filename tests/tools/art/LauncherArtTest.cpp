@@ -1,0 +1,210 @@
+// The launcher's pictures: every cell its screens cut is on the sheet, in
+// its place, apart from the others but where two uses force a shared pixel;
+// black is transparent and nothing shown is dark enough to turn
+// transparent; the glyph sheet has a letter in 8 columns for every printable
+// character.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "launcher/shell/Colour16.h"
+#include "tests/tools/art/ArtToolRun.h"
+#include "tools/art/ArtLayout.h"
+#include "tools/art/ArtPainter.h"
+#include "tools/art/LauncherArt.h"
+
+using platform::Rect;
+using platform::gfx::Pixel;
+using platform::gfx::Surface;
+
+namespace {
+
+// What the screens cut from "controls.bmp" (x, y, w, h): button faces
+// (shown without their last column and row) and badges (whole).
+struct Use {
+    const char* where;
+    int x, y, w, h;
+    bool button = true;
+};
+
+const std::vector<Use>& ScreenUses()
+{
+    static const std::vector<Use> uses = {
+        // Main menu and game type.
+        { "menu round", 0, 111, 32, 32 },
+        { "menu round lit", 32, 111, 32, 32 },
+        { "menu exit", 194, 0, 97, 27 },
+        { "menu exit lit", 291, 0, 97, 27 },
+        { "type toggle", 0, 144, 28, 29 },
+        { "type toggle lit", 28, 144, 28, 29 },
+        { "type back", 0, 54, 97, 28 },
+        { "type back lit", 97, 54, 97, 28 },
+        { "type quit", 194, 0, 97, 28 },
+        { "type quit lit", 291, 0, 97, 28 },
+        // Scenario chooser.
+        { "chooser back", 193, 145, 97, 27 },
+        { "chooser back lit", 290, 145, 97, 27 },
+        { "chooser start", 0, 81, 97, 27 },
+        { "chooser start lit", 97, 81, 97, 27 },
+        { "previous", 117, 148, 21, 21 },
+        { "previous lit", 145, 148, 21, 21 },
+        { "page up", 142, 173, 25, 27 },
+        { "page up lit", 198, 173, 25, 27 },
+        { "page down", 117, 173, 25, 27 },
+        { "page down lit", 173, 173, 25, 27 },
+        { "next", 60, 148, 21, 21 },
+        { "next lit", 89, 148, 21, 21 },
+        // Random map.
+        { "map back", 0, 54, 97, 27 },
+        { "map editor", 226, 112, 164, 30 },
+        { "map editor lit", 226, 172, 164, 30 },
+        { "generate", 138, 246, 69, 46 },
+        { "generate lit", 207, 246, 69, 46 },
+        { "width up", 58, 180, 11, 11 },
+        { "width up lit", 70, 180, 11, 11 },
+        { "width down", 31, 180, 11, 11 },
+        { "width down lit", 43, 180, 11, 11 },
+        { "command level", 60, 148, 20, 20 },
+        { "command level lit", 89, 148, 20, 20 },
+        // Campaign screens.
+        { "status main menu", 193, 145, 97, 27 },
+        { "briefing line up", 117, 148, 20, 20 },
+        { "new campaign nation lit", 88, 148, 20, 20 },
+        { "new campaign choice down lit", 89, 148, 20, 20 },
+        { "fate continue", 0, 81, 97, 27 },
+        { "review page up", 142, 173, 25, 27 },
+        // Nation badges (GetPortraitCell).
+        { "badge 1", 286, 200, 46, 48, false },
+        { "badge default", 357, 200, 46, 48, false },
+        { "badge 10", 368, 292, 46, 48, false },
+        { "badge 19", 368, 338, 46, 48, false },
+        { "badge 20", 0, 384, 46, 48, false },
+        { "badge 28", 276, 384, 46, 48, false },
+    };
+    return uses;
+}
+
+bool Overlap(Rect a, Rect b) { return !a.Intersect(b).IsEmpty(); }
+
+Surface Draw(const char* file)
+{
+    const ArtLayout layout = DemoLayout();
+    const ArtEntry* entry = layout.Find(file);
+    EXPECT_NE(entry, nullptr) << file;
+    std::string error;
+    return entry ? art::DrawArtEntry(*entry, 1, false, {}, art::IconKinds {}, error) : Surface();
+}
+
+TEST(LauncherArt, EveryCellTheScreensCutIsOnTheSheet)
+{
+    const auto cells = art::ControlsCells();
+    for (const Use& use : ScreenUses()) {
+        const Rect shown = use.button ? Rect { use.x, use.y, use.x + use.w - 1, use.y + use.h - 1 }
+                                      : Rect { use.x, use.y, use.x + use.w, use.y + use.h };
+        bool found = false;
+        for (const art::LauncherCell& cell : cells)
+            found = found || (cell.shown.TopLeft() == shown.TopLeft() && cell.shown.Intersect(shown) == shown);
+        EXPECT_TRUE(found) << use.where;
+    }
+    for (int nation = 0; nation <= 29; ++nation) {
+        const platform::Point at = nation == 1 ? platform::Point { 286, 200 }
+            : nation >= 2 && nation <= 10      ? platform::Point { 46 * (nation - 2), 292 }
+            : nation >= 11 && nation <= 19     ? platform::Point { 46 * (nation - 11), 338 }
+            : nation == 20 || nation == 22     ? platform::Point { 0, 384 }
+            : nation == 21 || nation == 23     ? platform::Point { 46, 384 }
+            : nation >= 24 && nation <= 28     ? platform::Point { 92 + 46 * (nation - 24), 384 }
+                                               : platform::Point { 357, 200 };
+        bool found = false;
+        for (const art::LauncherCell& cell : cells)
+            found = found || (cell.kind == art::FaceKind::Badge && cell.shown.TopLeft() == at);
+        EXPECT_TRUE(found) << "badge of nation " << nation;
+    }
+}
+
+TEST(LauncherArt, CellsStayInsideTheSheetAndApartButWhereForced)
+{
+    const auto cells = art::ControlsCells();
+    const Rect sheet { 0, 0, art::kControlsWidth, art::kControlsHeight };
+    const auto forced = [](const art::LauncherCell& a, const art::LauncherCell& b) {
+        // The lit down arrow, used at (88, 148) and (89, 148).
+        if (a.shown.top == 148 && b.shown.top == 148 && a.shown.left >= 88 && b.shown.left >= 88 && a.shown.left <= 89
+            && b.shown.left <= 89)
+            return true;
+        // Badge rows are 46 apart and 48 high; the map editor's lit face
+        // ends on the first row of the badges beside it.
+        if (a.kind == art::FaceKind::Badge && b.kind == art::FaceKind::Badge)
+            return true;
+        const bool editor = (a.shown.left == 226 && a.shown.top == 172) || (b.shown.left == 226 && b.shown.top == 172);
+        const bool badge = a.kind == art::FaceKind::Badge || b.kind == art::FaceKind::Badge;
+        return editor && badge;
+    };
+    int overlaps = 0;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        EXPECT_EQ(cells[i].shown.Intersect(sheet), cells[i].shown) << i;
+        for (std::size_t j = i + 1; j < cells.size(); ++j) {
+            if (!Overlap(cells[i].shown, cells[j].shown))
+                continue;
+            ++overlaps;
+            EXPECT_TRUE(forced(cells[i], cells[j])) << i << " and " << j;
+        }
+    }
+    EXPECT_EQ(overlaps, 3 + 9 + 7);
+    for (const art::LauncherCell& cell : art::Controls4Cells())
+        EXPECT_EQ(cell.shown.Intersect({ 0, 0, 64, 32 }), cell.shown);
+}
+
+TEST(LauncherArt, BlackIsTransparentAndNothingShownTurnsTransparent)
+{
+    for (const char* file : { "controls.bmp", "controls4.bmp", "IDB_FONT.bmp", "Brindlewick.bmp", "velmoraicon.bmp" }) {
+        SCOPED_TRACE(file);
+        const Surface picture = Draw(file);
+        ASSERT_FALSE(picture.IsEmpty());
+        int shown = 0, darkButShown = 0;
+        for (const Pixel p : picture.Pixels()) {
+            if (p == 0)
+                continue;
+            ++shown;
+            darkButShown += Reduce16(p) == 0;
+        }
+        EXPECT_GT(shown, 0);
+        EXPECT_EQ(darkButShown, 0);
+    }
+    // Outside every cell the controls sheet is transparent.
+    const Surface controls = Draw("controls.bmp");
+    ASSERT_EQ(controls.GetSize(), (platform::Size { art::kControlsWidth, art::kControlsHeight }));
+    for (int y = 0; y < controls.Height(); y += 3) {
+        for (int x = 0; x < controls.Width(); x += 3) {
+            bool inCell = false;
+            for (const art::LauncherCell& cell : art::ControlsCells())
+                inCell = inCell || cell.shown.Contains({ x, y });
+            if (!inCell) {
+                ASSERT_EQ(controls.GetPixel(x, y), 0u) << x << "," << y;
+            }
+        }
+    }
+    const Surface splash = Draw("Brindlewick.bmp");
+    EXPECT_GE(splash.Width(), 256);
+    EXPECT_GE(splash.Height(), 126);
+}
+
+TEST(LauncherArt, EveryPrintableCharacterHasInkWithinEightColumns)
+{
+    const Surface font = Draw("IDB_FONT.bmp");
+    ASSERT_EQ(font.GetSize(), (platform::Size { 256, 256 }));
+    for (int c = 0; c < 256; ++c) {
+        int ink = 0, outside = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const bool set = font.GetPixel((c % 16) * 16 + x, (c / 16) * 16 + y) != 0;
+                ink += set;
+                outside += set && x >= 8;
+            }
+        EXPECT_EQ(ink > 0, c > 32 && c < 127) << c;
+        EXPECT_EQ(outside, 0) << c;
+    }
+}
+
+} // namespace

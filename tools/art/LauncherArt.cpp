@@ -1,0 +1,451 @@
+#include "tools/art/LauncherArt.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/gfx/Canvas.h"
+
+namespace art {
+
+namespace {
+
+    using platform::Point;
+    using platform::Rect;
+    using platform::gfx::Brush;
+    using platform::gfx::Canvas;
+    using platform::gfx::Pen;
+    using platform::gfx::Pixel;
+    using platform::gfx::Rgb;
+    using platform::gfx::Surface;
+
+    constexpr Rect Shown(int x, int y, int w, int h) { return { x, y, x + w - 1, y + h - 1 }; }
+    constexpr Rect Whole(int x, int y, int w, int h) { return { x, y, x + w, y + h }; }
+
+    // In drawing order: a later cell draws over an earlier one where they
+    // must share pixels (the lit arrow one column apart from its other use;
+    // the badges' top row under the map editor's lit face).
+    constexpr LauncherCell kControls[] = {
+        { Shown(194, 0, 97, 28), FaceKind::Label, false, "QUIT" },
+        { Shown(291, 0, 97, 28), FaceKind::Label, true, "QUIT" },
+        { Shown(0, 54, 97, 28), FaceKind::Label, false, "BACK" },
+        { Shown(97, 54, 97, 28), FaceKind::Label, true, "BACK" },
+        { Shown(0, 81, 97, 27), FaceKind::Label, false, "START" },
+        { Shown(97, 81, 97, 27), FaceKind::Label, true, "START" },
+        { Shown(0, 111, 32, 32), FaceKind::Lamp, false, "" },
+        { Shown(32, 111, 32, 32), FaceKind::Lamp, true, "" },
+        { Shown(0, 144, 28, 29), FaceKind::Check, false, "" },
+        { Shown(28, 144, 28, 29), FaceKind::Check, true, "" },
+        { Shown(193, 145, 97, 27), FaceKind::Label, false, "MENU" },
+        { Shown(290, 145, 97, 27), FaceKind::Label, true, "MENU" },
+        { Shown(117, 148, 21, 21), FaceKind::ArrowUp, false, "" },
+        { Shown(145, 148, 21, 21), FaceKind::ArrowUp, true, "" },
+        { Shown(60, 148, 21, 21), FaceKind::ArrowDown, false, "" },
+        { Shown(88, 148, 20, 20), FaceKind::ArrowDown, true, "" },
+        { Shown(89, 148, 21, 21), FaceKind::ArrowDown, true, "" },
+        { Shown(142, 173, 25, 27), FaceKind::PageUp, false, "" },
+        { Shown(198, 173, 25, 27), FaceKind::PageUp, true, "" },
+        { Shown(117, 173, 25, 27), FaceKind::PageDown, false, "" },
+        { Shown(173, 173, 25, 27), FaceKind::PageDown, true, "" },
+        { Shown(226, 112, 164, 30), FaceKind::Label, false, "MAP EDITOR" },
+        { Shown(226, 172, 164, 30), FaceKind::Label, true, "MAP EDITOR" },
+        { Shown(138, 246, 69, 46), FaceKind::Label, false, "GENERATE" },
+        { Shown(207, 246, 69, 46), FaceKind::Label, true, "GENERATE" },
+        { Shown(31, 180, 11, 11), FaceKind::SmallDown, false, "" },
+        { Shown(43, 180, 11, 11), FaceKind::SmallDown, true, "" },
+        { Shown(58, 180, 11, 11), FaceKind::SmallUp, false, "" },
+        { Shown(70, 180, 11, 11), FaceKind::SmallUp, true, "" },
+        // Nation badges, 46 x 48: nation 1, the shared one, then rows.
+        { Whole(286, 200, 46, 48), FaceKind::Badge, false, "" },
+        { Whole(357, 200, 46, 48), FaceKind::Badge, false, "" },
+        { Whole(0, 292, 46, 48), FaceKind::Badge, false, "" },
+        { Whole(46, 292, 46, 48), FaceKind::Badge, false, "" },
+        { Whole(92, 292, 46, 48), FaceKind::Badge, false, "" },
+        { Whole(138, 292, 46, 48), FaceKind::Badge, false, "" },
+        { Whole(184, 292, 46, 48), FaceKind::Badge, false, "" },
+        { Whole(230, 292, 46, 48), FaceKind::Badge, false, "" },
+        { Whole(276, 292, 46, 48), FaceKind::Badge, false, "" },
+        { Whole(322, 292, 46, 48), FaceKind::Badge, false, "" },
+        { Whole(368, 292, 46, 48), FaceKind::Badge, false, "" },
+        { Whole(0, 338, 46, 48), FaceKind::Badge, false, "" },
+        { Whole(46, 338, 46, 48), FaceKind::Badge, false, "" },
+        { Whole(92, 338, 46, 48), FaceKind::Badge, false, "" },
+        { Whole(138, 338, 46, 48), FaceKind::Badge, false, "" },
+        { Whole(184, 338, 46, 48), FaceKind::Badge, false, "" },
+        { Whole(230, 338, 46, 48), FaceKind::Badge, false, "" },
+        { Whole(276, 338, 46, 48), FaceKind::Badge, false, "" },
+        { Whole(322, 338, 46, 48), FaceKind::Badge, false, "" },
+        { Whole(368, 338, 46, 48), FaceKind::Badge, false, "" },
+        { Whole(0, 384, 46, 48), FaceKind::Badge, false, "" },
+        { Whole(46, 384, 46, 48), FaceKind::Badge, false, "" },
+        { Whole(92, 384, 46, 48), FaceKind::Badge, false, "" },
+        { Whole(138, 384, 46, 48), FaceKind::Badge, false, "" },
+        { Whole(184, 384, 46, 48), FaceKind::Badge, false, "" },
+        { Whole(230, 384, 46, 48), FaceKind::Badge, false, "" },
+        { Whole(276, 384, 46, 48), FaceKind::Badge, false, "" },
+    };
+
+    // The scenario chooser's sort buttons.
+    constexpr LauncherCell kControls4[] = {
+        { Shown(0, 0, 32, 32), FaceKind::Lamp, false, "" },
+        { Shown(32, 0, 32, 32), FaceKind::Lamp, true, "" },
+    };
+
+    // Characters 32..126.
+    constexpr std::array<std::string_view, 95> kStrokes = {
+        "", // space
+        "2,0 2,4; 2,6 2,6",
+        "1,0 1,2; 3,0 3,2",
+        "1,0 1,6; 3,0 3,6; 0,2 4,2; 0,4 4,4",
+        "4,1 3,0 1,0 0,1 0,2 1,3 3,3 4,4 4,5 3,6 1,6 0,5; 2,0 2,6",
+        "0,6 4,0; 0,0 1,0 1,1 0,1 0,0; 3,5 4,5 4,6 3,6 3,5",
+        "4,6 1,2 1,1 2,0 3,1 3,2 0,4 0,5 1,6 2,6 4,4",
+        "2,0 2,2",
+        "3,0 1,2 1,4 3,6",
+        "1,0 3,2 3,4 1,6",
+        "2,1 2,5; 0,2 4,4; 0,4 4,2",
+        "2,1 2,5; 0,3 4,3",
+        "2,5 2,6 1,7",
+        "0,3 4,3",
+        "2,6 2,6",
+        "0,6 4,0",
+        // 0..9
+        "1,0 3,0 4,1 4,5 3,6 1,6 0,5 0,1 1,0; 0,5 4,1",
+        "1,1 2,0 2,6; 1,6 3,6",
+        "0,1 1,0 3,0 4,1 4,2 0,6 4,6",
+        "0,0 4,0 2,2 3,2 4,3 4,5 3,6 1,6 0,5",
+        "3,6 3,0 0,4 4,4",
+        "4,0 0,0 0,2 3,2 4,3 4,5 3,6 0,6",
+        "3,0 1,0 0,1 0,5 1,6 3,6 4,5 4,3 3,2 0,2",
+        "0,0 4,0 1,6",
+        "1,3 0,2 0,1 1,0 3,0 4,1 4,2 3,3 1,3 0,4 0,5 1,6 3,6 4,5 4,4 3,3",
+        "4,4 1,4 0,3 0,1 1,0 3,0 4,1 4,5 3,6 1,6",
+        "2,2 2,2; 2,5 2,5",
+        "2,2 2,2; 2,5 2,6 1,7",
+        "4,0 0,3 4,6",
+        "0,2 4,2; 0,4 4,4",
+        "0,0 4,3 0,6",
+        "0,1 1,0 3,0 4,1 4,2 2,3 2,4; 2,6 2,6",
+        "3,4 3,2 1,2 1,4 3,4 4,3 4,1 3,0 1,0 0,1 0,5 1,6 4,6",
+        // A..Z
+        "0,6 0,2 2,0 4,2 4,6; 0,3 4,3",
+        "0,6 0,0 3,0 4,1 4,2 3,3 0,3; 3,3 4,4 4,5 3,6 0,6",
+        "4,1 3,0 1,0 0,1 0,5 1,6 3,6 4,5",
+        "0,0 0,6 3,6 4,5 4,1 3,0 0,0",
+        "4,0 0,0 0,6 4,6; 0,3 3,3",
+        "4,0 0,0 0,6; 0,3 3,3",
+        "4,1 3,0 1,0 0,1 0,5 1,6 3,6 4,5 4,3 2,3",
+        "0,0 0,6; 4,0 4,6; 0,3 4,3",
+        "1,0 3,0; 2,0 2,6; 1,6 3,6",
+        "1,0 4,0; 3,0 3,5 2,6 1,6 0,5",
+        "0,0 0,6; 4,0 0,4; 1,3 4,6",
+        "0,0 0,6 4,6",
+        "0,6 0,0 2,3 4,0 4,6",
+        "0,6 0,0 4,6 4,0",
+        "1,0 3,0 4,1 4,5 3,6 1,6 0,5 0,1 1,0",
+        "0,6 0,0 3,0 4,1 4,2 3,3 0,3",
+        "1,0 3,0 4,1 4,5 3,6 1,6 0,5 0,1 1,0; 2,4 4,6",
+        "0,6 0,0 3,0 4,1 4,2 3,3 0,3; 2,3 4,6",
+        "4,1 3,0 1,0 0,1 0,2 1,3 3,3 4,4 4,5 3,6 1,6 0,5",
+        "0,0 4,0; 2,0 2,6",
+        "0,0 0,5 1,6 3,6 4,5 4,0",
+        "0,0 2,6 4,0",
+        "0,0 1,6 2,3 3,6 4,0",
+        "0,0 4,6; 4,0 0,6",
+        "0,0 2,3 4,0; 2,3 2,6",
+        "0,0 4,0 0,6 4,6",
+        // [ \ ] ^ _ `
+        "3,0 1,0 1,6 3,6",
+        "0,0 4,6",
+        "1,0 3,0 3,6 1,6",
+        "0,2 2,0 4,2",
+        "0,7 4,7",
+        "1,0 2,1",
+        // a..z
+        "1,2 3,2 4,3 4,6; 4,4 1,4 0,5 1,6 4,6",
+        "0,0 0,6 3,6 4,5 4,3 3,2 0,2",
+        "4,2 1,2 0,3 0,5 1,6 4,6",
+        "4,0 4,6 1,6 0,5 0,3 1,2 4,2",
+        "0,4 4,4 4,3 3,2 1,2 0,3 0,5 1,6 4,6",
+        "4,0 3,0 2,1 2,6; 1,3 3,3",
+        "4,2 4,7 3,8 1,8; 4,2 1,2 0,3 0,4 1,5 4,5",
+        "0,0 0,6; 0,3 1,2 3,2 4,3 4,6",
+        "2,2 2,6; 2,0 2,0",
+        "3,2 3,7 2,8 1,8; 3,0 3,0",
+        "0,0 0,6; 4,2 0,5; 1,4 4,6",
+        "1,0 2,0 2,6; 1,6 3,6",
+        "0,6 0,2; 0,3 1,2 2,3 2,6; 2,3 3,2 4,3 4,6",
+        "0,6 0,2; 0,3 1,2 3,2 4,3 4,6",
+        "1,2 3,2 4,3 4,5 3,6 1,6 0,5 0,3 1,2",
+        "0,8 0,2 3,2 4,3 4,4 3,5 0,5",
+        "4,8 4,2 1,2 0,3 0,4 1,5 4,5",
+        "0,6 0,2; 0,4 2,2 4,2",
+        "4,2 1,2 0,3 1,4 3,4 4,5 3,6 0,6",
+        "2,0 2,5 3,6 4,6; 0,2 4,2",
+        "0,2 0,5 1,6 3,6 4,5; 4,2 4,6",
+        "0,2 2,6 4,2",
+        "0,2 1,6 2,4 3,6 4,2",
+        "0,2 4,6; 4,2 0,6",
+        "0,2 2,6; 4,2 1,8",
+        "0,2 4,2 0,6 4,6",
+        // { | } ~
+        "3,0 2,1 2,2 1,3 2,4 2,5 3,6",
+        "2,0 2,7",
+        "1,0 2,1 2,2 3,3 2,4 2,5 1,6",
+        "0,3 1,2 3,4 4,3",
+    };
+
+    // A grid point's pixel in an 8 x 16 letter cell.
+    Point GlyphPixel(int x, int y) { return { 1 + x * 3 / 2, 2 + y * 3 / 2 }; }
+
+    void Block(Surface& s, Point p, int scale, Pixel colour)
+    {
+        s.Fill(Rect::FromPointSize(p, { scale, scale }), colour);
+    }
+
+    // Both ends drawn, blocks of scale x scale.
+    void StrokeLine(Surface& s, Point a, Point b, int scale, Pixel colour)
+    {
+        const int dx = std::abs(b.x - a.x), dy = -std::abs(b.y - a.y);
+        const int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
+        int error = dx + dy;
+        while (true) {
+            Block(s, a, scale, colour);
+            if (a == b)
+                break;
+            const int twice = 2 * error;
+            if (twice >= dy) {
+                error += dy;
+                a.x += sx;
+            }
+            if (twice <= dx) {
+                error += dx;
+                a.y += sy;
+            }
+        }
+    }
+
+    std::vector<std::vector<Point>> ParseStrokes(std::string_view strokes)
+    {
+        std::vector<std::vector<Point>> lines(1);
+        std::size_t at = 0;
+        while (at < strokes.size()) {
+            const char c = strokes[at];
+            if (c == ';') {
+                lines.emplace_back();
+                ++at;
+            } else if (c >= '0' && c <= '9') {
+                const int x = c - '0';
+                const int y = strokes[at + 2] - '0';
+                lines.back().push_back({ x, y });
+                at += 3;
+            } else {
+                ++at;
+            }
+        }
+        return lines;
+    }
+
+    constexpr Pixel kFace = Rgb(96, 72, 40);
+    constexpr Pixel kFaceLit = Rgb(176, 136, 56);
+    constexpr Pixel kInk = Rgb(232, 216, 160);
+    constexpr Pixel kInkLit = Rgb(255, 248, 208);
+
+    Pixel Lighter(Pixel c, int by)
+    {
+        return Rgb(std::min(platform::gfx::RedOf(c) + by, 255), std::min(platform::gfx::GreenOf(c) + by, 255),
+            std::min(platform::gfx::BlueOf(c) + by, 255));
+    }
+    // Darker, but never near black (red kept at 24 at least).
+    Pixel Darker(Pixel c, int by)
+    {
+        return Rgb(std::max(platform::gfx::RedOf(c) - by, 24), std::max(platform::gfx::GreenOf(c) - by, 16),
+            std::max(platform::gfx::BlueOf(c) - by, 8));
+    }
+
+    void Bevel(Surface& s, Rect r, Pixel face)
+    {
+        s.Fill(r, face);
+        s.Fill({ r.left, r.top, r.right, r.top + 2 }, Lighter(face, 48));
+        s.Fill({ r.left, r.top, r.left + 2, r.bottom }, Lighter(face, 48));
+        s.Fill({ r.left, r.bottom - 2, r.right, r.bottom }, Darker(face, 48));
+        s.Fill({ r.right - 2, r.top, r.right, r.bottom }, Darker(face, 48));
+    }
+
+    void Triangle(Surface& s, Rect r, bool up, Pixel colour)
+    {
+        Canvas canvas(s);
+        canvas.SetPen(Pen::None());
+        canvas.SetBrush(Brush { colour });
+        const int cx = (r.left + r.right) / 2;
+        const std::vector<Point> points = up
+            ? std::vector<Point> { { cx, r.top }, { r.right, r.bottom }, { r.left, r.bottom } }
+            : std::vector<Point> { { r.left, r.top }, { r.right, r.top }, { cx, r.bottom } };
+        canvas.Polygon(points);
+    }
+
+    void DrawBadge(Surface& s, Rect r, int index)
+    {
+        static constexpr Pixel kFields[] = { Rgb(150, 30, 30), Rgb(40, 70, 150), Rgb(60, 110, 50), Rgb(170, 140, 40),
+            Rgb(90, 90, 100), Rgb(120, 60, 130), Rgb(30, 120, 130) };
+        const Pixel field = kFields[index % 7];
+        const int w = r.Width(), h = r.Height();
+        const std::vector<Point> shield { { r.left + 4, r.top + 3 }, { r.left + w - 4, r.top + 3 },
+            { r.left + w - 4, r.top + h * 3 / 5 }, { r.left + w / 2, r.top + h - 3 },
+            { r.left + 4, r.top + h * 3 / 5 } };
+        Canvas canvas(s);
+        canvas.SetPen(Pen { Rgb(210, 190, 120), 2 });
+        canvas.SetBrush(Brush { field });
+        canvas.Polygon(shield);
+        // A band whose slope and colour tell the badges apart.
+        canvas.SetPen(Pen { Lighter(field, 90), 3 });
+        const int shift = (index * 5) % 13 - 6;
+        canvas.MoveTo({ r.left + 9, r.top + 20 + shift });
+        canvas.LineTo({ r.left + w - 9, r.top + 20 - shift });
+    }
+
+    void DrawCell(Surface& s, const LauncherCell& cell, int index)
+    {
+        const Rect r = cell.shown;
+        const Pixel face = cell.lit ? kFaceLit : kFace;
+        const Pixel ink = cell.lit ? kInkLit : kInk;
+        switch (cell.kind) {
+        case FaceKind::Label: {
+            Bevel(s, r, face);
+            const int width = int(cell.label.size()) * 8;
+            DrawStrokeText(s, { r.left + (r.Width() - width) / 2, r.top + (r.Height() - 16) / 2 + 1 }, cell.label, ink);
+            break;
+        }
+        case FaceKind::Lamp: {
+            Canvas canvas(s);
+            canvas.SetPen(Pen { Rgb(200, 176, 110), 2 });
+            canvas.SetBrush(Brush { cell.lit ? Rgb(240, 72, 32) : Rgb(104, 32, 24) });
+            canvas.Ellipse({ r.left + 1, r.top + 1, r.right - 1, r.bottom - 1 });
+            if (cell.lit)
+                s.Fill({ r.left + 9, r.top + 8, r.left + 13, r.top + 12 }, Rgb(255, 200, 160));
+            break;
+        }
+        case FaceKind::Check:
+            Bevel(s, r, kFace);
+            s.Fill({ r.left + 5, r.top + 5, r.right - 5, r.bottom - 5 }, Rgb(40, 32, 24));
+            if (cell.lit) {
+                StrokeLine(s, { r.left + 7, r.top + 14 }, { r.left + 11, r.top + 19 }, 2, Rgb(250, 220, 80));
+                StrokeLine(s, { r.left + 11, r.top + 19 }, { r.right - 8, r.top + 7 }, 2, Rgb(250, 220, 80));
+            }
+            break;
+        case FaceKind::ArrowUp:
+        case FaceKind::ArrowDown:
+            Bevel(s, r, face);
+            Triangle(s, { r.left + 5, r.top + 5, r.right - 5, r.bottom - 6 }, cell.kind == FaceKind::ArrowUp, ink);
+            break;
+        case FaceKind::PageUp:
+        case FaceKind::PageDown: {
+            Bevel(s, r, face);
+            const bool up = cell.kind == FaceKind::PageUp;
+            Triangle(s, { r.left + 5, r.top + 4, r.right - 5, r.top + 11 }, up, ink);
+            Triangle(s, { r.left + 5, r.top + 14, r.right - 5, r.top + 21 }, up, ink);
+            break;
+        }
+        case FaceKind::SmallUp:
+        case FaceKind::SmallDown:
+            Triangle(s, { r.left, r.top + 1, r.right - 1, r.bottom - 2 }, cell.kind == FaceKind::SmallUp,
+                cell.lit ? Rgb(255, 224, 96) : Rgb(184, 160, 96));
+            break;
+        case FaceKind::Badge:
+            DrawBadge(s, r, index);
+            break;
+        }
+    }
+
+    void DrawSheet(Surface& s, std::span<const LauncherCell> cells)
+    {
+        int index = 0;
+        for (const LauncherCell& cell : cells)
+            DrawCell(s, cell, index++);
+    }
+
+    void DrawFontSheet(Surface& s)
+    {
+        for (int c = 33; c < 127; ++c)
+            DrawStrokeText(s, { (c % 16) * 16, (c / 16) * 16 }, std::string(1, char(c)), Rgb(255, 255, 255));
+    }
+
+    // The splash picture of the scenario chooser: sky, hills, fields, the
+    // title.
+    void DrawSplash(Surface& s)
+    {
+        const int w = s.Width(), h = s.Height();
+        for (int y = 0; y < h; ++y)
+            s.Fill({ 0, y, w, y + 1 }, Rgb(70 + y / 2, 100 + y / 2, 170 + y / 4));
+        for (int x = 0; x < w; ++x) {
+            const int far = h * 11 / 20 + std::abs((x * 7) % 90 - 45) / 5;
+            const int near = h * 7 / 10 + std::abs((x * 3) % 128 - 64) / 6;
+            s.Fill({ x, far, x + 1, h }, Rgb(86, 120, 80));
+            s.Fill({ x, near, x + 1, h }, ((x / 24) % 2) ? Rgb(118, 150, 64) : Rgb(140, 160, 72));
+        }
+        const std::string title = "BRINDLEWICK";
+        const int width = int(title.size()) * 16;
+        DrawStrokeText(s, { (w - width) / 2 + 2, 14 }, title, Rgb(60, 40, 24), 2);
+        DrawStrokeText(s, { (w - width) / 2, 12 }, title, Rgb(250, 220, 120), 2);
+    }
+
+    void DrawIcon(Surface& s)
+    {
+        Canvas canvas(s);
+        canvas.SetPen(Pen { Rgb(220, 190, 100), 2 });
+        canvas.SetBrush(Brush { Rgb(60, 90, 60) });
+        const std::vector<Point> shield { { 4, 3 }, { 28, 3 }, { 28, 19 }, { 16, 29 }, { 4, 19 } };
+        canvas.Polygon(shield);
+        DrawStrokeText(s, { 8, 4 }, "V", Rgb(250, 220, 120), 2);
+    }
+
+} // namespace
+
+std::span<const LauncherCell> ControlsCells() { return kControls; }
+std::span<const LauncherCell> Controls4Cells() { return kControls4; }
+
+std::string_view GlyphStrokes(char c)
+{
+    const int code = static_cast<unsigned char>(c);
+    return code >= 32 && code <= 126 ? kStrokes[std::size_t(code - 32)] : std::string_view();
+}
+
+void DrawStrokeText(Surface& s, Point at, std::string_view text, Pixel colour, int scale)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const Point origin { at.x + int(i) * 8 * scale, at.y };
+        for (const auto& line : ParseStrokes(GlyphStrokes(text[i]))) {
+            for (std::size_t j = 0; j < line.size(); ++j) {
+                const Point a = GlyphPixel(line[j].x, line[j].y);
+                const Point b = j + 1 < line.size() ? GlyphPixel(line[j + 1].x, line[j + 1].y) : a;
+                if (j + 1 < line.size() || line.size() == 1)
+                    StrokeLine(s, { origin.x + a.x * scale, origin.y + a.y * scale },
+                        { origin.x + b.x * scale, origin.y + b.y * scale }, scale, colour);
+            }
+        }
+    }
+}
+
+bool IsLauncherRecipe(std::string_view recipe) { return recipe.rfind("launcher", 0) == 0; }
+
+bool DrawLauncherArt(std::string_view recipe, Surface& s)
+{
+    s.Fill(0);
+    if (recipe == "launchercontrols")
+        DrawSheet(s, kControls);
+    else if (recipe == "launchercontrols4")
+        DrawSheet(s, kControls4);
+    else if (recipe == "launcherfont")
+        DrawFontSheet(s);
+    else if (recipe == "launchersplash")
+        DrawSplash(s);
+    else if (recipe == "launchericon")
+        DrawIcon(s);
+    else
+        return false;
+    return true;
+}
+
+} // namespace art
