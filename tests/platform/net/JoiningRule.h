@@ -57,7 +57,7 @@ struct HostGame {
 inline void Broadcast(Player& player, const std::string& prefix, int from, int to)
 {
     for (int i = from; i < to; ++i)
-        ASSERT_TRUE(player.transport->SendTo(0, Text(prefix + std::to_string(i))));
+        ASSERT_TRUE(player.transport->SendTo(0, Text(Item(prefix, i))));
 }
 
 inline void CheckJoiningRule(Player& host, Player& caller, Player& newcomer)
@@ -71,7 +71,7 @@ inline void CheckJoiningRule(Player& host, Player& caller, Player& newcomer)
         return game.applied.size() >= 50;
     }));
     for (int i = 0; i < 10; ++i)
-        ASSERT_TRUE(game.Send(0, "h" + std::to_string(i)));
+        ASSERT_TRUE(game.Send(0, Item("h", i)));
 
     ASSERT_TRUE(newcomer.transport->Join(Find(*newcomer.transport, *host.transport), "Newcomer"));
     const std::uint32_t id = newcomer.transport->LocalPlayerId();
@@ -79,7 +79,7 @@ inline void CheckJoiningRule(Player& host, Player& caller, Player& newcomer)
     // Messages to the newcomer alone, before its catch-up.
     ASSERT_TRUE(WaitUntil(all, [&] { return caller.HasRecord(kSystemJoined, id); }));
     for (int i = 0; i < 5; ++i)
-        ASSERT_TRUE(caller.transport->SendTo(id, Text("d" + std::to_string(i))));
+        ASSERT_TRUE(caller.transport->SendTo(id, Text(Item("d", i))));
     Broadcast(caller, "a", 200, 210);
 
     // The host program meets the newcomer, takes 20 more messages (which the
@@ -96,7 +96,7 @@ inline void CheckJoiningRule(Player& host, Player& caller, Player& newcomer)
         catchUp << ' ' << item;
     ASSERT_TRUE(game.Send(id, catchUp.str()));
     for (int i = 10; i < 20; ++i)
-        ASSERT_TRUE(game.Send(0, "h" + std::to_string(i)));
+        ASSERT_TRUE(game.Send(0, Item("h", i)));
     Broadcast(caller, "a", 210, 220);
 
     // Everyone goes on until the host has applied every message.
@@ -135,7 +135,7 @@ inline void CheckJoiningRule(Player& host, Player& caller, Player& newcomer)
     EXPECT_EQ(unique.size(), state.size()) << "a message reached the newcomer twice";
     std::set<std::string> wanted(game.applied.begin(), game.applied.end());
     for (int i = 0; i < 5; ++i)
-        wanted.insert("d" + std::to_string(i));
+        wanted.insert(Item("d", i));
     EXPECT_EQ(unique, wanted);
     // The caller's messages in the order sent.
     int last = -1;

@@ -33,6 +33,13 @@ inline std::vector<std::byte> Text(std::string_view text)
     return out;
 }
 
+// "a17" and the like (built by appending: GCC 12 misjudges a literal plus a number).
+inline std::string Item(std::string prefix, int number)
+{
+    prefix += std::to_string(number);
+    return prefix;
+}
+
 inline std::string AsText(const std::vector<std::byte>& bytes)
 {
     return { reinterpret_cast<const char*>(bytes.data()), bytes.size() };
