@@ -47,9 +47,13 @@ void HostRelay::SystemToAll(std::uint32_t type, std::uint32_t player, const std:
     ++m_order;
     auto record = EncodeSystemRecord({ type, player, name });
     m_hostQueue.Push({ 0, record }, m_order);
-    const Outgoing message { FrameKind::kSystem, 0, 0, Share(std::move(record)) };
+    ToOthers(player, { FrameKind::kSystem, 0, 0, Share(std::move(record)) }, effects);
+}
+
+void HostRelay::ToOthers(std::uint32_t sender, const Outgoing& message, Effects& effects)
+{
     for (auto& [id, caller] : m_callers) {
-        if (id == player)
+        if (id == sender)
             continue;
         if (caller.waiting)
             Hold(id, caller, message, true, effects);
@@ -115,14 +119,7 @@ void HostRelay::FromCaller(std::uint32_t id, std::uint32_t to, std::vector<std::
         } else if (to == 0) {
             const Outgoing message { FrameKind::kData, id, 0, Share(bytes) };
             m_hostQueue.Push({ id, std::move(bytes) }, m_order);
-            for (auto& [other, caller] : m_callers) {
-                if (other == id)
-                    continue;
-                if (caller.waiting)
-                    Hold(other, caller, message, true, effects);
-                else
-                    Deliver(other, caller, message, effects);
-            }
+            ToOthers(id, message, effects);
         } else {
             Caller& caller = m_callers[to];
             Outgoing message { FrameKind::kData, id, to, Share(std::move(bytes)) };

@@ -75,6 +75,8 @@ private:
     void Deliver(std::uint32_t id, Caller& caller, Outgoing message, Effects& effects);
     void Hold(std::uint32_t id, Caller& caller, Outgoing message, bool alsoToHost, Effects& effects);
     void CheckQueued(std::uint32_t id, Caller& caller, Effects& effects);
+    // To every caller but the sender; held for those waiting for their catch-up.
+    void ToOthers(std::uint32_t sender, const Outgoing& message, Effects& effects);
     void SystemToAll(std::uint32_t type, std::uint32_t player, const std::string& name, Effects& effects);
     void Apply(const Effects& effects);
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/net/FrameCodec.h"
 #include "platform/net/HostRelay.h"
 #include "platform/net/InboundQueue.h"
 #include "platform/net/WakeUp.h"
@@ -122,7 +123,7 @@ namespace {
 
         bool SendTo(std::uint32_t to, std::span<const std::byte> bytes) override
         {
-            if (m_closed || !m_session)
+            if (m_closed || !m_session || bytes.size() > kMaxDataPayload)
                 return false;
             if (m_host)
                 return m_session->relay->FromHost(to, bytes);

@@ -19,9 +19,6 @@ namespace {
     {
         Hub fake;
         Player host(fake.hub, fake.dispatcher), caller(fake.hub, fake.dispatcher), newcomer(fake.hub, fake.dispatcher);
-        ASSERT_TRUE(host.transport->Host("Velmora", "Host", 0));
-        ASSERT_TRUE(caller.transport->Join(Find(*caller.transport, *host.transport), "Caller"));
-        ASSERT_TRUE(host.transport->SendTo(caller.transport->LocalPlayerId(), Text("catch-up")));
         CheckJoiningRule(host, caller, newcomer);
     }
 

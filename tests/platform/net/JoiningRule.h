@@ -62,6 +62,10 @@ inline void Broadcast(Player& player, const std::string& prefix, int from, int t
 
 inline void CheckJoiningRule(Player& host, Player& caller, Player& newcomer)
 {
+    ASSERT_TRUE(host.transport->Host("Velmora", "Host", 0));
+    ASSERT_TRUE(caller.transport->Join(Find(*caller.transport, *host.transport), "Caller"));
+    // The caller's own catch-up, so it takes part from here on.
+    ASSERT_TRUE(host.transport->SendTo(caller.transport->LocalPlayerId(), Text("catch-up")));
     HostGame game(host);
     std::vector<Player*> all { &host, &caller, &newcomer };
     Broadcast(caller, "a", 0, 100);

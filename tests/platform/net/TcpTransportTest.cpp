@@ -70,6 +70,7 @@ namespace {
         ASSERT_TRUE(host.SendTo(0, Text("host to all")));
         EXPECT_FALSE(host.SendTo(999, Text("nobody")));
         EXPECT_FALSE(star.a.transport->SendTo(a, Text("myself")));
+        EXPECT_FALSE(star.a.transport->SendTo(0, std::vector<std::byte>(kMaxDataPayload + 1)));
 
         ASSERT_TRUE(WaitUntil(star.All(),
             [&] { return star.host.Data().size() == 4 && star.a.Data().size() == 3 && star.b.Data().size() == 5; }));
@@ -172,10 +173,6 @@ namespace {
     TEST(TcpTransportTest, JoiningARunningGameLosesNothingAndRepeatsNothing)
     {
         Player host, caller, newcomer;
-        ASSERT_TRUE(host.transport->Host("Velmora", "Host", 0));
-        ASSERT_TRUE(caller.transport->Join(Find(*caller.transport, *host.transport), "Caller"));
-        // The caller's catch-up.
-        ASSERT_TRUE(host.transport->SendTo(caller.transport->LocalPlayerId(), Text("catch-up")));
         CheckJoiningRule(host, caller, newcomer);
     }
 
