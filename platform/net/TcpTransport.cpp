@@ -623,6 +623,9 @@ bool TcpTransport::Join(const SessionInfo& session, std::string_view player)
         ended.set_value();
     });
     done.wait();
+    // A welcome that came after the wait ended counts for nothing.
+    impl.connected = false;
+    impl.localId = 0;
     impl.mode = Impl::Mode::kNone;
     return false;
 }

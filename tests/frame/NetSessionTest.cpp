@@ -120,6 +120,9 @@ void PlayHostAndCaller(HeadlessServices& services, const platform::net::Transpor
 
     std::vector<SessionEntry> sessions;
     EXPECT_FALSE(caller.EnumSessions({ "TCP/IP", 26101, "127.0.0.1:notaport" }, sessions));
+    // Nobody hosts at port 1: an empty list, not a failure.
+    EXPECT_TRUE(caller.EnumSessions({ "TCP/IP", 26101, "127.0.0.1:1" }, sessions));
+    EXPECT_TRUE(sessions.empty());
     ConnectionEntry typed { "TCP/IP", 26101, "127.0.0.1:" };
     typed.address += std::to_string(host.BoundPort());
     ASSERT_TRUE(caller.EnumSessions(typed, sessions));
