@@ -9,7 +9,7 @@
 # no ai header; a lower layer never reaches up.
 set -u
 root=${1:-$(dirname "$0")/..}
-std='algorithm|array|atomic|bit|bitset|cassert|cctype|cerrno|cfloat|charconv|chrono|cinttypes|climits|cmath|csetjmp|compare|concepts|cstddef|cstdint|cstdio|cstdlib|cstring|ctime|deque|exception|filesystem|fstream|functional|initializer_list|iomanip|ios|iosfwd|iostream|istream|iterator|limits|list|map|memory|new|numeric|optional|ostream|queue|random|ranges|set|span|sstream|stack|stdexcept|streambuf|string|string_view|system_error|tuple|type_traits|unordered_map|unordered_set|utility|variant|vector|thread|mutex|condition_variable'
+std='algorithm|array|atomic|bit|bitset|cassert|cctype|cerrno|cfloat|charconv|chrono|cinttypes|climits|cmath|compare|concepts|cstddef|cstdint|cstdio|cstdlib|cstring|ctime|deque|exception|filesystem|fstream|functional|initializer_list|iomanip|ios|iosfwd|iostream|istream|iterator|limits|list|map|memory|new|numeric|optional|ostream|queue|random|ranges|set|span|sstream|stack|stdexcept|streambuf|string|string_view|system_error|tuple|type_traits|unordered_map|unordered_set|utility|variant|vector|thread|mutex|condition_variable|future'
 status=0
 
 # Every include line of the layer's sources, as "file:line:text".
@@ -79,10 +79,21 @@ check_folder platform/window '"platform/(core|gfx|window)/[A-Za-z0-9_]+\.h"' \
   "platform/window includes something other than the standard library, core, gfx and window:"
 check_folder platform/testing '"platform/(core|gfx|window|ui|audio|net|testing)/[A-Za-z0-9_]+\.h"' \
   "platform/testing includes a system library or the wx hosts:"
-for folder in frame special; do
-  check_folder $folder '"(model|rules|ai|mapview(/[A-Za-z0-9_]+)*|frame|special|platform/(core|gfx|window|ui|audio))/[A-Za-z0-9_]+\.h"|"platform/wx/[A-Za-z0-9_]+\.h"|<wx/' \
-    "$folder includes something other than the standard library, the game layers, mapview and platform core, gfx, window, ui, audio:"
-done
+check_folder frame '"(model|rules|ai|mapview(/[A-Za-z0-9_]+)*|frame|special|platform/(core|gfx|window|ui|audio))/[A-Za-z0-9_]+\.h"|"platform/wx/[A-Za-z0-9_]+\.h"|<wx/' \
+  "frame includes something other than the standard library, the game layers, mapview and platform core, gfx, window, ui, audio:"
+# The special modes also hold the network session.
+check_folder special '"(model|rules|ai|mapview(/[A-Za-z0-9_]+)*|frame|special|platform/(core|gfx|window|ui|audio|net))/[A-Za-z0-9_]+\.h"|"platform/wx/[A-Za-z0-9_]+\.h"|<wx/' \
+  "special includes something other than the standard library, the game layers, mapview and platform core, gfx, window, ui, audio, net:"
+# Network play: its own headers and core, standalone asio, the socket options.
+check_folder platform/net '"platform/(core|net)/[A-Za-z0-9_]+\.h"|<asio(\.hpp|/[A-Za-z0-9_/]+\.hpp)>|<(netinet/in|netinet/tcp|sys/socket)\.h>' \
+  "platform/net includes something other than the standard library, core, its own headers, asio and the socket headers:"
+# Only the network layer includes asio.
+asio_elsewhere=$(includes platform | grep -E '#[[:space:]]*include[[:space:]]*<asio' | grep -vE '/platform/net/[A-Za-z0-9_]+\.(h|cpp):')
+if [ -n "$asio_elsewhere" ]; then
+  echo "asio is included outside platform/net:"
+  echo "$asio_elsewhere"
+  status=1
+fi
 check_folder mapview '"(model|rules|ai|mapview(/[A-Za-z0-9_]+)*|platform/(core|gfx|window))/[A-Za-z0-9_]+\.h"' \
   "mapview includes something other than the standard library, the game layers and platform core, gfx, window:"
 

@@ -17,6 +17,10 @@ namespace platform {
 
 class WindowFactory;
 
+namespace net {
+    class TransportFactory;
+}
+
 namespace ui {
     class DialogHost;
     class EventPump;
@@ -41,6 +45,7 @@ struct Services {
     ui::DialogHost& dialogs;
     WindowFactory& windows;
     ui::Help& help;
+    net::TransportFactory& network;
 };
 
 } // namespace platform

@@ -9,9 +9,11 @@
 
 #include "platform/core/AssetFiles.h"
 #include "platform/core/Services.h"
+#include "platform/net/TcpTransport.h"
 #include "platform/testing/FakeDispatcher.h"
 #include "platform/testing/FakeInput.h"
 #include "platform/testing/FakePump.h"
+#include "platform/testing/FakeTransport.h"
 #include "platform/testing/FakeTimers.h"
 #include "platform/testing/ManualClock.h"
 #include "platform/testing/MemoryProfile.h"
@@ -60,6 +62,25 @@ public:
     ScriptedDialogHost dialogs;
     HeadlessWindowFactory windows;
     RecordingHelp help;
+    // Network play on the in-process hub, or over TCP (127.0.0.1) once a
+    // test sets useTcp.
+    FakeTransportHub fakeNetwork { dispatcher };
+    net::TcpTransportFactory tcpNetwork { dispatcher };
+    struct NetworkChoice final : net::TransportFactory {
+        NetworkChoice(FakeTransportHub& fake, net::TcpTransportFactory& tcp)
+            : fake(fake)
+            , tcp(tcp)
+        {
+        }
+        std::unique_ptr<net::Transport> Create(
+            std::function<void()> onMessages, const net::TransportOptions& options) override
+        {
+            return useTcp ? tcp.Create(std::move(onMessages), options) : fake.Create(std::move(onMessages), options);
+        }
+        FakeTransportHub& fake;
+        net::TcpTransportFactory& tcp;
+        bool useTcp = false;
+    } network { fakeNetwork, tcpNetwork };
     std::vector<Report> reports;
 
 private:

@@ -16,7 +16,7 @@ namespace {
 WxServices::WxServices()
     : profile("vl")
     , m_services { clock, timers, dispatcher, pump, keys, cursors, screen, assets, profile, processes, boxes,
-        fileDialogs, dialogs, windows, help }
+        fileDialogs, dialogs, windows, help, network }
 {
     assets.SetReporter(ShowFailure);
 }
@@ -25,7 +25,7 @@ WxServices::WxServices(std::filesystem::path workingFolder, const std::string& p
     : assets(std::move(workingFolder))
     , profile(program)
     , m_services { clock, timers, dispatcher, pump, keys, cursors, screen, assets, profile, processes, boxes,
-        fileDialogs, dialogs, windows, help }
+        fileDialogs, dialogs, windows, help, network }
 {
     assets.SetReporter(ShowFailure);
 }

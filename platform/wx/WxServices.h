@@ -8,6 +8,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Process.h"
 #include "platform/core/Services.h"
+#include "platform/net/TcpTransport.h"
 #include "platform/wx/WxDialogs.h"
 #include "platform/wx/WxDispatcher.h"
 #include "platform/wx/WxEventPump.h"
@@ -45,6 +46,7 @@ public:
     WxHelp help;
     XrcDialogHost dialogs { help };
     WxWindowFactory windows;
+    net::TcpTransportFactory network { dispatcher };
 
 private:
     Services m_services;

@@ -96,7 +96,7 @@ protected:
     platform::testing::RecordingHelp help;
     Services services { wxServices.clock, wxServices.timers, wxServices.dispatcher, wxServices.pump, wxServices.keys,
         wxServices.cursors, wxServices.screen, wxServices.assets, profile, processes, boxes, fileDialogs, dialogs,
-        wxServices.windows, help };
+        wxServices.windows, help, wxServices.network };
     std::unique_ptr<CMainFrame> frame;
     wx::FrameHost* host = nullptr;
     wxUIActionSimulator input;

@@ -1,0 +1,667 @@
+#include "platform/net/TcpTransport.h"
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <map>
+#include <random>
+#include <set>
+#include <thread>
+
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
+#include <asio.hpp>
+
+#include "platform/net/FrameCodec.h"
+#include "platform/net/HostRelay.h"
+#include "platform/net/InboundQueue.h"
+#include "platform/net/Outbox.h"
+#include "platform/net/WakeUp.h"
+
+namespace platform::net {
+
+namespace {
+
+    using asio::ip::tcp;
+
+    constexpr std::size_t kReadChunk = 256 * 1024;
+    // How much longer than its own time-outs a waiting call waits for the
+    // network thread's answer.
+    constexpr int kAnswerMarginMs = 2000;
+
+    struct Connection;
+    using ConnectionPtr = std::shared_ptr<Connection>;
+
+    struct Connection {
+        Connection(tcp::socket socket, DecoderRole role, std::uint32_t instance)
+            : socket(std::move(socket))
+            , decoder(role, instance)
+            , stallTimer(this->socket.get_executor())
+            , handshakeTimer(this->socket.get_executor())
+        {
+        }
+
+        tcp::socket socket;
+        FrameDecoder decoder;
+        std::vector<std::byte> readBuffer = std::vector<std::byte>(kReadChunk);
+        asio::steady_timer stallTimer;
+        asio::steady_timer handshakeTimer;
+        std::uint64_t completed = 0; // frames read whole
+        bool stallArmed = false;
+        std::uint64_t stallMark = 0;
+        std::shared_ptr<Outbox> outbox = std::make_shared<Outbox>();
+        bool writing = false;
+        bool closeAfterWrite = false;
+        bool open = true;
+        std::uint32_t id = 0; // on the host: the caller's player id once joined
+        std::function<void(Connection&, Frame&)> onFrame;
+        std::function<void(Connection&)> onClosed;
+    };
+
+    struct WriteBatch {
+        std::deque<Outgoing> messages;
+        std::vector<std::array<std::byte, kFrameHeaderBytes>> headers;
+        std::vector<asio::const_buffer> buffers;
+        std::size_t bytes = 0;
+    };
+
+    enum class DialResult { kConnected, kUnresolved, kUnreachable };
+
+    std::shared_ptr<const std::vector<std::byte>> Share(std::vector<std::byte> bytes)
+    {
+        return std::make_shared<const std::vector<std::byte>>(std::move(bytes));
+    }
+
+    Outgoing WholeFrame(std::vector<std::byte> frame)
+    {
+        return { FrameKind::kData, 0, 0, Share(std::move(frame)), true };
+    }
+
+    bool IsKnownSystemType(std::uint32_t type)
+    {
+        return type == kSystemJoined || type == kSystemLeft || type == kSystemSessionLost || type == kSystemHostMoved;
+    }
+
+    std::uint32_t NewSessionInstance()
+    {
+        // Private to the network: the rules' one generator is never drawn here.
+        std::random_device device;
+        std::seed_seq seed { device(),
+            static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()),
+            static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count()) };
+        std::mt19937 generator(seed);
+        std::uint32_t instance = 0;
+        while (instance == 0)
+            instance = generator();
+        return instance;
+    }
+
+} // namespace
+
+struct TcpTransport::Impl {
+    enum class Mode { kNone, kHost, kCaller };
+
+    Impl(Dispatcher& dispatcher, std::function<void()> onMessages, TransportOptions options)
+        : options(std::move(options))
+        , wake(dispatcher, std::move(onMessages))
+        , inbound([this] { wake(); })
+        , work(asio::make_work_guard(io))
+    {
+        thread = std::thread([this] { io.run(); });
+    }
+
+    ~Impl() { Close(); }
+
+    // ---- GUI thread ----
+    void Close()
+    {
+        if (closed.exchange(true))
+            return;
+        wake.Retire();
+        work.reset();
+        io.stop();
+        if (thread.joinable())
+            thread.join();
+        // The network thread is gone: its sockets close here, so the peers
+        // learn of it at once.
+        asio::error_code ignored;
+        if (acceptor)
+            acceptor->close(ignored);
+        for (const ConnectionPtr& connection : connections) {
+            connection->open = false;
+            connection->socket.close(ignored);
+        }
+        connections.clear();
+        callers.clear();
+        hostConnection.reset();
+        inbound.Clear();
+        mode = Mode::kNone;
+    }
+
+    template <class Result> std::optional<Result> Await(std::future<Result>& answer, int withinMs)
+    {
+        if (answer.wait_for(std::chrono::milliseconds(withinMs + kAnswerMarginMs)) != std::future_status::ready)
+            return std::nullopt;
+        return answer.get();
+    }
+
+    // ---- network thread ----
+    void SetSocketOptions(tcp::socket& socket) const
+    {
+        asio::error_code ignored;
+        socket.set_option(tcp::no_delay(true), ignored);
+        socket.set_option(asio::socket_base::keep_alive(true), ignored);
+        // A peer that vanishes or stops reading is noticed within about a minute.
+        const int fd = socket.native_handle();
+        const int idle = options.keepIdleS, interval = options.keepIntervalS, probes = options.keepProbes;
+        const unsigned userTimeout = static_cast<unsigned>(options.userTimeoutMs);
+        setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof idle);
+        setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof interval);
+        setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &probes, sizeof probes);
+        setsockopt(fd, IPPROTO_TCP, TCP_USER_TIMEOUT, &userTimeout, sizeof userTimeout);
+    }
+
+    ConnectionPtr NewConnection(tcp::socket socket, DecoderRole role, std::uint32_t expectedInstance)
+    {
+        SetSocketOptions(socket);
+        auto connection = std::make_shared<Connection>(std::move(socket), role, expectedInstance);
+        connections.insert(connection);
+        return connection;
+    }
+
+    void CloseConnection(const ConnectionPtr& connection)
+    {
+        if (!connection->open)
+            return;
+        connection->open = false;
+        asio::error_code ignored;
+        connection->socket.close(ignored);
+        connection->stallTimer.cancel();
+        connection->handshakeTimer.cancel();
+        connections.erase(connection);
+        if (connection->onClosed)
+            connection->onClosed(*connection);
+    }
+
+    void StartHandshakeTimer(const ConnectionPtr& connection)
+    {
+        connection->handshakeTimer.expires_after(std::chrono::milliseconds(options.welcomeMs));
+        connection->handshakeTimer.async_wait([this, connection](const asio::error_code& error) {
+            if (!error)
+                CloseConnection(connection);
+        });
+    }
+
+    // A frame begun and not finished in time closes the connection.
+    void WatchStall(const ConnectionPtr& connection)
+    {
+        if (!connection->decoder.InFrame()) {
+            connection->stallArmed = false;
+            return;
+        }
+        if (connection->stallArmed && connection->stallMark == connection->completed)
+            return;
+        connection->stallArmed = true;
+        connection->stallMark = connection->completed;
+        connection->stallTimer.expires_after(std::chrono::milliseconds(options.stalledFrameMs));
+        connection->stallTimer.async_wait(
+            [this, connection, mark = connection->completed](const asio::error_code& error) {
+                if (!error && connection->open && connection->stallArmed && connection->completed == mark)
+                    CloseConnection(connection);
+            });
+    }
+
+    void StartRead(const ConnectionPtr& connection)
+    {
+        connection->socket.async_read_some(asio::buffer(connection->readBuffer.data(), connection->readBuffer.size()),
+            [this, connection](const asio::error_code& error, std::size_t count) {
+                if (!connection->open)
+                    return;
+                if (error) {
+                    CloseConnection(connection);
+                    return;
+                }
+                connection->decoder.Feed({ connection->readBuffer.data(), count });
+                Frame frame;
+                while (true) {
+                    const auto status = connection->decoder.Next(frame);
+                    if (status == FrameDecoder::Status::kBroken) {
+                        CloseConnection(connection);
+                        return;
+                    }
+                    if (status == FrameDecoder::Status::kNeedMore)
+                        break;
+                    ++connection->completed;
+                    connection->onFrame(*connection, frame);
+                    if (!connection->open)
+                        return;
+                }
+                WatchStall(connection);
+                StartRead(connection);
+            });
+    }
+
+    void StartWrite(const ConnectionPtr& connection)
+    {
+        if (!connection->open || connection->writing)
+            return;
+        auto batch = std::make_shared<WriteBatch>();
+        batch->messages = connection->outbox->TakeAll();
+        if (batch->messages.empty()) {
+            if (connection->closeAfterWrite)
+                CloseConnection(connection);
+            return;
+        }
+        batch->headers.reserve(batch->messages.size());
+        batch->buffers.reserve(batch->messages.size() * 2);
+        for (const Outgoing& message : batch->messages) {
+            if (!message.whole) {
+                batch->headers.push_back(EncodeHeader(message.kind, message.from, message.to, message.payload->size()));
+                batch->buffers.push_back(asio::buffer(batch->headers.back()));
+            }
+            if (!message.payload->empty())
+                batch->buffers.push_back(asio::buffer(*message.payload));
+            batch->bytes += message.Bytes();
+        }
+        connection->writing = true;
+        asio::async_write(
+            connection->socket, batch->buffers, [this, connection, batch](const asio::error_code& error, std::size_t) {
+                connection->outbox->Written(batch->bytes);
+                connection->writing = false;
+                if (error) {
+                    CloseConnection(connection);
+                    return;
+                }
+                StartWrite(connection);
+            });
+    }
+
+    // Resolves and connects within the connect time-out.
+    void Dial(const Address& address, std::function<void(DialResult, std::shared_ptr<tcp::socket>)> done)
+    {
+        struct Attempt {
+            explicit Attempt(asio::io_context& io)
+                : resolver(io)
+                , socket(std::make_shared<tcp::socket>(io))
+                , timer(io)
+            {
+            }
+            tcp::resolver resolver;
+            std::shared_ptr<tcp::socket> socket;
+            asio::steady_timer timer;
+            bool resolved = false;
+            bool finished = false;
+        };
+        auto attempt = std::make_shared<Attempt>(io);
+        auto finish = [attempt, done = std::move(done)](DialResult result) {
+            if (attempt->finished)
+                return;
+            attempt->finished = true;
+            asio::error_code ignored;
+            attempt->timer.cancel();
+            attempt->resolver.cancel();
+            if (result != DialResult::kConnected)
+                attempt->socket->close(ignored);
+            done(result, attempt->socket);
+        };
+        attempt->timer.expires_after(std::chrono::milliseconds(options.connectMs));
+        attempt->timer.async_wait([attempt, finish](const asio::error_code& error) {
+            if (!error)
+                finish(attempt->resolved ? DialResult::kUnreachable : DialResult::kUnresolved);
+        });
+        attempt->resolver.async_resolve(address.host, std::to_string(address.port),
+            [attempt, finish](const asio::error_code& error, const tcp::resolver::results_type& results) {
+                if (attempt->finished)
+                    return;
+                if (error || results.empty()) {
+                    finish(DialResult::kUnresolved);
+                    return;
+                }
+                attempt->resolved = true;
+                asio::async_connect(
+                    *attempt->socket, results, [attempt, finish](const asio::error_code& error, const tcp::endpoint&) {
+                        if (!attempt->finished)
+                            finish(error ? DialResult::kUnreachable : DialResult::kConnected);
+                    });
+            });
+    }
+
+    // ---- the host ----
+    void StartAccept()
+    {
+        acceptor->async_accept([this](const asio::error_code& error, tcp::socket socket) {
+            if (error == asio::error::operation_aborted || !acceptor->is_open())
+                return;
+            if (!error)
+                Greet(NewConnection(std::move(socket), DecoderRole::kHost, instance));
+            StartAccept();
+        });
+    }
+
+    void Greet(const ConnectionPtr& connection)
+    {
+        connection->onFrame = [this](Connection& from, Frame& frame) { OnHostFrame(from, frame); };
+        connection->onClosed = [this](Connection& gone) {
+            if (gone.id == 0)
+                return;
+            callers.erase(gone.id);
+            relay->RemoveCaller(gone.id);
+        };
+        StartHandshakeTimer(connection);
+        StartRead(connection);
+    }
+
+    ConnectionPtr Find(Connection& connection)
+    {
+        for (const ConnectionPtr& candidate : connections)
+            if (candidate.get() == &connection)
+                return candidate;
+        return nullptr;
+    }
+
+    void OnHostFrame(Connection& connection, Frame& frame)
+    {
+        switch (frame.kind) {
+        case FrameKind::kHello: {
+            connection.handshakeTimer.cancel();
+            const auto hello = DecodeHello(frame.payload);
+            const ConnectionPtr self = Find(connection);
+            const std::uint32_t id = relay->AddCaller(hello->name, [](std::uint32_t newcomer, Outbox& outbox) {
+                outbox.Push(WholeFrame(EncodeWelcome({ newcomer, HostRelay::kHostId })));
+            });
+            connection.id = id;
+            connection.outbox = relay->OutboxOf(id);
+            callers[id] = self;
+            break;
+        }
+        case FrameKind::kEnum: {
+            connection.handshakeTimer.cancel();
+            connection.outbox->Push(
+                WholeFrame(EncodeEnumReply({ kProtocolVersion, instance, boundPort, sessionName })));
+            connection.closeAfterWrite = true;
+            StartWrite(Find(connection));
+            break;
+        }
+        case FrameKind::kData:
+            relay->FromCaller(connection.id, frame.to, std::move(frame.payload));
+            break;
+        default:
+            break; // the decoder lets no other kind through
+        }
+    }
+
+    void OnRelayWake(std::uint32_t id)
+    {
+        asio::post(io, [this, id] {
+            const auto it = callers.find(id);
+            if (it != callers.end())
+                StartWrite(it->second);
+        });
+    }
+
+    void OnRelayOverflow(std::uint32_t id)
+    {
+        asio::post(io, [this, id] {
+            const auto it = callers.find(id);
+            if (it != callers.end())
+                CloseConnection(it->second);
+        });
+    }
+
+    // ---- a caller ----
+    void OnCallerFrame(Connection& connection, Frame& frame, const std::shared_ptr<std::promise<bool>>& joined)
+    {
+        switch (frame.kind) {
+        case FrameKind::kWelcome: {
+            connection.handshakeTimer.cancel();
+            const auto welcome = DecodeWelcome(frame.payload);
+            connection.id = welcome->callerId;
+            localId = welcome->callerId;
+            connected = true;
+            joined->set_value(true);
+            break;
+        }
+        case FrameKind::kData:
+            inbound.Push({ frame.from, std::move(frame.payload) });
+            break;
+        case FrameKind::kSystem:
+            // Records of a type we do not know are ignored.
+            if (IsKnownSystemType(DecodeSystemRecord(frame.payload)->type))
+                inbound.Push({ 0, std::move(frame.payload) });
+            break;
+        default:
+            break;
+        }
+    }
+
+    TransportOptions options;
+    WakeUp wake;
+    InboundQueue inbound;
+    asio::io_context io;
+    asio::executor_work_guard<asio::io_context::executor_type> work;
+    std::thread thread;
+
+    std::atomic<bool> closed { false };
+    std::atomic<Mode> mode { Mode::kNone };
+    std::atomic<std::uint32_t> localId { 0 };
+    std::atomic<bool> connected { false }; // a caller's host connection is up
+    std::uint16_t boundPort = 0;
+    std::uint32_t instance = 0;
+    std::string sessionName;
+    std::unique_ptr<tcp::acceptor> acceptor;
+    std::unique_ptr<HostRelay> relay;
+    std::shared_ptr<Outbox> callerOutbox; // set before Join answers
+
+    // Network thread only (and Close, once the thread has ended).
+    std::set<ConnectionPtr> connections;
+    std::map<std::uint32_t, ConnectionPtr> callers;
+    ConnectionPtr hostConnection;
+};
+
+TcpTransport::TcpTransport(Dispatcher& dispatcher, std::function<void()> onMessages, TransportOptions options)
+    : m_impl(std::make_unique<Impl>(dispatcher, std::move(onMessages), std::move(options)))
+{
+}
+
+TcpTransport::~TcpTransport() = default;
+
+bool TcpTransport::EnumSessions(std::string_view text, std::uint16_t defaultPort, std::vector<SessionInfo>& out)
+{
+    Impl& impl = *m_impl;
+    const auto address = ParseAddress(text, defaultPort);
+    if (!address || impl.closed)
+        return false;
+    // nullopt: the address does not resolve.
+    using Answer = std::optional<std::vector<SessionInfo>>;
+    auto promise = std::make_shared<std::promise<Answer>>();
+    auto answered = std::make_shared<bool>(false);
+    auto answer = [promise, answered](Answer value) {
+        if (!*answered) {
+            *answered = true;
+            promise->set_value(std::move(value));
+        }
+    };
+    auto future = promise->get_future();
+    asio::post(impl.io, [&impl, address = *address, answer] {
+        impl.Dial(address, [&impl, address, answer](DialResult result, std::shared_ptr<tcp::socket> socket) {
+            if (result == DialResult::kUnresolved) {
+                answer(std::nullopt);
+                return;
+            }
+            if (result == DialResult::kUnreachable) {
+                answer(std::vector<SessionInfo>());
+                return;
+            }
+            const auto connection = impl.NewConnection(std::move(*socket), DecoderRole::kEnquirer, 0);
+            connection->onFrame = [&impl, address, answer](Connection& from, Frame& frame) {
+                const auto reply = DecodeEnumReply(frame.payload);
+                std::vector<SessionInfo> sessions;
+                // Only sessions of our own version are listed.
+                if (reply && reply->version == kProtocolVersion && reply->instance != 0)
+                    sessions.push_back({ reply->instance, reply->name, address.host, address.port });
+                answer(std::move(sessions));
+                impl.CloseConnection(impl.Find(from));
+            };
+            connection->onClosed = [answer](Connection&) { answer(std::vector<SessionInfo>()); };
+            connection->outbox->Push(WholeFrame(EncodeEnum()));
+            connection->handshakeTimer.expires_after(std::chrono::milliseconds(impl.options.enumReplyMs));
+            connection->handshakeTimer.async_wait([&impl, connection](const asio::error_code& error) {
+                if (!error)
+                    impl.CloseConnection(connection);
+            });
+            impl.StartWrite(connection);
+            impl.StartRead(connection);
+        });
+    });
+    const auto result = impl.Await(future, impl.options.connectMs + impl.options.enumReplyMs);
+    if (!result)
+        return true; // nobody answered
+    if (!*result)
+        return false;
+    out = std::move(**result);
+    return true;
+}
+
+bool TcpTransport::Host(std::string_view session, std::string_view, std::uint16_t port)
+{
+    Impl& impl = *m_impl;
+    if (impl.closed || impl.mode != Impl::Mode::kNone)
+        return false;
+    asio::error_code error;
+    auto acceptor = std::make_unique<tcp::acceptor>(impl.io);
+    auto open = [&](const tcp::endpoint& endpoint, bool dualStack) {
+        error.clear();
+        acceptor->close(error);
+        acceptor->open(endpoint.protocol(), error);
+        if (!error && dualStack)
+            acceptor->set_option(asio::ip::v6_only(false), error);
+        if (!error)
+            acceptor->set_option(tcp::acceptor::reuse_address(true), error);
+        if (!error)
+            acceptor->bind(endpoint, error);
+        if (!error)
+            acceptor->listen(asio::socket_base::max_listen_connections, error);
+        return !error;
+    };
+    if (impl.options.bindAddress.empty()) {
+        if (!open({ asio::ip::address_v6::any(), port }, true) && !open({ asio::ip::address_v4::any(), port }, false))
+            return false;
+    } else {
+        const auto address = asio::ip::make_address(impl.options.bindAddress, error);
+        if (error || !open({ address, port }, false))
+            return false;
+    }
+    impl.boundPort = acceptor->local_endpoint(error).port();
+    impl.acceptor = std::move(acceptor);
+    impl.instance = NewSessionInstance();
+    impl.sessionName = CleanName(session);
+    impl.relay = std::make_unique<HostRelay>(
+        impl.inbound, impl.options.maxQueuedBytes, [&impl](std::uint32_t id) { impl.OnRelayWake(id); },
+        [&impl](std::uint32_t id) { impl.OnRelayOverflow(id); });
+    impl.localId = HostRelay::kHostId;
+    impl.mode = Impl::Mode::kHost;
+    asio::post(impl.io, [&impl] { impl.StartAccept(); });
+    return true;
+}
+
+std::uint16_t TcpTransport::BoundPort() const { return m_impl->boundPort; }
+
+bool TcpTransport::Join(const SessionInfo& session, std::string_view player)
+{
+    Impl& impl = *m_impl;
+    if (impl.closed || impl.mode != Impl::Mode::kNone || session.instance == 0)
+        return false;
+    const auto address = ParseAddress(session.host.find(':') != std::string::npos && session.host.front() != '['
+            ? "[" + session.host + "]"
+            : session.host,
+        session.port);
+    if (!address)
+        return false;
+    impl.mode = Impl::Mode::kCaller;
+    auto joined = std::make_shared<std::promise<bool>>();
+    auto future = joined->get_future();
+    const Hello hello { kProtocolVersion, session.instance, std::string(player) };
+    asio::post(impl.io, [&impl, address = *address, joined, hello] {
+        impl.Dial(address, [&impl, joined, hello](DialResult result, std::shared_ptr<tcp::socket> socket) {
+            if (result != DialResult::kConnected) {
+                joined->set_value(false);
+                return;
+            }
+            const auto connection = impl.NewConnection(std::move(*socket), DecoderRole::kCaller, 0);
+            impl.hostConnection = connection;
+            impl.callerOutbox = connection->outbox;
+            connection->onFrame
+                = [&impl, joined](Connection& from, Frame& frame) { impl.OnCallerFrame(from, frame, joined); };
+            connection->onClosed = [&impl, joined](Connection& gone) {
+                if (gone.id == 0) {
+                    joined->set_value(false);
+                    return;
+                }
+                impl.connected = false;
+                impl.inbound.Push({ 0, EncodeSystemRecord({ kSystemSessionLost, 0, {} }) });
+            };
+            connection->outbox->Push(WholeFrame(EncodeHello(hello)));
+            impl.StartHandshakeTimer(connection);
+            impl.StartWrite(connection);
+            impl.StartRead(connection);
+        });
+    });
+    const auto result = impl.Await(future, impl.options.connectMs + impl.options.welcomeMs);
+    if (result && *result)
+        return true;
+    // No welcome: the attempt ends here and the transport may try again.
+    std::promise<void> ended;
+    auto done = ended.get_future();
+    asio::post(impl.io, [&impl, &ended] {
+        if (impl.hostConnection) {
+            impl.hostConnection->onClosed = nullptr;
+            impl.CloseConnection(impl.hostConnection);
+            impl.hostConnection.reset();
+        }
+        ended.set_value();
+    });
+    done.wait();
+    // A welcome that came after the wait ended counts for nothing.
+    impl.connected = false;
+    impl.localId = 0;
+    impl.mode = Impl::Mode::kNone;
+    return false;
+}
+
+bool TcpTransport::SendTo(std::uint32_t to, std::span<const std::byte> bytes)
+{
+    Impl& impl = *m_impl;
+    if (impl.closed || bytes.size() > kMaxDataPayload)
+        return false;
+    if (impl.mode == Impl::Mode::kHost)
+        return impl.relay->FromHost(to, bytes);
+    if (impl.mode != Impl::Mode::kCaller || !impl.connected || to == impl.localId)
+        return false;
+    auto& outbox = *impl.callerOutbox;
+    const bool wasEmpty = outbox.Push({ FrameKind::kData, 0, to, Share({ bytes.begin(), bytes.end() }) });
+    if (outbox.Queued() > impl.options.maxQueuedBytes) {
+        // The host stopped reading: the session is lost.
+        asio::post(impl.io, [&impl] {
+            if (impl.hostConnection)
+                impl.CloseConnection(impl.hostConnection);
+        });
+    } else if (wasEmpty) {
+        asio::post(impl.io, [&impl] {
+            if (impl.hostConnection)
+                impl.StartWrite(impl.hostConnection);
+        });
+    }
+    return true;
+}
+
+std::optional<Received> TcpTransport::Receive() { return m_impl->inbound.Pop(); }
+
+std::uint32_t TcpTransport::LocalPlayerId() const { return m_impl->localId; }
+
+bool TcpTransport::IsHost() const { return m_impl->mode == Impl::Mode::kHost; }
+
+void TcpTransport::Close() { m_impl->Close(); }
+
+} // namespace platform::net

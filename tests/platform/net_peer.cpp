@@ -1,0 +1,166 @@
+// A peer in a process of its own, for the network tests: it hosts or joins on
+// 127.0.0.1 and runs until killed, or plays a peer that breaks the rules.
+//
+//   net_peer host [PAYLOAD...]
+//       hosts on a free port, prints "port P instance I id 1"; each newcomer
+//       gets the payloads, to it alone, as its catch-up
+//   net_peer join PORT INSTANCE NAME [PAYLOAD...]
+//       joins, prints "id N", sends the payloads to all
+//   net_peer raw PORT INSTANCE MODE
+//       hello-version, hello-app, enum-version, enum-app, over-cap: sends it,
+//       prints what comes back, "closed" when the other side closes, and ends;
+//       cut-short: the start of a frame after a good HELLO, then closes.
+// What the peer receives is printed as "got FROM SIZE" or "record TYPE PLAYER".
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/net/Bytes.h"
+#include "platform/net/FrameCodec.h"
+#include "platform/net/TcpTransport.h"
+#include "platform/testing/FakeDispatcher.h"
+
+namespace {
+
+using namespace platform::net;
+
+std::vector<std::byte> Bytes(const std::string& text)
+{
+    std::vector<std::byte> out;
+    PutText(out, text);
+    return out;
+}
+
+int Usage()
+{
+    std::fprintf(stderr,
+        "usage: net_peer host [PAYLOAD...] | join PORT INSTANCE NAME [PAYLOAD...] | raw PORT "
+        "INSTANCE MODE\n");
+    return 2;
+}
+
+int RunRaw(std::uint16_t port, std::uint32_t instance, const std::string& mode)
+{
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+        return 1;
+    std::vector<std::byte> otherProgram(kApplicationId.begin(), kApplicationId.end());
+    otherProgram[15] ^= std::byte { 0x5A };
+    std::vector<std::byte> bytes;
+    if (mode == "hello-version") {
+        bytes = EncodeHello({ static_cast<std::uint16_t>(kProtocolVersion + 1), instance, "Newer" });
+    } else if (mode == "hello-app") {
+        bytes = EncodeHello({ kProtocolVersion, instance, "Other" }, otherProgram);
+    } else if (mode == "enum-version") {
+        bytes = EncodeEnum(kProtocolVersion + 1);
+    } else if (mode == "enum-app") {
+        bytes = EncodeEnum(kProtocolVersion, otherProgram);
+    } else if (mode == "over-cap" || mode == "cut-short") {
+        bytes = EncodeHello({ kProtocolVersion, instance, "Raw" });
+        if (mode == "over-cap") {
+            PutU32(bytes, static_cast<std::uint32_t>(9 + kMaxDataPayload + 1));
+            PutU8(bytes, static_cast<std::uint8_t>(FrameKind::kData));
+        } else {
+            const auto data = EncodeFrame(FrameKind::kData, 0, 0, Bytes("never whole"));
+            bytes.insert(bytes.end(), data.begin(), data.begin() + 8);
+        }
+    } else {
+        return Usage();
+    }
+    if (send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(bytes.size()))
+        return 1;
+    if (mode == "cut-short") {
+        close(fd);
+        std::printf("closed myself\n");
+        return 0;
+    }
+    FrameDecoder decoder(mode.rfind("enum", 0) == 0 ? DecoderRole::kEnquirer : DecoderRole::kCaller);
+    std::byte buffer[4096];
+    while (true) {
+        const auto count = recv(fd, buffer, sizeof buffer, 0);
+        if (count <= 0)
+            break;
+        decoder.Feed({ buffer, static_cast<std::size_t>(count) });
+        Frame frame;
+        while (decoder.Next(frame) == FrameDecoder::Status::kFrame)
+            if (frame.kind == FrameKind::kEnumReply)
+                std::printf("reply version %u\n", unsigned { DecodeEnumReply(frame.payload)->version });
+    }
+    std::printf("closed\n");
+    close(fd);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty())
+        return Usage();
+    if (args[0] == "raw")
+        return args.size() == 4 ? RunRaw(static_cast<std::uint16_t>(std::atoi(args[1].c_str())),
+                   static_cast<std::uint32_t>(std::strtoul(args[2].c_str(), nullptr, 10)), args[3])
+                                : Usage();
+
+    platform::testing::FakeDispatcher dispatcher;
+    TransportOptions options;
+    options.bindAddress = "127.0.0.1";
+    std::unique_ptr<Transport> transport;
+    std::vector<std::string> payloads;
+    transport = std::make_unique<TcpTransport>(
+        dispatcher,
+        [&] {
+            while (auto message = transport->Receive()) {
+                if (message->from != 0) {
+                    std::printf("got %u %zu\n", message->from, message->bytes.size());
+                    continue;
+                }
+                const auto record = DecodeSystemRecord(message->bytes);
+                std::printf("record %u %u\n", record->type, record->player);
+                if (record->type == kSystemJoined && transport->IsHost())
+                    for (const std::string& payload : payloads)
+                        transport->SendTo(record->player, Bytes(payload));
+            }
+        },
+        options);
+    if (args[0] == "host") {
+        payloads.assign(args.begin() + 1, args.end());
+        if (!transport->Host("Velmora", "Peer", 0))
+            return 1;
+        std::vector<SessionInfo> sessions;
+        transport->EnumSessions("127.0.0.1:" + std::to_string(transport->BoundPort()), kDefaultPort, sessions);
+        if (sessions.size() != 1)
+            return 1;
+        std::printf("port %u instance %u id %u\n", unsigned { transport->BoundPort() }, sessions[0].instance,
+            transport->LocalPlayerId());
+    } else if (args[0] == "join" && args.size() >= 4) {
+        const SessionInfo session { static_cast<std::uint32_t>(std::strtoul(args[2].c_str(), nullptr, 10)), "Velmora",
+            "127.0.0.1", static_cast<std::uint16_t>(std::atoi(args[1].c_str())) };
+        if (!transport->Join(session, args[3]))
+            return 1;
+        std::printf("id %u\n", transport->LocalPlayerId());
+        for (std::size_t i = 4; i < args.size(); ++i)
+            transport->SendTo(0, Bytes(args[i]));
+    } else {
+        return Usage();
+    }
+    // Until killed.
+    while (true) {
+        dispatcher.RunPending();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
