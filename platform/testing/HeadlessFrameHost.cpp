@@ -57,9 +57,12 @@ bool HeadlessFrameHost::Command(int id)
 int HeadlessFrameHost::Key(const KeyEvent& key)
 {
     const ui::Accelerators* table = m_logic.GetAccelerators();
-    const int command = table ? table->Lookup(key) : 0;
-    if (command == 0)
+    const int command = table && key.kind == KeyKind::Down ? table->Lookup(key) : 0;
+    if (command == 0) {
+        if (m_created && key.kind != KeyKind::Char)
+            m_logic.OnKey(key);
         return 0;
+    }
     Command(command);
     return command;
 }

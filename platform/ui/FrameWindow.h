@@ -74,6 +74,9 @@ public:
     virtual bool OnUpdateCommand(CmdUI& /*ui*/) { return false; }
     // The pointer rests on a menu item (0: the menu closed).
     virtual void OnMenuHelp(int /*id*/) { }
+    // A key down (with its repeat flag) or up that no accelerator took,
+    // whichever child has the keyboard.
+    virtual void OnKey(const KeyEvent& /*event*/) { }
 
     virtual const MenuModel* GetMenu() const { return nullptr; }
     virtual const Accelerators* GetAccelerators() const { return nullptr; }

@@ -10,6 +10,7 @@
 #include <wx/frame.h>
 
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "platform/ui/FrameWindow.h"
@@ -65,6 +66,7 @@ private:
     void OnActivateEvent(wxActivateEvent& event);
     void OnSizeEvent(wxSizeEvent& event);
     void OnCharHook(wxKeyEvent& event);
+    void OnKeyUpEvent(wxKeyEvent& event);
     void OnStatusBarSize(wxSizeEvent& event);
     void LayoutChildren();
     void RebuildMenuBar();
@@ -81,6 +83,7 @@ private:
     bool m_menuShown = false;
     bool m_destroying = false;
     int m_menuRevision = -1;
+    std::set<int> m_keysDown;
     std::shared_ptr<bool> m_alive;
 };
 

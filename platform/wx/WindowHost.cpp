@@ -202,22 +202,27 @@ void WindowHost::SetCursorKind(int kind)
     SetCursor(wxCursor(kind == kCursorCross ? wxCURSOR_CROSS : kind == kCursorHand ? wxCURSOR_HAND : wxCURSOR_ARROW));
 }
 
+void PaintSurface(wxDC& dc, const gfx::Surface& picture)
+{
+    auto* cairo = static_cast<cairo_t*>(dc.GetImpl()->GetCairoContext());
+    if (!cairo || picture.IsEmpty())
+        return;
+    // Our pixels are cairo's RGB24: shown as they are, no conversion.
+    cairo_surface_t* image = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(const_cast<gfx::Pixel*>(picture.Pixels().data())), CAIRO_FORMAT_RGB24,
+        picture.Width(), picture.Height(), picture.Width() * int(sizeof(gfx::Pixel)));
+    cairo_save(cairo);
+    cairo_set_operator(cairo, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cairo, image, 0, 0);
+    cairo_paint(cairo);
+    cairo_restore(cairo);
+    cairo_surface_destroy(image);
+}
+
 void WindowHost::OnPaintEvent(wxPaintEvent&)
 {
     wxPaintDC dc(this);
-    auto* cairo = static_cast<cairo_t*>(dc.GetImpl()->GetCairoContext());
-    if (!cairo || m_front.IsEmpty())
-        return;
-    // Our pixels are cairo's RGB24: shown as they are, no conversion.
-    cairo_surface_t* picture = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(const_cast<gfx::Pixel*>(m_front.Pixels().data())), CAIRO_FORMAT_RGB24,
-        m_front.Width(), m_front.Height(), m_front.Width() * int(sizeof(gfx::Pixel)));
-    cairo_save(cairo);
-    cairo_set_operator(cairo, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cairo, picture, 0, 0);
-    cairo_paint(cairo);
-    cairo_restore(cairo);
-    cairo_surface_destroy(picture);
+    PaintSurface(dc, m_front);
 }
 
 void WindowHost::OnSizeEvent(wxSizeEvent& event)
@@ -233,11 +238,8 @@ void WindowHost::OnSizeEvent(wxSizeEvent& event)
         m_window.OnSize(client);
 }
 
-void WindowHost::OnMouseEvent(wxMouseEvent& event)
+MouseEvent MouseOfWxEvent(const wxMouseEvent& event)
 {
-    event.Skip();
-    if (!m_bound)
-        return;
     MouseEvent mouse;
     const wxEventType type = event.GetEventType();
     if (type == wxEVT_LEFT_DOWN)
@@ -260,27 +262,33 @@ void WindowHost::OnMouseEvent(wxMouseEvent& event)
         mouse.kind = MouseKind::Wheel;
     else if (type == wxEVT_LEAVE_WINDOW)
         mouse.kind = MouseKind::Leave;
-    if (mouse.kind == MouseKind::LeftDown || mouse.kind == MouseKind::RightDown || mouse.kind == MouseKind::LeftDouble
-        || mouse.kind == MouseKind::RightDouble)
-        SetFocus();
     mouse.point = { event.GetX(), event.GetY() };
     mouse.buttons = (event.LeftIsDown() ? kMouseLeft : 0u) | (event.RightIsDown() ? kMouseRight : 0u)
         | (event.MiddleIsDown() ? kMouseMiddle : 0u);
     mouse.modifiers = ModifiersOf(event);
     if (mouse.kind == MouseKind::Wheel && event.GetWheelDelta() != 0)
         mouse.wheelDelta = event.GetWheelRotation() / event.GetWheelDelta();
-    EventModifiersScope scope(m_services.keys, mouse.modifiers);
-    m_window.OnMouse(mouse);
+    return mouse;
 }
 
-void WindowHost::OnKeyEvent(wxKeyEvent& event)
+void WindowHost::OnMouseEvent(wxMouseEvent& event)
 {
     event.Skip();
     if (!m_bound)
         return;
+    const MouseEvent mouse = MouseOfWxEvent(event);
+    if (mouse.kind == MouseKind::LeftDown || mouse.kind == MouseKind::RightDown || mouse.kind == MouseKind::LeftDouble
+        || mouse.kind == MouseKind::RightDouble)
+        SetFocus();
+    EventModifiersScope scope(m_services.keys, mouse.modifiers);
+    m_window.OnMouse(mouse);
+}
+
+KeyEvent KeyOfWxEvent(const wxKeyEvent& event, std::set<int>& keysDown)
+{
     KeyEvent key;
     const wxEventType type = event.GetEventType();
-    key.kind = type == wxEVT_KEY_DOWN ? KeyKind::Down : type == wxEVT_KEY_UP ? KeyKind::Up : KeyKind::Char;
+    key.kind = type == wxEVT_KEY_UP ? KeyKind::Up : type == wxEVT_CHAR ? KeyKind::Char : KeyKind::Down;
     key.key = KeyOfWxCode(event.GetKeyCode());
     if (key.kind == KeyKind::Char)
         key.character = char32_t(event.GetUnicodeKey() != WXK_NONE ? event.GetUnicodeKey() : 0);
@@ -288,9 +296,18 @@ void WindowHost::OnKeyEvent(wxKeyEvent& event)
     // wxGTK leaves the auto-repeat flag of its key events unset: a key
     // pressed again without being released is a repeat.
     if (key.kind == KeyKind::Down)
-        key.repeat = !m_keysDown.insert(key.key).second;
+        key.repeat = !keysDown.insert(key.key).second;
     else if (key.kind == KeyKind::Up)
-        m_keysDown.erase(key.key);
+        keysDown.erase(key.key);
+    return key;
+}
+
+void WindowHost::OnKeyEvent(wxKeyEvent& event)
+{
+    event.Skip();
+    if (!m_bound)
+        return;
+    const KeyEvent key = KeyOfWxEvent(event, m_keysDown);
     EventModifiersScope scope(m_services.keys, key.modifiers);
     m_window.OnKey(key);
 }

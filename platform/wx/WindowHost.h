@@ -13,9 +13,16 @@
 #include "platform/window/IWindowHost.h"
 #include "platform/window/Window.h"
 
+class wxDC;
 class wxScrollWinEvent;
 
 namespace platform::wx {
+
+// Paints a picture at the top left of a paint context.
+void PaintSurface(wxDC& dc, const gfx::Surface& picture);
+// Our events of the toolkit's; a key down repeats while in `keysDown`.
+MouseEvent MouseOfWxEvent(const wxMouseEvent& event);
+KeyEvent KeyOfWxEvent(const wxKeyEvent& event, std::set<int>& keysDown);
 
 class WindowHost final : public wxWindow, public IWindowHost {
 public:
