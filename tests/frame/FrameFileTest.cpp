@@ -232,7 +232,7 @@ TEST_F(FrameFileTest, NewBattleAsksToSaveThenForTheScenario)
     EXPECT_EQ(services.fileDialogs.requests.back().filter, "Scenario Files (*.scn)|*.scn|");
     EXPECT_EQ(frame->GetPathName(), "");
     EXPECT_TRUE(frame->IsModified());
-    EXPECT_EQ(services.dialogs.shown.size(), 2u);
+    EXPECT_EQ(DialogsShown().size(), 2u);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/menu.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
@@ -15,7 +16,9 @@
 #include <memory>
 #include <set>
 
+#include "frame/CommandDialog.h"
 #include "frame/MainFrame.h"
+#include "frame/ResultsDialog.h"
 #include "frame/Theme.h"
 #include "platform/testing/MemoryProfile.h"
 #include "platform/testing/RecordingHelp.h"
@@ -38,12 +41,58 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Once on, the painted report windows on the toolkit's dialogs; every other
+// dialog scripted.
+class ReportsOnScreen final : public ui::DialogHost {
+public:
+    ReportsOnScreen(ui::DialogHost& real, ui::DialogHost& scripted)
+        : m_real(real)
+        , m_scripted(scripted)
+    {
+    }
+    int RunModal(ui::Dialog& dialog) override
+    {
+        const bool report = onScreen && (dialog.Template() == "ResultsDialog" || dialog.Template() == "CommandDialog");
+        current = &dialog;
+        const int end = (report ? m_real : m_scripted).RunModal(dialog);
+        current = nullptr;
+        return end;
+    }
+    ui::Dialog* current = nullptr;
+    bool onScreen = false;
+
+private:
+    ui::DialogHost& m_real;
+    ui::DialogHost& m_scripted;
+};
+
+// Runs `steps` from the event loop once, shortly after a modal window came up.
+class LaterSteps {
+public:
+    explicit LaterSteps(std::function<void()> steps)
+        : m_steps(std::move(steps))
+    {
+        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { m_steps(); });
+        m_timer.StartOnce(400);
+    }
+
+private:
+    std::function<void()> m_steps;
+    wxTimer m_timer;
+};
+
 class VlFrameOnScreenTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         profile.SetInt("Video", "bits", 24);
         dialogs.SetTemplateFolder(fs::path(VL_RESOURCE_DIR) / "dialogs");
+        wxServices.dialogs.SetTemplateFolder(fs::path(VL_RESOURCE_DIR) / "dialogs");
+        // The headquarters report of the battle's start, read and closed.
+        dialogs.ScriptEvery("CommandDialog", [](ui::Dialog& dialog, auto&) {
+            dialog.OnOk();
+            return 0;
+        });
         wxServices.assets.SetReporter([](const std::string&, const std::string&) {});
     }
     void TearDown() override
@@ -93,13 +142,17 @@ protected:
     platform::testing::ScriptedFileDialogs fileDialogs;
     platform::testing::ScriptedDialogHost dialogs;
     platform::testing::RecordingHelp help;
+    ReportsOnScreen reports { wxServices.dialogs, dialogs };
     Services services { wxServices.clock, wxServices.timers, wxServices.dispatcher, wxServices.pump, wxServices.keys,
-        wxServices.cursors, wxServices.screen, wxServices.assets, profile, processes, boxes, fileDialogs, dialogs,
+        wxServices.cursors, wxServices.screen, wxServices.assets, profile, processes, boxes, fileDialogs, reports,
         wxServices.windows, help };
     std::unique_ptr<CMainFrame> frame;
     wx::FrameHost* host = nullptr;
     wxUIActionSimulator input;
 };
+
+// The screen's picture of a window's client area.
+std::optional<gfx::Surface> Shown(const Rect& rect) { return wx::ScreenGrab::Grab(rect); }
 
 CommandLine DemoScenario()
 {
@@ -116,7 +169,7 @@ TEST_F(VlFrameOnScreenTest, DemoBattleFillsTheScreenWithBarsAndMap)
         return 0;
     });
     Start(DemoScenario());
-    EXPECT_EQ(dialogs.shown, std::vector<std::string> { "ChooseDialog_AI" });
+    EXPECT_EQ(dialogs.shown, (std::vector<std::string> { "ChooseDialog_AI", "CommandDialog" }));
     EXPECT_TRUE(boxes.AllAnswered());
     EXPECT_EQ(host->GetTitle().ToStdString(), frame->Game().GetBattleTitle().str());
 
@@ -209,6 +262,94 @@ TEST_F(VlFrameOnScreenTest, DoubleClickSelectsTheHexInTheInfoBox)
         colours.insert(shown->GetPixel(frame->InfoBox().PanelWidth() / 2, y));
     EXPECT_GE(colours.size(), 3u);
     Screenshot("infobox");
+}
+
+// The results window comes up at the map's bottom-left corner, goes where
+// the player drags it, shows the game's painting there and closes itself
+// after its delay; it opens again at the place it was left.
+TEST_F(VlFrameOnScreenTest, ResultsWindowIsDraggedAndClosesByItsTimer)
+{
+    dialogs.Script("ChooseDialog_AI", [](ui::Dialog& dialog, auto&) {
+        dialog.OnOk();
+        return 0;
+    });
+    Start(DemoScenario());
+    reports.onScreen = true;
+    frame->Options().details = 1;
+    CResultsDialog& results = frame->ResultsDialog();
+    const Rect map = ScreenRect(host->ChildHost(frame->MapView()));
+    EXPECT_EQ(results.GetPosition(), (Point { map.left + 20, map.bottom - 20 })) << "placed by the frame's layout";
+    std::string text;
+    for (int i = 1; i <= 13; ++i)
+        text += "Tank platoon " + std::to_string(i) + " fires on the enemy\n";
+    Rect before, after;
+    bool grabbed = false;
+    LaterSteps steps([&] {
+        before = results.Controls()->ScreenRect();
+        const Point from { before.left + 120, before.top + 80 };
+        input.MouseMove(from.x, from.y);
+        PumpFor(100);
+        input.MouseDown();
+        PumpFor(100);
+        for (int step = 1; step <= 5; ++step) {
+            input.MouseMove(from.x + step * 30, from.y - step * 20);
+            PumpFor(60);
+        }
+        input.MouseUp();
+        PumpFor(300);
+        after = results.Controls()->ScreenRect();
+        const auto shown = Shown(after);
+        grabbed = shown && shown->GetPixel(3, after.Height() / 2) == results.Picture().GetPixel(3, after.Height() / 2)
+            && shown->GetPixel(after.Width() - 3, after.Height() - 3)
+                == results.Picture().GetPixel(after.Width() - 3, after.Height() - 3);
+        Screenshot("results");
+    });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(frame->ShowResultReport(1, "Fire Results", text, 0)) << "closed by its timer";
+    const auto ms
+        = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(ms, 3900) << "13 lines stay four seconds";
+    EXPECT_EQ(before.bottom, map.bottom - 20);
+    EXPECT_EQ(before.left, map.left + 20);
+    EXPECT_EQ(after.left - before.left, 150);
+    EXPECT_EQ(after.top - before.top, -100);
+    EXPECT_TRUE(grabbed) << "the screen shows the game's painting";
+    EXPECT_EQ(results.GetPosition(), (Point { after.left, after.bottom }));
+}
+
+// The headquarters report is centred on the frame and closed by its button,
+// clicked through the toolkit.
+TEST_F(VlFrameOnScreenTest, HqReportClosesByItsButton)
+{
+    dialogs.Script("ChooseDialog_AI", [](ui::Dialog& dialog, auto&) {
+        dialog.OnOk();
+        return 0;
+    });
+    Start(DemoScenario());
+    reports.onScreen = true;
+    Rect shownAt;
+    bool painted = false;
+    LaterSteps steps([&] {
+        auto* report = dynamic_cast<CCommandDialog*>(reports.current);
+        ASSERT_NE(report, nullptr);
+        shownAt = report->Controls()->ScreenRect();
+        const auto shown = Shown(shownAt);
+        painted = shown
+            && shown->GetPixel(2, 2 + shownAt.Height() / 2) == report->Picture().GetPixel(2, 2 + shownAt.Height() / 2);
+        Screenshot("hq-report");
+        const Rect close = report->CloseButton().GetRect().Offset(shownAt.left, shownAt.top);
+        input.MouseMove(close.left + 8, close.top + 8);
+        PumpFor(100);
+        input.MouseClick();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    frame->ShowHqReport("2 units arrive as reinforcements\nAir strikes available: 1\nWeather: Clear", 0);
+    EXPECT_EQ(reports.current, nullptr);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    const wxRect frameRect = host->GetScreenRect();
+    EXPECT_NEAR(shownAt.left + shownAt.Width() / 2, frameRect.x + frameRect.width / 2, 2);
+    EXPECT_NEAR(shownAt.top + shownAt.Height() / 2, frameRect.y + frameRect.height / 2, 2);
+    EXPECT_TRUE(painted);
 }
 
 } // namespace
