@@ -124,9 +124,8 @@ TEST_F(ResultsWindowTest, PaintsQuartersTitleAndLines)
         EXPECT_EQ(shown.GetPixel(w / 2 + 2, h - 2), back.GetPixel(bw - (w - w / 2) + 2, bh - 2));
         // White title with a black shadow one pixel down and right: the
         // last black row is one past the last white one.
-        const auto bright = [](gfx::Pixel p) {
-            return gfx::RedOf(p) >= 200 && gfx::GreenOf(p) >= 200 && gfx::BlueOf(p) >= 200;
-        };
+        const auto bright
+            = [](gfx::Pixel p) { return gfx::RedOf(p) >= 200 && gfx::GreenOf(p) >= 200 && gfx::BlueOf(p) >= 200; };
         const auto black = [](gfx::Pixel p) { return p == 0x000000; };
         const auto corner = [&](const Rect& band, auto&& is) {
             Point first { w, h };
@@ -514,6 +513,102 @@ TEST_F(FrameReportsTest, ScrollAndCentreCommandsMoveTheView)
     const bool follow = view.IsCursorFollowOn();
     ASSERT_TRUE(host->Command(1506));
     EXPECT_NE(view.IsCursorFollowOn(), follow);
+}
+
+} // namespace
+
+namespace {
+
+// ---- the info box selection's aids on the map ----
+
+class SelectionAidsTest : public FrameReportsTest {
+protected:
+    // The first hex of a side with at least one unit.
+    HexPos FirstHexOfSide(int side) const
+    {
+        const CGame& game = frame->Game();
+        for (int c = 0; c < game.m_map.GetWidth(); ++c)
+            for (int r = 0; r < game.m_map.GetHeight(); ++r)
+                if (game.m_stacks.At(c, r).Count() > 0 && game.SideInHex(c, r) == side)
+                    return { c, r };
+        return { -1, -1 };
+    }
+    void Select(HexPos hex, std::vector<int> indices)
+    {
+        frame->SetCurrentHex(hex.column, hex.row);
+        frame->InfoBox().SetHex(hex.column, hex.row, indices);
+        frame->OnInfoBoxSelection();
+    }
+};
+
+TEST_F(SelectionAidsTest, ReachableHexesFollowTheSelectionUnlessTheSideIsHidden)
+{
+    StartDemo();
+    CMapView& view = frame->MapView();
+    view.ShowReachableHexes(true);
+    const HexPos hex = FirstHexOfSide(0);
+    ASSERT_NE(hex.column, -1);
+    Select(hex, { 0 });
+    EXPECT_TRUE(view.IsStackUnitSelected(0));
+    EXPECT_FALSE(view.IsStackUnitSelected(1));
+    const std::size_t reachable = frame->ReachableHexes().Count();
+    ASSERT_GT(reachable, 1u);
+    EXPECT_EQ(view.GetReachableHexes().Count(), reachable);
+    // A path to a reachable hex, none to one off the list.
+    const SearchStep last = frame->ReachableHexes().Last()->value;
+    HexList path;
+    EXPECT_FALSE(frame->FindPathToHex(path, hex.column, hex.row, last.column, last.row));
+    EXPECT_EQ(path.Head()->value.column, hex.column);
+    EXPECT_EQ(path.Last()->value.column, last.column);
+    EXPECT_TRUE(frame->FindPathToHex(path, hex.column, hex.row, -5, -5));
+    // No selection leaves the list as it was.
+    Select(hex, {});
+    EXPECT_EQ(frame->ReachableHexes().Count(), reachable);
+    // The side's information hidden: the list empties.
+    Select(hex, { 0 });
+    ASSERT_FALSE(frame->ReachableHexes().IsEmpty());
+    CGame& game = frame->Game();
+    game.SetSideFogOfWar(0, 1);
+    game.SetInfoHidden(true);
+    ASSERT_FALSE(frame->InfoBox().GetSelectedIndices().empty());
+    frame->OnInfoBoxSelection();
+    EXPECT_TRUE(frame->ReachableHexes().IsEmpty());
+    EXPECT_TRUE(view.GetReachableHexes().IsEmpty());
+    // Moving the hot spot clears the marks.
+    view.SetHotSpot(0, 0);
+    EXPECT_FALSE(view.IsStackUnitSelected(0));
+}
+
+TEST_F(SelectionAidsTest, CommandRangeTakesTheFirstArtilleryOrCompanyLead)
+{
+    StartDemo();
+    CMapView& view = frame->MapView();
+    view.ShowCommandRange(true);
+    CGame& game = frame->Game();
+    // The first hex whose stack holds a unit that qualifies, and its index.
+    for (int c = 0; c < game.m_map.GetWidth(); ++c)
+        for (int r = 0; r < game.m_map.GetHeight(); ++r) {
+            int index = 0;
+            for (const UnitNode* node = game.m_stacks.At(c, r).Head(); node; node = node->next, ++index) {
+                const PlacedUnit& unit = node->value;
+                const bool qualifies = (unit.m_type && unit.m_type->IsArtillery())
+                    || (unit.m_node && unit.m_node->IsFirstNonLeaderOfCompany());
+                if (!qualifies)
+                    continue;
+                // Every unit selected up to it: the qualifying one is taken.
+                std::vector<int> indices;
+                for (int i = 0; i <= index; ++i)
+                    indices.push_back(i);
+                Select({ c, r }, indices);
+                const SupplyEntry& request = view.GetCommandRangeRequest();
+                EXPECT_EQ(request.column, c);
+                EXPECT_EQ(request.row, r);
+                ASSERT_NE(request.unit, nullptr);
+                EXPECT_EQ(request.unit->value.m_node, unit.m_node);
+                return;
+            }
+        }
+    FAIL() << "the demo has no artillery nor company";
 }
 
 } // namespace
