@@ -29,8 +29,8 @@ void CGameBitmapButton::Draw(gfx::Canvas& canvas) const
     const Rect r = GetRect();
     const bool pressed = IsDrawnPressed();
     if (m_faces) {
-        canvas.DrawSurface(r.TopLeft(), m_faces->Surface(),
-            Rect::FromPointSize({ pressed ? m_size.width : 0, 0 }, m_size), false);
+        canvas.DrawSurface(
+            r.TopLeft(), m_faces->Surface(), Rect::FromPointSize({ pressed ? m_size.width : 0, 0 }, m_size), false);
         return;
     }
     canvas.FillRect(r, pressed ? 0x606060 : 0xC0C0C0);

@@ -40,10 +40,7 @@ std::vector<std::string> CReportDialog::Lines() const
     return lines;
 }
 
-int CReportDialog::TextWidth(const std::string& text) const
-{
-    return m_textFont ? m_textFont->Extent(text).width : 0;
-}
+int CReportDialog::TextWidth(const std::string& text) const { return m_textFont ? m_textFont->Extent(text).width : 0; }
 
 int CReportDialog::MeasureLines()
 {
@@ -86,8 +83,7 @@ void CReportDialog::Repaint()
         canvas.DrawSurface({ 0, 0 }, back, { 0, 0, halfW, halfH }, true);
         canvas.DrawSurface({ halfW, 0 }, back, { bw - (m_width - halfW), 0, bw, halfH }, true);
         canvas.DrawSurface({ 0, halfH }, back, { 0, bh - (m_height - halfH), halfW, bh }, true);
-        canvas.DrawSurface(
-            { halfW, halfH }, back, { bw - (m_width - halfW), bh - (m_height - halfH), bw, bh }, true);
+        canvas.DrawSurface({ halfW, halfH }, back, { bw - (m_width - halfW), bh - (m_height - halfH), bw, bh }, true);
     }
     canvas.SetTransparentText(true);
     canvas.SetFont(m_titleFont.get());
