@@ -41,6 +41,7 @@ CGameFrame::CGameFrame(platform::Services& services, FrameResources resources)
     SetSideNames("NATO", "Soviet Bloc");
     m_soundsFolder = services.profile.GetString("Install", "sounds", ".");
     m_musicFolder = services.profile.GetString("Install", "music", ".");
+    m_stackWnd = std::make_unique<CStackWnd>(m_mapView.get(), m_infoBox.get());
     m_results = std::make_unique<CResultsDialog>(services, &m_options.details);
 }
 
@@ -86,6 +87,18 @@ int CGameFrame::OnCreate()
     m_mapView->ToggleCursorFollow();
     if (!host.CreateChild(*m_infoBox, ChildDock::Client, { 0, 0, m_infoBox->GetRequiredWidth(), client.height }, false))
         return -1;
+    // The stack window floats over the map, in frame-client points.
+    const Rect panel { 0, 0, m_infoBox->PanelWidth(), m_infoBox->PanelHeight() };
+    if (!host.CreateChild(*m_stackWnd, ChildDock::Floating, panel, false))
+        return -1;
+    m_stackWnd->SetPlacer([this](Rect place, bool shown) {
+        if (Host())
+            Host()->PlaceChild(*m_stackWnd, place, shown);
+    });
+    m_stackWnd->SetBounds(Rect::FromSize(client));
+    m_stackWnd->FitToPanel();
+    m_stackWnd->PlaceAtStart();
+    m_stackWnd->ShowStackWindow(false);
     LoadOptions();
     CreateStatusBar();
     CreateToolBar();
@@ -151,6 +164,16 @@ void CGameFrame::LayoutChildren(Size client)
     const int mapWidth = std::max(0, client.width - infoWidth);
     host->PlaceChild(*m_mapView, { 0, 0, mapWidth, client.height }, true);
     host->PlaceChild(*m_infoBox, { mapWidth, 0, mapWidth + infoWidth, client.height }, m_options.list);
+    // The stack window 20 pixels in from the map's top-right corner, or
+    // hidden beside the docked info box.
+    m_stackWnd->SetBounds(Rect::FromSize(client));
+    if (m_options.list) {
+        m_stackWnd->ShowStackWindow(false);
+    } else {
+        m_stackWnd->MoveTopRightTo(mapWidth - 20, 20);
+        m_stackWnd->ShowStackWindow(true);
+        m_stackWnd->UpdateStackWindow();
+    }
     // The results window opens 20 pixels in from the map's bottom-left corner.
     if (IWindowHost* map = m_mapView->Host()) {
         const Point corner = map->ClientToScreen({ 20, client.height - 20 });
@@ -236,11 +259,12 @@ bool CGameFrame::BeginPlayerTurn(const String& text)
         Host()->SetTitle(m_game->GetBattleTitle().str());
     UpdateStatusTexts();
     HexPos centre { -1, -1 };
-    m_game->GetFormationCentre(centre, nullptr);
-    if (m_game->m_map.IsOnMap(centre.column, centre.row)) {
-        m_mapView->ScrollHexIntoView(centre.column, centre.row, true);
-        SetCurrentHex(centre.column, centre.row);
-    }
+    if (m_campaignGame)
+        centre = FindForceHex();
+    else
+        m_game->GetFormationCentre(centre, nullptr);
+    if (m_game->m_map.IsOnMap(centre.column, centre.row))
+        ScrollToHex(centre.column, centre.row, true);
     ShowHqReport(text.str(), m_game->m_map.GetSide() == 1 ? 1 : 0);
     return true;
 }
@@ -295,9 +319,11 @@ void CGameFrame::UpdateStatusTexts()
     }
 }
 
-void CGameFrame::ShowHexInfo(int x, int y)
+void CGameFrame::ShowHexInfo(int x, int y, const std::vector<int>& selected)
 {
-    m_infoBox->SetHex(x, y);
+    m_infoBox->SetHex(x, y, selected);
+    if (!m_options.list)
+        m_stackWnd->SetFromSelection(x, y, selected);
     ShowCoordinates(x, y);
 }
 
@@ -317,12 +343,168 @@ void CGameFrame::SetCurrentHex(int x, int y)
     ShowHexInfo(x, y);
 }
 
+void CGameFrame::SelectUnitsInHex(int x, int y, const std::vector<int>& selected)
+{
+    m_mapView->SelectHexAndUnits(x, y, selected.data(), static_cast<int>(selected.size()));
+    ShowHexInfo(x, y, selected);
+}
+
 void CGameFrame::RefreshHex(int x, int y)
 {
-    m_mapView->RepaintHex(x, y);
     const HexPos current = m_mapView->RotateHex(m_mapView->GetHotSpot());
-    if (current.column == x && current.row == y)
+    const bool isCurrent = current.column == x && current.row == y;
+    if (isCurrent)
+        m_mapView->ClearSelectedStackUnits();
+    m_mapView->RepaintHex(x, y);
+    if (isCurrent)
         ShowHexInfo(x, y);
+}
+
+void CGameFrame::RefreshCurrentHex()
+{
+    const HexPos current = m_mapView->RotateHex(m_mapView->GetHotSpot());
+    m_mapView->ClearSelectedStackUnits();
+    m_mapView->RepaintHex(current.column, current.row);
+    ShowHexInfo(current.column, current.row);
+}
+
+void CGameFrame::RefreshAfterMove(int x1, int y1, int x2, int y2)
+{
+    m_game->ClearFireTrace();
+    m_mapView->RepaintSpan(x1, y1, x2, y2);
+    const HexPos current = m_mapView->RotateHex(m_mapView->GetHotSpot());
+    const auto isCurrent = [&](int x, int y) { return current.column == x && current.row == y; };
+    if (m_game->m_map.IsOnMap(x1, y1)) {
+        m_mapView->ClearSelectedStackUnits();
+        if (x1 != x2 || y1 != y2)
+            m_mapView->RepaintHex(x1, y1);
+        if (isCurrent(x1, y1))
+            ShowHexInfo(x1, y1);
+    }
+    HexList undoHexes;
+    m_game->CollectUndoHexes(undoHexes);
+    if (undoHexes.IsEmpty())
+        m_mapView->RepaintHex(x2, y2);
+    else
+        m_mapView->RepaintHexList(undoHexes);
+    if (isCurrent(x2, y2))
+        ShowHexInfo(x2, y2);
+    m_mapView->UpdateHexFireEffect(x2, y2);
+}
+
+void CGameFrame::MarkHexChanged(int x, int y, bool makeCurrent)
+{
+    SetModifiedFlag(true);
+    m_mapView->UpdateHexFireEffect(x, y);
+    m_mapView->RepaintHexAndNeighbours(x, y);
+    if (makeCurrent)
+        SetCurrentHex(x, y);
+}
+
+void CGameFrame::RepaintNeighbours(int x, int y)
+{
+    for (int side = 0; side < 6; ++side) {
+        HexPos next;
+        if (NeighbourHex(static_cast<HexSide>(side), x, y, next, m_game->m_map.GetWidth(), m_game->m_map.GetHeight()))
+            m_mapView->RepaintHex(next.column, next.row);
+    }
+}
+
+void CGameFrame::ScrollToHex(int x, int y, bool centre)
+{
+    if (!m_mapView->IsHexInCentralView(x, y, centre)) {
+        // Out of the way while the map scrolls under it.
+        const bool shown = m_stackWnd->IsShown();
+        m_stackWnd->ShowStackWindow(false);
+        UpdateMapWindows();
+        m_mapView->ScrollHexIntoView(x, y, centre);
+        m_stackWnd->ShowStackWindow(shown);
+    }
+    SetCurrentHex(x, y);
+}
+
+void CGameFrame::ClearAssaultDisplay()
+{
+    if (!m_game->HasAssault())
+        return;
+    const HexPos hex = m_game->m_assaultHex;
+    m_game->ClearAssault();
+    m_mapView->RepaintHexAndNeighbours(hex.column, hex.row);
+}
+
+void CGameFrame::UpdateMapWindows()
+{
+    if (m_mapView->Host())
+        m_mapView->Host()->Update();
+    if (m_infoBox->Host())
+        m_infoBox->Host()->Update();
+}
+
+void CGameFrame::RefreshStackWindow()
+{
+    if (m_options.list || !m_created)
+        return;
+    const HexPos current = m_mapView->RotateHex(m_mapView->GetHotSpot());
+    const HexPos shown = m_infoBox->GetHex();
+    if (shown.column == current.column && shown.row == current.row)
+        m_stackWnd->SetFromSelection(current.column, current.row, m_infoBox->GetSelectedIndices());
+    else
+        m_stackWnd->SetStackEntry(current.column, current.row, 0);
+}
+
+void CGameFrame::RefreshPanels()
+{
+    m_infoBox->Refresh();
+    RefreshStackWindow();
+}
+
+void CGameFrame::SelectListUnit(int index, bool select)
+{
+    m_infoBox->SelectUnit(index, select);
+    if (!m_options.list) {
+        const HexPos current = m_mapView->RotateHex(m_mapView->GetHotSpot());
+        m_stackWnd->SetStackEntry(current.column, current.row, index);
+    }
+}
+
+HexPos CGameFrame::FindForceHex()
+{
+    const HexMap& map = m_game->m_map;
+    for (int c = 0; c < map.GetWidth(); ++c) {
+        for (int r = 0; r < map.GetHeight(); ++r) {
+            int index = 0;
+            for (const UnitNode* node = m_game->m_stacks.At(c, r).Head(); node; node = node->next, ++index) {
+                if (node->value.m_node && node->value.m_node->m_id == m_campaignForceId) {
+                    if (!m_options.list)
+                        m_stackWnd->SetStackEntry(c, r, index);
+                    return { c, r };
+                }
+            }
+        }
+    }
+    HexPos centre { -1, -1 };
+    m_game->GetFormationCentre(centre, nullptr);
+    return centre;
+}
+
+void CGameFrame::SyncHexDisplay()
+{
+    const HexPos current = m_mapView->RotateHex(m_mapView->GetHotSpot());
+    const int index = m_mapView->GetLastStackIndex();
+    const HexPos shown = m_infoBox->GetHex();
+    const bool differs = shown.column != current.column || shown.row != current.row;
+    if (index < 0) {
+        // The idle view is a 3D one, whose effects may have changed the hex.
+        if (differs || !m_mapView->Is2D())
+            ShowHexInfo(current.column, current.row);
+        return;
+    }
+    if (differs)
+        ShowHexInfo(current.column, current.row);
+    if (m_options.list)
+        m_infoBox->SelectUnit(index, true);
+    else
+        m_stackWnd->SetStackEntry(current.column, current.row, index);
 }
 
 void CGameFrame::ClearMarkedHex()

@@ -17,6 +17,7 @@
 #include "frame/GameToolBar.h"
 #include "frame/InfoBoxWnd.h"
 #include "frame/ResultsDialog.h"
+#include "frame/StackWnd.h"
 #include "mapview/MapView.h"
 #include "rules/GamePathSearch.h"
 
@@ -80,9 +81,31 @@ public:
     void SetStatusText(const std::string& text);
     void ShowCoordinates(int x, int y);
     void UpdateStatusTexts();
-    void ShowHexInfo(int x, int y);
+    // The info box shows the hex with those list entries selected, and so
+    // does the stack window unless the Unit List option is on.
+    void ShowHexInfo(int x, int y, const std::vector<int>& selected = {});
     void SetCurrentHex(int x, int y);
+    // The view's hot spot there with those units marked, then the hex shown.
+    void SelectUnitsInHex(int x, int y, const std::vector<int>& selected);
     void RefreshHex(int x, int y);
+    void RefreshCurrentHex();
+    // After units moved from the first hex to the second.
+    void RefreshAfterMove(int x1, int y1, int x2, int y2);
+    void MarkHexChanged(int x, int y, bool makeCurrent);
+    void RepaintNeighbours(int x, int y);
+    // Scrolls the hex into the central half (the centre when asked) with the
+    // stack window out of the way, and makes it current.
+    void ScrollToHex(int x, int y, bool centre);
+    void ClearAssaultDisplay();
+    void UpdateMapWindows();
+    void RefreshStackWindow();
+    void RefreshPanels();
+    void SelectListUnit(int index, bool select);
+    // The first hex, column by column, holding the campaign force's unit
+    // (the stack window shows it), else the formation centre.
+    HexPos FindForceHex();
+    // The current hex again in the info box and stack window after a click.
+    void SyncHexDisplay();
     void ClearMarkedHex();
     void ClearUndoDisplay();
     // Sets the path and reads the battle file through ReadDocument; its
@@ -142,6 +165,8 @@ public:
     CGameStatusBar& StatusBar() { return m_statusBar; }
     CGameToolBar& ToolBar() { return m_toolBar; }
     CInfoBoxWnd& InfoBox() { return *m_infoBox; }
+    CStackWnd& StackWindow() { return *m_stackWnd; }
+    int CampaignForceId() const { return m_campaignForceId; }
     // Selection changes in the info box's unit list: the map's aids follow.
     virtual void OnInfoBoxSelection();
     FrameOptions& Options() { return m_options; }
@@ -166,6 +191,7 @@ protected:
 
     bool m_campaignGame = false;
     bool m_campaignSetupMode = false;
+    int m_campaignForceId = -1;
     bool m_moveMode = true;
     bool m_continuousMode = false;
 
@@ -174,6 +200,7 @@ private:
     std::unique_ptr<CGame> m_game;
     std::unique_ptr<CMapView> m_mapView;
     std::unique_ptr<CInfoBoxWnd> m_infoBox;
+    std::unique_ptr<CStackWnd> m_stackWnd;
     std::unique_ptr<CResultsDialog> m_results;
     SearchList m_reachable;
     CGameStatusBar m_statusBar;

@@ -184,6 +184,8 @@ bool FrameHost::CreateChild(Window& child, ui::ChildDock dock, Rect place, bool 
     if (!host->CreateHost(
             parent, wxPoint(place.left, place.top), wxSize(std::max(place.Width(), 1), std::max(place.Height(), 1))))
         return false;
+    if (dock == ui::ChildDock::Floating)
+        host->SetTakesFocus(false);
     host->Show(shown);
     // Key ups do not climb to the frame: each child hands them over.
     host->Bind(wxEVT_KEY_UP, &FrameHost::OnKeyUpEvent, this);
@@ -351,10 +353,12 @@ void FrameHost::LayoutChildren()
         }
     }
     for (Child& c : m_children) {
-        if (c.dock == ui::ChildDock::Client) {
+        if (c.dock == ui::ChildDock::Client || c.dock == ui::ChildDock::Floating) {
             c.host->SetSize(
                 c.place.left, c.place.top + top, std::max(c.place.Width(), 1), std::max(c.place.Height(), 1));
             c.host->Show(c.shown && c.place.Width() > 0 && c.place.Height() > 0);
+            if (c.dock == ui::ChildDock::Floating)
+                c.host->Raise();
         } else if (c.dock == ui::ChildDock::Bottom && m_statusBar) {
             c.host->SetSize(0, 0, m_statusBar->GetClientSize().GetWidth(), m_statusBar->GetClientSize().GetHeight());
         }

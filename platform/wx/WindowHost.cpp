@@ -277,8 +277,9 @@ void WindowHost::OnMouseEvent(wxMouseEvent& event)
     if (!m_bound)
         return;
     const MouseEvent mouse = MouseOfWxEvent(event);
-    if (mouse.kind == MouseKind::LeftDown || mouse.kind == MouseKind::RightDown || mouse.kind == MouseKind::LeftDouble
-        || mouse.kind == MouseKind::RightDouble)
+    if (m_takesFocus
+        && (mouse.kind == MouseKind::LeftDown || mouse.kind == MouseKind::RightDown
+            || mouse.kind == MouseKind::LeftDouble || mouse.kind == MouseKind::RightDouble))
         SetFocus();
     EventModifiersScope scope(m_services.keys, mouse.modifiers);
     m_window.OnMouse(mouse);

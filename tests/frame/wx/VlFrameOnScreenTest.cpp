@@ -352,4 +352,60 @@ TEST_F(VlFrameOnScreenTest, HqReportClosesByItsButton)
     EXPECT_TRUE(painted);
 }
 
+// The stack window floats over the map at its top-right corner with a unit
+// panel; a click on it reaches it (the unit's selection toggles), not the
+// map under it (the current hex stays).
+TEST_F(VlFrameOnScreenTest, StackWindowFloatsOverTheMapAndTakesItsClicks)
+{
+    dialogs.Script("ChooseDialog_AI", [](ui::Dialog& dialog, auto&) {
+        dialog.OnOk();
+        return 0;
+    });
+    Start(DemoScenario());
+    CGame& game = frame->Game();
+    const HexPos hex = FirstHexWithUnits(game, 2);
+    ASSERT_NE(hex.column, -1);
+    frame->ScrollToHex(hex.column, hex.row, true);
+    PumpFor(300);
+    CStackWnd& stack = frame->StackWindow();
+    ASSERT_TRUE(stack.IsShown());
+    const Rect place = ScreenRect(host->ChildHost(stack));
+    const Rect map = ScreenRect(host->ChildHost(frame->MapView()));
+    EXPECT_EQ(place.right, map.right - 20);
+    EXPECT_EQ(place.top, map.top + 20);
+    EXPECT_EQ(place.GetSize(), (Size { frame->InfoBox().PanelWidth(), frame->InfoBox().PanelHeight() }));
+    // The screen shows the window's picture, not the map's.
+    const auto shown = Shown(place);
+    ASSERT_TRUE(shown);
+    int same = 0;
+    for (int y = 10; y < place.Height(); y += 15)
+        for (int x = 10; x < place.Width(); x += 15)
+            same += shown->GetPixel(x, y) == stack.BackBuffer().GetPixel(x, y);
+    EXPECT_GT(same, 50);
+    // Dragged by its name strip onto the map's picture.
+    host->Raise();
+    const Point grip { place.left + place.Width() / 2, place.top + 8 };
+    input.MouseMove(grip.x, grip.y);
+    PumpFor(100);
+    input.MouseDown();
+    PumpFor(100);
+    for (int step = 1; step <= 6; ++step) {
+        input.MouseMove(grip.x - step * 50, grip.y + step * 40);
+        PumpFor(60);
+    }
+    input.MouseUp();
+    PumpFor(300);
+    const Rect moved = ScreenRect(host->ChildHost(stack));
+    EXPECT_EQ(moved.TopLeft(), (Point { place.left - 300, place.top + 240 }));
+    Screenshot("stack-window");
+    const HexPos current = frame->MapView().GetHotSpot();
+    const std::vector<int> before = frame->InfoBox().GetSelectedIndices();
+    input.MouseMove(moved.left + 20, moved.top + 100);
+    PumpFor(100);
+    input.MouseClick();
+    ASSERT_TRUE(PumpUntil([&] { return frame->InfoBox().GetSelectedIndices() != before; }, 2000))
+        << "the click reached the stack window";
+    EXPECT_EQ(frame->MapView().GetHotSpot(), current) << "the map under it got no click";
+}
+
 } // namespace
