@@ -19,10 +19,11 @@ namespace {
 } // namespace
 
 ScriptedDialogHost::Controls::Controls(const ui::DialogTemplate& dialogTemplate, ui::Dialog& dialog,
-    std::vector<std::string>& failures, Rect screen, Rect parent)
+    std::vector<std::string>& failures, Rect screen, Rect parent, std::vector<std::string>* helpShown)
     : m_screen(screen)
     , m_parent(parent)
     , m_rect(CentredIn(parent, kInitialSize))
+    , m_helpShown(helpShown)
     , m_caption(dialogTemplate.caption)
     , m_dialog(dialog)
     , m_failures(failures)
@@ -69,8 +70,8 @@ void ScriptedDialogHost::Controls::Click(int id)
         m_dialog.OnOk();
     else if (id == ui::kEndCancel)
         m_dialog.OnCancel();
-    else
-        m_dialog.OnCommand(id);
+    else if (!m_dialog.OnCommand(id) && id == ui::kEndHelp && m_helpShown)
+        m_helpShown->push_back(m_caption); // as the toolkit's host shows the caption's help
 }
 
 void ScriptedDialogHost::Controls::MoveSlider(int id, int position)
@@ -302,7 +303,7 @@ int ScriptedDialogHost::RunModal(ui::Dialog& dialog)
         failures.push_back(dialog.Template() + ": template not loaded " + error);
         return -1;
     }
-    Controls controls(*parsed, dialog, failures, screen, parent);
+    Controls controls(*parsed, dialog, failures, screen, parent, &helpShown);
     dialog.Bind(&controls);
     dialog.ResetEnd();
     dialog.OnInitDialog();

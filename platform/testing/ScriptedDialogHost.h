@@ -39,7 +39,7 @@ public:
         };
 
         Controls(const ui::DialogTemplate& dialogTemplate, ui::Dialog& dialog, std::vector<std::string>& failures,
-            Rect screen, Rect parent);
+            Rect screen, Rect parent, std::vector<std::string>* helpShown = nullptr);
 
         // The user's acts: a click on a button, check box or radio button
         // (OK and Cancel end the dialog through the logic), a slider moved.
@@ -102,6 +102,7 @@ public:
         Rect m_parent;
         Rect m_rect;
         bool m_endRequested = false;
+        std::vector<std::string>* m_helpShown;
         std::string m_caption;
         ui::Dialog& m_dialog;
         std::vector<std::string>& m_failures;
@@ -130,6 +131,7 @@ public:
     Rect screen { 0, 0, 1280, 1024 };
     Rect parent { 0, 0, 1280, 1024 };
     std::vector<std::string> shown; // templates, in order
+    std::vector<std::string> helpShown; // the captions whose help the Help buttons asked for
     std::vector<std::string> failures;
 
 private:
