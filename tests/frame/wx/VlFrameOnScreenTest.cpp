@@ -41,8 +41,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Once on, the painted report windows on the toolkit's dialogs; every other
-// dialog scripted.
+// Once on, the report windows (and the templates asked for) on the
+// toolkit's dialogs; every other dialog scripted.
 class ReportsOnScreen final : public ui::DialogHost {
 public:
     ReportsOnScreen(ui::DialogHost& real, ui::DialogHost& scripted)
@@ -52,7 +52,9 @@ public:
     }
     int RunModal(ui::Dialog& dialog) override
     {
-        const bool report = onScreen && (dialog.Template() == "ResultsDialog" || dialog.Template() == "CommandDialog");
+        const bool report = onScreen
+            && (dialog.Template() == "ResultsDialog" || dialog.Template() == "CommandDialog"
+                || alsoOnScreen.count(dialog.Template()) > 0);
         current = &dialog;
         const int end = (report ? m_real : m_scripted).RunModal(dialog);
         current = nullptr;
@@ -60,6 +62,7 @@ public:
     }
     ui::Dialog* current = nullptr;
     bool onScreen = false;
+    std::set<std::string> alsoOnScreen;
 
 private:
     ui::DialogHost& m_real;
@@ -406,6 +409,51 @@ TEST_F(VlFrameOnScreenTest, StackWindowFloatsOverTheMapAndTakesItsClicks)
     ASSERT_TRUE(PumpUntil([&] { return frame->InfoBox().GetSelectedIndices() != before; }, 2000))
         << "the click reached the stack window";
     EXPECT_EQ(frame->MapView().GetHotSpot(), current) << "the map under it got no click";
+}
+
+// The Status menu's dialogs through the toolkit, each closed from outside
+// by a timer once its screenshot is taken.
+TEST_F(VlFrameOnScreenTest, StatusDialogsShowAndCloseByATimer)
+{
+    dialogs.Script("ChooseDialog_AI", [](ui::Dialog& dialog, auto&) {
+        dialog.OnOk();
+        return 0;
+    });
+    Start(DemoScenario());
+    reports.onScreen = true;
+    struct Page {
+        int command;
+        const char* name;
+        const char* templateName;
+        int list; // a list that shows entries, or 0
+    };
+    for (const Page page : { Page { 602, "strength", "Dialog102", 101 }, Page { 603, "objectives", "Dialog12", 101 },
+             Page { 604, "air-support", "AirSupportDialog", 0 }, Page { 605, "victory", "VictoryDialog_AI", 0 } }) {
+        reports.alsoOnScreen = { page.templateName };
+        bool seen = false;
+        int entries = -1;
+        std::string outcome;
+        LaterSteps steps([&] {
+            ui::Dialog* dialog = reports.current;
+            ASSERT_NE(dialog, nullptr);
+            seen = dialog->Template() == page.templateName;
+            if (page.list)
+                entries = dialog->Controls()->ListCount(page.list);
+            if (page.command == 605)
+                outcome = dialog->Controls()->GetText(116);
+            Screenshot(page.name);
+            dialog->EndDialog(ui::kEndOk);
+        });
+        ASSERT_TRUE(frame->ExecuteCommand(page.command)) << page.name;
+        EXPECT_EQ(reports.current, nullptr) << page.name;
+        EXPECT_TRUE(seen) << page.name;
+        if (page.list) {
+            EXPECT_GT(entries, 0) << page.name;
+        }
+        if (page.command == 605) {
+            EXPECT_FALSE(outcome.empty());
+        }
+    }
 }
 
 } // namespace
