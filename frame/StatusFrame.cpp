@@ -1,5 +1,7 @@
 #include "frame/StatusFrame.h"
 
+#include "frame/ScenarioInfoDialog.h"
+
 #include <array>
 #include <limits>
 
@@ -7,7 +9,8 @@ using namespace platform::ui;
 
 namespace {
 
-const std::array<CommandTable<CStatusFrame>::Entry, 4> kEntries { {
+const std::array<CommandTable<CStatusFrame>::Entry, 5> kEntries { {
+    { 601, 601, &CStatusFrame::OnScenarioInfo },
     { 602, 602, &CStatusFrame::OnStrength },
     { 603, 603, &CStatusFrame::OnObjectives },
     { 604, 604, &CStatusFrame::OnAirSupport },
@@ -57,6 +60,16 @@ bool CStatusFrame::OnCommand(int id) { return kCommands.Run(*this, id) || CReinf
 bool CStatusFrame::OnUpdateCommand(CmdUI& ui)
 {
     return kCommands.Update(*this, ui) || CReinforceFrame::OnUpdateCommand(ui);
+}
+
+void CStatusFrame::OnScenarioInfo(int /*id*/)
+{
+    // A campaign battle without the player's force has no page.
+    if (IsCampaignGame() && CampaignForceId() == -1)
+        return;
+    CScenarioInfoDialog page(Services(), Game());
+    page.SetTexts(m_scenarioTitle, m_scenarioSubtitle, m_description);
+    Services().dialogs.RunModal(page);
 }
 
 void CStatusFrame::OnStrength(int /*id*/)

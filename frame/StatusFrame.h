@@ -20,6 +20,7 @@ public:
 
     bool OnCommand(int id) override;
     bool OnUpdateCommand(platform::ui::CmdUI& ui) override;
+    void OnScenarioInfo(int id);
     void OnStrength(int id);
     void OnObjectives(int id);
     void OnAirSupport(int id);

@@ -805,6 +805,35 @@ namespace {
         }
     }
 
+    // The scenario information page: a framed field with dark wells where
+    // the program writes its white texts.
+    void DrawScenarioPage(Surface& s, SheetRandom& random)
+    {
+        Canvas canvas(s);
+        const Pixel field = Rgb(72, 64, 40);
+        const int w = s.Width();
+        const int h = s.Height();
+        Box(canvas, { 0, 0, w, h }, field, field, 0);
+        for (int i = 0; i < w * h / 30; ++i)
+            canvas.SetPixel({ random.Next(w), random.Next(h) }, Shade(field, 10));
+        Box(canvas, { 0, 0, w, 5 }, Rgb(200, 180, 110), Rgb(200, 180, 110), 0);
+        Box(canvas, { 0, 0, 5, h }, Rgb(200, 180, 110), Rgb(200, 180, 110), 0);
+        Box(canvas, { 0, h - 5, w, h }, Rgb(90, 76, 36), Rgb(90, 76, 36), 0);
+        Box(canvas, { w - 5, 0, w, h }, Rgb(90, 76, 36), Rgb(90, 76, 36), 0);
+        const Pixel well = Rgb(30, 34, 30);
+        const Pixel rim = Rgb(150, 130, 80);
+        // A band across the top in place of a heading.
+        Box(canvas, { 12, 12, w - 12, 100 }, Shade(field, -20), rim);
+        for (int i = 0; i < 5; ++i)
+            Line(canvas, { 24, 30 + i * 14 }, { w - 24 - i * 40, 30 + i * 14 }, Shade(field, 18), 2);
+        for (int top : { 116, 167, 218, 269 })
+            Box(canvas, { 13, top, 204, top + 24 }, well, rim);
+        Box(canvas, { 13, 322, 106, 346 }, well, rim);
+        Box(canvas, { 112, 322, 210, 346 }, well, rim);
+        Box(canvas, { 220, 113, 418, 300 }, well, rim);
+        Box(canvas, { 220, 322, 418, 346 }, well, rim);
+    }
+
     // ---- diagnostic and scaled files ----
 
     Surface DrawDiagnostic(const ArtEntry& entry, int sheet)
@@ -886,6 +915,8 @@ Surface DrawArtEntry(const ArtEntry& entry, int sheet, bool diagnostic, const So
             DrawReportFrame(s, random, entry.argument);
         else if (entry.recipe == "reportbutton")
             DrawReportButton(s, entry.argument);
+        else if (entry.recipe == "scenariopage")
+            DrawScenarioPage(s, random);
         else {
             error = entry.file + ": no recipe \"" + entry.recipe + "\"";
             return {};

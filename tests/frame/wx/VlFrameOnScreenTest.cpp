@@ -427,7 +427,8 @@ TEST_F(VlFrameOnScreenTest, StatusDialogsShowAndCloseByATimer)
         const char* templateName;
         int list; // a list that shows entries, or 0
     };
-    for (const Page page : { Page { 602, "strength", "Dialog102", 101 }, Page { 603, "objectives", "Dialog12", 101 },
+    for (const Page page : { Page { 601, "scenario-info", "BlankDialog", 0 },
+             Page { 602, "strength", "Dialog102", 101 }, Page { 603, "objectives", "Dialog12", 101 },
              Page { 604, "air-support", "AirSupportDialog", 0 }, Page { 605, "victory", "VictoryDialog_AI", 0 } }) {
         reports.alsoOnScreen = { page.templateName };
         bool seen = false;
