@@ -5,21 +5,17 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchDemo.h"
 #include "frame/InfoBoxWnd.h"
 #include "frame/StackWnd.h"
-#include "tools/render/HeadlessMap.h"
 
 namespace {
 
 void BM_StackWindowHoverUpdate(benchmark::State& state)
 {
     HeadlessMap map(VL_BENCH_DATA_DIR, VL_BENCH_DATA_DIR, { 1280, 960 });
-    std::string error;
-    if (!map.ReadBattle(std::string(VL_BENCH_DATA_DIR) + "/demo.scn", error)) {
-        state.SkipWithError(error.c_str());
+    if (!ShowDemoBattle(map, state))
         return;
-    }
-    map.Show(1, false, { 10, 10 });
     CGame& game = map.Game();
     // Two stacks the pointer moves between.
     std::vector<HexPos> hexes;

@@ -27,12 +27,4 @@ void CCommandDialog::OnInitDialog()
 
 void CCommandDialog::OnTimer(int /*id*/) { OnOk(); }
 
-void CCommandDialog::OnSurfaceMouse(int /*id*/, const MouseEvent& event)
-{
-    bool clicked = false;
-    if (m_close.OnMouse(event, clicked)) {
-        Repaint();
-        if (clicked)
-            OnOk();
-    }
-}
+void CCommandDialog::OnSurfaceMouse(int /*id*/, const MouseEvent& event) { CloseButtonMouse(event); }

@@ -106,3 +106,14 @@ void CReportDialog::Repaint()
     if (Controls())
         Controls()->ShowSurface(kArea, m_picture);
 }
+
+bool CReportDialog::CloseButtonMouse(const platform::MouseEvent& event)
+{
+    bool clicked = false;
+    if (!m_close.OnMouse(event, clicked))
+        return false;
+    Repaint();
+    if (clicked)
+        OnOk();
+    return true;
+}

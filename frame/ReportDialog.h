@@ -52,6 +52,9 @@ protected:
     // Other buttons, drawn after the close button.
     virtual void DrawButtons(platform::gfx::Canvas& /*canvas*/) { }
     void LoadCloseButton();
+    // The close button's share of the area's mouse: true when it took the
+    // event (a release on it ends the window with OK).
+    bool CloseButtonMouse(const platform::MouseEvent& event);
 
     platform::Services& m_services;
     std::string m_title;

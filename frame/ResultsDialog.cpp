@@ -75,13 +75,9 @@ void CResultsDialog::OnTimer(int /*id*/) { OnOk(); }
 
 void CResultsDialog::OnSurfaceMouse(int /*id*/, const MouseEvent& event)
 {
-    bool clicked = false;
-    if (m_close.OnMouse(event, clicked)) {
-        Repaint();
-        if (clicked)
-            OnOk();
+    if (CloseButtonMouse(event))
         return;
-    }
+    bool clicked = false;
     if (m_details.OnMouse(event, clicked)) {
         Repaint();
         if (clicked)

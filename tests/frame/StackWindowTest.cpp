@@ -311,3 +311,29 @@ TEST_F(StackWindowTest, RefreshAfterMoveShowsBothHexes)
 }
 
 } // namespace
+
+namespace {
+
+// Without a unit under the pointer the window shows the unit the view marks
+// in the current hex; with the Unit List option it is left alone.
+TEST_F(StackWindowTest, HoverShowsTheMarkedUnitOfTheCurrentHex)
+{
+    const HexPos hex = Hex(2);
+    frame->SetCurrentHex(hex.column, hex.row);
+    ASSERT_EQ(Stack().GetStackIndex(), 0);
+    int marked[] = { 1 };
+    frame->MapView().SetSelectedStackUnits(marked, 1);
+    frame->OnMapHover();
+    EXPECT_EQ(Stack().GetStackIndex(), 1);
+    EXPECT_TRUE(Shown());
+    frame->MapView().ClearSelectedStackUnits();
+    frame->OnMapHover();
+    EXPECT_TRUE(Shown()) << "a 2D view is never idle: the window stays";
+    ASSERT_TRUE(host->Command(1113));
+    frame->MapView().SetSelectedStackUnits(marked, 1);
+    Stack().SetStackEntry(hex.column, hex.row, 0);
+    frame->OnMapHover();
+    EXPECT_EQ(Stack().GetStackIndex(), 0);
+}
+
+} // namespace

@@ -759,6 +759,23 @@ namespace {
         }
     }
 
+    // A mottled field inside a raised border `border` pixels wide.
+    void FramedField(Canvas& canvas, SheetRandom& random, Pixel field, int border, int speckle)
+    {
+        const Surface& s = canvas.Target();
+        const int w = s.Width();
+        const int h = s.Height();
+        Box(canvas, { 0, 0, w, h }, field, field, 0);
+        for (int i = 0; i < w * h / speckle; ++i)
+            canvas.SetPixel({ random.Next(w), random.Next(h) }, Shade(field, 8));
+        const Pixel light = Rgb(200, 180, 110);
+        const Pixel dark = Rgb(90, 76, 36);
+        Box(canvas, { 0, 0, w, border }, light, light, 0);
+        Box(canvas, { 0, 0, border, h }, light, light, 0);
+        Box(canvas, { 0, h - border, w, h }, dark, dark, 0);
+        Box(canvas, { w - border, 0, w, h }, dark, dark, 0);
+    }
+
     // A report window's frame: a dark field for white text, a bevelled
     // border, a band under the title and an inner rule.
     void DrawReportFrame(Surface& s, SheetRandom& random, int kind)
@@ -767,13 +784,7 @@ namespace {
         const Pixel field = kind == 0 ? Rgb(38, 52, 34) : Rgb(62, 30, 26);
         const int w = s.Width();
         const int h = s.Height();
-        Box(canvas, { 0, 0, w, h }, field, field, 0);
-        for (int i = 0; i < w * h / 40; ++i)
-            canvas.SetPixel({ random.Next(w), random.Next(h) }, Shade(field, 8));
-        Box(canvas, { 0, 0, w, 4 }, Rgb(200, 180, 110), Rgb(200, 180, 110), 0);
-        Box(canvas, { 0, 0, 4, h }, Rgb(200, 180, 110), Rgb(200, 180, 110), 0);
-        Box(canvas, { 0, h - 4, w, h }, Rgb(90, 76, 36), Rgb(90, 76, 36), 0);
-        Box(canvas, { w - 4, 0, w, h }, Rgb(90, 76, 36), Rgb(90, 76, 36), 0);
+        FramedField(canvas, random, field, 4, 40);
         Box(canvas, { 4, 4, w - 4, 32 }, Shade(field, 18), Shade(field, 18), 0);
         Line(canvas, { 10, 34 }, { w - 11, 34 }, Rgb(170, 150, 90), 1);
         canvas.SetPen(Pen { Rgb(120, 104, 60), 1 });
@@ -812,14 +823,7 @@ namespace {
         Canvas canvas(s);
         const Pixel field = Rgb(72, 64, 40);
         const int w = s.Width();
-        const int h = s.Height();
-        Box(canvas, { 0, 0, w, h }, field, field, 0);
-        for (int i = 0; i < w * h / 30; ++i)
-            canvas.SetPixel({ random.Next(w), random.Next(h) }, Shade(field, 10));
-        Box(canvas, { 0, 0, w, 5 }, Rgb(200, 180, 110), Rgb(200, 180, 110), 0);
-        Box(canvas, { 0, 0, 5, h }, Rgb(200, 180, 110), Rgb(200, 180, 110), 0);
-        Box(canvas, { 0, h - 5, w, h }, Rgb(90, 76, 36), Rgb(90, 76, 36), 0);
-        Box(canvas, { w - 5, 0, w, h }, Rgb(90, 76, 36), Rgb(90, 76, 36), 0);
+        FramedField(canvas, random, field, 5, 30);
         const Pixel well = Rgb(30, 34, 30);
         const Pixel rim = Rgb(150, 130, 80);
         // A band across the top in place of a heading.

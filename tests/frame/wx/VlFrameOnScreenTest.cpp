@@ -84,6 +84,14 @@ private:
     wxTimer m_timer;
 };
 
+CommandLine DemoScenario()
+{
+    CommandLine line;
+    line.startFile = "demo.scn";
+    line.started = true;
+    return line;
+}
+
 class VlFrameOnScreenTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -119,6 +127,16 @@ protected:
         ASSERT_TRUE(PumpUntil([&] { return !host->GetTitle().empty() && host->GetTitle() != "Velmora"; }, 5000))
             << "the battle was not started";
         PumpFor(300);
+    }
+
+    // The demo scenario, its sides chosen as they come.
+    void StartDemo()
+    {
+        dialogs.Script("ChooseDialog_AI", [](ui::Dialog& dialog, auto&) {
+            dialog.OnOk();
+            return 0;
+        });
+        Start(DemoScenario());
     }
 
     Rect ScreenRect(wxWindow* window) const
@@ -157,21 +175,9 @@ protected:
 // The screen's picture of a window's client area.
 std::optional<gfx::Surface> Shown(const Rect& rect) { return wx::ScreenGrab::Grab(rect); }
 
-CommandLine DemoScenario()
-{
-    CommandLine line;
-    line.startFile = "demo.scn";
-    line.started = true;
-    return line;
-}
-
 TEST_F(VlFrameOnScreenTest, DemoBattleFillsTheScreenWithBarsAndMap)
 {
-    dialogs.Script("ChooseDialog_AI", [](ui::Dialog& dialog, auto&) {
-        dialog.OnOk();
-        return 0;
-    });
-    Start(DemoScenario());
+    StartDemo();
     EXPECT_EQ(dialogs.shown, (std::vector<std::string> { "ChooseDialog_AI", "CommandDialog" }));
     EXPECT_TRUE(boxes.AllAnswered());
     EXPECT_EQ(host->GetTitle().ToStdString(), frame->Game().GetBattleTitle().str());
@@ -200,11 +206,7 @@ TEST_F(VlFrameOnScreenTest, DemoBattleFillsTheScreenWithBarsAndMap)
 
 TEST_F(VlFrameOnScreenTest, MenuBarKeyShowsTheMenusAndTheirChecks)
 {
-    dialogs.Script("ChooseDialog_AI", [](ui::Dialog& dialog, auto&) {
-        dialog.OnOk();
-        return 0;
-    });
-    Start(DemoScenario());
+    StartDemo();
     EXPECT_EQ(host->GetMenuBar(), nullptr) << "a fresh profile has no menu bar";
     host->Raise();
     host->SetFocus();
@@ -225,11 +227,7 @@ TEST_F(VlFrameOnScreenTest, MenuBarKeyShowsTheMenusAndTheirChecks)
 // selects them all, and the box paints their panels.
 TEST_F(VlFrameOnScreenTest, DoubleClickSelectsTheHexInTheInfoBox)
 {
-    dialogs.Script("ChooseDialog_AI", [](ui::Dialog& dialog, auto&) {
-        dialog.OnOk();
-        return 0;
-    });
-    Start(DemoScenario());
+    StartDemo();
     ASSERT_TRUE(frame->ExecuteCommand(1113));
     PumpFor(300);
     const Rect map = ScreenRect(host->ChildHost(frame->MapView()));
@@ -272,11 +270,7 @@ TEST_F(VlFrameOnScreenTest, DoubleClickSelectsTheHexInTheInfoBox)
 // after its delay; it opens again at the place it was left.
 TEST_F(VlFrameOnScreenTest, ResultsWindowIsDraggedAndClosesByItsTimer)
 {
-    dialogs.Script("ChooseDialog_AI", [](ui::Dialog& dialog, auto&) {
-        dialog.OnOk();
-        return 0;
-    });
-    Start(DemoScenario());
+    StartDemo();
     reports.onScreen = true;
     frame->Options().details = 1;
     CResultsDialog& results = frame->ResultsDialog();
@@ -324,11 +318,7 @@ TEST_F(VlFrameOnScreenTest, ResultsWindowIsDraggedAndClosesByItsTimer)
 // clicked through the toolkit.
 TEST_F(VlFrameOnScreenTest, HqReportClosesByItsButton)
 {
-    dialogs.Script("ChooseDialog_AI", [](ui::Dialog& dialog, auto&) {
-        dialog.OnOk();
-        return 0;
-    });
-    Start(DemoScenario());
+    StartDemo();
     reports.onScreen = true;
     Rect shownAt;
     bool painted = false;
@@ -360,11 +350,7 @@ TEST_F(VlFrameOnScreenTest, HqReportClosesByItsButton)
 // map under it (the current hex stays).
 TEST_F(VlFrameOnScreenTest, StackWindowFloatsOverTheMapAndTakesItsClicks)
 {
-    dialogs.Script("ChooseDialog_AI", [](ui::Dialog& dialog, auto&) {
-        dialog.OnOk();
-        return 0;
-    });
-    Start(DemoScenario());
+    StartDemo();
     CGame& game = frame->Game();
     const HexPos hex = FirstHexWithUnits(game, 2);
     ASSERT_NE(hex.column, -1);
@@ -415,11 +401,7 @@ TEST_F(VlFrameOnScreenTest, StackWindowFloatsOverTheMapAndTakesItsClicks)
 // by a timer once its screenshot is taken.
 TEST_F(VlFrameOnScreenTest, StatusDialogsShowAndCloseByATimer)
 {
-    dialogs.Script("ChooseDialog_AI", [](ui::Dialog& dialog, auto&) {
-        dialog.OnOk();
-        return 0;
-    });
-    Start(DemoScenario());
+    StartDemo();
     reports.onScreen = true;
     struct Page {
         int command;
