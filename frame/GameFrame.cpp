@@ -417,7 +417,10 @@ void CGameFrame::ScrollToHex(int x, int y, bool centre)
         const bool shown = m_stackWnd->IsShown();
         m_stackWnd->ShowStackWindow(false);
         UpdateMapWindows();
+        // The scroll listener leaves it out of the way meanwhile.
+        m_scrollingToHex = true;
         m_mapView->ScrollHexIntoView(x, y, centre);
+        m_scrollingToHex = false;
         m_stackWnd->ShowStackWindow(shown);
     }
     SetCurrentHex(x, y);
@@ -442,7 +445,7 @@ void CGameFrame::UpdateMapWindows()
 
 void CGameFrame::RefreshStackWindow()
 {
-    if (m_options.list || !m_created)
+    if (m_options.list || !m_created || m_scrollingToHex)
         return;
     const HexPos current = m_mapView->RotateHex(m_mapView->GetHotSpot());
     const HexPos shown = m_infoBox->GetHex();

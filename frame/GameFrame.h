@@ -209,6 +209,7 @@ private:
     int m_toolBarHeight = 0;
     bool m_created = false;
     bool m_startupRun = false;
+    bool m_scrollingToHex = false;
     std::string m_soundsFolder = ".";
     std::string m_musicFolder = ".";
 };

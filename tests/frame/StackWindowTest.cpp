@@ -234,8 +234,12 @@ TEST_F(StackWindowTest, ScrollingToAHexHidesItAndGivesItBack)
     const HexPos hex = Hex(1);
     frame->ScrollToHex(hex.column, hex.row, true);
     ASSERT_TRUE(Shown());
+    // The frame's own listener runs too, as the main window binds it.
     std::vector<bool> shownWhileScrolling;
-    frame->MapView().SetScrollListener(std::make_unique<ScrollWatch>([&] { shownWhileScrolling.push_back(Shown()); }));
+    frame->MapView().SetScrollListener(std::make_unique<ScrollWatch>([&] {
+        frame->RefreshStackWindow();
+        shownWhileScrolling.push_back(Shown());
+    }));
     const HexPos far { game.m_map.GetWidth() - 1, game.m_map.GetHeight() - 1 };
     frame->ScrollToHex(far.column, far.row, true);
     ASSERT_FALSE(shownWhileScrolling.empty()) << "the view scrolled";
