@@ -341,3 +341,39 @@ TEST_F(StackWindowTest, HoverShowsTheMarkedUnitOfTheCurrentHex)
 }
 
 } // namespace
+
+namespace {
+
+// A click on the 2D map (no unit under the pointer there) shows the
+// clicked hex when the info box shows another one; on the hex already shown
+// it leaves the panels as they are (a 2D view is never idle).
+TEST_F(StackWindowTest, MapClickShowsTheClickedHex)
+{
+    const HexPos hex = Hex(2);
+    CMapView& view = frame->MapView();
+    view.ScrollHexIntoView(hex.column, hex.row, true);
+    const HexPos v = view.RotateHex(hex);
+    const Point centre = view.Geometry().GetHexCentre(v.column, v.row);
+    const Point origin = view.ScrollOrigin();
+    auto click = [&] {
+        MouseEvent event;
+        event.point = { centre.x - origin.x, centre.y - origin.y };
+        event.kind = MouseKind::LeftDown;
+        event.buttons = kMouseLeft;
+        host->ChildHost(view)->SendMouse(event);
+        event.kind = MouseKind::LeftUp;
+        event.buttons = 0;
+        host->ChildHost(view)->SendMouse(event);
+    };
+    click();
+    ASSERT_EQ(view.GetLastStackIndex(), -1);
+    EXPECT_EQ(frame->InfoBox().GetHex(), hex);
+    EXPECT_EQ(Stack().GetHex(), hex);
+    EXPECT_EQ(Stack().GetStackIndex(), 0);
+    EXPECT_TRUE(Shown());
+    Stack().SetStackEntry(hex.column, hex.row, 1);
+    click();
+    EXPECT_EQ(Stack().GetStackIndex(), 1) << "the same hex again: nothing shown anew";
+}
+
+} // namespace
