@@ -377,3 +377,22 @@ TEST_F(StackWindowTest, MapClickShowsTheClickedHex)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StackWindowTest, ClearingTheAssaultEndsItAndRepaintsAround)
+{
+    CGame& game = frame->Game();
+    frame->ClearAssaultDisplay();
+    EXPECT_FALSE(game.HasAssault()) << "none open: nothing to do";
+    const HexPos hex = Hex(1);
+    game.m_assaultHex = hex;
+    ASSERT_TRUE(game.HasAssault());
+    auto& mapHost = *host->ChildHost(frame->MapView());
+    mapHost.ClearPresents();
+    frame->ClearAssaultDisplay();
+    EXPECT_FALSE(game.HasAssault());
+    EXPECT_FALSE(mapHost.Presents().empty()) << "the hex and its neighbours repainted";
+}
+
+} // namespace
