@@ -4,20 +4,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchDemo.h"
 #include "frame/InfoBoxWnd.h"
-#include "tools/render/HeadlessMap.h"
 
 namespace {
 
 void BM_InfoBoxSixUnitRepaint(benchmark::State& state)
 {
     HeadlessMap map(VL_BENCH_DATA_DIR, VL_BENCH_DATA_DIR, { 800, 600 });
-    std::string error;
-    if (!map.ReadBattle(std::string(VL_BENCH_DATA_DIR) + "/demo.scn", error)) {
-        state.SkipWithError(error.c_str());
+    if (!ShowDemoBattle(map, state))
         return;
-    }
-    map.Show(1, false, { 10, 10 });
     CGame& game = map.Game();
     // The first stack of the demo, grown to six units.
     HexPos hex { -1, -1 };

@@ -1,8 +1,12 @@
 #include "frame/GameFrame.h"
 
+#include <algorithm>
+#include <array>
 #include <fstream>
 #include <sstream>
 
+#include "frame/CommandDialog.h"
+#include "frame/WaitCursor.h"
 #include "model/Callback.h"
 #include "model/Geometry.h"
 #include "platform/ui/MessageBoxes.h"
@@ -13,6 +17,15 @@ using namespace platform::ui;
 namespace {
 
 constexpr const char* kOptions = "Options";
+
+const std::array<CommandTable<CGameFrame>::Entry, 5> kEntries { {
+    { 1505, 1505, &CGameFrame::OnToggleContinuous },
+    { 1506, 1506, &CGameFrame::OnToggleCursorFollow },
+    { 1601, 1601, &CGameFrame::OnToggleMoveFire, &CGameFrame::OnUpdateMoveFire },
+    { 1701, 1704, &CGameFrame::OnScrollCommand },
+    { 1813, 1813, &CGameFrame::OnCentreCurrentHex },
+} };
+const CommandTable<CGameFrame> kCommands { kEntries };
 
 } // namespace
 
@@ -28,6 +41,8 @@ CGameFrame::CGameFrame(platform::Services& services, FrameResources resources)
     SetSideNames("NATO", "Soviet Bloc");
     m_soundsFolder = services.profile.GetString("Install", "sounds", ".");
     m_musicFolder = services.profile.GetString("Install", "music", ".");
+    m_stackWnd = std::make_unique<CStackWnd>(m_mapView.get(), m_infoBox.get());
+    m_results = std::make_unique<CResultsDialog>(services, &m_options.details);
 }
 
 CGameFrame::~CGameFrame() = default;
@@ -71,6 +86,18 @@ int CGameFrame::OnCreate()
     m_mapView->SetViewMode(1, 0, 0);
     if (!host.CreateChild(*m_infoBox, ChildDock::Client, { 0, 0, m_infoBox->GetRequiredWidth(), client.height }, false))
         return -1;
+    // The stack window floats over the map, in frame-client points.
+    const Rect panel { 0, 0, m_infoBox->PanelWidth(), m_infoBox->PanelHeight() };
+    if (!host.CreateChild(*m_stackWnd, ChildDock::Floating, panel, false))
+        return -1;
+    m_stackWnd->SetPlacer([this](Rect place, bool shown) {
+        if (Host())
+            Host()->PlaceChild(*m_stackWnd, place, shown);
+    });
+    m_stackWnd->SetBounds(Rect::FromSize(client));
+    m_stackWnd->FitToPanel();
+    m_stackWnd->PlaceAtStart();
+    m_stackWnd->ShowStackWindow(false);
     LoadOptions();
     CreateStatusBar();
     CreateToolBar();
@@ -136,6 +163,21 @@ void CGameFrame::LayoutChildren(Size client)
     const int mapWidth = std::max(0, client.width - infoWidth);
     host->PlaceChild(*m_mapView, { 0, 0, mapWidth, client.height }, true);
     host->PlaceChild(*m_infoBox, { mapWidth, 0, mapWidth + infoWidth, client.height }, m_options.list);
+    // The stack window 20 pixels in from the map's top-right corner, or
+    // hidden beside the docked info box.
+    m_stackWnd->SetBounds(Rect::FromSize(client));
+    if (m_options.list) {
+        m_stackWnd->ShowStackWindow(false);
+    } else {
+        m_stackWnd->MoveTopRightTo(mapWidth - 20, 20);
+        m_stackWnd->ShowStackWindow(true);
+        m_stackWnd->UpdateStackWindow();
+    }
+    // The results window opens 20 pixels in from the map's bottom-left corner.
+    if (IWindowHost* map = m_mapView->Host()) {
+        const Point corner = map->ClientToScreen({ 20, client.height - 20 });
+        m_results->SetPosition(corner.x, corner.y);
+    }
 }
 
 void CGameFrame::OnActivate(bool active)
@@ -164,9 +206,21 @@ void CGameFrame::OnFirstShow()
     RunStartup();
 }
 
-bool CGameFrame::OnCommand(int id) { return CDocFrame::OnCommand(id); }
+bool CGameFrame::OnCommand(int id) { return kCommands.Run(*this, id) || CDocFrame::OnCommand(id); }
 
-bool CGameFrame::OnUpdateCommand(CmdUI& ui) { return CDocFrame::OnUpdateCommand(ui); }
+bool CGameFrame::OnUpdateCommand(CmdUI& ui) { return kCommands.Update(*this, ui) || CDocFrame::OnUpdateCommand(ui); }
+
+void CGameFrame::OnKey(const KeyEvent& event)
+{
+    CDocFrame::OnKey(event);
+    // Shift shows the hex labels while it is held.
+    if (event.key != kKeyShift || !m_created)
+        return;
+    if (event.kind == KeyKind::Down && !event.repeat)
+        m_mapView->ShowLabels(true);
+    else if (event.kind == KeyKind::Up)
+        m_mapView->ShowLabels(false);
+}
 
 void CGameFrame::OnMenuHelp(int id)
 {
@@ -207,13 +261,13 @@ bool CGameFrame::BeginPlayerTurn(const String& text)
         Host()->SetTitle(m_game->GetBattleTitle().str());
     UpdateStatusTexts();
     HexPos centre { -1, -1 };
-    m_game->GetFormationCentre(centre, nullptr);
-    if (m_game->m_map.IsOnMap(centre.column, centre.row)) {
-        m_mapView->ScrollHexIntoView(centre.column, centre.row, true);
-        SetCurrentHex(centre.column, centre.row);
-    }
-    // The headquarters report of the side to move comes with the report windows.
-    (void)text;
+    if (m_campaignGame)
+        centre = FindForceHex();
+    else
+        m_game->GetFormationCentre(centre, nullptr);
+    if (m_game->m_map.IsOnMap(centre.column, centre.row))
+        ScrollToHex(centre.column, centre.row, true);
+    ShowHqReport(text.str(), m_game->m_map.GetSide() == 1 ? 1 : 0);
     return true;
 }
 
@@ -267,9 +321,11 @@ void CGameFrame::UpdateStatusTexts()
     }
 }
 
-void CGameFrame::ShowHexInfo(int x, int y)
+void CGameFrame::ShowHexInfo(int x, int y, const std::vector<int>& selected)
 {
-    m_infoBox->SetHex(x, y);
+    m_infoBox->SetHex(x, y, selected);
+    if (!m_options.list)
+        m_stackWnd->SetFromSelection(x, y, selected);
     ShowCoordinates(x, y);
 }
 
@@ -289,12 +345,171 @@ void CGameFrame::SetCurrentHex(int x, int y)
     ShowHexInfo(x, y);
 }
 
+void CGameFrame::SelectUnitsInHex(int x, int y, const std::vector<int>& selected)
+{
+    m_mapView->SelectHexAndUnits(x, y, selected.data(), static_cast<int>(selected.size()));
+    ShowHexInfo(x, y, selected);
+}
+
 void CGameFrame::RefreshHex(int x, int y)
 {
-    m_mapView->RepaintHex(x, y);
     const HexPos current = m_mapView->RotateHex(m_mapView->GetHotSpot());
-    if (current.column == x && current.row == y)
+    const bool isCurrent = current.column == x && current.row == y;
+    if (isCurrent)
+        m_mapView->ClearSelectedStackUnits();
+    m_mapView->RepaintHex(x, y);
+    if (isCurrent)
         ShowHexInfo(x, y);
+}
+
+void CGameFrame::RefreshCurrentHex()
+{
+    const HexPos current = m_mapView->RotateHex(m_mapView->GetHotSpot());
+    m_mapView->ClearSelectedStackUnits();
+    m_mapView->RepaintHex(current.column, current.row);
+    ShowHexInfo(current.column, current.row);
+}
+
+void CGameFrame::RefreshAfterMove(int x1, int y1, int x2, int y2)
+{
+    m_game->ClearFireTrace();
+    m_mapView->RepaintSpan(x1, y1, x2, y2);
+    const HexPos current = m_mapView->RotateHex(m_mapView->GetHotSpot());
+    const auto isCurrent = [&](int x, int y) { return current.column == x && current.row == y; };
+    if (m_game->m_map.IsOnMap(x1, y1)) {
+        m_mapView->ClearSelectedStackUnits();
+        if (x1 != x2 || y1 != y2)
+            m_mapView->RepaintHex(x1, y1);
+        if (isCurrent(x1, y1))
+            ShowHexInfo(x1, y1);
+    }
+    HexList undoHexes;
+    m_game->CollectUndoHexes(undoHexes);
+    if (undoHexes.IsEmpty())
+        m_mapView->RepaintHex(x2, y2);
+    else
+        m_mapView->RepaintHexList(undoHexes);
+    if (isCurrent(x2, y2))
+        ShowHexInfo(x2, y2);
+    m_mapView->UpdateHexFireEffect(x2, y2);
+}
+
+void CGameFrame::MarkHexChanged(int x, int y, bool makeCurrent)
+{
+    SetModifiedFlag(true);
+    m_mapView->UpdateHexFireEffect(x, y);
+    m_mapView->RepaintHexAndNeighbours(x, y);
+    if (makeCurrent)
+        SetCurrentHex(x, y);
+}
+
+void CGameFrame::RepaintNeighbours(int x, int y)
+{
+    for (int side = 0; side < 6; ++side) {
+        HexPos next;
+        if (NeighbourHex(static_cast<HexSide>(side), x, y, next, m_game->m_map.GetWidth(), m_game->m_map.GetHeight()))
+            m_mapView->RepaintHex(next.column, next.row);
+    }
+}
+
+void CGameFrame::ScrollToHex(int x, int y, bool centre)
+{
+    if (!m_mapView->IsHexInCentralView(x, y, centre)) {
+        // Out of the way while the map scrolls under it.
+        const bool shown = m_stackWnd->IsShown();
+        m_stackWnd->ShowStackWindow(false);
+        UpdateMapWindows();
+        // The scroll listener leaves it out of the way meanwhile.
+        m_scrollingToHex = true;
+        m_mapView->ScrollHexIntoView(x, y, centre);
+        m_scrollingToHex = false;
+        m_stackWnd->ShowStackWindow(shown);
+    }
+    SetCurrentHex(x, y);
+}
+
+void CGameFrame::ClearAssaultDisplay()
+{
+    if (!m_game->HasAssault())
+        return;
+    const HexPos hex = m_game->m_assaultHex;
+    m_game->ClearAssault();
+    m_mapView->RepaintHexAndNeighbours(hex.column, hex.row);
+}
+
+void CGameFrame::UpdateMapWindows()
+{
+    if (m_mapView->Host())
+        m_mapView->Host()->Update();
+    if (m_infoBox->Host())
+        m_infoBox->Host()->Update();
+}
+
+void CGameFrame::RefreshStackWindow()
+{
+    if (m_options.list || !m_created || m_scrollingToHex)
+        return;
+    const HexPos current = m_mapView->RotateHex(m_mapView->GetHotSpot());
+    const HexPos shown = m_infoBox->GetHex();
+    if (shown.column == current.column && shown.row == current.row)
+        m_stackWnd->SetFromSelection(current.column, current.row, m_infoBox->GetSelectedIndices());
+    else
+        m_stackWnd->SetStackEntry(current.column, current.row, 0);
+}
+
+void CGameFrame::RefreshPanels()
+{
+    m_infoBox->Refresh();
+    RefreshStackWindow();
+}
+
+void CGameFrame::SelectListUnit(int index, bool select)
+{
+    m_infoBox->SelectUnit(index, select);
+    if (!m_options.list) {
+        const HexPos current = m_mapView->RotateHex(m_mapView->GetHotSpot());
+        m_stackWnd->SetStackEntry(current.column, current.row, index);
+    }
+}
+
+HexPos CGameFrame::FindForceHex()
+{
+    const HexMap& map = m_game->m_map;
+    for (int c = 0; c < map.GetWidth(); ++c) {
+        for (int r = 0; r < map.GetHeight(); ++r) {
+            int index = 0;
+            for (const UnitNode* node = m_game->m_stacks.At(c, r).Head(); node; node = node->next, ++index) {
+                if (node->value.m_node && node->value.m_node->m_id == m_campaignForceId) {
+                    if (!m_options.list)
+                        m_stackWnd->SetStackEntry(c, r, index);
+                    return { c, r };
+                }
+            }
+        }
+    }
+    HexPos centre { -1, -1 };
+    m_game->GetFormationCentre(centre, nullptr);
+    return centre;
+}
+
+void CGameFrame::SyncHexDisplay()
+{
+    const HexPos current = m_mapView->RotateHex(m_mapView->GetHotSpot());
+    const int index = m_mapView->GetLastStackIndex();
+    const HexPos shown = m_infoBox->GetHex();
+    const bool differs = shown.column != current.column || shown.row != current.row;
+    if (index < 0) {
+        // The idle view is a 3D one, whose effects may have changed the hex.
+        if (differs || !m_mapView->Is2D())
+            ShowHexInfo(current.column, current.row);
+        return;
+    }
+    if (differs)
+        ShowHexInfo(current.column, current.row);
+    if (m_options.list)
+        m_infoBox->SelectUnit(index, true);
+    else
+        m_stackWnd->SetStackEntry(current.column, current.row, index);
 }
 
 void CGameFrame::ClearMarkedHex()
@@ -448,4 +663,207 @@ void CGameFrame::SaveOptions()
     put("ask", m_options.ask);
     put("special", view.AreSpecialIcons());
     profile.Flush();
+}
+
+// ---- modes, keys and reports ----
+
+bool CGameFrame::IsMoveMode() const { return m_moveMode != Services().keys.Current().ctrl; }
+
+void CGameFrame::ApplyMoveMode()
+{
+    const bool move = IsMoveMode();
+    m_mapView->SetCursorKind(move ? 0 : 1);
+    if (m_options.tracking)
+        m_mapView->SetHoverTracking(!move);
+}
+
+void CGameFrame::OnToggleMoveFire(int /*id*/)
+{
+    m_moveMode = !m_moveMode;
+    ApplyMoveMode();
+}
+
+void CGameFrame::OnUpdateMoveFire(CmdUI& ui)
+{
+    ui.checked = !IsMoveMode();
+    // Pressing or releasing Ctrl shows at the next idle update.
+    ApplyMoveMode();
+}
+
+void CGameFrame::ToggleContinuousMode()
+{
+    m_continuousMode = !m_continuousMode;
+    if (m_continuousMode) {
+        for (int side = 0; side < 2; ++side)
+            if (m_game->m_aiMode[side] == kAiManual)
+                m_game->SetSideComputer(side);
+        ShowBox("Continuous mode on", "Continuous Mode", kBoxOk);
+    } else {
+        ShowBox("Continuous mode off", "Continuous Mode", kBoxOk);
+    }
+}
+
+void CGameFrame::OnToggleCursorFollow(int /*id*/) { m_mapView->ToggleCursorFollow(); }
+
+void CGameFrame::OnScrollCommand(int id)
+{
+    switch (id) {
+    case 1701:
+        m_mapView->ScrollLineUp();
+        break;
+    case 1702:
+        m_mapView->ScrollLineDown();
+        break;
+    case 1703:
+        m_mapView->ScrollLineLeft();
+        break;
+    default:
+        m_mapView->ScrollLineRight();
+        break;
+    }
+}
+
+void CGameFrame::OnCentreCurrentHex(int /*id*/)
+{
+    const HexPos current = m_mapView->RotateHex(m_mapView->GetHotSpot());
+    m_mapView->ScrollHexIntoView(current.column, current.row, true);
+}
+
+void CGameFrame::SyncMoveModeWithPhase()
+{
+    const bool fire = m_game->IsOptionSet(0x80) && m_game->m_map.GetPhase() == 1;
+    if (IsMoveMode() == fire)
+        OnToggleMoveFire(1601);
+}
+
+int CGameFrame::ShowMessage(const std::string& text, const std::string& caption, int type)
+{
+    if (m_continuousMode)
+        return kAnswerOk;
+    const int answer = ShowBox(text, caption, type);
+    if (m_mapView->Host())
+        m_mapView->Host()->Update();
+    return answer;
+}
+
+void CGameFrame::ShowHqReport(const std::string& text, int side)
+{
+    if (text.empty() || m_game->IsSideInfoHidden(side))
+        return;
+    CCommandDialog report(Services());
+    report.SetTexts(side == 1 ? "Communist HQ Report" : "NATO HQ Command Report", text);
+    report.SetAutoClose(m_continuousMode);
+    Services().dialogs.RunModal(report);
+    if (m_mapView->Host())
+        m_mapView->Host()->Update();
+}
+
+bool CGameFrame::ShowResultReport(int level, const std::string& title, const std::string& text, int delayMs)
+{
+    if (m_options.details >= level) {
+        m_results->SetTexts(text, title.empty() ? nullptr : title.c_str());
+        const int end = Services().dialogs.RunModal(*m_results);
+        if (m_mapView->Host())
+            m_mapView->Host()->Update();
+        return end == kEndOk;
+    }
+    if (delayMs != 0)
+        PumpMessagesFor(delayMs);
+    return true;
+}
+
+void CGameFrame::PumpMessagesFor(int ms) { Services().pump.WaitFor(ms); }
+
+bool CGameFrame::FindPathToHex(HexList& path, int x1, int y1, int x2, int y2) const
+{
+    CGamePathSearch::ExtractPath(path, m_reachable, x1, y1, x2, y2);
+    return path.IsEmpty();
+}
+
+void CGameFrame::OnInfoBoxSelection()
+{
+    const std::vector<int> selected = m_infoBox->GetSelectedIndices();
+    m_mapView->SetSelectedStackUnits(selected.data(), int(selected.size()));
+    ShowReachableHexes();
+    if (m_mapView->IsCommandRangeShown())
+        ShowCommandRange();
+    if (m_mapView->GetHighlightMode() == CDisplayView::kHighlightOrganisation)
+        HighlightSelectedOrganization();
+    if (m_mapView->IsRangeShown())
+        ShowRangeOfSelection();
+}
+
+void CGameFrame::ShowReachableHexes()
+{
+    if (!m_mapView->AreReachableHexesShown())
+        return;
+    const std::vector<int> selected = m_infoBox->GetSelectedIndices();
+    if (selected.empty())
+        return;
+    WaitCursor wait(Services().cursors);
+    const HexPos hex = m_infoBox->GetHex();
+    m_reachable.Free();
+    if (!m_game->IsSideInfoHidden(m_game->SideInHex(hex.column, hex.row))) {
+        std::vector<int> positions;
+        for (int index : selected)
+            positions.push_back(index + 1);
+        m_game->FindReachableHexes(hex.column, hex.row, positions.data(), int(positions.size()), m_reachable);
+    }
+    HexList hexes;
+    for (const SearchStep& step : m_reachable)
+        hexes.Append(HexPos { step.column, step.row });
+    m_mapView->SetReachableHexes(hexes);
+}
+
+namespace {
+
+// The selected units of the info box's hex, in list order.
+std::vector<UnitNode*> SelectedUnits(CGame& game, const CInfoBoxWnd& infoBox)
+{
+    std::vector<UnitNode*> units;
+    const HexPos hex = infoBox.GetHex();
+    if (!game.m_map.IsOnMap(hex.column, hex.row))
+        return units;
+    const std::vector<int> selected = infoBox.GetSelectedIndices();
+    UnitNode* node = game.m_stacks.At(hex.column, hex.row).Head();
+    for (int index = 0; node; ++index, node = node->next)
+        if (std::find(selected.begin(), selected.end(), index) != selected.end())
+            units.push_back(node);
+    return units;
+}
+
+} // namespace
+
+void CGameFrame::ShowRangeOfSelection()
+{
+    const std::vector<UnitNode*> units = SelectedUnits(*m_game, *m_infoBox);
+    if (units.empty())
+        return;
+    const HexPos hex = m_infoBox->GetHex();
+    if (m_game->IsSideInfoHidden(m_game->SideInHex(hex.column, hex.row)))
+        m_mapView->ClearRange();
+    else
+        m_mapView->ShowRange(units.front()->value, hex.column, hex.row);
+}
+
+void CGameFrame::HighlightSelectedOrganization()
+{
+    const std::vector<UnitNode*> units = SelectedUnits(*m_game, *m_infoBox);
+    if (units.empty() || !units.front()->value.m_node)
+        return;
+    const OrgNode* node = units.front()->value.m_node;
+    m_mapView->HighlightOrganization(node->m_parent ? node->m_parent : node);
+}
+
+void CGameFrame::ShowCommandRange()
+{
+    const HexPos hex = m_infoBox->GetHex();
+    for (UnitNode* unit : SelectedUnits(*m_game, *m_infoBox)) {
+        const PlacedUnit& value = unit->value;
+        const bool artillery = value.m_type && value.m_type->IsArtillery();
+        if (artillery || (value.m_node && value.m_node->IsFirstNonLeaderOfCompany())) {
+            m_mapView->SetCommandRangeHexes(SupplyEntry { unit, hex.column, hex.row });
+            return;
+        }
+    }
 }

@@ -16,7 +16,10 @@
 #include "frame/GameStatusBar.h"
 #include "frame/GameToolBar.h"
 #include "frame/InfoBoxWnd.h"
+#include "frame/ResultsDialog.h"
+#include "frame/StackWnd.h"
 #include "mapview/MapView.h"
+#include "rules/GamePathSearch.h"
 
 // The user's options kept by the frame (the view keeps the others).
 struct FrameOptions {
@@ -55,6 +58,7 @@ public:
     bool OnCommand(int id) override;
     bool OnUpdateCommand(platform::ui::CmdUI& ui) override;
     void OnMenuHelp(int id) override;
+    void OnKey(const platform::KeyEvent& event) override;
     const platform::ui::MenuModel* GetMenu() const override { return &m_resources.menu; }
     const platform::ui::Accelerators* GetAccelerators() const override { return &m_resources.accelerators; }
 
@@ -77,9 +81,31 @@ public:
     void SetStatusText(const std::string& text);
     void ShowCoordinates(int x, int y);
     void UpdateStatusTexts();
-    void ShowHexInfo(int x, int y);
+    // The info box shows the hex with those list entries selected, and so
+    // does the stack window unless the Unit List option is on.
+    void ShowHexInfo(int x, int y, const std::vector<int>& selected = {});
     void SetCurrentHex(int x, int y);
+    // The view's hot spot there with those units marked, then the hex shown.
+    void SelectUnitsInHex(int x, int y, const std::vector<int>& selected);
     void RefreshHex(int x, int y);
+    void RefreshCurrentHex();
+    // After units moved from the first hex to the second.
+    void RefreshAfterMove(int x1, int y1, int x2, int y2);
+    void MarkHexChanged(int x, int y, bool makeCurrent);
+    void RepaintNeighbours(int x, int y);
+    // Scrolls the hex into the central half (the centre when asked) with the
+    // stack window out of the way, and makes it current.
+    void ScrollToHex(int x, int y, bool centre);
+    void ClearAssaultDisplay();
+    void UpdateMapWindows();
+    void RefreshStackWindow();
+    void RefreshPanels();
+    void SelectListUnit(int index, bool select);
+    // The first hex, column by column, holding the campaign force's unit
+    // (the stack window shows it), else the formation centre.
+    HexPos FindForceHex();
+    // The current hex again in the info box and stack window after a click.
+    void SyncHexDisplay();
     void ClearMarkedHex();
     void ClearUndoDisplay();
     // Sets the path and reads the battle file through ReadDocument; its
@@ -99,13 +125,50 @@ public:
     // The battle changed: the special layer's modified flag.
     virtual void SetModifiedFlag(bool modified) { SetModified(modified); }
 
+    // ---- modes, keys and reports ----
+    // Right-click moves; Ctrl held inverts it.
+    bool IsMoveMode() const;
+    bool IsContinuousMode() const { return m_continuousMode; }
+    void OnToggleMoveFire(int id);
+    void OnUpdateMoveFire(platform::ui::CmdUI& ui);
+    // This layer's continuous-mode switch (the turn layers call it).
+    void ToggleContinuousMode();
+    void OnToggleContinuous(int id) { (void)id, ToggleContinuousMode(); }
+    void OnToggleCursorFollow(int id);
+    void OnScrollCommand(int id);
+    void OnCentreCurrentHex(int id);
+    // Fire mode in the fire phase of a three-phase battle, else move mode.
+    void SyncMoveModeWithPhase();
+    // A box, skipped (OK) in continuous mode.
+    int ShowMessage(const std::string& text, const std::string& caption, int type);
+    // The side's headquarters report; nothing for an empty text or a side
+    // whose information is hidden.
+    void ShowHqReport(const std::string& text, int side);
+    // At Report Details `level` and up the results window shows the text
+    // (the default caption for an empty title); false when it was cancelled
+    // or could not be shown. Below, a non-zero delay keeps the map on the
+    // screen that long.
+    bool ShowResultReport(int level, const std::string& title, const std::string& text, int delayMs);
+    // Paints, runs nothing; ends early when a top-level request waits.
+    void PumpMessagesFor(int ms);
+    // The way to (x2, y2) from the reachable-hex list; true when it is empty.
+    bool FindPathToHex(HexList& path, int x1, int y1, int x2, int y2) const;
+    const SearchList& ReachableHexes() const { return m_reachable; }
+    void ShowReachableHexes();
+    void ShowRangeOfSelection();
+    void HighlightSelectedOrganization();
+    void ShowCommandRange();
+    CResultsDialog& ResultsDialog() { return *m_results; }
+
     CGame& Game() { return *m_game; }
     CMapView& MapView() { return *m_mapView; }
     CGameStatusBar& StatusBar() { return m_statusBar; }
     CGameToolBar& ToolBar() { return m_toolBar; }
     CInfoBoxWnd& InfoBox() { return *m_infoBox; }
-    // Selection changes in the info box's unit list.
-    virtual void OnInfoBoxSelection() { }
+    CStackWnd& StackWindow() { return *m_stackWnd; }
+    int CampaignForceId() const { return m_campaignForceId; }
+    // Selection changes in the info box's unit list: the map's aids follow.
+    virtual void OnInfoBoxSelection();
     FrameOptions& Options() { return m_options; }
     const FrameResources& Resources() const { return m_resources; }
     platform::ui::MenuModel& Menu() { return m_resources.menu; }
@@ -125,9 +188,12 @@ protected:
     void CreateStatusBar();
     void CreateToolBar();
     void LayoutChildren(platform::Size client);
+    // The view's cursor and hover tracking for the mode as it is now.
+    void ApplyMoveMode();
 
     bool m_campaignGame = false;
     bool m_campaignSetupMode = false;
+    int m_campaignForceId = -1;
     bool m_moveMode = true;
     bool m_continuousMode = false;
 
@@ -136,12 +202,16 @@ private:
     std::unique_ptr<CGame> m_game;
     std::unique_ptr<CMapView> m_mapView;
     std::unique_ptr<CInfoBoxWnd> m_infoBox;
+    std::unique_ptr<CStackWnd> m_stackWnd;
+    std::unique_ptr<CResultsDialog> m_results;
+    SearchList m_reachable;
     CGameStatusBar m_statusBar;
     CGameToolBar m_toolBar;
     FrameOptions m_options;
     int m_toolBarHeight = 0;
     bool m_created = false;
     bool m_startupRun = false;
+    bool m_scrollingToHex = false;
     std::string m_soundsFolder = ".";
     std::string m_musicFolder = ".";
 };

@@ -263,22 +263,8 @@ void CInfoBoxWnd::OnMouse(const MouseEvent& event)
     case MouseKind::LeftDown: {
         int top = 0;
         const int index = PanelAt(event.point.y, &top);
-        if (index >= 0) {
-            const int px = event.point.x;
-            const int py = event.point.y - top;
-            for (int mode = 0; mode < 3; ++mode) {
-                if (std::abs(px - kBarPoints[mode].x) < 10 && std::abs(py - (kBarPoints[mode].y - 6)) < 14) {
-                    m_barMode = mode;
-                    if (m_onBarMode)
-                        m_onBarMode->Invoke();
-                    Refresh();
-                    return;
-                }
-            }
-            const bool onName = std::abs(px - m_panelWidth / 2) < 65 && std::abs(py - 8) < 7;
-            if (!onName)
-                SelectUnit(index, !m_entries[static_cast<std::size_t>(index)].selected);
-        }
+        if (index >= 0 && ClickPanel(index, { event.point.x, event.point.y - top }))
+            return;
         m_dragAnchor = event.point;
         break;
     }
@@ -304,6 +290,23 @@ void CInfoBoxWnd::OnMouse(const MouseEvent& event)
     default:
         break;
     }
+}
+
+bool CInfoBoxWnd::ClickPanel(int index, Point inPanel)
+{
+    for (int mode = 0; mode < 3; ++mode) {
+        if (std::abs(inPanel.x - kBarPoints[mode].x) < 10 && std::abs(inPanel.y - (kBarPoints[mode].y - 6)) < 14) {
+            m_barMode = mode;
+            if (m_onBarMode)
+                m_onBarMode->Invoke();
+            Refresh();
+            return true;
+        }
+    }
+    const bool onName = std::abs(inPanel.x - m_panelWidth / 2) < 65 && std::abs(inPanel.y - 8) < 7;
+    if (!onName && index >= 0 && index < static_cast<int>(m_entries.size()))
+        SelectUnit(index, !m_entries[static_cast<std::size_t>(index)].selected);
+    return false;
 }
 
 // ---- painting ----

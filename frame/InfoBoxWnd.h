@@ -69,6 +69,11 @@ public:
     int PanelHeight() const { return m_panelHeight; }
     int GetRequiredWidth() const;
 
+    // A left click at a point of entry `index`'s panel (panel coordinates):
+    // a bar-mode number changes the bar mode (the callback runs) and gives
+    // true; elsewhere, off the name strip, the entry's selection toggles.
+    bool ClickPanel(int index, platform::Point inPanel);
+
     // Whether the unit of the shown hex gets a panel.
     bool IsUnitListed(const UnitNode* node) const;
     // The list entry whose panel lies under a client point, with the panel's

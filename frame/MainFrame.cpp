@@ -23,6 +23,9 @@ CMainFrame::CMainFrame(platform::Services& services, FrameResources resources, c
 {
     m_campaignGame = commandLine.campaign;
     m_campaignSetupMode = commandLine.campaign && commandLine.campaignForceId != -1 && !commandLine.openAsSaved;
+    // Only a campaign battle names the player's force.
+    m_campaignForceId = commandLine.campaign ? commandLine.campaignForceId : -1;
+    InfoBox().SetCampaignForceId(m_campaignForceId);
 }
 
 bool CMainFrame::WantsTitleBar(platform::Profile& profile) { return profile.GetInt("Options", "title", 0) != 0; }
@@ -91,8 +94,7 @@ void CMainFrame::OnMapLButtonDown()
     HandlerScope scope(GetHandlerGuard());
     ClearMarkedHex();
     ClearUndoDisplay();
-    const HexPos current = MapView().RotateHex(MapView().GetHotSpot());
-    ShowHexInfo(current.column, current.row);
+    SyncHexDisplay();
 }
 
 void CMainFrame::OnMapLButtonDblClk()
@@ -107,11 +109,30 @@ void CMainFrame::OnMapLButtonDblClk()
 void CMainFrame::OnMapHover()
 {
     HandlerScope scope(GetHandlerGuard());
-    // The stack window follows the pointer once it exists.
+    if (Options().list)
+        return;
+    CMapView& view = MapView();
+    CStackWnd& stack = StackWindow();
+    const int followed = view.GetCursorFollowStackIndex();
+    if (followed >= 0) {
+        const HexPos hex = view.RotateHex(view.GetCursorFollowHex());
+        stack.SetStackEntry(hex.column, hex.row, followed);
+        return;
+    }
+    int marked = -1;
+    for (int i = 0; i < CAnimationView::kMarkedUnits && marked == -1; ++i)
+        if (view.IsStackUnitSelected(i))
+            marked = i;
+    if (marked >= 0) {
+        const HexPos current = view.RotateHex(view.GetHotSpot());
+        stack.SetStackEntry(current.column, current.row, marked);
+    } else if (!view.Is2D()) {
+        stack.ShowStackWindow(false);
+    }
 }
 
 void CMainFrame::OnMapScrolled()
 {
     HandlerScope scope(GetHandlerGuard());
-    // The stack window shows the current hex again once it exists.
+    RefreshStackWindow();
 }

@@ -145,6 +145,7 @@ void COptionsFrame::OnToggleOption(int id)
         break;
     case 1115:
         view.ToggleHexOutlines();
+        StackWindow().Repaint();
         break;
     case 1116:
         o.save = !o.save;

@@ -1,8 +1,22 @@
 #include "frame/StatusFrame.h"
 
+#include "frame/ScenarioInfoDialog.h"
+
+#include <array>
 #include <limits>
 
+using namespace platform::ui;
+
 namespace {
+
+const std::array<CommandTable<CStatusFrame>::Entry, 5> kEntries { {
+    { 601, 601, &CStatusFrame::OnScenarioInfo },
+    { 602, 602, &CStatusFrame::OnStrength },
+    { 603, 603, &CStatusFrame::OnObjectives },
+    { 604, 604, &CStatusFrame::OnAirSupport },
+    { 605, 605, &CStatusFrame::OnVictory },
+} };
+const CommandTable<CStatusFrame> kCommands { kEntries };
 
 // Description lines are at most this long, and at most this many are kept,
 // so a hostile file cannot exhaust memory.
@@ -31,6 +45,58 @@ bool ReadTextLine(std::istream& in, std::string& line)
 }
 
 } // namespace
+
+CStatusFrame::CStatusFrame(platform::Services& services, FrameResources resources)
+    : CReinforceFrame(services, std::move(resources))
+    , m_objectives(std::make_unique<CObjectivesDialog>(Game()))
+{
+    m_objectives->SetHexSelected([this](HexPos hex) { ScrollToObjective(hex); });
+}
+
+CStatusFrame::~CStatusFrame() = default;
+
+bool CStatusFrame::OnCommand(int id) { return kCommands.Run(*this, id) || CReinforceFrame::OnCommand(id); }
+
+bool CStatusFrame::OnUpdateCommand(CmdUI& ui)
+{
+    return kCommands.Update(*this, ui) || CReinforceFrame::OnUpdateCommand(ui);
+}
+
+void CStatusFrame::OnScenarioInfo(int /*id*/)
+{
+    // A campaign battle without the player's force has no page.
+    if (IsCampaignGame() && CampaignForceId() == -1)
+        return;
+    CScenarioInfoDialog page(Services(), Game());
+    page.SetTexts(m_scenarioTitle, m_scenarioSubtitle, m_description);
+    Services().dialogs.RunModal(page);
+}
+
+void CStatusFrame::OnStrength(int /*id*/)
+{
+    CStrengthDialog dialog(Game());
+    Services().dialogs.RunModal(dialog);
+}
+
+void CStatusFrame::OnObjectives(int /*id*/) { Services().dialogs.RunModal(*m_objectives); }
+
+void CStatusFrame::OnAirSupport(int /*id*/)
+{
+    CAirSupportDialog dialog(Game());
+    Services().dialogs.RunModal(dialog);
+}
+
+void CStatusFrame::OnVictory(int /*id*/)
+{
+    CVictoryDialog dialog(Game(), IsCampaignGame() && CampaignForceId() != -1);
+    Services().dialogs.RunModal(dialog);
+}
+
+void CStatusFrame::ScrollToObjective(HexPos hex)
+{
+    if (Game().m_map.IsOnMap(hex.column, hex.row))
+        ScrollToHex(hex.column, hex.row, false);
+}
 
 void CStatusFrame::ClearScenarioText()
 {

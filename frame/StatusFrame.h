@@ -1,23 +1,33 @@
 #pragma once
-// The Status menu's layer. It keeps the scenario's text (title, subtitle and
-// description lines) that scenario and battle files carry after the battle;
-// the pages that show it come with the status issue, and their commands show
-// disabled until then.
+// The Status menu's layer: strengths, objectives, air support and the
+// victory standing. It keeps the scenario's text (title, subtitle and
+// description lines) that scenario and battle files carry after the battle.
 
 #include <istream>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include <memory>
+
 #include "frame/ReinforceFrame.h"
+#include "frame/StatusDialogs.h"
 
 class CStatusFrame : public CReinforceFrame {
 public:
-    CStatusFrame(platform::Services& services, FrameResources resources)
-        : CReinforceFrame(services, std::move(resources))
-    {
-    }
-    ~CStatusFrame() override = default;
+    CStatusFrame(platform::Services& services, FrameResources resources);
+    ~CStatusFrame() override;
+
+    bool OnCommand(int id) override;
+    bool OnUpdateCommand(platform::ui::CmdUI& ui) override;
+    void OnScenarioInfo(int id);
+    void OnStrength(int id);
+    void OnObjectives(int id);
+    void OnAirSupport(int id);
+    // Also at the end of a scenario.
+    void OnVictory(int id);
+    // A selected objective: the map scrolls to it without re-centring.
+    void ScrollToObjective(HexPos hex);
 
     void ClearScenarioText();
     // Skips the rest of the current line, reads the title and subtitle
@@ -31,6 +41,7 @@ public:
     const std::vector<std::string>& GetDescriptionLines() const { return m_description; }
 
 private:
+    std::unique_ptr<CObjectivesDialog> m_objectives;
     std::string m_scenarioTitle;
     std::string m_scenarioSubtitle;
     std::vector<std::string> m_description;

@@ -3,6 +3,8 @@
 // smoke animation, which come with the 3D views. In the 2D views it draws
 // the counters of the display layer.
 
+#include <array>
+
 #include "mapview/DisplayView.h"
 
 class CAnimationView : public CDisplayView {
@@ -15,12 +17,38 @@ public:
 
     // The visible hexes are seen from the hot spot: moving it changes the
     // shading of the whole map.
+    // The selected-unit marks cover the first eight units of the hot spot's
+    // stack and go when the hot spot moves.
     void SetHotSpot(int column, int row) override
     {
+        ClearSelectedStackUnits();
         CDisplayView::SetHotSpot(column, row);
         if (AreVisibleHexesShown())
             Redraw();
     }
+
+    static constexpr int kMarkedUnits = 8;
+    // Marks the given stack indices (0 up; 8 and up ignored) selected.
+    void SetSelectedStackUnits(const int* indices, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            if (indices[i] >= 0 && indices[i] < kMarkedUnits)
+                m_selectedUnits[std::size_t(indices[i])] = true;
+    }
+    void ClearSelectedStackUnits() { m_selectedUnits.fill(false); }
+    bool IsStackUnitSelected(int index) const
+    {
+        return index >= 0 && index < kMarkedUnits && m_selectedUnits[std::size_t(index)];
+    }
+    // A map hex made the hot spot with those units marked.
+    void SelectHexAndUnits(int mapColumn, int mapRow, const int* indices, int count)
+    {
+        const HexPos v = RotateHex(HexPos { mapColumn, mapRow });
+        SetHotSpot(v.column, v.row);
+        SetSelectedStackUnits(indices, count);
+    }
+    // After fire and combat: the burning and smoke of the 3D views.
+    void UpdateHexFireEffect(int /*mapColumn*/, int /*mapRow*/) { }
 
     // 2D: the display layer's counters. 3D: the hexes in the terrain's
     // order (rows top to bottom, odd columns before even ones, so a lower
@@ -38,4 +66,7 @@ public:
                     if ((c & 1) == parity)
                         DrawHexOverlay(c, r);
     }
+
+private:
+    std::array<bool, kMarkedUnits> m_selectedUnits {};
 };

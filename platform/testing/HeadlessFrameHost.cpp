@@ -57,9 +57,12 @@ bool HeadlessFrameHost::Command(int id)
 int HeadlessFrameHost::Key(const KeyEvent& key)
 {
     const ui::Accelerators* table = m_logic.GetAccelerators();
-    const int command = table ? table->Lookup(key) : 0;
-    if (command == 0)
+    const int command = table && key.kind == KeyKind::Down ? table->Lookup(key) : 0;
+    if (command == 0) {
+        if (m_created && key.kind != KeyKind::Char)
+            m_logic.OnKey(key);
         return 0;
+    }
     Command(command);
     return command;
 }
@@ -94,7 +97,7 @@ void HeadlessFrameHost::MenuChanged()
 
 bool HeadlessFrameHost::CreateChild(Window& child, ui::ChildDock dock, Rect place, bool shown)
 {
-    if (dock != ui::ChildDock::Client)
+    if (dock == ui::ChildDock::Top || dock == ui::ChildDock::Bottom)
         place = Rect { 0, 0, m_size.width, place.Height() };
     auto host = std::make_unique<HeadlessWindowHost>(child, m_services, place.GetSize(), place.TopLeft());
     if (!host->Create())
@@ -108,11 +111,12 @@ void HeadlessFrameHost::PlaceChild(Window& child, Rect place, bool shown)
     const auto it = m_children.find(&child);
     if (it == m_children.end())
         return;
-    if (it->second.dock != ui::ChildDock::Client)
+    if (it->second.dock == ui::ChildDock::Top || it->second.dock == ui::ChildDock::Bottom)
         place = Rect { 0, 0, m_size.width, place.Height() };
     it->second.shown = shown;
     if (!(it->second.place == place)) {
         it->second.place = place;
+        it->second.host->MoveTo(place.TopLeft());
         if (place.Width() > 0 && place.Height() > 0)
             it->second.host->Resize(place.GetSize());
     }

@@ -30,7 +30,8 @@ public:
     void Activate(bool active) { m_logic.OnActivate(active); }
     // A menu click: runs the command only when it shows enabled.
     bool Command(int id);
-    // A key-down through the accelerator table; the command run, or 0.
+    // A key-down through the accelerator table; the command run, or 0. A
+    // key down no accelerator takes, and every key up, reach the logic's OnKey.
     int Key(const KeyEvent& key);
     void RequestClose() { m_logic.RequestClose(); }
 

@@ -34,6 +34,7 @@ public:
 
     // Test side: events as the toolkit would deliver them.
     void Resize(Size client); // the screen surface keeps what fits
+    void MoveTo(Point screenOrigin) { m_origin = screenOrigin; }
     void SetMinimised(bool minimised) { m_minimised = minimised; }
     void SendMouse(const MouseEvent& event) { m_window.OnMouse(event); }
     void SendKey(const KeyEvent& event) { m_window.OnKey(event); }

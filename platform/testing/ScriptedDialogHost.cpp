@@ -6,9 +6,25 @@
 
 namespace platform::testing {
 
-ScriptedDialogHost::Controls::Controls(
-    const ui::DialogTemplate& dialogTemplate, ui::Dialog& dialog, std::vector<std::string>& failures)
-    : m_caption(dialogTemplate.caption)
+namespace {
+
+    constexpr Size kInitialSize { 320, 200 };
+
+    Rect CentredIn(const Rect& outer, Size size)
+    {
+        return Rect::FromPointSize(
+            { outer.left + (outer.Width() - size.width) / 2, outer.top + (outer.Height() - size.height) / 2 }, size);
+    }
+
+} // namespace
+
+ScriptedDialogHost::Controls::Controls(const ui::DialogTemplate& dialogTemplate, ui::Dialog& dialog,
+    std::vector<std::string>& failures, Rect screen, Rect parent, std::vector<std::string>* helpShown)
+    : m_screen(screen)
+    , m_parent(parent)
+    , m_rect(CentredIn(parent, kInitialSize))
+    , m_helpShown(helpShown)
+    , m_caption(dialogTemplate.caption)
     , m_dialog(dialog)
     , m_failures(failures)
 {
@@ -54,8 +70,8 @@ void ScriptedDialogHost::Controls::Click(int id)
         m_dialog.OnOk();
     else if (id == ui::kEndCancel)
         m_dialog.OnCancel();
-    else
-        m_dialog.OnCommand(id);
+    else if (!m_dialog.OnCommand(id) && id == ui::kEndHelp && m_helpShown)
+        m_helpShown->push_back(m_caption); // as the toolkit's host shows the caption's help
 }
 
 void ScriptedDialogHost::Controls::MoveSlider(int id, int position)
@@ -127,6 +143,154 @@ void ScriptedDialogHost::Controls::SetText(int id, const std::string& text)
         state->text = text;
 }
 
+void ScriptedDialogHost::Controls::SelectListItem(int id, int index)
+{
+    State* state = Get(id);
+    if (!state || index < 0 || index >= int(state->items.size())) {
+        m_failures.push_back(
+            m_dialog.Template() + ": no entry " + std::to_string(index) + " in list " + std::to_string(id));
+        return;
+    }
+    state->selection = index;
+    m_dialog.OnListNotice(id, ui::ListNotice::SelectionChanged);
+}
+
+void ScriptedDialogHost::Controls::DoubleClickListItem(int id, int index)
+{
+    SelectListItem(id, index);
+    if (m_dialog.IsRunning())
+        m_dialog.OnListNotice(id, ui::ListNotice::DoubleClick);
+}
+
+void ScriptedDialogHost::Controls::SurfaceMouse(int id, MouseKind kind, Point at, unsigned buttons)
+{
+    if (!Get(id))
+        return;
+    MouseEvent event;
+    event.kind = kind;
+    event.point = at;
+    event.buttons = buttons;
+    m_dialog.OnSurfaceMouse(id, event);
+}
+
+void ScriptedDialogHost::Controls::ClickSurface(int id, Point at)
+{
+    SurfaceMouse(id, MouseKind::LeftDown, at, kMouseLeft);
+    if (m_dialog.IsRunning())
+        SurfaceMouse(id, MouseKind::LeftUp, at);
+}
+
+void ScriptedDialogHost::Controls::DragSurface(int id, Point from, Point to)
+{
+    // The pointer moves on the screen; the window may move under it.
+    const Point start { m_rect.left + from.x, m_rect.top + from.y };
+    const Point end { start.x + to.x - from.x, start.y + to.y - from.y };
+    SurfaceMouse(id, MouseKind::LeftDown, from, kMouseLeft);
+    constexpr int kSteps = 4;
+    for (int step = 1; step <= kSteps && m_dialog.IsRunning(); ++step) {
+        const Point pointer { start.x + (end.x - start.x) * step / kSteps,
+            start.y + (end.y - start.y) * step / kSteps };
+        SurfaceMouse(id, MouseKind::Move, { pointer.x - m_rect.left, pointer.y - m_rect.top }, kMouseLeft);
+    }
+    if (m_dialog.IsRunning())
+        SurfaceMouse(id, MouseKind::LeftUp, { end.x - m_rect.left, end.y - m_rect.top });
+}
+
+void ScriptedDialogHost::Controls::Key(int key)
+{
+    KeyEvent event;
+    event.kind = KeyKind::Down;
+    event.key = key;
+    if (m_dialog.OnSurfaceKey(event))
+        return;
+    if (key == kKeyEscape)
+        m_dialog.OnCancel();
+}
+
+void ScriptedDialogHost::Controls::CloseBox()
+{
+    m_dialog.OnCancel();
+    if (m_dialog.EndCode() == 0)
+        m_dialog.EndDialog(ui::kEndCancel);
+}
+
+bool ScriptedDialogHost::Controls::FireTimer(int id)
+{
+    if (!IsTimerRunning(id) || !m_dialog.IsRunning())
+        return false;
+    m_dialog.OnTimer(id);
+    return true;
+}
+
+int ScriptedDialogHost::Controls::TimerMs(int id) const
+{
+    const auto it = m_timers.find(id);
+    return it == m_timers.end() ? 0 : it->second;
+}
+
+const gfx::Surface& ScriptedDialogHost::Controls::Picture(int id) const
+{
+    static const gfx::Surface kNone;
+    const State* state = Find(id);
+    return state ? state->picture : kNone;
+}
+
+void ScriptedDialogHost::Controls::ListClear(int id)
+{
+    if (State* state = Get(id)) {
+        state->items.clear();
+        state->selection = -1;
+    }
+}
+
+int ScriptedDialogHost::Controls::ListAdd(int id, const std::string& text)
+{
+    State* state = Get(id);
+    if (!state)
+        return -1;
+    state->items.push_back(text);
+    return int(state->items.size()) - 1;
+}
+
+int ScriptedDialogHost::Controls::ListCount(int id) const
+{
+    const State* state = Get(id);
+    return state ? int(state->items.size()) : 0;
+}
+
+std::string ScriptedDialogHost::Controls::ListText(int id, int index) const
+{
+    const State* state = Get(id);
+    if (!state || index < 0 || index >= int(state->items.size()))
+        return {};
+    return state->items[std::size_t(index)];
+}
+
+int ScriptedDialogHost::Controls::GetListSelection(int id) const
+{
+    const State* state = Get(id);
+    return state ? state->selection : -1;
+}
+
+void ScriptedDialogHost::Controls::SetListSelection(int id, int index)
+{
+    if (State* state = Get(id))
+        state->selection = index >= 0 && index < int(state->items.size()) ? index : -1;
+}
+
+void ScriptedDialogHost::Controls::ShowSurface(int id, const gfx::Surface& picture)
+{
+    if (State* state = Get(id)) {
+        state->picture = picture;
+        ++state->shows;
+    }
+}
+
+void ScriptedDialogHost::Controls::Centre(bool onParent)
+{
+    m_rect = CentredIn(onParent ? m_parent : m_screen, m_rect.GetSize());
+}
+
 std::optional<ui::DialogTemplate> ScriptedDialogHost::LoadTemplate(const std::string& name)
 {
     std::ifstream in(m_folder / (name + ".xrc"));
@@ -149,7 +313,8 @@ bool ScriptedDialogHost::ShowModeless(ui::Dialog& dialog)
     modelessShown.push_back(dialog.Template());
     Modeless& shownNow = m_modeless[&dialog];
     shownNow.dialogTemplate = std::move(*parsed);
-    shownNow.controls = std::make_unique<Controls>(shownNow.dialogTemplate, dialog, failures);
+    shownNow.controls
+        = std::make_unique<Controls>(shownNow.dialogTemplate, dialog, failures, screen, parent, &helpShown);
     dialog.Bind(shownNow.controls.get());
     dialog.ResetEnd();
     dialog.OnInitDialog();
@@ -173,14 +338,20 @@ int ScriptedDialogHost::RunModal(ui::Dialog& dialog)
     const auto parsed = LoadTemplate(dialog.Template());
     if (!parsed)
         return -1;
-    Controls controls(*parsed, dialog, failures);
+    Controls controls(*parsed, dialog, failures, screen, parent, &helpShown);
     dialog.Bind(&controls);
     dialog.ResetEnd();
     dialog.OnInitDialog();
     auto& queue = m_scripts[dialog.Template()];
     int result = 0;
-    if (queue.empty()) {
-        failures.push_back(dialog.Template() + ": shown without a script");
+    if (dialog.EndCode() != 0) {
+        // Ended before it showed: no user acts.
+    } else if (queue.empty()) {
+        const auto every = m_every.find(dialog.Template());
+        if (every != m_every.end())
+            result = every->second(dialog, controls);
+        else
+            failures.push_back(dialog.Template() + ": shown without a script");
     } else {
         const ScriptFn script = std::move(queue.front());
         queue.pop_front();

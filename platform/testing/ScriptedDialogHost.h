@@ -4,6 +4,9 @@
 // sets values and clicks, and the dialog ends with the code the script
 // leaves (Cancel when it leaves none); OnDestroy reads back. A template with
 // no script, or a control id the template lacks, is recorded as a failure.
+// The script also selects and double-clicks list entries, clicks and drags
+// on a painted area, presses keys, fires the dialog's timers and reads the
+// painted picture and the dialog's place on a screen of the host's size.
 
 #include <deque>
 #include <filesystem>
@@ -14,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gfx/Surface.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/DialogTemplate.h"
 
@@ -30,15 +34,39 @@ public:
             bool readOnly = false;
             int minimum = 0, maximum = 100, ticks = 0, position = 0;
             std::string text;
+            std::vector<std::string> items; // list boxes
+            int selection = -1;
+            gfx::Surface picture; // painted areas: the last one shown
+            int shows = 0;
         };
 
-        Controls(const ui::DialogTemplate& dialogTemplate, ui::Dialog& dialog, std::vector<std::string>& failures);
+        Controls(const ui::DialogTemplate& dialogTemplate, ui::Dialog& dialog, std::vector<std::string>& failures,
+            Rect screen, Rect parent, std::vector<std::string>* helpShown = nullptr);
 
         // The user's acts: a click on a button, check box or radio button
         // (OK and Cancel end the dialog through the logic), a slider moved.
         void Click(int id);
         void MoveSlider(int id, int position);
+        // A list entry selected (the logic is told) or double-clicked.
+        void SelectListItem(int id, int index);
+        void DoubleClickListItem(int id, int index);
+        // The painted area's mouse: one event, a click (down and up) or a
+        // drag of the pointer from one client point by the distance to
+        // another (the points after a move follow the window).
+        void SurfaceMouse(int id, MouseKind kind, Point at, unsigned buttons = 0);
+        void ClickSurface(int id, Point at);
+        void DragSurface(int id, Point from, Point to);
+        // A key down: the logic's first, then Esc cancels.
+        void Key(int key);
+        // The close box: OnCancel.
+        void CloseBox();
+        // Runs OnTimer when the timer runs; false when it does not.
+        bool FireTimer(int id);
+        bool IsTimerRunning(int id) const { return m_timers.count(id) > 0; }
+        int TimerMs(int id) const;
         const State* Find(int id) const;
+        const gfx::Surface& Picture(int id) const;
+        bool EndWasRequested() const { return m_endRequested; }
 
         bool HasControl(int id) const override { return m_states.count(id) > 0; }
         bool IsChecked(int id) const override;
@@ -51,10 +79,32 @@ public:
         std::string GetText(int id) const override;
         void SetText(int id, const std::string& text) override;
         std::string Caption() const override { return m_caption; }
+        void ListClear(int id) override;
+        int ListAdd(int id, const std::string& text) override;
+        int ListCount(int id) const override;
+        std::string ListText(int id, int index) const override;
+        int GetListSelection(int id) const override;
+        void SetListSelection(int id, int index) override;
+        void ShowSurface(int id, const gfx::Surface& picture) override;
+        void StartTimer(int id, int ms) override { m_timers[id] = ms; }
+        void StopTimer(int id) override { m_timers.erase(id); }
+        void SetClientSize(Size size) override { m_rect = Rect::FromPointSize(m_rect.TopLeft(), size); }
+        void Centre(bool onParent) override;
+        void MoveTo(Point screen) override { m_rect = Rect::FromPointSize(screen, m_rect.GetSize()); }
+        void MoveBy(int dx, int dy) override { m_rect = m_rect.Offset(dx, dy); }
+        void CoverScreen() override { m_rect = m_screen; }
+        Rect ScreenRect() const override { return m_rect; }
+        void EndRequested() override { m_endRequested = true; }
 
     private:
         State* Get(int id) const;
         std::map<int, State> m_states;
+        std::map<int, int> m_timers;
+        Rect m_screen;
+        Rect m_parent;
+        Rect m_rect;
+        bool m_endRequested = false;
+        std::vector<std::string>* m_helpShown;
         std::string m_caption;
         ui::Dialog& m_dialog;
         std::vector<std::string>& m_failures;
@@ -74,6 +124,8 @@ public:
     {
         m_scripts[templateName].push_back(std::move(script));
     }
+    // The script of every showing of a template that has no script queued.
+    void ScriptEvery(const std::string& templateName, ScriptFn script) { m_every[templateName] = std::move(script); }
 
     int RunModal(ui::Dialog& dialog) override;
     // Modeless dialogs run OnInitDialog and stay up until closed; each
@@ -82,9 +134,13 @@ public:
     void CloseModeless(ui::Dialog& dialog) override;
     bool IsModelessShown(const ui::Dialog& dialog) const { return m_modeless.count(&dialog) > 0; }
 
+    // The display and the program's frame on it, for placement.
+    Rect screen { 0, 0, 1280, 1024 };
+    Rect parent { 0, 0, 1280, 1024 };
     std::vector<std::string> shown; // templates, in order
     std::vector<std::string> modelessShown;
     std::vector<std::string> modelessClosed;
+    std::vector<std::string> helpShown; // the captions whose help the Help buttons asked for
     std::vector<std::string> failures;
 
 private:
@@ -96,6 +152,7 @@ private:
     };
     std::optional<ui::DialogTemplate> LoadTemplate(const std::string& name);
     std::map<const ui::Dialog*, Modeless> m_modeless;
+    std::map<std::string, ScriptFn> m_every;
 };
 
 } // namespace platform::testing

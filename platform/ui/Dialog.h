@@ -3,12 +3,25 @@
 // numeric ids). The host shows it (wx) or plays a script (tests); the logic
 // reaches its controls by id through the host. End codes: 1 OK, 2 Cancel,
 // 9 Help, or the code given to EndDialog.
+//
+// A painted dialog is one SurfaceArea ("wxPanel" in its template) covering
+// its client area: the logic paints into a surface of its own and shows it,
+// draws and hit-tests its own buttons, and sees the area's mouse and the
+// dialog's keys before the dialog does (Esc, which runs OnCancel).
 
 #include <string>
+
+#include "platform/core/Point.h"
+#include "platform/core/Rect.h"
+#include "platform/core/Size.h"
+#include "platform/gfx/Surface.h"
+#include "platform/window/Events.h"
 
 namespace platform::ui {
 
 enum DialogEnd : int { kEndOk = 1, kEndCancel = 2, kEndHelp = 9 };
+
+enum class ListNotice { SelectionChanged, DoubleClick };
 
 // The controls of the dialog being shown.
 class IDialogControls {
@@ -26,6 +39,42 @@ public:
     virtual std::string GetText(int id) const = 0;
     virtual void SetText(int id, const std::string& text) = 0;
     virtual std::string Caption() const = 0;
+
+    // ---- list boxes: an entry's tab-separated fields show as aligned columns ----
+    virtual void ListClear(int id) = 0;
+    // The new entry's index.
+    virtual int ListAdd(int id, const std::string& text) = 0;
+    virtual int ListCount(int id) const = 0;
+    virtual std::string ListText(int id, int index) const = 0;
+    // -1: none.
+    virtual int GetListSelection(int id) const = 0;
+    // -1 clears it; the logic hears no notice of its own change.
+    virtual void SetListSelection(int id, int index) = 0;
+
+    // ---- painted area ----
+    // Copies the picture to the area (pixel (0, 0) at the area's top left).
+    virtual void ShowSurface(int id, const gfx::Surface& picture) = 0;
+
+    // ---- timers: OnTimer(id) every `ms` until stopped or the dialog ends ----
+    virtual void StartTimer(int id, int ms) = 0;
+    virtual void StopTimer(int id) = 0;
+
+    // ---- size and place, in screen pixels ----
+    // The client area (a painted area follows it).
+    virtual void SetClientSize(Size size) = 0;
+    // Centred on the program's frame, or on the screen.
+    virtual void Centre(bool onParent) = 0;
+    // The client area's top left at a screen point.
+    virtual void MoveTo(Point screen) = 0;
+    // Moved by a delta without activation or a change of order.
+    virtual void MoveBy(int dx, int dy) = 0;
+    virtual void CoverScreen() = 0;
+    // The client area on the screen.
+    virtual Rect ScreenRect() const = 0;
+
+    // The logic asked for the end (a click, a timer, its owner): the host
+    // closes the dialog once the running handler returns.
+    virtual void EndRequested() = 0;
 };
 
 class Dialog {
@@ -45,15 +94,29 @@ public:
     virtual void OnInitDialog() { }
     // A button, check box or radio button was clicked; false: not handled.
     virtual bool OnCommand(int /*id*/) { return false; }
+    // A list box's selection changed or an entry was double-clicked.
+    virtual void OnListNotice(int /*id*/, ListNotice /*notice*/) { }
+    // The painted area's mouse, in its client points.
+    virtual void OnSurfaceMouse(int /*id*/, const MouseEvent& /*event*/) { }
+    // A key down in a painted dialog, before the dialog's own handling;
+    // true: taken.
+    virtual bool OnSurfaceKey(const KeyEvent& /*event*/) { return false; }
+    virtual void OnTimer(int /*id*/) { }
     // Every end, before the controls go: read the controls back.
     virtual void OnDestroy() { }
     virtual void OnOk() { EndDialog(kEndOk); }
     virtual void OnCancel() { EndDialog(kEndCancel); }
 
-    void EndDialog(int code) { m_endCode = code; }
+    void EndDialog(int code)
+    {
+        m_endCode = code;
+        if (m_controls)
+            m_controls->EndRequested();
+    }
     // 0 while the dialog runs.
     int EndCode() const { return m_endCode; }
     void ResetEnd() { m_endCode = 0; }
+    bool IsRunning() const { return m_controls != nullptr && m_endCode == 0; }
 
 private:
     std::string m_template;

@@ -20,8 +20,10 @@ class Accelerators;
 class MenuModel;
 
 // Where a child sits: the client area, or the frame's bars (a bar keeps the
-// whole width of the frame; the host gives it the height asked for).
-enum class ChildDock { Client, Top, Bottom };
+// whole width of the frame; the host gives it the height asked for), or
+// floating in the client area above the other children, never keeping the
+// keyboard (a small window the player drags about).
+enum class ChildDock { Client, Top, Bottom, Floating };
 
 class IFrameHost {
 public:
@@ -74,6 +76,9 @@ public:
     virtual bool OnUpdateCommand(CmdUI& /*ui*/) { return false; }
     // The pointer rests on a menu item (0: the menu closed).
     virtual void OnMenuHelp(int /*id*/) { }
+    // A key down (with its repeat flag) or up that no accelerator took,
+    // whichever child has the keyboard.
+    virtual void OnKey(const KeyEvent& /*event*/) { }
 
     virtual const MenuModel* GetMenu() const { return nullptr; }
     virtual const Accelerators* GetAccelerators() const { return nullptr; }

@@ -79,6 +79,7 @@ bool FrameHost::CreateFrame(const std::string& title, bool decorated)
     Bind(wxEVT_ACTIVATE, &FrameHost::OnActivateEvent, this);
     Bind(wxEVT_SIZE, &FrameHost::OnSizeEvent, this);
     Bind(wxEVT_CHAR_HOOK, &FrameHost::OnCharHook, this);
+    Bind(wxEVT_KEY_UP, &FrameHost::OnKeyUpEvent, this);
     m_logic.AttachHost(this);
     m_bound = true;
     if (m_logic.OnCreate() == -1) {
@@ -217,7 +218,11 @@ bool FrameHost::CreateChild(Window& child, ui::ChildDock dock, Rect place, bool 
     if (!host->CreateHost(
             parent, wxPoint(place.left, place.top), wxSize(std::max(place.Width(), 1), std::max(place.Height(), 1))))
         return false;
+    if (dock == ui::ChildDock::Floating)
+        host->SetTakesFocus(false);
     host->Show(shown);
+    // Key ups do not climb to the frame: each child hands them over.
+    host->Bind(wxEVT_KEY_UP, &FrameHost::OnKeyUpEvent, this);
     m_children.push_back({ &child, host, dock, place, shown });
     LayoutChildren();
     return true;
@@ -373,38 +378,49 @@ void FrameHost::LayoutChildren()
         }
     }
     for (Child& c : m_children) {
-        if (c.dock == ui::ChildDock::Client) {
+        if (c.dock == ui::ChildDock::Client || c.dock == ui::ChildDock::Floating) {
             c.host->SetSize(
                 c.place.left, c.place.top + top, std::max(c.place.Width(), 1), std::max(c.place.Height(), 1));
             c.host->Show(c.shown && c.place.Width() > 0 && c.place.Height() > 0);
+            if (c.dock == ui::ChildDock::Floating)
+                c.host->Raise();
         } else if (c.dock == ui::ChildDock::Bottom && m_statusBar) {
             c.host->SetSize(0, 0, m_statusBar->GetClientSize().GetWidth(), m_statusBar->GetClientSize().GetHeight());
         }
     }
 }
 
+void FrameHost::OnKeyUpEvent(wxKeyEvent& event)
+{
+    event.Skip();
+    if (!m_bound)
+        return;
+    const KeyEvent key = KeyOfWxEvent(event, m_keysDown);
+    EventModifiersScope scope(m_services.keys, key.modifiers);
+    m_logic.OnKey(key);
+}
+
 void FrameHost::OnCharHook(wxKeyEvent& event)
 {
-    const ui::Accelerators* table = m_logic.GetAccelerators();
-    if (!m_bound || !table) {
+    if (!m_bound) {
         event.Skip();
         return;
     }
-    KeyEvent key;
-    key.kind = KeyKind::Down;
-    key.key = KeyOfWxCode(event.GetKeyCode());
+    KeyEvent key = KeyOfWxEvent(event, m_keysDown);
     key.character = event.GetUnicodeKey() != WXK_NONE ? static_cast<char32_t>(event.GetUnicodeKey()) : 0;
-    key.modifiers = { event.ControlDown(), event.AltDown(), event.ShiftDown() };
-    int command = table->Lookup(key);
+    const ui::Accelerators* table = m_logic.GetAccelerators();
+    int command = table ? table->Lookup(key) : 0;
     if (command == 0 && (event.GetKeyCode() == WXK_NUMPAD_ADD || event.GetKeyCode() == WXK_NUMPAD_SUBTRACT)) {
         key.character = event.GetKeyCode() == WXK_NUMPAD_ADD ? U'+' : U'-';
         command = table->Lookup(key);
     }
+    EventModifiersScope scope(m_services.keys, key.modifiers);
     if (command == 0) {
+        // Not a command: the frame sees it, then the focused window.
+        m_logic.OnKey(key);
         event.Skip();
         return;
     }
-    EventModifiersScope scope(m_services.keys, key.modifiers);
     if (m_logic.QueryCommand(command).enabled)
         m_logic.ExecuteCommand(command);
 }

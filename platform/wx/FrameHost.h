@@ -10,6 +10,7 @@
 #include <wx/frame.h>
 
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "platform/ui/FrameWindow.h"
@@ -67,6 +68,7 @@ private:
     void OnActivateEvent(wxActivateEvent& event);
     void OnSizeEvent(wxSizeEvent& event);
     void OnCharHook(wxKeyEvent& event);
+    void OnKeyUpEvent(wxKeyEvent& event);
     void OnStatusBarSize(wxSizeEvent& event);
     void LayoutChildren();
     void RebuildMenuBar();
@@ -84,6 +86,7 @@ private:
     bool m_destroying = false;
     bool m_enteringFullScreen = false;
     int m_menuRevision = -1;
+    std::set<int> m_keysDown;
     std::shared_ptr<bool> m_alive;
 };
 

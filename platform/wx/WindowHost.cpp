@@ -224,11 +224,8 @@ void WindowHost::OnSizeEvent(wxSizeEvent& event)
         m_window.OnSize(client);
 }
 
-void WindowHost::OnMouseEvent(wxMouseEvent& event)
+MouseEvent MouseOfWxEvent(const wxMouseEvent& event)
 {
-    event.Skip();
-    if (!m_bound)
-        return;
     MouseEvent mouse;
     const wxEventType type = event.GetEventType();
     if (type == wxEVT_LEFT_DOWN)
@@ -251,17 +248,39 @@ void WindowHost::OnMouseEvent(wxMouseEvent& event)
         mouse.kind = MouseKind::Wheel;
     else if (type == wxEVT_LEAVE_WINDOW)
         mouse.kind = MouseKind::Leave;
-    if (mouse.kind == MouseKind::LeftDown || mouse.kind == MouseKind::RightDown || mouse.kind == MouseKind::LeftDouble
-        || mouse.kind == MouseKind::RightDouble)
-        SetFocus();
     mouse.point = { event.GetX(), event.GetY() };
     mouse.buttons = (event.LeftIsDown() ? kMouseLeft : 0u) | (event.RightIsDown() ? kMouseRight : 0u)
         | (event.MiddleIsDown() ? kMouseMiddle : 0u);
     mouse.modifiers = ModifiersOf(event);
     if (mouse.kind == MouseKind::Wheel && event.GetWheelDelta() != 0)
         mouse.wheelDelta = event.GetWheelRotation() / event.GetWheelDelta();
+    return mouse;
+}
+
+void WindowHost::OnMouseEvent(wxMouseEvent& event)
+{
+    event.Skip();
+    if (!m_bound)
+        return;
+    const MouseEvent mouse = MouseOfWxEvent(event);
+    if (m_takesFocus
+        && (mouse.kind == MouseKind::LeftDown || mouse.kind == MouseKind::RightDown
+            || mouse.kind == MouseKind::LeftDouble || mouse.kind == MouseKind::RightDouble))
+        SetFocus();
     EventModifiersScope scope(m_services.keys, mouse.modifiers);
     m_window.OnMouse(mouse);
+}
+
+KeyEvent KeyOfWxEvent(const wxKeyEvent& event, std::set<int>& keysDown)
+{
+    KeyEvent key = KeyEventOf(event);
+    // wxGTK leaves the auto-repeat flag of its key events unset: a key
+    // pressed again without being released is a repeat.
+    if (key.kind == KeyKind::Down)
+        key.repeat = !keysDown.insert(key.key).second;
+    else if (key.kind == KeyKind::Up)
+        keysDown.erase(key.key);
+    return key;
 }
 
 void WindowHost::OnKeyEvent(wxKeyEvent& event)
@@ -269,13 +288,7 @@ void WindowHost::OnKeyEvent(wxKeyEvent& event)
     event.Skip();
     if (!m_bound)
         return;
-    KeyEvent key = KeyEventOf(event);
-    // wxGTK leaves the auto-repeat flag of its key events unset: a key
-    // pressed again without being released is a repeat.
-    if (key.kind == KeyKind::Down)
-        key.repeat = !m_keysDown.insert(key.key).second;
-    else if (key.kind == KeyKind::Up)
-        m_keysDown.erase(key.key);
+    const KeyEvent key = KeyOfWxEvent(event, m_keysDown);
     EventModifiersScope scope(m_services.keys, key.modifiers);
     m_window.OnKey(key);
 }

@@ -17,6 +17,10 @@ class wxScrollWinEvent;
 
 namespace platform::wx {
 
+// Our events of the toolkit's; a key down repeats while in `keysDown`.
+MouseEvent MouseOfWxEvent(const wxMouseEvent& event);
+KeyEvent KeyOfWxEvent(const wxKeyEvent& event, std::set<int>& keysDown);
+
 class WindowHost final : public wxWindow, public IWindowHost {
 public:
     WindowHost(Window& window, Services& services);
@@ -27,6 +31,9 @@ public:
     bool CreateHost(wxWindow* parent, wxPoint at, wxSize size);
 
     Window& Logic() { return m_window; }
+    // A window that gives the keyboard back at once never takes it.
+    void SetTakesFocus(bool takes) { m_takesFocus = takes; }
+    bool AcceptsFocus() const override { return m_takesFocus && wxWindow::AcceptsFocus(); }
     const gfx::Surface& Front() const { return m_front; }
     int CursorKind() const { return m_cursorKind; }
 
@@ -61,6 +68,7 @@ private:
     bool m_bound = false;
     int m_blocking = 0;
     int m_cursorKind = -1;
+    bool m_takesFocus = true;
     std::set<int> m_keysDown;
 };
 

@@ -2,17 +2,27 @@
 
 #include <wx/app.h>
 #include <wx/checkbox.h>
+#include <wx/dcclient.h>
 #include <wx/dialog.h>
+#include <wx/display.h>
 #include <wx/filedlg.h>
 #include <wx/html/helpctrl.h>
+#include <wx/listbox.h>
 #include <wx/msgdlg.h>
+#include <wx/panel.h>
 #include <wx/radiobut.h>
 #include <wx/slider.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 #include <wx/xrc/xmlres.h>
 
+#include <functional>
+#include <vector>
+
 #include "platform/wx/App.h"
+#include "platform/wx/WindowHost.h"
+#include "platform/wx/WxPictures.h"
 
 namespace platform::wx {
 
@@ -38,12 +48,98 @@ namespace {
         return id;
     }
 
-    class WxControls final : public ui::IDialogControls {
+    // A dialog timer: the logic's OnTimer while the dialog runs.
+    class DialogTimer final : public wxTimer {
     public:
-        explicit WxControls(wxDialog& dialog)
-            : m_dialog(dialog)
+        DialogTimer(std::function<void()> fire)
+            : m_fire(std::move(fire))
         {
         }
+        void Notify() override { m_fire(); }
+
+    private:
+        std::function<void()> m_fire;
+    };
+
+    // GTK lists have no tab stops: a list whose entries hold tabs shows in a
+    // fixed-width font with each field padded to its column's widest.
+    std::vector<std::string> AlignedColumns(const std::vector<std::string>& entries)
+    {
+        std::vector<std::vector<std::string>> rows;
+        std::vector<std::size_t> widths;
+        for (const std::string& entry : entries) {
+            std::vector<std::string> fields;
+            std::size_t start = 0;
+            for (;;) {
+                const std::size_t tab = entry.find('\t', start);
+                fields.push_back(entry.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+                if (tab == std::string::npos)
+                    break;
+                start = tab + 1;
+            }
+            for (std::size_t i = 0; i + 1 < fields.size(); ++i) {
+                if (widths.size() <= i)
+                    widths.resize(i + 1, 0);
+                widths[i] = std::max(widths[i], fields[i].size());
+            }
+            rows.push_back(std::move(fields));
+        }
+        std::vector<std::string> out;
+        for (const auto& fields : rows) {
+            std::string line;
+            for (std::size_t i = 0; i < fields.size(); ++i) {
+                line += fields[i];
+                if (i + 1 < fields.size())
+                    line += std::string(widths[i] - fields[i].size() + 1, ' ');
+            }
+            out.push_back(std::move(line));
+        }
+        return out;
+    }
+
+    class WxControls final : public ui::IDialogControls {
+    public:
+        WxControls(wxDialog& dialog, ui::Dialog& logic)
+            : m_dialog(dialog)
+            , m_logic(logic)
+        {
+            // The painted areas: panels named by a number.
+            for (wxWindow* child : dialog.GetChildren()) {
+                if (!child->IsKindOf(wxCLASSINFO(wxPanel)) || child->GetId() <= 0 || child->GetId() >= wxID_LOWEST)
+                    continue;
+                const int id = child->GetId();
+                child->SetBackgroundStyle(wxBG_STYLE_PAINT);
+                m_areas[id] = { child, {} };
+                child->Bind(wxEVT_PAINT, [this, id](wxPaintEvent&) {
+                    wxPaintDC dc(m_areas[id].window);
+                    PaintSurface(dc, m_areas[id].front);
+                });
+                for (auto type : { wxEVT_MOTION, wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_RIGHT_DOWN,
+                         wxEVT_RIGHT_UP, wxEVT_RIGHT_DCLICK })
+                    child->Bind(type, [this, id](wxMouseEvent& event) {
+                        event.Skip();
+                        if (!m_logic.IsRunning())
+                            return;
+                        const MouseEvent mouse = MouseOfWxEvent(event);
+                        // The pointer stays ours while a button drags it off the area.
+                        wxWindow* area = m_areas[id].window;
+                        if (mouse.kind == MouseKind::LeftDown && !area->HasCapture())
+                            area->CaptureMouse();
+                        else if (mouse.kind == MouseKind::LeftUp && area->HasCapture())
+                            area->ReleaseMouse();
+                        m_logic.OnSurfaceMouse(id, mouse);
+                    });
+                child->Bind(wxEVT_MOUSE_CAPTURE_LOST, [](wxMouseCaptureLostEvent&) {});
+            }
+        }
+        ~WxControls() override
+        {
+            for (auto& [id, area] : m_areas)
+                if (area.window->HasCapture())
+                    area.window->ReleaseMouse();
+        }
+        bool IsPainted() const { return !m_areas.empty(); }
+        void StopTimers() { m_timers.clear(); }
         bool HasControl(int id) const override { return Find(id) != nullptr; }
         bool IsChecked(int id) const override
         {
@@ -105,10 +201,150 @@ namespace {
         }
         std::string Caption() const override { return m_dialog.GetTitle().ToStdString(wxConvUTF8); }
 
+        void ListClear(int id) override
+        {
+            m_lists.erase(id);
+            if (auto* list = dynamic_cast<wxListBox*>(Find(id)))
+                list->Clear();
+        }
+        int ListAdd(int id, const std::string& text) override
+        {
+            auto* list = dynamic_cast<wxListBox*>(Find(id));
+            if (!list)
+                return -1;
+            auto& entries = m_lists[id];
+            entries.push_back(text);
+            if (text.find('\t') == std::string::npos && !m_tabbed.count(id)) {
+                list->Append(wxString::FromUTF8(text));
+            } else {
+                // Columns: every entry again at the new widths.
+                if (m_tabbed.insert(id).second)
+                    list->SetFont(wxFont(list->GetFont().GetPointSize(), wxFONTFAMILY_TELETYPE, wxFONTSTYLE_NORMAL,
+                        wxFONTWEIGHT_NORMAL));
+                const int selection = list->GetSelection();
+                wxArrayString shown;
+                for (const std::string& line : AlignedColumns(entries))
+                    shown.Add(wxString::FromUTF8(line));
+                list->Set(shown);
+                if (selection != wxNOT_FOUND)
+                    list->SetSelection(selection);
+            }
+            return int(entries.size()) - 1;
+        }
+        int ListCount(int id) const override
+        {
+            const auto it = m_lists.find(id);
+            return it == m_lists.end() ? 0 : int(it->second.size());
+        }
+        std::string ListText(int id, int index) const override
+        {
+            const auto it = m_lists.find(id);
+            if (it == m_lists.end() || index < 0 || index >= int(it->second.size()))
+                return {};
+            return it->second[std::size_t(index)];
+        }
+        int GetListSelection(int id) const override
+        {
+            auto* list = dynamic_cast<wxListBox*>(Find(id));
+            const int selection = list ? list->GetSelection() : wxNOT_FOUND;
+            return selection == wxNOT_FOUND ? -1 : selection;
+        }
+        void SetListSelection(int id, int index) override
+        {
+            auto* list = dynamic_cast<wxListBox*>(Find(id));
+            if (!list)
+                return;
+            if (index >= 0 && index < int(list->GetCount()))
+                list->SetSelection(index);
+            else
+                list->SetSelection(wxNOT_FOUND);
+        }
+
+        void ShowSurface(int id, const gfx::Surface& picture) override
+        {
+            const auto it = m_areas.find(id);
+            if (it == m_areas.end())
+                return;
+            it->second.front = picture;
+            it->second.window->Refresh(false);
+            it->second.window->Update();
+        }
+
+        void StartTimer(int id, int ms) override
+        {
+            auto timer = std::make_unique<DialogTimer>([this, id] {
+                if (m_logic.IsRunning())
+                    m_logic.OnTimer(id);
+            });
+            timer->Start(ms);
+            m_timers[id] = std::move(timer);
+        }
+        void StopTimer(int id) override { m_timers.erase(id); }
+
+        void SetClientSize(Size size) override
+        {
+            m_dialog.SetClientSize(size.width, size.height);
+            for (auto& [id, area] : m_areas)
+                area.window->SetSize(0, 0, size.width, size.height);
+        }
+        void Centre(bool onParent) override
+        {
+            if (onParent && m_dialog.GetParent())
+                m_dialog.CentreOnParent();
+            else
+                m_dialog.CentreOnScreen();
+        }
+        void MoveTo(Point screen) override
+        {
+            const wxPoint offset = ClientOffset();
+            m_dialog.Move(screen.x - offset.x, screen.y - offset.y);
+        }
+        void MoveBy(int dx, int dy) override
+        {
+            const wxPoint at = m_dialog.GetPosition();
+            m_dialog.Move(at.x + dx, at.y + dy);
+        }
+        void CoverScreen() override
+        {
+            const wxRect screen = wxDisplay(static_cast<unsigned>(0)).GetGeometry();
+            m_dialog.SetSize(screen);
+            const wxSize client = m_dialog.GetClientSize();
+            for (auto& [id, area] : m_areas)
+                area.window->SetSize(0, 0, client.GetWidth(), client.GetHeight());
+        }
+        Rect ScreenRect() const override
+        {
+            const wxPoint at = m_dialog.GetScreenPosition() + ClientOffset();
+            const wxSize size = m_dialog.GetClientSize();
+            return Rect::FromPointSize({ at.x, at.y }, { size.GetWidth(), size.GetHeight() });
+        }
+        void EndRequested() override
+        {
+            if (m_dialog.IsModal())
+                m_dialog.EndModal(ToolkitId(m_logic.EndCode()));
+        }
+
     private:
+        // The client area's place in the window; the toolkit knows it only
+        // once the window is shown (and a painted dialog has no decoration).
+        wxPoint ClientOffset() const
+        {
+            if (!m_dialog.IsShown())
+                return m_dialog.GetClientAreaOrigin();
+            return m_dialog.ClientToScreen(wxPoint(0, 0)) - m_dialog.GetScreenPosition();
+        }
+        struct Area {
+            wxWindow* window;
+            gfx::Surface front;
+        };
         wxWindow* Find(int id) const { return m_dialog.FindWindow(ToolkitId(id)); }
         wxDialog& m_dialog;
+        ui::Dialog& m_logic;
         std::set<int> m_readOnly;
+        std::map<int, std::vector<std::string>> m_lists;
+        std::set<int> m_tabbed;
+        std::map<int, Area> m_areas;
+        std::map<int, std::unique_ptr<DialogTimer>> m_timers;
     };
 
 } // namespace
@@ -208,7 +444,7 @@ bool XrcDialogHost::ShowModeless(ui::Dialog& logic)
     }
     Modeless& shown = m_modeless[&logic];
     shown.dialog = dialog;
-    shown.controls = std::make_unique<WxControls>(*dialog);
+    shown.controls = std::make_unique<WxControls>(*dialog, logic);
     logic.Bind(shown.controls.get());
     logic.ResetEnd();
     logic.OnInitDialog();
@@ -241,13 +477,9 @@ int XrcDialogHost::RunModal(ui::Dialog& logic)
     wxDialog dialog;
     if (!resources->LoadDialog(&dialog, TopWindow(), wxString::FromUTF8(logic.Template())))
         return -1;
-    WxControls controls(dialog);
+    WxControls controls(dialog, logic);
     logic.Bind(&controls);
     logic.ResetEnd();
-    const auto endIfAsked = [&] {
-        if (logic.EndCode() != 0 && dialog.IsModal())
-            dialog.EndModal(ToolkitId(logic.EndCode()));
-    };
     dialog.Bind(wxEVT_BUTTON, [&](wxCommandEvent& event) {
         const int id = OurId(event.GetId());
         if (id == ui::kEndOk)
@@ -256,27 +488,49 @@ int XrcDialogHost::RunModal(ui::Dialog& logic)
             logic.OnCancel();
         else if (!logic.OnCommand(id) && id == ui::kEndHelp)
             m_help.ShowKeyword("vl", controls.Caption());
-        endIfAsked();
     });
     const auto toggled = [&](wxCommandEvent& event) {
         const int id = OurId(event.GetId());
         if (controls.IsReadOnly(id))
             controls.SetChecked(id, !controls.IsChecked(id));
         logic.OnCommand(id);
-        endIfAsked();
     };
     dialog.Bind(wxEVT_CHECKBOX, toggled);
     dialog.Bind(wxEVT_RADIOBUTTON, toggled);
+    dialog.Bind(wxEVT_LISTBOX, [&](wxCommandEvent& event) {
+        if (event.GetSelection() != wxNOT_FOUND)
+            logic.OnListNotice(OurId(event.GetId()), ui::ListNotice::SelectionChanged);
+    });
+    dialog.Bind(wxEVT_LISTBOX_DCLICK,
+        [&](wxCommandEvent& event) { logic.OnListNotice(OurId(event.GetId()), ui::ListNotice::DoubleClick); });
+    std::set<int> keysDown;
+    dialog.Bind(wxEVT_CHAR_HOOK, [&](wxKeyEvent& event) {
+        const KeyEvent key = KeyOfWxEvent(event, keysDown);
+        if (logic.IsRunning() && logic.OnSurfaceKey(key))
+            return;
+        // A painted dialog has no Cancel button for the toolkit to press.
+        if (key.key == kKeyEscape && !dialog.FindWindow(wxID_CANCEL)) {
+            logic.OnCancel();
+            return;
+        }
+        event.Skip();
+    });
+    dialog.Bind(wxEVT_KEY_UP, [&](wxKeyEvent& event) {
+        KeyOfWxEvent(event, keysDown);
+        event.Skip();
+    });
     dialog.Bind(wxEVT_CLOSE_WINDOW, [&](wxCloseEvent&) {
         logic.OnCancel();
         if (logic.EndCode() == 0)
             logic.EndDialog(ui::kEndCancel);
-        endIfAsked();
     });
     dialog.SetEscapeId(wxID_CANCEL);
-    logic.OnInitDialog();
+    // Centred first: the logic may size and place it otherwise.
     dialog.CentreOnParent();
-    dialog.ShowModal();
+    logic.OnInitDialog();
+    if (logic.EndCode() == 0)
+        dialog.ShowModal();
+    controls.StopTimers();
     logic.OnDestroy();
     logic.Bind(nullptr);
     return logic.EndCode() ? logic.EndCode() : ui::kEndCancel;

@@ -12,6 +12,11 @@ namespace platform::wx {
 void PaintSurface(wxWindow& window, const gfx::Surface& front)
 {
     wxPaintDC dc(&window);
+    PaintSurface(dc, front);
+}
+
+void PaintSurface(wxDC& dc, const gfx::Surface& front)
+{
     auto* cairo = static_cast<cairo_t*>(dc.GetImpl()->GetCairoContext());
     if (!cairo || front.IsEmpty())
         return;

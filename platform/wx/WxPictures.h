@@ -7,6 +7,7 @@
 #include "platform/core/AssetFiles.h"
 #include "platform/gfx/Surface.h"
 
+class wxDC;
 class wxTopLevelWindow;
 class wxWindow;
 
@@ -15,6 +16,8 @@ namespace platform::wx {
 // Paints `front` at the window's client origin; call from its paint handler
 // only. Our pixels are cairo's RGB24: shown as they are, no conversion.
 void PaintSurface(wxWindow& window, const gfx::Surface& front);
+// The same on a paint context the caller holds.
+void PaintSurface(wxDC& dc, const gfx::Surface& picture);
 
 // The icon from a BMP picture; transparent where it has the colour of its
 // top-left pixel, or black when `keyOnBlack`. Nothing when the file is

@@ -57,7 +57,10 @@ TEST_F(FrameFileTest, SaveWithoutAPathBecomesSaveAs)
 TEST_F(FrameFileTest, ScenarioTextTravelsWithTheBattle)
 {
     // A scenario with its text after the battle, started, saved and opened.
-    dir.Write("texted.scn", ReadFileText(dir.Path("demo.scn")) + "Saint-Ovrin\nThe crossing\nLine one\nLine two\n");
+    // (the demo's own text replaced)
+    const std::string demo = ReadFileText(dir.Path("demo.scn"));
+    const std::string battle = demo.substr(0, demo.find("Crossing at Saint-Ovrin\n"));
+    dir.Write("texted.scn", battle + "Saint-Ovrin\nThe crossing\nLine one\nLine two\n");
     ConfirmChooseDialog();
     Start(Scenario("texted.scn"));
     EXPECT_EQ(frame->GetScenarioTitle(), "Saint-Ovrin");
@@ -232,7 +235,7 @@ TEST_F(FrameFileTest, NewBattleAsksToSaveThenForTheScenario)
     EXPECT_EQ(services.fileDialogs.requests.back().filter, "Scenario Files (*.scn)|*.scn|");
     EXPECT_EQ(frame->GetPathName(), "");
     EXPECT_TRUE(frame->IsModified());
-    EXPECT_EQ(services.dialogs.shown.size(), 2u);
+    EXPECT_EQ(DialogsShown().size(), 2u);
 }
 
 } // namespace

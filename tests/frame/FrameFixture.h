@@ -29,6 +29,11 @@ protected:
         cwd = std::make_unique<ScopedCurrentDir>(dir.Path());
         services.profile.SetInt("Video", "bits", services.screen.Depth());
         services.dialogs.SetTemplateFolder(std::filesystem::path(VL_RESOURCE_DIR) / "dialogs");
+        // The headquarters report of each turn's start is read and closed.
+        services.dialogs.ScriptEvery("CommandDialog", [](platform::ui::Dialog& dialog, auto&) {
+            dialog.OnOk();
+            return 0;
+        });
     }
     ~FrameFixture() override
     {
@@ -66,6 +71,15 @@ protected:
             dialog.OnOk();
             return 0;
         });
+    }
+    // The dialogs shown but the headquarters reports.
+    std::vector<std::string> DialogsShown() const
+    {
+        std::vector<std::string> shown;
+        for (const std::string& name : services.dialogs.shown)
+            if (name != "CommandDialog")
+                shown.push_back(name);
+        return shown;
     }
     static CommandLine Scenario(const std::string& file)
     {

@@ -27,7 +27,7 @@ TEST_F(FrameStartupTest, ScenarioOnTheCommandLineStartsTheBattle)
 {
     ConfirmChooseDialog();
     Start(Scenario("demo.scn"));
-    EXPECT_EQ(services.dialogs.shown, std::vector<std::string> { "ChooseDialog_AI" });
+    EXPECT_EQ(DialogsShown(), std::vector<std::string> { "ChooseDialog_AI" });
     EXPECT_TRUE(services.dialogs.failures.empty());
     EXPECT_TRUE(services.boxes.AllAnswered()) << ::testing::PrintToString(Captions(services.boxes));
     EXPECT_EQ(host->Title(), frame->Game().GetBattleTitle().str());
@@ -49,7 +49,7 @@ TEST_F(FrameStartupTest, SecondShowDoesNotStartAgain)
     Start(Scenario("demo.scn"));
     host->PostFirstShow();
     services.Pump();
-    EXPECT_EQ(services.dialogs.shown.size(), 1u);
+    EXPECT_EQ(DialogsShown().size(), 1u);
 }
 
 struct DispatchCase {
@@ -79,7 +79,7 @@ TEST_P(StartupDispatchTest, ActsOnTheCommandLine)
     } else {
         EXPECT_TRUE(services.fileDialogs.requests.empty());
     }
-    EXPECT_EQ(services.dialogs.shown.size(), c.choose ? 1u : 0u);
+    EXPECT_EQ(DialogsShown().size(), c.choose ? 1u : 0u);
     EXPECT_TRUE(services.dialogs.failures.empty());
     EXPECT_TRUE(services.boxes.AllAnswered()) << ::testing::PrintToString(Captions(services.boxes));
 }
@@ -104,7 +104,7 @@ TEST_F(FrameStartupTest, StartupErrorStopsTheDispatch)
     ASSERT_EQ(services.boxes.shown.size(), 1u);
     EXPECT_EQ(services.boxes.shown[0].caption, "Startup Error");
     EXPECT_EQ(services.boxes.shown[0].text, "Error loading platoon file");
-    EXPECT_TRUE(services.dialogs.shown.empty());
+    EXPECT_TRUE(DialogsShown().empty());
 }
 
 TEST_F(FrameStartupTest, MissingScenarioIsReportedAndNothingStarts)
@@ -114,7 +114,7 @@ TEST_F(FrameStartupTest, MissingScenarioIsReportedAndNothingStarts)
     ASSERT_EQ(services.boxes.shown.size(), 1u);
     EXPECT_EQ(services.boxes.shown[0].text, "Unable to open scenario file");
     EXPECT_EQ(services.boxes.shown[0].caption, "File Read Error");
-    EXPECT_TRUE(services.dialogs.shown.empty());
+    EXPECT_TRUE(DialogsShown().empty());
     EXPECT_FALSE(frame->IsModified());
 }
 
@@ -173,7 +173,7 @@ TEST_F(FrameStartupTest, CampaignGameSavesItsBattleAndKeepsTheScenario)
     });
     Start(CGameApp::ParseCommandLine("-k 1 -1 2 camp.scn"));
     EXPECT_TRUE(services.boxes.AllAnswered()) << ::testing::PrintToString(Captions(services.boxes));
-    EXPECT_EQ(services.dialogs.shown, std::vector<std::string> { "RuleDialog" });
+    EXPECT_EQ(DialogsShown(), std::vector<std::string> { "RuleDialog" });
     const CGame& game = frame->Game();
     EXPECT_EQ(game.m_aiMode[1], kAiManual);
     EXPECT_EQ(game.m_aiMode[0], kAiPlanningComputer);

@@ -992,8 +992,13 @@ TEST_F(DemoDataTest, ScenariosWriteBackIdenticallyAfterOneNormalisingWrite)
         const std::string second = game.Write();
         EXPECT_TRUE(second == first) << FirstDifference(second, first);
         if (c.version == 10) {
-            EXPECT_TRUE(first == stored) << "the demo is stored as the writer writes it; "
-                                         << FirstDifference(first, stored);
+            // The scenario's own text (title, subtitle, description) follows
+            // the battle; the main window reads and writes it.
+            const std::string battle = stored.substr(0, std::min(stored.size(), first.size()));
+            EXPECT_TRUE(first == battle) << "the demo is stored as the writer writes it; "
+                                         << FirstDifference(first, battle);
+            const std::string rest = stored.substr(battle.size());
+            EXPECT_TRUE(rest.empty() || rest.starts_with("Crossing at Saint-Ovrin\n")) << "only the demo has a text";
         } else {
             EXPECT_EQ(SplitLines(first).at(0), "10");
         }

@@ -705,6 +705,85 @@ namespace {
         }
     }
 
+    // A mottled field inside a raised border `border` pixels wide.
+    void FramedField(Canvas& canvas, SheetRandom& random, Pixel field, int border, int speckle)
+    {
+        const Surface& s = canvas.Target();
+        const int w = s.Width();
+        const int h = s.Height();
+        Box(canvas, { 0, 0, w, h }, field, field, 0);
+        for (int i = 0; i < w * h / speckle; ++i)
+            canvas.SetPixel({ random.Next(w), random.Next(h) }, Shade(field, 8));
+        const Pixel light = Rgb(200, 180, 110);
+        const Pixel dark = Rgb(90, 76, 36);
+        Box(canvas, { 0, 0, w, border }, light, light, 0);
+        Box(canvas, { 0, 0, border, h }, light, light, 0);
+        Box(canvas, { 0, h - border, w, h }, dark, dark, 0);
+        Box(canvas, { w - border, 0, w, h }, dark, dark, 0);
+    }
+
+    // A report window's frame: a dark field for white text, a bevelled
+    // border, a band under the title and an inner rule.
+    void DrawReportFrame(Surface& s, SheetRandom& random, int kind)
+    {
+        Canvas canvas(s);
+        const Pixel field = kind == 0 ? Rgb(38, 52, 34) : Rgb(62, 30, 26);
+        const int w = s.Width();
+        const int h = s.Height();
+        FramedField(canvas, random, field, 4, 40);
+        Box(canvas, { 4, 4, w - 4, 32 }, Shade(field, 18), Shade(field, 18), 0);
+        Line(canvas, { 10, 34 }, { w - 11, 34 }, Rgb(170, 150, 90), 1);
+        canvas.SetPen(Pen { Rgb(120, 104, 60), 1 });
+        canvas.SetBrush(Brush::None());
+        canvas.Rectangle({ 7, 7, w - 7, h - 7 });
+    }
+
+    // A report button's two faces: up (raised) and pressed (sunk); a cross
+    // for the close button, three lines for the details button.
+    void DrawReportButton(Surface& s, int kind)
+    {
+        Canvas canvas(s);
+        const int size = s.Height();
+        for (int pressed = 0; pressed < 2; ++pressed) {
+            const int x = pressed * size;
+            const Pixel face = pressed ? Rgb(130, 112, 50) : Rgb(180, 156, 70);
+            Box(canvas, { x, 0, x + size, size }, face, Rgb(40, 34, 16));
+            Line(canvas, { x + 1, 1 }, { x + size - 2, 1 }, pressed ? Rgb(90, 76, 36) : Rgb(232, 214, 140), 1);
+            Line(canvas, { x + 1, 1 }, { x + 1, size - 2 }, pressed ? Rgb(90, 76, 36) : Rgb(232, 214, 140), 1);
+            const int c = size / 2 + pressed;
+            const Pixel ink = Rgb(30, 24, 10);
+            if (kind == 0) {
+                Line(canvas, { x + c - 4, c - 4 }, { x + c + 4, c + 4 }, ink, 2);
+                Line(canvas, { x + c - 4, c + 4 }, { x + c + 4, c - 4 }, ink, 2);
+            } else {
+                for (int i = -1; i <= 1; ++i)
+                    Line(canvas, { x + c - 5, c + i * 4 }, { x + c + 5, c + i * 4 }, ink, 2);
+            }
+        }
+    }
+
+    // The scenario information page: a framed field with dark wells where
+    // the program writes its white texts.
+    void DrawScenarioPage(Surface& s, SheetRandom& random)
+    {
+        Canvas canvas(s);
+        const Pixel field = Rgb(72, 64, 40);
+        const int w = s.Width();
+        FramedField(canvas, random, field, 5, 30);
+        const Pixel well = Rgb(30, 34, 30);
+        const Pixel rim = Rgb(150, 130, 80);
+        // A band across the top in place of a heading.
+        Box(canvas, { 12, 12, w - 12, 100 }, Shade(field, -20), rim);
+        for (int i = 0; i < 5; ++i)
+            Line(canvas, { 24, 30 + i * 14 }, { w - 24 - i * 40, 30 + i * 14 }, Shade(field, 18), 2);
+        for (int top : { 116, 167, 218, 269 })
+            Box(canvas, { 13, top, 204, top + 24 }, well, rim);
+        Box(canvas, { 13, 322, 106, 346 }, well, rim);
+        Box(canvas, { 112, 322, 210, 346 }, well, rim);
+        Box(canvas, { 220, 113, 418, 300 }, well, rim);
+        Box(canvas, { 220, 322, 418, 346 }, well, rim);
+    }
+
     // ---- diagnostic and scaled files ----
 
     Surface DrawDiagnostic(const ArtEntry& entry, int sheet)
@@ -806,6 +885,12 @@ Surface DrawArtEntry(const ArtEntry& entry, int sheet, bool diagnostic, const So
             DrawProgramIcon(s);
         else if (entry.recipe == "leaders")
             DrawLeaders(s, random, entry.argument);
+        else if (entry.recipe == "reportframe")
+            DrawReportFrame(s, random, entry.argument);
+        else if (entry.recipe == "reportbutton")
+            DrawReportButton(s, entry.argument);
+        else if (entry.recipe == "scenariopage")
+            DrawScenarioPage(s, random);
         else {
             error = entry.file + ": no recipe \"" + entry.recipe + "\"";
             return {};

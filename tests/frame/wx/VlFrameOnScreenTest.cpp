@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/menu.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
@@ -15,7 +16,9 @@
 #include <memory>
 #include <set>
 
+#include "frame/CommandDialog.h"
 #include "frame/MainFrame.h"
+#include "frame/ResultsDialog.h"
 #include "frame/Theme.h"
 #include "platform/testing/MemoryProfile.h"
 #include "platform/testing/RecordingHelp.h"
@@ -39,12 +42,71 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Once on, the report windows (and the templates asked for) on the
+// toolkit's dialogs; every other dialog scripted.
+class ReportsOnScreen final : public ui::DialogHost {
+public:
+    ReportsOnScreen(ui::DialogHost& real, ui::DialogHost& scripted)
+        : m_real(real)
+        , m_scripted(scripted)
+    {
+    }
+    bool ShowModeless(ui::Dialog& dialog) override { return m_scripted.ShowModeless(dialog); }
+    void CloseModeless(ui::Dialog& dialog) override { m_scripted.CloseModeless(dialog); }
+    int RunModal(ui::Dialog& dialog) override
+    {
+        const bool report = onScreen
+            && (dialog.Template() == "ResultsDialog" || dialog.Template() == "CommandDialog"
+                || alsoOnScreen.count(dialog.Template()) > 0);
+        current = &dialog;
+        const int end = (report ? m_real : m_scripted).RunModal(dialog);
+        current = nullptr;
+        return end;
+    }
+    ui::Dialog* current = nullptr;
+    bool onScreen = false;
+    std::set<std::string> alsoOnScreen;
+
+private:
+    ui::DialogHost& m_real;
+    ui::DialogHost& m_scripted;
+};
+
+// Runs `steps` from the event loop once, shortly after a modal window came up.
+class LaterSteps {
+public:
+    explicit LaterSteps(std::function<void()> steps)
+        : m_steps(std::move(steps))
+    {
+        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { m_steps(); });
+        m_timer.StartOnce(400);
+    }
+
+private:
+    std::function<void()> m_steps;
+    wxTimer m_timer;
+};
+
+CommandLine DemoScenario()
+{
+    CommandLine line;
+    line.startFile = "demo.scn";
+    line.started = true;
+    return line;
+}
+
 class VlFrameOnScreenTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         profile.SetInt("Video", "bits", 24);
         dialogs.SetTemplateFolder(fs::path(VL_RESOURCE_DIR) / "dialogs");
+        wxServices.dialogs.SetTemplateFolder(fs::path(VL_RESOURCE_DIR) / "dialogs");
+        // The headquarters report of the battle's start, read and closed.
+        dialogs.ScriptEvery("CommandDialog", [](ui::Dialog& dialog, auto&) {
+            dialog.OnOk();
+            return 0;
+        });
         wxServices.assets.SetReporter([](const std::string&, const std::string&) {});
     }
     void TearDown() override
@@ -68,6 +130,16 @@ protected:
         ASSERT_TRUE(PumpUntil([&] { return !host->GetTitle().empty() && host->GetTitle() != "Velmora"; }, 5000))
             << "the battle was not started";
         PumpFor(300);
+    }
+
+    // The demo scenario, its sides chosen as they come.
+    void StartDemo()
+    {
+        dialogs.Script("ChooseDialog_AI", [](ui::Dialog& dialog, auto&) {
+            dialog.OnOk();
+            return 0;
+        });
+        Start(DemoScenario());
     }
 
     Rect ScreenRect(wxWindow* window) const
@@ -94,30 +166,22 @@ protected:
     platform::testing::ScriptedFileDialogs fileDialogs;
     platform::testing::ScriptedDialogHost dialogs;
     platform::testing::RecordingHelp help;
+    ReportsOnScreen reports { wxServices.dialogs, dialogs };
     Services services { wxServices.clock, wxServices.timers, wxServices.dispatcher, wxServices.pump, wxServices.keys,
-        wxServices.cursors, wxServices.screen, wxServices.assets, profile, processes, boxes, fileDialogs, dialogs,
+        wxServices.cursors, wxServices.screen, wxServices.assets, profile, processes, boxes, fileDialogs, reports,
         wxServices.windows, help, wxServices.network };
     std::unique_ptr<CMainFrame> frame;
     wx::FrameHost* host = nullptr;
     wxUIActionSimulator input;
 };
 
-CommandLine DemoScenario()
-{
-    CommandLine line;
-    line.startFile = "demo.scn";
-    line.started = true;
-    return line;
-}
+// The screen's picture of a window's client area.
+std::optional<gfx::Surface> Shown(const Rect& rect) { return wx::ScreenGrab::Grab(rect); }
 
 TEST_F(VlFrameOnScreenTest, DemoBattleFillsTheScreenWithBarsAndMap)
 {
-    dialogs.Script("ChooseDialog_AI", [](ui::Dialog& dialog, auto&) {
-        dialog.OnOk();
-        return 0;
-    });
-    Start(DemoScenario());
-    EXPECT_EQ(dialogs.shown, std::vector<std::string> { "ChooseDialog_AI" });
+    StartDemo();
+    EXPECT_EQ(dialogs.shown, (std::vector<std::string> { "ChooseDialog_AI", "CommandDialog" }));
     EXPECT_TRUE(boxes.AllAnswered());
     EXPECT_EQ(host->GetTitle().ToStdString(), frame->Game().GetBattleTitle().str());
 
@@ -145,11 +209,7 @@ TEST_F(VlFrameOnScreenTest, DemoBattleFillsTheScreenWithBarsAndMap)
 
 TEST_F(VlFrameOnScreenTest, MenuBarKeyShowsTheMenusAndTheirChecks)
 {
-    dialogs.Script("ChooseDialog_AI", [](ui::Dialog& dialog, auto&) {
-        dialog.OnOk();
-        return 0;
-    });
-    Start(DemoScenario());
+    StartDemo();
     EXPECT_EQ(host->GetMenuBar(), nullptr) << "a fresh profile has no menu bar";
     host->Raise();
     host->SetFocus();
@@ -170,11 +230,7 @@ TEST_F(VlFrameOnScreenTest, MenuBarKeyShowsTheMenusAndTheirChecks)
 // selects them all, and the box paints their panels.
 TEST_F(VlFrameOnScreenTest, DoubleClickSelectsTheHexInTheInfoBox)
 {
-    dialogs.Script("ChooseDialog_AI", [](ui::Dialog& dialog, auto&) {
-        dialog.OnOk();
-        return 0;
-    });
-    Start(DemoScenario());
+    StartDemo();
     ASSERT_TRUE(frame->ExecuteCommand(1113));
     PumpFor(300);
     const Rect map = ScreenRect(host->ChildHost(frame->MapView()));
@@ -210,6 +266,180 @@ TEST_F(VlFrameOnScreenTest, DoubleClickSelectsTheHexInTheInfoBox)
         colours.insert(shown->GetPixel(frame->InfoBox().PanelWidth() / 2, y));
     EXPECT_GE(colours.size(), 3u);
     Screenshot("infobox");
+}
+
+// The results window comes up at the map's bottom-left corner, goes where
+// the player drags it, shows the game's painting there and closes itself
+// after its delay; it opens again at the place it was left.
+TEST_F(VlFrameOnScreenTest, ResultsWindowIsDraggedAndClosesByItsTimer)
+{
+    StartDemo();
+    reports.onScreen = true;
+    frame->Options().details = 1;
+    CResultsDialog& results = frame->ResultsDialog();
+    const Rect map = ScreenRect(host->ChildHost(frame->MapView()));
+    EXPECT_EQ(results.GetPosition(), (Point { map.left + 20, map.bottom - 20 })) << "placed by the frame's layout";
+    std::string text;
+    for (int i = 1; i <= 13; ++i)
+        text += "Tank platoon " + std::to_string(i) + " fires on the enemy\n";
+    Rect before, after;
+    bool grabbed = false;
+    LaterSteps steps([&] {
+        before = results.Controls()->ScreenRect();
+        const Point from { before.left + 120, before.top + 80 };
+        input.MouseMove(from.x, from.y);
+        PumpFor(100);
+        input.MouseDown();
+        PumpFor(100);
+        for (int step = 1; step <= 5; ++step) {
+            input.MouseMove(from.x + step * 30, from.y - step * 20);
+            PumpFor(60);
+        }
+        input.MouseUp();
+        PumpFor(300);
+        after = results.Controls()->ScreenRect();
+        const auto shown = Shown(after);
+        grabbed = shown && shown->GetPixel(3, after.Height() / 2) == results.Picture().GetPixel(3, after.Height() / 2)
+            && shown->GetPixel(after.Width() - 3, after.Height() - 3)
+                == results.Picture().GetPixel(after.Width() - 3, after.Height() - 3);
+        Screenshot("results");
+    });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(frame->ShowResultReport(1, "Fire Results", text, 0)) << "closed by its timer";
+    const auto ms
+        = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(ms, 3900) << "13 lines stay four seconds";
+    EXPECT_EQ(before.bottom, map.bottom - 20);
+    EXPECT_EQ(before.left, map.left + 20);
+    EXPECT_EQ(after.left - before.left, 150);
+    EXPECT_EQ(after.top - before.top, -100);
+    EXPECT_TRUE(grabbed) << "the screen shows the game's painting";
+    EXPECT_EQ(results.GetPosition(), (Point { after.left, after.bottom }));
+}
+
+// The headquarters report is centred on the frame and closed by its button,
+// clicked through the toolkit.
+TEST_F(VlFrameOnScreenTest, HqReportClosesByItsButton)
+{
+    StartDemo();
+    reports.onScreen = true;
+    Rect shownAt;
+    bool painted = false;
+    LaterSteps steps([&] {
+        auto* report = dynamic_cast<CCommandDialog*>(reports.current);
+        ASSERT_NE(report, nullptr);
+        shownAt = report->Controls()->ScreenRect();
+        const auto shown = Shown(shownAt);
+        painted = shown
+            && shown->GetPixel(2, 2 + shownAt.Height() / 2) == report->Picture().GetPixel(2, 2 + shownAt.Height() / 2);
+        Screenshot("hq-report");
+        const Rect close = report->CloseButton().GetRect().Offset(shownAt.left, shownAt.top);
+        input.MouseMove(close.left + 8, close.top + 8);
+        PumpFor(100);
+        input.MouseClick();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    frame->ShowHqReport("2 units arrive as reinforcements\nAir strikes available: 1\nWeather: Clear", 0);
+    EXPECT_EQ(reports.current, nullptr);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    const wxRect frameRect = host->GetScreenRect();
+    EXPECT_NEAR(shownAt.left + shownAt.Width() / 2, frameRect.x + frameRect.width / 2, 2);
+    EXPECT_NEAR(shownAt.top + shownAt.Height() / 2, frameRect.y + frameRect.height / 2, 2);
+    EXPECT_TRUE(painted);
+}
+
+// The stack window floats over the map at its top-right corner with a unit
+// panel; a click on it reaches it (the unit's selection toggles), not the
+// map under it (the current hex stays).
+TEST_F(VlFrameOnScreenTest, StackWindowFloatsOverTheMapAndTakesItsClicks)
+{
+    StartDemo();
+    CGame& game = frame->Game();
+    const HexPos hex = FirstHexWithUnits(game, 2);
+    ASSERT_NE(hex.column, -1);
+    frame->ScrollToHex(hex.column, hex.row, true);
+    PumpFor(300);
+    CStackWnd& stack = frame->StackWindow();
+    ASSERT_TRUE(stack.IsShown());
+    const Rect place = ScreenRect(host->ChildHost(stack));
+    const Rect map = ScreenRect(host->ChildHost(frame->MapView()));
+    EXPECT_EQ(place.right, map.right - 20);
+    EXPECT_EQ(place.top, map.top + 20);
+    EXPECT_EQ(place.GetSize(), (Size { frame->InfoBox().PanelWidth(), frame->InfoBox().PanelHeight() }));
+    // The screen shows the window's picture, not the map's.
+    const auto shown = Shown(place);
+    ASSERT_TRUE(shown);
+    int same = 0;
+    for (int y = 10; y < place.Height(); y += 15)
+        for (int x = 10; x < place.Width(); x += 15)
+            same += shown->GetPixel(x, y) == stack.BackBuffer().GetPixel(x, y);
+    EXPECT_GT(same, 50);
+    // Dragged by its name strip onto the map's picture.
+    host->Raise();
+    const Point grip { place.left + place.Width() / 2, place.top + 8 };
+    input.MouseMove(grip.x, grip.y);
+    PumpFor(100);
+    input.MouseDown();
+    PumpFor(100);
+    for (int step = 1; step <= 6; ++step) {
+        input.MouseMove(grip.x - step * 50, grip.y + step * 40);
+        PumpFor(60);
+    }
+    input.MouseUp();
+    PumpFor(300);
+    const Rect moved = ScreenRect(host->ChildHost(stack));
+    EXPECT_EQ(moved.TopLeft(), (Point { place.left - 300, place.top + 240 }));
+    Screenshot("stack-window");
+    const HexPos current = frame->MapView().GetHotSpot();
+    const std::vector<int> before = frame->InfoBox().GetSelectedIndices();
+    input.MouseMove(moved.left + 20, moved.top + 100);
+    PumpFor(100);
+    input.MouseClick();
+    ASSERT_TRUE(PumpUntil([&] { return frame->InfoBox().GetSelectedIndices() != before; }, 2000))
+        << "the click reached the stack window";
+    EXPECT_EQ(frame->MapView().GetHotSpot(), current) << "the map under it got no click";
+}
+
+// The Status menu's dialogs through the toolkit, each closed from outside
+// by a timer once its screenshot is taken.
+TEST_F(VlFrameOnScreenTest, StatusDialogsShowAndCloseByATimer)
+{
+    StartDemo();
+    reports.onScreen = true;
+    struct Page {
+        int command;
+        const char* name;
+        const char* templateName;
+        int list; // a list that shows entries, or 0
+    };
+    for (const Page page : { Page { 601, "scenario-info", "BlankDialog", 0 },
+             Page { 602, "strength", "Dialog102", 101 }, Page { 603, "objectives", "Dialog12", 101 },
+             Page { 604, "air-support", "AirSupportDialog", 0 }, Page { 605, "victory", "VictoryDialog_AI", 0 } }) {
+        reports.alsoOnScreen = { page.templateName };
+        bool seen = false;
+        int entries = -1;
+        std::string outcome;
+        LaterSteps steps([&] {
+            ui::Dialog* dialog = reports.current;
+            ASSERT_NE(dialog, nullptr);
+            seen = dialog->Template() == page.templateName;
+            if (page.list)
+                entries = dialog->Controls()->ListCount(page.list);
+            if (page.command == 605)
+                outcome = dialog->Controls()->GetText(116);
+            Screenshot(page.name);
+            dialog->EndDialog(ui::kEndOk);
+        });
+        ASSERT_TRUE(frame->ExecuteCommand(page.command)) << page.name;
+        EXPECT_EQ(reports.current, nullptr) << page.name;
+        EXPECT_TRUE(seen) << page.name;
+        if (page.list) {
+            EXPECT_GT(entries, 0) << page.name;
+        }
+        if (page.command == 605) {
+            EXPECT_FALSE(outcome.empty());
+        }
+    }
 }
 
 // The title bar option under a window manager (the test command runs this

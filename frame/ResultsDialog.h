@@ -1,0 +1,55 @@
+#pragma once
+// The combat results window ("ResultsDialog"), one per frame, shown for
+// every fire, assault, mine and air result and every computer announcement.
+// Header lines (a leading '>') show only at Report Details 2 and up; below 2
+// the window closes itself after a delay that grows with the text. Its
+// details button switches between details 2 and 1; the player drags it
+// anywhere, and it opens again where it was last.
+
+#include "frame/ReportDialog.h"
+
+class CResultsDialog : public CReportDialog {
+public:
+    static constexpr int kDetailsButton = 101;
+    static constexpr const char* kDefaultCaption = "Damage Report";
+    static constexpr const char* kDetailsFaces = "detailbtn.bmp";
+
+    // `details` is the frame's Report Details setting (0-3), kept there.
+    CResultsDialog(platform::Services& services, int* details);
+
+    // The caption: the default one when null.
+    void SetTexts(const std::string& text, const char* caption);
+    // The bottom-left corner, in screen pixels, of the next showing.
+    void SetPosition(int left, int bottom)
+    {
+        m_left = left;
+        m_bottom = bottom;
+    }
+    platform::Point GetPosition() const { return { m_left, m_bottom }; }
+    // Sizes the window and sets the auto-close delay; the lines counted.
+    int MeasureText();
+    int AutoCloseMs() const { return m_delayMs; }
+    const CGameBitmapButton& DetailsButton() const { return m_details; }
+
+    void OnInitDialog() override;
+    bool OnCommand(int id) override;
+    void OnTimer(int id) override;
+    void OnSurfaceMouse(int id, const platform::MouseEvent& event) override;
+    void OnDestroy() override;
+
+protected:
+    bool IsLineShown(const std::string& line) const override;
+    std::string ShownLine(const std::string& line) const override;
+    void DrawButtons(platform::gfx::Canvas& canvas) override;
+
+private:
+    bool ShowsDetails() const { return m_reportDetails && *m_reportDetails >= 2; }
+    void Layout();
+
+    int* m_reportDetails;
+    CGameBitmapButton m_details { kDetailsButton };
+    int m_delayMs = 2000;
+    int m_left = -1;
+    int m_bottom = -1;
+    platform::Point m_dragAnchor { -1, -1 };
+};

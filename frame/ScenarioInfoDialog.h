@@ -1,0 +1,66 @@
+#pragma once
+// The scenario information page ("BlankDialog" painted on "sceninfo.bmp"):
+// the battle's title, the scenario's subtitle, the number of turns, the
+// weather, ground and visibility, and the scenario's description wrapped in
+// its box, paged with Page Up and Page Down; a click closes it.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ai/Game.h"
+#include "platform/core/Point.h"
+#include "platform/core/Services.h"
+#include "platform/gfx/Font.h"
+#include "platform/gfx/Surface.h"
+#include "platform/ui/Dialog.h"
+
+class BitmapSurface;
+
+// The weather a visibility in hexes reads as; a dry map is one of region 2,
+// a winter one has snow on the ground.
+const char* WeatherName(int visibility, bool dryMap, bool winterMap);
+
+class CScenarioInfoDialog : public platform::ui::Dialog {
+public:
+    static constexpr int kArea = 1000;
+    static constexpr const char* kPicture = "sceninfo.bmp";
+    static constexpr int kPageRows = 14;
+    // The description's box.
+    static constexpr int kBoxLeft = 228, kBoxRight = 408, kBoxTop = 121, kBoxBottom = 285;
+    static constexpr int kRowHeight = 12;
+
+    CScenarioInfoDialog(platform::Services& services, const CGame& game);
+    ~CScenarioInfoDialog() override;
+
+    // Copies of the scenario's texts; the page opens at the top.
+    void SetTexts(const std::string& title, const std::string& subtitle, const std::vector<std::string>& lines);
+
+    void OnInitDialog() override;
+    bool OnSurfaceKey(const platform::KeyEvent& event) override;
+    void OnSurfaceMouse(int id, const platform::MouseEvent& event) override;
+
+    // A text drawn on the page: at its point, centred on it or from it.
+    struct Piece {
+        std::string text;
+        platform::Point at;
+        bool centred = true;
+        friend bool operator==(const Piece&, const Piece&) = default;
+    };
+    std::vector<Piece> Layout() const;
+    int Scroll() const { return m_scroll; }
+    const platform::gfx::Surface& Picture() const { return m_picture; }
+
+private:
+    void Repaint();
+
+    platform::Services& m_services;
+    const CGame& m_game;
+    std::string m_title;
+    std::string m_subtitle;
+    std::vector<std::string> m_lines;
+    int m_scroll = 0;
+    std::unique_ptr<BitmapSurface> m_backdrop;
+    std::unique_ptr<platform::gfx::Font> m_font;
+    platform::gfx::Surface m_picture;
+};

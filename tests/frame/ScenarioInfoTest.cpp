@@ -1,0 +1,183 @@
+// The scenario information page: the demo's scenario text, the weather
+// table, the page's texts at their points, the description's wrapping and
+// paging, and when the page is not shown.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "frame/ScenarioInfoDialog.h"
+#include "tests/frame/FrameFixture.h"
+
+using namespace platform;
+using platform::testing::ScriptedDialogHost;
+using platform::ui::Dialog;
+using Controls = ScriptedDialogHost::Controls;
+using Piece = CScenarioInfoDialog::Piece;
+
+namespace {
+
+struct WeatherCase {
+    int visibility;
+    const char* dry;
+    const char* winter;
+    const char* other;
+};
+
+class WeatherTest : public ::testing::TestWithParam<WeatherCase> { };
+
+TEST_P(WeatherTest, NameByVisibilityAndMap)
+{
+    const WeatherCase c = GetParam();
+    EXPECT_STREQ(WeatherName(c.visibility, true, false), c.dry);
+    EXPECT_STREQ(WeatherName(c.visibility, false, true), c.winter);
+    EXPECT_STREQ(WeatherName(c.visibility, false, false), c.other);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WeatherTest,
+    ::testing::Values(WeatherCase { 25, "Clear", "Clear", "Clear" }, WeatherCase { 20, "Clear", "Clear", "Clear" },
+        WeatherCase { 19, "Overcast", "Overcast", "Overcast" }, WeatherCase { 18, "Overcast", "Overcast", "Overcast" },
+        WeatherCase { 17, "Heat Haze", "Slight Haze", "Slight Haze" },
+        WeatherCase { 15, "Heat Haze", "Slight Haze", "Slight Haze" },
+        WeatherCase { 14, "Dust", "Light Snow", "Light Rain" }, WeatherCase { 10, "Dust", "Light Snow", "Light Rain" },
+        WeatherCase { 9, "Intense Heat Haze", "Squalls", "Squalls" },
+        WeatherCase { 8, "Intense Heat Haze", "Squalls", "Squalls" },
+        WeatherCase { 7, "Moderate Dust", "Light Fog", "Light Fog" },
+        WeatherCase { 6, "Moderate Dust", "Light Fog", "Light Fog" },
+        WeatherCase { 5, "Heavy Rain", "Heavy Snow", "Heavy Rain" },
+        WeatherCase { 4, "Heavy Dust", "Heavy Rain", "Heavy Rain" }, WeatherCase { 3, "Very Heavy Dust", "Fog", "Fog" },
+        WeatherCase { 2, "Thick Fog", "Thick Fog", "Thick Fog" },
+        WeatherCase { 1, "Very Thick Fog", "Very Thick Fog", "Very Thick Fog" },
+        WeatherCase { 0, "Very Thick Fog", "Very Thick Fog", "Very Thick Fog" }));
+
+class ScenarioInfoTest : public FrameFixture {
+protected:
+    void SetUp() override
+    {
+        ConfirmChooseDialog();
+        Start(Scenario("demo.scn"));
+    }
+    static std::vector<Piece> Description(const std::vector<Piece>& pieces)
+    {
+        // Between the six fields and the scenario's title.
+        return { pieces.begin() + 6, pieces.end() - 1 };
+    }
+};
+
+TEST_F(ScenarioInfoTest, DemoTextIsReadAndWrittenBackUnchanged)
+{
+    EXPECT_EQ(frame->GetScenarioTitle(), "Crossing at Saint-Ovrin");
+    EXPECT_EQ(frame->GetScenarioSubtitle(), "Meeting engagement at first light");
+    ASSERT_EQ(frame->GetDescriptionLines().size(), 3u);
+    const std::string demo = ReadFileText(dir.Path("demo.scn"));
+    const std::string text = demo.substr(demo.find("Crossing at Saint-Ovrin\n"));
+    std::ostringstream out;
+    ASSERT_TRUE(frame->WriteScenarioText(out));
+    EXPECT_EQ(out.str(), text);
+}
+
+TEST_F(ScenarioInfoTest, PageTextsAtTheirPoints)
+{
+    CGame& game = frame->Game();
+    game.m_visibility = 12;
+    game.m_night = 1;
+    game.m_terrain.surface = 2;
+    services.dialogs.Script("BlankDialog", [&](Dialog& dialog, Controls& controls) {
+        auto& page = static_cast<CScenarioInfoDialog&>(dialog);
+        const std::vector<Piece> pieces = page.Layout();
+        if (pieces.size() < 8) {
+            ADD_FAILURE() << "too few texts";
+            return 0;
+        }
+        EXPECT_EQ(pieces[0], (Piece { game.GetBattleTitle().str(), { 108, 122 } }));
+        EXPECT_EQ(pieces[1], (Piece { "Meeting engagement at first light", { 108, 173 } }));
+        EXPECT_EQ(pieces[2], (Piece { std::to_string(game.GetTurnCount()), { 108, 224 } }));
+        EXPECT_EQ(pieces[3].at, (Point { 108, 275 }));
+        EXPECT_EQ(pieces[3].text, WeatherName(12, game.m_map.GetRegion() == 2, false));
+        EXPECT_EQ(pieces[4], (Piece { "Mud", { 59, 328 } }));
+        EXPECT_EQ(pieces[5], (Piece { "Night (12)", { 161, 328 } }));
+        EXPECT_EQ(pieces.back(), (Piece { "Crossing at Saint-Ovrin", { 228, 328 }, false }));
+        EXPECT_EQ(pieces[6].at, (Point { 228, 121 })) << "the description's first word";
+        // The page is the picture's size, centred on the frame; white text on it.
+        EXPECT_EQ(controls.ScreenRect().GetSize(), (Size { 436, 360 }));
+        const gfx::Surface& shown = controls.Picture(CScenarioInfoDialog::kArea);
+        int white = 0;
+        for (int y = 121; y < 135; ++y)
+            for (int x = 228; x < 300; ++x)
+                white += shown.GetPixel(x, y) == 0xFFFFFF;
+        EXPECT_GT(white, 10);
+        controls.ClickSurface(CScenarioInfoDialog::kArea, { 200, 200 });
+        EXPECT_FALSE(dialog.IsRunning()) << "a click closes the page";
+        return 0;
+    });
+    ASSERT_TRUE(host->Command(601));
+    EXPECT_TRUE(services.dialogs.failures.empty()) << ::testing::PrintToString(services.dialogs.failures);
+}
+
+TEST_F(ScenarioInfoTest, DescriptionWrapsAndPages)
+{
+    CScenarioInfoDialog page(services.Get(), frame->Game());
+    // Many one-word lines run on; a row holds several.
+    std::vector<std::string> lines;
+    for (int i = 0; i < 200; ++i)
+        lines.push_back("word" + std::to_string(i));
+    page.SetTexts("T", "S", lines);
+    const auto first = Description(page.Layout());
+    ASSERT_FALSE(first.empty());
+    int rows = 1;
+    std::vector<std::size_t> rowStarts { 0 };
+    for (std::size_t i = 1; i < first.size(); ++i) {
+        EXPECT_GE(first[i].at.x, CScenarioInfoDialog::kBoxLeft);
+        EXPECT_LE(first[i].at.y, CScenarioInfoDialog::kBoxBottom) << "nothing past the box";
+        if (first[i].at.y != first[i - 1].at.y) {
+            EXPECT_EQ(first[i].at.x, CScenarioInfoDialog::kBoxLeft) << "a new row starts at the left";
+            EXPECT_EQ(first[i].at.y - first[i - 1].at.y, CScenarioInfoDialog::kRowHeight);
+            ++rows;
+            rowStarts.push_back(i);
+        } else {
+            EXPECT_GT(first[i].at.x, first[i - 1].at.x) << "a row runs on";
+        }
+    }
+    EXPECT_EQ(
+        rows, (CScenarioInfoDialog::kBoxBottom - CScenarioInfoDialog::kBoxTop) / CScenarioInfoDialog::kRowHeight + 1);
+    ASSERT_EQ(rowStarts.size(), 14u) << "a page holds 14 rows";
+    // The words run in order: page two starts after page one's last.
+    const std::string next = "word" + std::to_string(std::stoi(first.back().text.substr(4)) + 1);
+    services.dialogs.Script("BlankDialog", [&](Dialog&, Controls& controls) {
+        auto pageAt = [&] { return Description(page.Layout()); };
+        controls.Key(kKeyPageUp);
+        EXPECT_EQ(page.Scroll(), 0) << "never above the first row";
+        controls.Key(kKeyPageDown);
+        EXPECT_EQ(page.Scroll(), 14);
+        const auto second = pageAt();
+        if (second.empty()) {
+            ADD_FAILURE() << "the second page is empty";
+            return 0;
+        }
+        EXPECT_EQ(second.front().at, (Point { CScenarioInfoDialog::kBoxLeft, CScenarioInfoDialog::kBoxTop }));
+        EXPECT_EQ(second.front().text, next) << "row 14 at the top";
+        for (int i = 0; i < 10; ++i)
+            controls.Key(kKeyPageDown);
+        EXPECT_TRUE(pageAt().empty()) << "past the end: an empty box";
+        controls.Key(kKeyEscape);
+        return 0;
+    });
+    EXPECT_EQ(services.dialogs.RunModal(page), platform::ui::kEndCancel);
+}
+
+TEST_F(ScenarioInfoTest, CampaignBattleWithoutAForceShowsNoPage)
+{
+    host.reset();
+    frame.reset();
+    services.dialogs.Script("RuleDialog", [](Dialog& dialog, auto&) {
+        dialog.OnOk();
+        return 0;
+    });
+    Start(CGameApp::ParseCommandLine("-k 0 -1 2 demo.scn"));
+    ASSERT_TRUE(frame->IsCampaignGame());
+    services.dialogs.shown.clear();
+    ASSERT_TRUE(host->Command(601));
+    EXPECT_TRUE(services.dialogs.shown.empty());
+}
+
+} // namespace

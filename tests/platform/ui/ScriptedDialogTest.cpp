@@ -1,0 +1,145 @@
+// The headless dialog host plays what a user does with lists, painted areas,
+// keys and timers, and places the dialog on its screen as the logic asks.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/testing/ScriptedDialogHost.h"
+#include "tests/TempDir.h"
+
+using namespace platform;
+using platform::testing::ScriptedDialogHost;
+
+namespace {
+
+constexpr const char* kTemplate = R"(<?xml version="1.0" encoding="UTF-8"?>
+<resource xmlns="http://www.wxwidgets.org/wxxrc" version="2.5.3.0">
+  <object class="wxDialog" name="Probe">
+    <title>Probe Dialog</title>
+    <object class="wxListBox" name="101"/>
+    <object class="wxPanel" name="1000"/>
+    <object class="wxButton" name="wxID_OK"><label>OK</label></object>
+  </object>
+</resource>
+)";
+
+class ProbeDialog : public ui::Dialog {
+public:
+    ProbeDialog()
+        : Dialog("Probe")
+    {
+    }
+    void OnInitDialog() override
+    {
+        ui::IDialogControls& controls = *Controls();
+        controls.ListAdd(101, "NATO\t(1, 2)\tvalue = 5");
+        controls.ListAdd(101, "Soviet\t(10, 12)\tvalue = 2 X");
+        controls.SetClientSize({ 200, 100 });
+        controls.Centre(false);
+        controls.StartTimer(0, 500);
+        gfx::Surface picture(200, 100, 0x123456);
+        controls.ShowSurface(1000, picture);
+    }
+    void OnListNotice(int id, ui::ListNotice notice) override
+    {
+        notices.push_back({ id, notice, Controls()->GetListSelection(id) });
+        if (notice == ui::ListNotice::DoubleClick)
+            OnOk();
+    }
+    void OnSurfaceMouse(int, const MouseEvent& event) override { mice.push_back(event.kind); }
+    bool OnSurfaceKey(const KeyEvent& event) override
+    {
+        keys.push_back(event.key);
+        return event.key == kKeyPageDown;
+    }
+    void OnTimer(int id) override
+    {
+        timers.push_back(id);
+        Controls()->StopTimer(id);
+    }
+
+    struct Notice {
+        int id;
+        ui::ListNotice notice;
+        int selection;
+    };
+    std::vector<Notice> notices;
+    std::vector<MouseKind> mice;
+    std::vector<int> keys;
+    std::vector<int> timers;
+};
+
+class ScriptedDialogTest : public ::testing::Test {
+protected:
+    ScriptedDialogTest()
+    {
+        std::ofstream(dir.Path() / "Probe.xrc") << kTemplate;
+        host.SetTemplateFolder(dir.Path());
+    }
+    TempDir dir;
+    ScriptedDialogHost host;
+    ProbeDialog dialog;
+};
+
+TEST_F(ScriptedDialogTest, ListSelectionAndDoubleClickReachTheLogic)
+{
+    host.Script("Probe", [](ui::Dialog&, ScriptedDialogHost::Controls& controls) {
+        EXPECT_EQ(controls.ListCount(101), 2);
+        EXPECT_EQ(controls.ListText(101, 1), "Soviet\t(10, 12)\tvalue = 2 X");
+        EXPECT_EQ(controls.GetListSelection(101), -1);
+        controls.SetListSelection(101, 1);
+        controls.SelectListItem(101, 0);
+        controls.SelectListItem(101, 5); // no such entry: a failure, no notice
+        controls.DoubleClickListItem(101, 1);
+        return 0;
+    });
+    EXPECT_EQ(host.RunModal(dialog), ui::kEndOk);
+    ASSERT_EQ(dialog.notices.size(), 3u) << "setting the selection gives no notice";
+    EXPECT_EQ(dialog.notices[0].selection, 0);
+    EXPECT_EQ(dialog.notices[1].notice, ui::ListNotice::SelectionChanged);
+    EXPECT_EQ(dialog.notices[2].notice, ui::ListNotice::DoubleClick);
+    EXPECT_EQ(dialog.notices[2].selection, 1);
+    EXPECT_EQ(host.failures.size(), 1u);
+}
+
+TEST_F(ScriptedDialogTest, PaintedAreaKeysTimersAndPlacement)
+{
+    host.screen = { 0, 0, 1000, 800 };
+    host.Script("Probe", [&](ui::Dialog&, ScriptedDialogHost::Controls& controls) {
+        EXPECT_EQ(controls.ScreenRect(), (Rect { 400, 350, 600, 450 })) << "centred on the screen";
+        EXPECT_EQ(controls.Picture(1000).GetPixel(10, 10), 0x123456u);
+        controls.ClickSurface(1000, { 5, 5 });
+        controls.MoveBy(10, -20);
+        EXPECT_EQ(controls.ScreenRect().TopLeft(), (Point { 410, 330 }));
+        controls.MoveTo({ 0, 0 });
+        controls.CoverScreen();
+        EXPECT_EQ(controls.ScreenRect(), host.screen);
+        EXPECT_EQ(controls.TimerMs(0), 500);
+        EXPECT_TRUE(controls.FireTimer(0));
+        EXPECT_FALSE(controls.FireTimer(0)) << "stopped by the logic";
+        controls.Key(kKeyPageDown);
+        EXPECT_TRUE(dialog.IsRunning()) << "taken by the logic";
+        controls.Key(kKeyEscape);
+        EXPECT_FALSE(dialog.IsRunning());
+        EXPECT_FALSE(controls.FireTimer(0));
+        return 0;
+    });
+    EXPECT_EQ(host.RunModal(dialog), ui::kEndCancel);
+    EXPECT_EQ(dialog.mice, (std::vector<MouseKind> { MouseKind::LeftDown, MouseKind::LeftUp }));
+    EXPECT_EQ(dialog.keys, (std::vector<int> { kKeyPageDown, kKeyEscape }));
+    EXPECT_EQ(dialog.timers, std::vector<int> { 0 });
+    EXPECT_TRUE(host.failures.empty()) << ::testing::PrintToString(host.failures);
+}
+
+// A logic that ends itself while it opens runs no script.
+TEST_F(ScriptedDialogTest, EndedWhileOpeningShowsNothing)
+{
+    class Quitter : public ProbeDialog {
+        void OnInitDialog() override { OnCancel(); }
+    } quitter;
+    EXPECT_EQ(host.RunModal(quitter), ui::kEndCancel);
+    EXPECT_TRUE(host.failures.empty());
+}
+
+} // namespace

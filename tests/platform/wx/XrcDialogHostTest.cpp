@@ -1,0 +1,236 @@
+// The toolkit's dialog host on the virtual display: list boxes with tabbed
+// columns and their notices, a painted area shown where the logic places it,
+// its mouse and keys seen by the logic first, and ends asked for by a timer.
+
+#include <gtest/gtest.h>
+
+#include <wx/event.h>
+#include <wx/frame.h>
+#include <wx/listbox.h>
+#include <wx/timer.h>
+#include <wx/toplevel.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+
+#include "platform/wx/App.h"
+#include "platform/wx/ScreenGrab.h"
+#include "platform/wx/WxServices.h"
+#include "tests/TempDir.h"
+
+using namespace platform;
+using namespace platform::wx;
+
+namespace {
+
+constexpr const char* kListProbe = R"(<?xml version="1.0" encoding="UTF-8"?>
+<resource xmlns="http://www.wxwidgets.org/wxxrc" version="2.5.3.0">
+  <object class="wxDialog" name="ListProbe">
+    <title>List Probe</title>
+    <style>wxCAPTION</style>
+    <object class="wxBoxSizer"><orient>wxVERTICAL</orient>
+      <object class="sizeritem"><flag>wxALL|wxEXPAND</flag><border>4</border>
+        <object class="wxListBox" name="101"><size>300,120</size></object></object>
+      <object class="sizeritem"><flag>wxALL</flag><border>4</border>
+        <object class="wxButton" name="wxID_OK"><label>OK</label><default>1</default><focused>1</focused></object></object>
+    </object>
+  </object>
+</resource>
+)";
+
+constexpr const char* kPaintedProbe = R"(<?xml version="1.0" encoding="UTF-8"?>
+<resource xmlns="http://www.wxwidgets.org/wxxrc" version="2.5.3.0">
+  <object class="wxDialog" name="PaintedProbe">
+    <title>Painted Probe</title>
+    <style>wxBORDER_NONE</style>
+    <object class="wxPanel" name="1000"><pos>0,0</pos><size>100,100</size></object>
+  </object>
+</resource>
+)";
+
+void PumpFor(int ms)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) {
+        ToolkitSession::ProcessPending();
+        wxMilliSleep(5);
+    }
+}
+
+// Runs `steps` from the event loop once, while the modal dialog is up.
+class LaterSteps {
+public:
+    explicit LaterSteps(std::function<void()> steps)
+        : m_steps(std::move(steps))
+    {
+        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { m_steps(); });
+        m_timer.StartOnce(400);
+    }
+
+private:
+    std::function<void()> m_steps;
+    wxTimer m_timer;
+};
+
+class ListProbe : public ui::Dialog {
+public:
+    ListProbe()
+        : Dialog("ListProbe")
+    {
+    }
+    void OnInitDialog() override
+    {
+        Controls()->ListAdd(101, "American\t(9, 13)\tvalue = 100");
+        Controls()->ListAdd(101, "German\t(19, 126)\tvalue = 2 X");
+        Controls()->ListAdd(101, "Plain line");
+    }
+    void OnListNotice(int id, ui::ListNotice notice) override
+    {
+        notices.push_back({ notice, Controls()->GetListSelection(id) });
+        if (notice == ui::ListNotice::DoubleClick)
+            OnOk();
+    }
+    std::vector<std::pair<ui::ListNotice, int>> notices;
+};
+
+class PaintedProbe : public ui::Dialog {
+public:
+    static constexpr gfx::Pixel kColour = 0x3080C0;
+    PaintedProbe()
+        : Dialog("PaintedProbe")
+    {
+    }
+    void OnInitDialog() override
+    {
+        ui::IDialogControls& controls = *Controls();
+        controls.SetClientSize({ 200, 120 });
+        controls.MoveTo({ 150, 110 });
+        gfx::Surface picture(200, 120, kColour);
+        controls.ShowSurface(1000, picture);
+        if (timerMs)
+            controls.StartTimer(3, timerMs);
+    }
+    void OnSurfaceMouse(int, const MouseEvent& event) override
+    {
+        if (event.kind == MouseKind::LeftDown)
+            clicks.push_back(event.point);
+    }
+    bool OnSurfaceKey(const KeyEvent& event) override
+    {
+        keys.push_back(event.key);
+        return false;
+    }
+    void OnTimer(int id) override
+    {
+        timers.push_back(id);
+        EndDialog(7);
+    }
+    int timerMs = 0;
+    std::vector<Point> clicks;
+    std::vector<int> keys;
+    std::vector<int> timers;
+};
+
+class XrcDialogHostTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The program's frame, every dialog's parent.
+        m_frame = new wxFrame(nullptr, wxID_ANY, "dialog test", wxPoint(0, 0), wxSize(600, 500));
+        m_frame->Show();
+        PumpFor(200);
+        std::ofstream(Dir().Path() / "ListProbe.xrc") << kListProbe;
+        std::ofstream(Dir().Path() / "PaintedProbe.xrc") << kPaintedProbe;
+        services.dialogs.SetTemplateFolder(Dir().Path());
+    }
+    void TearDown() override
+    {
+        m_frame->Destroy();
+        ToolkitSession::ProcessPending();
+    }
+    // One folder for the whole run: the toolkit keeps every loaded file and
+    // looks at it again before each dialog.
+    static TempDir& Dir()
+    {
+        static TempDir dir;
+        return dir;
+    }
+    wxFrame* m_frame = nullptr;
+    WxServices services;
+    wxUIActionSimulator input;
+};
+
+TEST_F(XrcDialogHostTest, ListShowsAlignedColumnsAndTellsTheLogic)
+{
+    ListProbe probe;
+    std::vector<std::string> shown;
+    LaterSteps steps([&] {
+        wxWindow* top = nullptr;
+        for (wxWindow* window : wxTopLevelWindows)
+            if (window->FindWindow(101))
+                top = window;
+        ASSERT_NE(top, nullptr);
+        auto* list = dynamic_cast<wxListBox*>(top->FindWindow(101));
+        ASSERT_NE(list, nullptr);
+        for (unsigned i = 0; i < list->GetCount(); ++i)
+            shown.push_back(list->GetString(i).ToStdString());
+        // The user picks the second line, then double-clicks it.
+        list->SetSelection(1);
+        wxCommandEvent select(wxEVT_LISTBOX, list->GetId());
+        select.SetInt(1);
+        select.SetEventObject(list);
+        list->GetEventHandler()->ProcessEvent(select);
+        wxCommandEvent twice(wxEVT_LISTBOX_DCLICK, list->GetId());
+        twice.SetInt(1);
+        twice.SetEventObject(list);
+        list->GetEventHandler()->ProcessEvent(twice);
+    });
+    EXPECT_EQ(services.dialogs.RunModal(probe), ui::kEndOk);
+    ASSERT_EQ(shown.size(), 3u);
+    // Each field starts at the same character in every tabbed line.
+    EXPECT_EQ(shown[0].find("(9"), shown[1].find("(19"));
+    EXPECT_EQ(shown[0].find("value"), shown[1].find("value"));
+    EXPECT_EQ(shown[2], "Plain line");
+    ASSERT_EQ(probe.notices.size(), 2u);
+    EXPECT_EQ(probe.notices[0], (std::pair { ui::ListNotice::SelectionChanged, 1 }));
+    EXPECT_EQ(probe.notices[1].first, ui::ListNotice::DoubleClick);
+}
+
+TEST_F(XrcDialogHostTest, PaintedAreaWhereTheLogicPutsItWithItsMouseAndKeys)
+{
+    PaintedProbe probe;
+    Rect placed;
+    bool painted = false;
+    LaterSteps steps([&] {
+        placed = probe.Controls()->ScreenRect();
+        const auto grab = ScreenGrab::Grab(placed);
+        painted = grab && grab->GetPixel(100, 60) == PaintedProbe::kColour
+            && grab->GetPixel(199, 119) == PaintedProbe::kColour;
+        input.MouseMove(placed.left + 30, placed.top + 40);
+        PumpFor(100);
+        input.MouseClick();
+        PumpFor(200);
+        input.Char(WXK_ESCAPE);
+    });
+    EXPECT_EQ(services.dialogs.RunModal(probe), ui::kEndCancel) << "Esc cancels a painted dialog";
+    EXPECT_EQ(placed, Rect::FromPointSize({ 150, 110 }, { 200, 120 }));
+    EXPECT_TRUE(painted);
+    EXPECT_EQ(probe.clicks, std::vector<Point> { (Point { 30, 40 }) });
+    ASSERT_FALSE(probe.keys.empty());
+    EXPECT_EQ(probe.keys.back(), kKeyEscape) << "the logic saw the key first";
+}
+
+TEST_F(XrcDialogHostTest, TimerEndsTheDialogWithTheLogicsCode)
+{
+    PaintedProbe probe;
+    probe.timerMs = 150;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(services.dialogs.RunModal(probe), 7);
+    EXPECT_EQ(probe.timers, std::vector<int> { 3 });
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+}
+
+} // namespace
