@@ -173,9 +173,16 @@ void CGameFrame::LayoutChildren(Size client)
         m_stackWnd->ShowStackWindow(true);
         m_stackWnd->UpdateStackWindow();
     }
+    // The map has its place on the screen once the frame is shown.
+    if (m_startupRun)
+        PlaceResultsWindow();
+}
+
+void CGameFrame::PlaceResultsWindow()
+{
     // The results window opens 20 pixels in from the map's bottom-left corner.
     if (IWindowHost* map = m_mapView->Host()) {
-        const Point corner = map->ClientToScreen({ 20, client.height - 20 });
+        const Point corner = map->ClientToScreen({ 20, map->ClientSize().height - 20 });
         m_results->SetPosition(corner.x, corner.y);
     }
 }
@@ -200,9 +207,10 @@ void CGameFrame::OnFirstShow()
     if (m_startupRun)
         return;
     m_startupRun = true;
-    // The cursor follow reads the pointer against the map's place on the
-    // screen, which a window not yet shown does not have.
+    // The cursor follow and the results window's place read the map's place
+    // on the screen, which a window not yet shown does not have.
     m_mapView->ToggleCursorFollow();
+    PlaceResultsWindow();
     RunStartup();
 }
 

@@ -188,6 +188,8 @@ protected:
     void CreateStatusBar();
     void CreateToolBar();
     void LayoutChildren(platform::Size client);
+    // The results window's opening place from the map's place on the screen.
+    void PlaceResultsWindow();
     // The view's cursor and hover tracking for the mode as it is now.
     void ApplyMoveMode();
 

@@ -20,7 +20,8 @@ KeyEvent KeyEventOf(const wxKeyEvent& event)
 {
     KeyEvent key;
     const wxEventType type = event.GetEventType();
-    key.kind = type == wxEVT_KEY_DOWN ? KeyKind::Down : type == wxEVT_KEY_UP ? KeyKind::Up : KeyKind::Char;
+    // The frame's char hook comes before the key down: it is one.
+    key.kind = type == wxEVT_KEY_UP ? KeyKind::Up : type == wxEVT_CHAR ? KeyKind::Char : KeyKind::Down;
     key.key = KeyOfWxCode(event.GetKeyCode());
     if (key.kind == KeyKind::Char)
         key.character = char32_t(event.GetUnicodeKey() != WXK_NONE ? event.GetUnicodeKey() : 0);
