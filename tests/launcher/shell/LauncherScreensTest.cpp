@@ -17,6 +17,7 @@
 #include "launcher/shell/LauncherOverlay.h"
 #include "launcher/shell/LauncherShell.h"
 #include "launcher/shell/MainMenuScreen.h"
+#include "launcher/shell/ScenarioChooserScreen.h"
 #include "platform/audio/NullAudioDevice.h"
 #include "platform/audio/StreamPlayer.h"
 #include "platform/gfx/Bmp.h"
@@ -34,6 +35,26 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::int64_t kFirstTime = 1'700'000'000;
+
+// A new scenario: the head up to its tenth line, `units` unit lines, the end
+// and, after the final number, the note, the date and the description.
+std::string Scenario(const std::string& title, int units, int lastTurn, int firstSide, const std::string& note,
+    const std::string& date, const std::string& description = "")
+{
+    std::string text = "10\n" + title + "\n0 " + std::to_string(firstSide) + " 0 " + std::to_string(lastTurn)
+        + "\n0 0 0 0 18\n3 1 4 3 85 70\n" + std::to_string(firstSide) + "\n0 200 400 650 0\n75 50 0 88\n"
+        + "main.map\nmain.org\n";
+    for (int i = 0; i < units; ++i)
+        text += "0 1 2 3 4 5 6 7 8 9\n";
+    return text + "-1\n0 -1\n1\n" + note + "\n" + date + "\n" + description;
+}
+
+// The fewest units of size class 1..10.
+int UnitsOfClass(int sizeClass)
+{
+    static constexpr int kFirst[] = { 1, 21, 51, 91, 141, 201, 281, 381, 501, 751 };
+    return kFirst[sizeClass - 1];
+}
 
 Point Centre(const ButtonSpec& spec) { return { spec.x + spec.w / 2, spec.y + spec.h / 2 }; }
 
@@ -54,10 +75,13 @@ protected:
         shell->Random().SetTimeSource([this] { return now; });
         auto menuScreen = std::make_unique<MainMenuScreen>(*shell);
         auto typeScreen = std::make_unique<GameTypeScreen>(*shell);
+        auto chooserScreen = std::make_unique<ScenarioChooserScreen>(*shell);
         menu = menuScreen.get();
         gameType = typeScreen.get();
+        chooser = chooserScreen.get();
         shell->RegisterScreen(LauncherShell::kMainMenu, std::move(menuScreen));
         shell->RegisterScreen(LauncherShell::kGameType, std::move(typeScreen));
+        shell->RegisterScreen(LauncherShell::kScenarioChooser, std::move(chooserScreen));
         host = std::make_unique<platform::testing::HeadlessPictureHost>(
             *shell, services, Size { LauncherShell::kWidth, LauncherShell::kHeight }, Size { 1280, 1024 });
         shell->Start("-i");
@@ -90,6 +114,59 @@ protected:
         return host->ScreenSurface().GetPixel(layout.origin.x + x * layout.factor, layout.origin.y + y * layout.factor);
     }
 
+    // From the main menu to the chooser with this type and list.
+    void OpenChooser(char letter = 'S', bool newGame = true)
+    {
+        Open();
+        Click(Centre(MainMenuScreen::kButtons[MainMenuScreen::kBattle]));
+        Tick();
+        ASSERT_EQ(shell->CurrentScreen(), LauncherShell::kGameType);
+        static constexpr std::pair<char, GameTypeScreen::Button> kToggles[]
+            = { { 'S', GameTypeScreen::kTypeS }, { 'M', GameTypeScreen::kTypeM }, { 'C', GameTypeScreen::kTypeC },
+                  { 'E', GameTypeScreen::kTypeE }, { 'H', GameTypeScreen::kTypeH } };
+        for (const auto& [each, toggle] : kToggles) {
+            if (each == letter)
+                Click(Centre(GameTypeScreen::kButtons[toggle]));
+        }
+        Click(Centre(GameTypeScreen::kButtons[newGame ? GameTypeScreen::kNewScenario : GameTypeScreen::kSavedBattle]));
+        Tick();
+        ASSERT_EQ(shell->CurrentScreen(), LauncherShell::kScenarioChooser);
+    }
+    void ClickChooser(ScenarioChooserScreen::Button which) { Click(Centre(ScenarioChooserScreen::kButtons[which])); }
+
+    // What the chooser writes over its picture.
+    std::vector<Drawn> ChooserText()
+    {
+        platform::gfx::Surface picture(LauncherShell::kWidth, LauncherShell::kHeight, 0);
+        LauncherOverlay overlay(picture, font);
+        std::vector<Drawn> drawn;
+        overlay.RecordInto(&drawn);
+        chooser->PaintScenarioChooserOverlay(overlay);
+        return drawn;
+    }
+    static std::optional<Drawn> At(const std::vector<Drawn>& drawn, int x, int y)
+    {
+        for (const Drawn& each : drawn) {
+            if (each.x == x && each.y == y)
+                return each;
+        }
+        return std::nullopt;
+    }
+
+    // Nine scenarios whose six keys each put another one first: n8 is the
+    // smallest, n4 the shortest, n6 the earliest, n2 the only one NATO moves
+    // first in, n0 the first name and n1 the first note.
+    void WriteNineScenarios()
+    {
+        for (int i = 0; i < 9; ++i) {
+            const std::string name = std::string("n").append(std::to_string(i));
+            dir.Write(name + ".scn",
+                Scenario("Title " + name, UnitsOfClass(9 - i), 60 + 6 * ((i + 5) % 9), i == 2 ? 0 : 1,
+                    std::string(1, char('a' + (i + 8) % 9)) + " note", "1 Jan " + std::to_string(1941 + (i + 3) % 9),
+                    "About " + name + ". "));
+        }
+    }
+
     TempDir dir;
     platform::testing::HeadlessServices services { dir.Path() };
     platform::audio::NullAudioDevice device;
@@ -100,6 +177,7 @@ protected:
     std::unique_ptr<platform::testing::HeadlessPictureHost> host;
     MainMenuScreen* menu = nullptr;
     GameTypeScreen* gameType = nullptr;
+    ScenarioChooserScreen* chooser = nullptr;
 };
 
 // ---------------------------------------------------------------- main menu
@@ -159,14 +237,11 @@ TEST_F(LauncherScreensTest, MainMenuButtonsAreHitInsideTheirRectanglesOnly)
         { { 106, 224 }, LauncherShell::kGameType }, // its bottom-right
         { { 107, 200 }, LauncherShell::kMainMenu }, // right edge outside
         { { 80, 225 }, LauncherShell::kMainMenu }, // bottom edge outside
-        { { 74, 200 }, LauncherShell::kMainMenu },
-        { { 80, 192 }, LauncherShell::kMainMenu },
+        { { 74, 200 }, LauncherShell::kMainMenu }, { { 80, 192 }, LauncherShell::kMainMenu },
         { { 75, 285 }, LauncherShell::kCampaignSelect }, // campaign's bottom row
         { { 351, 254 }, LauncherShell::kRandomMap }, // random map's last column
-        { { 352, 254 }, LauncherShell::kMainMenu },
-        { { 371, 453 }, LauncherShell::kQuit }, // exit's bottom-right
-        { { 372, 440 }, LauncherShell::kMainMenu },
-        { { 300, 454 }, LauncherShell::kMainMenu },
+        { { 352, 254 }, LauncherShell::kMainMenu }, { { 371, 453 }, LauncherShell::kQuit }, // exit's bottom-right
+        { { 372, 440 }, LauncherShell::kMainMenu }, { { 300, 454 }, LauncherShell::kMainMenu },
         { { -5, -5 }, LauncherShell::kMainMenu }, // beside the picture
     };
     Open();
@@ -293,7 +368,13 @@ TEST_F(LauncherScreensTest, TheListChoiceActsOnThePressAndEveryEntryStartsAfresh
     EXPECT_TRUE(shell->m_newGame);
     EXPECT_EQ(gameType->GetButton(GameTypeScreen::kSavedBattle)->State(), 0);
     EXPECT_EQ(gameType->GetButton(GameTypeScreen::kNewScenario)->State(), 1);
-    Click(Centre(GameTypeScreen::kButtons[GameTypeScreen::kBack]));
+    Press({ 335, 105 });
+    Tick();
+    EXPECT_EQ(shell->CurrentScreen(), LauncherShell::kScenarioChooser);
+    EXPECT_EQ(shell->m_gameTypeLetter, 'E') << "kept for the chooser";
+    EXPECT_FALSE(shell->m_newGame);
+
+    ClickChooser(ScenarioChooserScreen::kBack);
     Tick();
     Click(Centre(MainMenuScreen::kButtons[MainMenuScreen::kBattle]));
     Tick();
@@ -338,6 +419,317 @@ TEST_F(LauncherScreensTest, BackAndQuitActOnlyWhenReleasedInside)
     host->SendKey(key);
     EXPECT_EQ(shell->CurrentScreen(), LauncherShell::kGameType) << "keys do nothing";
     EXPECT_TRUE(services.processes.spawns.empty()) << "quit starts nothing";
+}
+
+// ---------------------------------------------------------------- chooser
+
+TEST_F(LauncherScreensTest, TheChooserOpensSortedBySizeWithItsFirstEntryShown)
+{
+    WriteNineScenarios();
+    OpenChooser();
+    EXPECT_EQ(shell->m_sortMode, kSortBySize);
+    for (int i = ScenarioChooserScreen::kFirstSortButton; i < ScenarioChooserScreen::kButtonCount; ++i)
+        EXPECT_EQ(chooser->GetButton(ScenarioChooserScreen::Button(i))->State(),
+            i == ScenarioChooserScreen::kSortBySizeButton ? 1 : 0);
+    EXPECT_EQ(chooser->SelectedEntry(), 0);
+    EXPECT_EQ(chooser->FirstListRow(), 0);
+
+    const std::vector<Drawn> drawn = ChooserText();
+    constexpr Pixel kText = ScenarioChooserScreen::kTextColour;
+    for (int row = 0; row < 8; ++row) {
+        SCOPED_TRACE(row);
+        const auto title = At(drawn, 30, 106 + 16 * row);
+        ASSERT_TRUE(title);
+        EXPECT_EQ(title->text, "Title n" + std::to_string(8 - row));
+        EXPECT_EQ(title->colour, row == 0 ? ScenarioChooserScreen::kSelectedColour : kText);
+    }
+    EXPECT_FALSE(At(drawn, 30, 106 + 16 * 8)) << "eight rows";
+    EXPECT_EQ(At(drawn, 30, 273), (Drawn { 30, 273, "About n8. ", kText }));
+    EXPECT_FALSE(At(drawn, 30, 289));
+    EXPECT_EQ(At(drawn, 338, 50), (Drawn { 338, 50, "1", kText }));
+    EXPECT_EQ(At(drawn, 457, 260), (Drawn { 457, 260, std::to_string((60 + 6 * 4) / 6), kText }));
+    EXPECT_EQ(At(drawn, 457, 301), (Drawn { 457, 301, "1 Jan 1943", kText }));
+    EXPECT_EQ(At(drawn, 457, 342), (Drawn { 457, 342, "Soviet Bloc", kText }));
+    EXPECT_EQ(At(drawn, 457, 381), (Drawn { 457, 381, "n8.scn", kText }));
+    EXPECT_EQ(At(drawn, 457, 423), (Drawn { 457, 423, "h note", kText }));
+    EXPECT_EQ(drawn.size(), 8u + 1u + 6u);
+
+    // The shell's own paint writes the same on the picture.
+    EXPECT_EQ(Shown(30, 106 + 8), LauncherOverlay::kBackColour);
+}
+
+TEST_F(LauncherScreensTest, TheArrowsMoveTheSelectionAndPageTheList)
+{
+    using B = ScenarioChooserScreen;
+    struct Case {
+        const char* what;
+        std::vector<B::Button> clicks;
+        int selected;
+        int firstRow;
+    };
+    const Case cases[] = {
+        { "next to the last row", std::vector<B::Button>(7, B::kNextEntry), 7, 0 },
+        { "next past it scrolls one row", std::vector<B::Button>(8, B::kNextEntry), 8, 1 },
+        { "next at the end does nothing", std::vector<B::Button>(9, B::kNextEntry), 8, 1 },
+        { "page down from the top", { B::kPageDown }, 8, 8 },
+        { "page down, page up", { B::kPageDown, B::kPageUp }, 0, 0 },
+        { "page down at the last page does nothing", { B::kPageDown, B::kPageDown }, 8, 8 },
+        { "page up below row 8 goes to row 0",
+            { B::kNextEntry, B::kNextEntry, B::kNextEntry, B::kNextEntry, B::kNextEntry, B::kNextEntry, B::kNextEntry,
+                B::kNextEntry, B::kPageUp },
+            0, 0 },
+        { "previous scrolls back up", { B::kPageDown, B::kPreviousEntry }, 7, 7 },
+        { "previous at the top does nothing", { B::kPreviousEntry }, 0, 0 },
+        { "row 1 to 8 shown, page down refused",
+            { B::kNextEntry, B::kNextEntry, B::kNextEntry, B::kNextEntry, B::kNextEntry, B::kNextEntry, B::kNextEntry,
+                B::kNextEntry, B::kPageDown },
+            8, 1 },
+    };
+    WriteNineScenarios();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenChooser();
+        for (B::Button each : c.clicks)
+            ClickChooser(each);
+        EXPECT_EQ(chooser->SelectedEntry(), c.selected);
+        EXPECT_EQ(chooser->FirstListRow(), c.firstRow);
+        EXPECT_EQ(chooser->IsShown(B::kPreviousEntry), c.selected > 0);
+        EXPECT_EQ(chooser->IsShown(B::kNextEntry), c.selected < 8);
+        // The facts follow the selection.
+        const std::string name = std::string("n").append(std::to_string(8 - c.selected));
+        const std::vector<Drawn> drawn = ChooserText();
+        EXPECT_EQ(At(drawn, 457, 381)->text, name + ".scn");
+        EXPECT_EQ(At(drawn, 30, 273)->text, "About " + name + ". ");
+        EXPECT_EQ(At(drawn, 30, 106 + 16 * (c.selected - c.firstRow))->colour, ScenarioChooserScreen::kSelectedColour);
+        EXPECT_EQ(At(drawn, 30, 106)->text, "Title n" + std::to_string(8 - c.firstRow));
+    }
+}
+
+TEST_F(LauncherScreensTest, TheArrowsActOnlyWhenReleasedOverThem)
+{
+    WriteNineScenarios();
+    OpenChooser();
+    const ButtonSpec next = ScenarioChooserScreen::kButtons[ScenarioChooserScreen::kNextEntry];
+    Press(Centre(next));
+    EXPECT_EQ(chooser->GetButton(ScenarioChooserScreen::kNextEntry)->State(), 1);
+    Release({ next.x + next.w, next.y });
+    EXPECT_EQ(chooser->GetButton(ScenarioChooserScreen::kNextEntry)->State(), 0);
+    EXPECT_EQ(chooser->SelectedEntry(), 0);
+    Press({ next.x, next.y });
+    Release({ next.x + next.w - 1, next.y + next.h - 1 });
+    EXPECT_EQ(chooser->SelectedEntry(), 1);
+    // Start and Quit released elsewhere do nothing either.
+    ClickChooser(ScenarioChooserScreen::kBack);
+    shell->RequestScreen(LauncherShell::kScenarioChooser);
+    Press(Centre(ScenarioChooserScreen::kButtons[ScenarioChooserScreen::kStart]));
+    Release({ 400, 10 });
+    Press(Centre(ScenarioChooserScreen::kButtons[ScenarioChooserScreen::kQuit]));
+    Release({ 400, 10 });
+    EXPECT_EQ(shell->RequestedScreen(), LauncherShell::kScenarioChooser);
+    EXPECT_TRUE(services.processes.spawns.empty());
+    Click(Centre(ScenarioChooserScreen::kButtons[ScenarioChooserScreen::kQuit]));
+    EXPECT_EQ(shell->RequestedScreen(), LauncherShell::kQuit);
+    EXPECT_TRUE(services.processes.spawns.empty());
+}
+
+TEST_F(LauncherScreensTest, TheDescriptionScrollsOnThePressWithinItsLines)
+{
+    // Twenty words of 30 letters: one line each.
+    std::string description;
+    for (int i = 0; i < 20; ++i)
+        description += std::string(28, char('a' + i)) + std::to_string(i % 10) + " ";
+    dir.Write("long.scn", Scenario("Long", 5, 60, 0, "note", "6 Jun 1944", description));
+    OpenChooser();
+    ASSERT_EQ(shell->m_wrappedLineTable.m_wrappedLineCount, 20);
+    using B = ScenarioChooserScreen;
+    EXPECT_FALSE(chooser->IsShown(B::kDescriptionUp));
+    EXPECT_TRUE(chooser->IsShown(B::kDescriptionDown));
+    Press(Centre(B::kButtons[B::kDescriptionUp]));
+    EXPECT_EQ(shell->m_wrappedLineTable.m_firstWrappedLine, 0);
+    for (int i = 1; i <= 12; ++i) {
+        Press(Centre(B::kButtons[B::kDescriptionDown]));
+        EXPECT_EQ(chooser->GetButton(B::kDescriptionDown)->State(), 0) << "never lit";
+        EXPECT_EQ(shell->m_wrappedLineTable.m_firstWrappedLine, i);
+    }
+    Press(Centre(B::kButtons[B::kDescriptionDown]));
+    EXPECT_EQ(shell->m_wrappedLineTable.m_firstWrappedLine, 12) << "the last eight lines are shown";
+    EXPECT_FALSE(chooser->IsShown(B::kDescriptionDown));
+    std::vector<Drawn> drawn = ChooserText();
+    EXPECT_EQ(At(drawn, 30, 273)->text, std::string(28, char('a' + 12)) + "2");
+    EXPECT_EQ(At(drawn, 30, 273 + 16 * 7)->text, std::string(28, char('a' + 19)) + "9 ");
+    Press(Centre(B::kButtons[B::kDescriptionUp]));
+    EXPECT_EQ(shell->m_wrappedLineTable.m_firstWrappedLine, 11);
+    EXPECT_TRUE(chooser->IsShown(B::kDescriptionUp));
+
+    // Back, and on to a list without files: no arrows are left of it.
+    ClickChooser(B::kBack);
+    Tick();
+    Click(Centre(MainMenuScreen::kButtons[MainMenuScreen::kBattle]));
+    Tick();
+    Click(Centre(GameTypeScreen::kButtons[GameTypeScreen::kTypeC]));
+    Click(Centre(GameTypeScreen::kButtons[GameTypeScreen::kSavedBattle]));
+    Tick();
+    ASSERT_EQ(shell->CurrentScreen(), LauncherShell::kScenarioChooser);
+    EXPECT_TRUE(shell->m_scenarioList.entries.empty());
+    EXPECT_FALSE(chooser->IsShown(B::kDescriptionUp));
+    EXPECT_FALSE(chooser->IsShown(B::kDescriptionDown));
+    Press(Centre(B::kButtons[B::kDescriptionDown]));
+    EXPECT_EQ(shell->m_wrappedLineTable.m_firstWrappedLine, 0);
+}
+
+TEST_F(LauncherScreensTest, TheSortButtonsAreExclusiveAndListTheFolderAgain)
+{
+    using B = ScenarioChooserScreen;
+    struct Case {
+        B::Button button;
+        std::int32_t key;
+        const char* first;
+    };
+    const Case cases[] = {
+        { B::kSortByLengthButton, kSortByLength, "n4.scn" },
+        { B::kSortByDateButton, kSortByDate, "n6.scn" },
+        { B::kSortBySideButton, kSortBySide, "n2.scn" },
+        { B::kSortByFileNameButton, kSortByFileName, "n0.scn" },
+        { B::kSortByNoteButton, kSortByNote, "n1.scn" },
+        { B::kSortBySizeButton, kSortBySize, "n8.scn" },
+    };
+    WriteNineScenarios();
+    OpenChooser();
+    int files = 9;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first);
+        ClickChooser(B::kNextEntry);
+        ClickChooser(B::kNextEntry);
+        // Last by every key.
+        dir.Write(std::string("z").append(std::to_string(files)).append(".scn"),
+            Scenario("Extra", 900, 6000, 1, "z", "1 Jan 1999"));
+        ++files;
+        const ButtonSpec spec = B::kButtons[c.button];
+        Press({ spec.x + spec.w - 1, spec.y }); // its top-right pixel
+        EXPECT_EQ(shell->m_sortMode, c.key);
+        for (int i = B::kFirstSortButton; i < B::kButtonCount; ++i)
+            EXPECT_EQ(chooser->GetButton(B::Button(i))->State(), i == c.button ? 1 : 0) << i;
+        EXPECT_EQ(chooser->SelectedEntry(), 0);
+        EXPECT_EQ(chooser->FirstListRow(), 0);
+        EXPECT_EQ(shell->m_scenarioList.entries.size(), std::size_t(files)) << "the folder is read again";
+        EXPECT_EQ(shell->m_scenarioList.entries[0].name, c.first);
+        Release({ spec.x + spec.w - 1, spec.y });
+        EXPECT_EQ(chooser->GetButton(c.button)->State(), 1) << "stays lit";
+    }
+    // Beside a sort button: nothing changes.
+    const ButtonSpec note = B::kButtons[B::kSortByNoteButton];
+    Click({ note.x - 1, note.y + 5 });
+    Click({ note.x + 5, note.y + note.h });
+    EXPECT_EQ(shell->m_sortMode, kSortBySize);
+}
+
+TEST_F(LauncherScreensTest, ThePictureIsTheEntrysOwnOrTheSplash)
+{
+    dir.Write("a.scn", Scenario("With", 1, 60, 0, "n", "1 Jan 1944"));
+    dir.Write("b.scn", Scenario("Without", 30, 60, 0, "n", "1 Jan 1944"));
+    platform::gfx::Surface own(300, 200, Rgb(200, 40, 40));
+    own.Fill({ 0, 0, 10, 10 }, Rgb(40, 200, 40));
+    platform::gfx::WriteBmpFile(dir.Path("A.BMP"), own);
+    platform::gfx::WriteBmpFile(dir.Path("Brindlewick.bmp"), platform::gfx::Surface(256, 126, Rgb(40, 40, 200)));
+    OpenChooser();
+    EXPECT_EQ(Shown(338, 106), Reduce16(Rgb(40, 200, 40))) << "the top-left corner at (338, 106)";
+    EXPECT_EQ(Shown(338 + 255, 106 + 125), Reduce16(Rgb(200, 40, 40)));
+    EXPECT_NE(Shown(338 + 256, 106 + 50), Reduce16(Rgb(200, 40, 40))) << "256 columns only";
+    EXPECT_NE(Shown(338 + 50, 106 + 126), Reduce16(Rgb(200, 40, 40))) << "126 rows only";
+    ClickChooser(ScenarioChooserScreen::kNextEntry);
+    EXPECT_EQ(Shown(338 + 100, 106 + 60), Reduce16(Rgb(40, 40, 200)));
+    ClickChooser(ScenarioChooserScreen::kPreviousEntry);
+    EXPECT_EQ(Shown(338 + 100, 106 + 60), Reduce16(Rgb(200, 40, 40)));
+}
+
+TEST_F(LauncherScreensTest, SavedBattlesShowTheirFactsWithoutASizeAndAnEmptyListShowsNothing)
+{
+    dir.Write("Move3.btl", Scenario("Saved one", 30, 120, 2, "", ""));
+    OpenChooser('S', false);
+    const std::vector<Drawn> drawn = ChooserText();
+    constexpr Pixel kText = ScenarioChooserScreen::kTextColour;
+    EXPECT_EQ(At(drawn, 30, 106), (Drawn { 30, 106, "Saved one", ScenarioChooserScreen::kSelectedColour }));
+    EXPECT_FALSE(At(drawn, 338, 50)) << "no size for a saved battle";
+    EXPECT_FALSE(At(drawn, 457, 342)) << "side 2 is no side";
+    EXPECT_FALSE(At(drawn, 30, 273)) << "no description";
+    EXPECT_EQ(At(drawn, 457, 260), (Drawn { 457, 260, "20", kText }));
+    EXPECT_EQ(At(drawn, 457, 381), (Drawn { 457, 381, "Move3.btl", kText }));
+    EXPECT_EQ(At(drawn, 457, 301), (Drawn { 457, 301, "", kText }));
+    EXPECT_EQ(At(drawn, 457, 423), (Drawn { 457, 423, "", kText }));
+
+    // 'C' lists no files at all.
+    OpenChooser('C', false);
+    EXPECT_TRUE(shell->m_scenarioList.entries.empty());
+    EXPECT_TRUE(ChooserText().empty());
+    EXPECT_FALSE(chooser->Picture().HasPixels());
+    for (auto arrow : { ScenarioChooserScreen::kPageDown, ScenarioChooserScreen::kPageUp,
+             ScenarioChooserScreen::kNextEntry, ScenarioChooserScreen::kPreviousEntry })
+        ClickChooser(arrow);
+    EXPECT_EQ(chooser->SelectedEntry(), 0);
+    EXPECT_FALSE(chooser->IsShown(ScenarioChooserScreen::kPreviousEntry));
+    EXPECT_FALSE(chooser->IsShown(ScenarioChooserScreen::kNextEntry));
+}
+
+TEST_F(LauncherScreensTest, StartRunsTheMainProgramWithTheGameTypesArguments)
+{
+    struct Case {
+        char letter;
+        bool newGame;
+        const char* file; // written, then listed
+        std::vector<std::string> args;
+    };
+    const Case cases[] = {
+        { 'S', true, "Bridge.SCN", { "Bridge.SCN" } }, { 'H', true, "Bridge.SCN", { "-t", "Bridge.SCN" } },
+        { 'E', false, "Move3.BTE", { "-e", "-o", "Move3.BTE" } }, { 'M', false, "Net.btx", { "-h", "-o", "Net.btx" } },
+        { 'H', false, "Seat.BTT", { "-t", "-o", "Seat.BTT" } }, { 'S', false, "Saved.btl", { "-o", "Saved.btl" } },
+        { 'C', false, "Bridge.SCN", { "-c", "-o" } }, // an empty list
+    };
+    dir.Write("xbackg1.wav", WaveBytes(std::string(11025, char(0xFF))));
+    services.profile.SetString("Install", "CDROM", dir.Path().string());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.letter << c.newGame << c.file);
+        for (const auto& entry : fs::directory_iterator(dir.Path())) {
+            const std::string ext = entry.path().extension().string();
+            if (ext != ".bmp" && ext != ".wav")
+                fs::remove(entry.path());
+        }
+        dir.Write(c.file, Scenario("Title", 5, 60, 0, "note", "1 Jan 1944"));
+        services.processes.spawns.clear();
+        services.dialogs.modelessShown.clear();
+        OpenChooser(c.letter, c.newGame);
+        EXPECT_TRUE(shell->IsMusicPlaying());
+        ClickChooser(ScenarioChooserScreen::kStart);
+        ASSERT_EQ(services.processes.spawns.size(), 1u);
+        EXPECT_EQ(services.processes.spawns[0].program, "vl");
+        EXPECT_EQ(services.processes.spawns[0].args, c.args);
+        EXPECT_FALSE(shell->IsMusicPlaying());
+        EXPECT_EQ(services.dialogs.modelessShown, (std::vector<std::string> { "Dialog147" }));
+        EXPECT_EQ(shell->RequestedScreen(), LauncherShell::kQuit);
+        Tick();
+        EXPECT_FALSE(host->IsOpen()) << "the launcher ends";
+    }
+}
+
+TEST_F(LauncherScreensTest, AMainProgramThatDoesNotStartIsToldAndTheChooserStays)
+{
+    dir.Write("Bridge.SCN", Scenario("Title", 5, 60, 0, "note", "1 Jan 1944"));
+    dir.Write("xbackg1.wav", WaveBytes(std::string(11025, char(0xFF))));
+    services.profile.SetString("Install", "CDROM", dir.Path().string());
+    OpenChooser();
+    services.processes.succeed = false;
+    ClickChooser(ScenarioChooserScreen::kStart);
+    ASSERT_EQ(services.boxes.shown.size(), 1u);
+    EXPECT_EQ(services.boxes.shown[0].caption, "Error");
+    EXPECT_EQ(services.dialogs.modelessShown, (std::vector<std::string> { "Dialog147" }));
+    EXPECT_EQ(services.dialogs.modelessClosed, (std::vector<std::string> { "Dialog147" }));
+    EXPECT_FALSE(shell->IsMusicPlaying());
+    Tick();
+    EXPECT_EQ(shell->CurrentScreen(), LauncherShell::kScenarioChooser);
+    EXPECT_TRUE(host->IsOpen());
+    services.processes.succeed = true;
+    ClickChooser(ScenarioChooserScreen::kStart);
+    EXPECT_EQ(services.processes.spawns.size(), 2u) << "a second try";
+    EXPECT_EQ(shell->RequestedScreen(), LauncherShell::kQuit);
 }
 
 } // namespace
