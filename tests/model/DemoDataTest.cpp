@@ -992,8 +992,12 @@ TEST_F(DemoDataTest, ScenariosWriteBackIdenticallyAfterOneNormalisingWrite)
         const std::string second = game.Write();
         EXPECT_TRUE(second == first) << FirstDifference(second, first);
         if (c.version == 10) {
-            EXPECT_TRUE(first == stored) << "the demo is stored as the writer writes it; "
-                                         << FirstDifference(first, stored);
+            // The note, date and description after the final number are the
+            // launcher's: the battle does not carry them.
+            const std::string battle = stored.substr(0, std::min(stored.size(), first.size()));
+            EXPECT_TRUE(first == battle) << "the demo is stored as the writer writes it; "
+                                         << FirstDifference(first, battle);
+            EXPECT_EQ(stored.substr(battle.size()).rfind("Demonstration battle\nJul 18 1944\n", 0), 0u);
         } else {
             EXPECT_EQ(SplitLines(first).at(0), "10");
         }
