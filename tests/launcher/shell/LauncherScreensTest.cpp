@@ -593,6 +593,15 @@ TEST_F(LauncherScreensTest, TheSortButtonsAreExclusiveAndListTheFolderAgain)
         { B::kSortByNoteButton, kSortByNote, "n1.scn" },
         { B::kSortBySizeButton, kSortBySize, "n8.scn" },
     };
+    // The flip of a sort button is heard; nothing else plays.
+    dir.Write("FlipButton.wav", WaveBytes(std::string(1102, char(0xFF))));
+    services.profile.SetString("Install", "CDROM", dir.Path().string());
+    const auto loud = [&] {
+        int n = 0;
+        for (const std::int16_t sample : device.Pull(1000))
+            n += sample > 20000;
+        return n;
+    };
     WriteNineScenarios();
     OpenChooser();
     int files = 9;
@@ -613,8 +622,10 @@ TEST_F(LauncherScreensTest, TheSortButtonsAreExclusiveAndListTheFolderAgain)
         EXPECT_EQ(chooser->FirstListRow(), 0);
         EXPECT_EQ(shell->m_scenarioList.entries.size(), std::size_t(files)) << "the folder is read again";
         EXPECT_EQ(shell->m_scenarioList.entries[0].name, c.first);
+        EXPECT_GT(loud(), 1000) << "the flip";
         Release({ spec.x + spec.w - 1, spec.y });
         EXPECT_EQ(chooser->GetButton(c.button)->State(), 1) << "stays lit";
+        device.Pull(8000);
     }
     // Beside a sort button: nothing changes.
     const ButtonSpec note = B::kButtons[B::kSortByNoteButton];
