@@ -997,7 +997,7 @@ TEST_F(DemoDataTest, ScenariosWriteBackIdenticallyAfterOneNormalisingWrite)
             const std::string battle = stored.substr(0, std::min(stored.size(), first.size()));
             EXPECT_TRUE(first == battle) << "the demo is stored as the writer writes it; "
                                          << FirstDifference(first, battle);
-            EXPECT_EQ(stored.substr(battle.size()).rfind("Demonstration battle\nJul 18 1944\n", 0), 0u);
+            EXPECT_EQ(stored.substr(battle.size()).rfind("Demo battle\nJul 18 1944\n", 0), 0u);
         } else {
             EXPECT_EQ(SplitLines(first).at(0), "10");
         }
