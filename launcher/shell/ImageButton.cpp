@@ -22,3 +22,11 @@ void ImageButton::Draw(platform::gfx::Surface& target) const
     if (m_state == 0 || m_state == 1)
         BlitKeyedToTarget(target, m_x, m_y, m_faces[m_state], 0, 0, m_w - 1, m_h - 1);
 }
+
+ImageButton MakeButton(const ButtonSpec& spec, const Image16& sheet)
+{
+    ImageButton button(spec.x, spec.y, spec.w, spec.h);
+    button.CopyFace(0, sheet, spec.normalX, spec.normalY);
+    button.CopyFace(1, sheet, spec.litX, spec.litY);
+    return button;
+}

@@ -27,3 +27,14 @@ private:
     int m_state = 0;
     Image16 m_faces[2];
 };
+
+// A row of a screen's button table: the rectangle, then the top-left corners
+// of the normal and the lit face on the sheet.
+struct ButtonSpec {
+    int x, y, w, h;
+    int normalX, normalY;
+    int litX, litY;
+};
+
+// The button of the row, both faces cut from the sheet.
+ImageButton MakeButton(const ButtonSpec& spec, const Image16& sheet);

@@ -15,6 +15,8 @@ void LauncherOverlay::DrawTextLine(int x, int y, std::string_view text, platform
 {
     if (!text.empty() && text.back() == '\n')
         text.remove_suffix(1);
+    if (m_record)
+        m_record->push_back({ x, y, std::string(text), colour });
     platform::gfx::Canvas canvas(m_picture);
     canvas.SetFont(&m_font);
     canvas.SetTextAlign(platform::gfx::HAlign::Left, platform::gfx::VAlign::Top);

@@ -3,13 +3,24 @@
 // in the launcher's face (DejaVu Sans Bold, 16-pixel cells), each line opaque
 // on the screens' dark brown.
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/gfx/Font.h"
 #include "platform/gfx/Surface.h"
 
 class LauncherOverlay {
 public:
+    // A line as drawn: its corner, text (without the line feed) and colour.
+    struct DrawnText {
+        int x = 0;
+        int y = 0;
+        std::string text;
+        platform::gfx::Pixel colour = 0;
+        bool operator==(const DrawnText&) const = default;
+    };
+
     static constexpr platform::gfx::Pixel kBackColour = platform::gfx::Rgb(44, 39, 38);
     static platform::gfx::FontSpec FontSpec();
 
@@ -24,8 +35,11 @@ public:
     void DrawTextLine(int x, int y, std::string_view text, platform::gfx::Pixel colour);
 
     platform::gfx::Surface& Picture() { return m_picture; }
+    // Tests: every line drawn from now on is also added to the list.
+    void RecordInto(std::vector<DrawnText>* record) { m_record = record; }
 
 private:
+    std::vector<DrawnText>* m_record = nullptr;
     platform::gfx::Surface& m_picture;
     const platform::gfx::Font& m_font;
 };

@@ -30,3 +30,8 @@ public:
     virtual bool OnTimer() { return false; }
     virtual void OnKey(std::uint32_t /*key*/) { }
 };
+
+// The handlers most screens share: a timer with nothing to animate, and keys
+// that do nothing.
+inline bool AnimateStaticScreen() { return false; }
+inline void HandleCampaignStatusKey(std::uint32_t /*key*/) { }

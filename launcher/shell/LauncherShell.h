@@ -28,6 +28,7 @@
 #include "launcher/shell/LeaderPortraits.h"
 #include "launcher/shell/MciAudioPlayer.h"
 #include "launcher/shell/PleaseWait.h"
+#include "launcher/shell/ScenarioFileList.h"
 #include "platform/audio/StreamPlayer.h"
 #include "platform/core/Services.h"
 #include "platform/gfx/Font.h"
@@ -47,6 +48,10 @@ public:
     static constexpr int kWidth = 640;
     static constexpr int kHeight = 480;
     static constexpr ScreenId kMainMenu = 0;
+    static constexpr ScreenId kGameType = 1;
+    static constexpr ScreenId kCampaignSelect = 2;
+    static constexpr ScreenId kRandomMap = 6;
+    static constexpr ScreenId kScenarioChooser = 8;
     static constexpr ScreenId kCampaignStatus = 4;
     static constexpr ScreenId kCommanderFate = 13;
     static constexpr ScreenId kQuit = 99;
@@ -107,6 +112,18 @@ public:
     // the end; without one the launcher just ends. A "qb" that does not
     // start is told and the launcher stays.
     void ExitThroughQb();
+
+    // What the game-type screen chose, for the chooser: the type letter ('S'
+    // against the computer, 'M' hosting, 'C' joining a network battle, 'E'
+    // by e-mail, 'H' hot seat) and a new scenario or a saved battle.
+    char m_gameTypeLetter = 'S';
+    bool m_newGame = true;
+    GameSelection CurrentGameSelection() const { return { m_gameTypeLetter, m_newGame }; }
+    // The listed battle files, their sort order and the display lines that
+    // the chooser and the campaign screens fill and show.
+    ScenarioFileList m_scenarioList;
+    std::int32_t m_sortMode = kSortBySize;
+    WrappedLineTable m_wrappedLineTable;
 
     // After "-k": what the first screen shows.
     bool m_fateCampaignOver = false;

@@ -56,10 +56,10 @@ TEST_F(FrameFileTest, SaveWithoutAPathBecomesSaveAs)
 
 TEST_F(FrameFileTest, ScenarioTextTravelsWithTheBattle)
 {
-    // A scenario with its text after the battle, started, saved and opened.
-    // (the demo's own text replaced)
-    const std::string demo = ReadFileText(dir.Path("demo.scn"));
-    const std::string battle = demo.substr(0, demo.find("Crossing at Saint-Ovrin\n"));
+    // A scenario with its text after the battle, started, saved and opened:
+    // the demo's battle up to its final number, with a text of the test's.
+    std::string battle = ReadFileText(dir.Path("demo.scn"));
+    battle.resize(battle.find('\n', battle.rfind("\n0 -1\n") + 6) + 1);
     dir.Write("texted.scn", battle + "Saint-Ovrin\nThe crossing\nLine one\nLine two\n");
     ConfirmChooseDialog();
     Start(Scenario("texted.scn"));

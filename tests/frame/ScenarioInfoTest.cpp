@@ -66,11 +66,11 @@ protected:
 
 TEST_F(ScenarioInfoTest, DemoTextIsReadAndWrittenBackUnchanged)
 {
-    EXPECT_EQ(frame->GetScenarioTitle(), "Crossing at Saint-Ovrin");
-    EXPECT_EQ(frame->GetScenarioSubtitle(), "Meeting engagement at first light");
+    EXPECT_EQ(frame->GetScenarioTitle(), "Demo battle");
+    EXPECT_EQ(frame->GetScenarioSubtitle(), "Jul 18 1944");
     ASSERT_EQ(frame->GetDescriptionLines().size(), 3u);
     const std::string demo = ReadFileText(dir.Path("demo.scn"));
-    const std::string text = demo.substr(demo.find("Crossing at Saint-Ovrin\n"));
+    const std::string text = demo.substr(demo.find("Demo battle\n"));
     std::ostringstream out;
     ASSERT_TRUE(frame->WriteScenarioText(out));
     EXPECT_EQ(out.str(), text);
@@ -90,13 +90,13 @@ TEST_F(ScenarioInfoTest, PageTextsAtTheirPoints)
             return 0;
         }
         EXPECT_EQ(pieces[0], (Piece { game.GetBattleTitle().str(), { 108, 122 } }));
-        EXPECT_EQ(pieces[1], (Piece { "Meeting engagement at first light", { 108, 173 } }));
+        EXPECT_EQ(pieces[1], (Piece { "Jul 18 1944", { 108, 173 } }));
         EXPECT_EQ(pieces[2], (Piece { std::to_string(game.GetTurnCount()), { 108, 224 } }));
         EXPECT_EQ(pieces[3].at, (Point { 108, 275 }));
         EXPECT_EQ(pieces[3].text, WeatherName(12, game.m_map.GetRegion() == 2, false));
         EXPECT_EQ(pieces[4], (Piece { "Mud", { 59, 328 } }));
         EXPECT_EQ(pieces[5], (Piece { "Night (12)", { 161, 328 } }));
-        EXPECT_EQ(pieces.back(), (Piece { "Crossing at Saint-Ovrin", { 228, 328 }, false }));
+        EXPECT_EQ(pieces.back(), (Piece { "Demo battle", { 228, 328 }, false }));
         EXPECT_EQ(pieces[6].at, (Point { 228, 121 })) << "the description's first word";
         // The page is the picture's size, centred on the frame; white text on it.
         EXPECT_EQ(controls.ScreenRect().GetSize(), (Size { 436, 360 }));

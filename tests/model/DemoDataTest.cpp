@@ -992,13 +992,12 @@ TEST_F(DemoDataTest, ScenariosWriteBackIdenticallyAfterOneNormalisingWrite)
         const std::string second = game.Write();
         EXPECT_TRUE(second == first) << FirstDifference(second, first);
         if (c.version == 10) {
-            // The scenario's own text (title, subtitle, description) follows
-            // the battle; the main window reads and writes it.
+            // The note, date and description after the final number are the
+            // launcher's: the battle does not carry them.
             const std::string battle = stored.substr(0, std::min(stored.size(), first.size()));
             EXPECT_TRUE(first == battle) << "the demo is stored as the writer writes it; "
                                          << FirstDifference(first, battle);
-            const std::string rest = stored.substr(battle.size());
-            EXPECT_TRUE(rest.empty() || rest.starts_with("Crossing at Saint-Ovrin\n")) << "only the demo has a text";
+            EXPECT_EQ(stored.substr(battle.size()).rfind("Demo battle\nJul 18 1944\n", 0), 0u);
         } else {
             EXPECT_EQ(SplitLines(first).at(0), "10");
         }

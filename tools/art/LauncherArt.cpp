@@ -401,6 +401,214 @@ namespace {
         DrawStrokeText(s, { 8, 4 }, "V", Rgb(250, 220, 120), 2);
     }
 
+    // The screens' backdrops: a dark olive ground with a bevelled border,
+    // labels in stroke letters beside the spots where the buttons sit, and
+    // flat panels under the text the launcher writes. The panels' colour
+    // becomes (49, 41, 41) in the launcher's colours, the nearest it has to
+    // the text's own back colour (44, 39, 38).
+    constexpr Pixel kGround = Rgb(74, 66, 44);
+    constexpr Pixel kPanel = Rgb(48, 40, 40);
+    constexpr Pixel kLabel = Rgb(224, 200, 128);
+    constexpr Pixel kTitle = Rgb(250, 220, 120);
+    constexpr Pixel kTitleShadow = Rgb(40, 32, 24);
+
+    int TextWidth(std::string_view text, int scale) { return int(text.size()) * 8 * scale; }
+
+    void Title(Surface& s, int y, std::string_view text, int scale)
+    {
+        const int x = (s.Width() - TextWidth(text, scale)) / 2;
+        DrawStrokeText(s, { x + scale, y + scale }, text, kTitleShadow, scale);
+        DrawStrokeText(s, { x, y }, text, kTitle, scale);
+    }
+
+    // A label at double size, or at single size where that would run off the
+    // picture; vertically centred on a spot `height` pixels high.
+    void Label(Surface& s, Point at, int height, std::string_view text)
+    {
+        const int scale = at.x + TextWidth(text, 2) <= s.Width() - 8 ? 2 : 1;
+        const int textHeight = 14 * scale;
+        DrawStrokeText(s, { at.x, at.y + (height - textHeight) / 2 }, text, kLabel, scale);
+    }
+
+    // A sunken panel: the rectangle itself in the panel colour, its rim just
+    // outside.
+    void Panel(Surface& s, Rect r)
+    {
+        s.Fill({ r.left - 2, r.top - 2, r.right + 2, r.bottom + 2 }, Darker(kGround, 30));
+        s.Fill({ r.left, r.bottom, r.right + 2, r.bottom + 2 }, Lighter(kGround, 40));
+        s.Fill({ r.right, r.top, r.right + 2, r.bottom + 2 }, Lighter(kGround, 40));
+        s.Fill(r, kPanel);
+    }
+
+    void Ground(Surface& s)
+    {
+        const int w = s.Width(), h = s.Height();
+        for (int y = 0; y < h; ++y) {
+            // Faint horizontal bands, like a canvas map case.
+            const int shade = (y / 3) % 2 == 0 ? 0 : 4;
+            s.Fill({ 0, y, w, y + 1 }, Lighter(kGround, shade));
+        }
+        s.Fill({ 0, 0, w, 4 }, Lighter(kGround, 60));
+        s.Fill({ 0, 0, 4, h }, Lighter(kGround, 60));
+        s.Fill({ 0, h - 4, w, h }, Darker(kGround, 40));
+        s.Fill({ w - 4, 0, w, h }, Darker(kGround, 40));
+        s.Fill({ 10, 10, w - 10, 12 }, Darker(kGround, 30));
+        s.Fill({ 10, h - 12, w - 10, h - 10 }, Darker(kGround, 30));
+        s.Fill({ 10, 10, 12, h - 10 }, Darker(kGround, 30));
+        s.Fill({ w - 12, 10, w - 10, h - 10 }, Darker(kGround, 30));
+    }
+
+    // A small hex-and-arrow emblem, to give the menu a centre.
+    void Emblem(Surface& s, Point centre, int radius)
+    {
+        Canvas canvas(s);
+        canvas.SetPen(Pen { Rgb(200, 176, 110), 3 });
+        canvas.SetBrush(Brush { Rgb(96, 104, 64) });
+        std::vector<Point> hex;
+        static constexpr int kX[] = { 2, 1, -1, -2, -1, 1 };
+        static constexpr int kY[] = { 0, 2, 2, 0, -2, -2 };
+        for (int i = 0; i < 6; ++i)
+            hex.push_back({ centre.x + kX[i] * radius / 2, centre.y + kY[i] * radius * 7 / 16 });
+        canvas.Polygon(hex);
+        canvas.SetPen(Pen { Rgb(240, 80, 40), 4 });
+        canvas.MoveTo({ centre.x - radius / 2, centre.y + radius / 4 });
+        canvas.LineTo({ centre.x + radius / 2, centre.y - radius / 4 });
+        canvas.LineTo({ centre.x + radius / 4, centre.y - radius / 4 });
+    }
+
+    void DrawMainMenu(Surface& s)
+    {
+        Ground(s);
+        Title(s, 30, "VELMORA", 5);
+        Title(s, 118, "TACTICAL BATTLES", 2);
+        Label(s, { 115, 193 }, 32, "BATTLE");
+        Label(s, { 115, 254 }, 32, "CAMPAIGN");
+        Label(s, { 360, 162 }, 32, "SCENARIO EDITOR");
+        Label(s, { 360, 223 }, 32, "RANDOM MAP");
+        // Too long for one line at double size.
+        DrawStrokeText(s, { 360, 282 }, "ORGANISATION", kLabel, 2);
+        DrawStrokeText(s, { 362, 312 }, "EDITOR", kLabel, 2);
+        Emblem(s, { 160, 370 }, 60);
+    }
+
+    void DrawGameType(Surface& s)
+    {
+        Ground(s);
+        Title(s, 30, "GAME TYPE", 4);
+        Label(s, { 115, 105 }, 32, "NEW SCENARIO");
+        Label(s, { 375, 105 }, 32, "SAVED BATTLE");
+        static constexpr std::string_view kTypes[]
+            = { "AGAINST THE COMPUTER", "HOST A NETWORK GAME", "JOIN A NETWORK GAME", "PLAY BY E-MAIL", "HOT SEAT" };
+        for (int i = 0; i < 5; ++i)
+            Label(s, { 304, 171 + 50 * i }, 29, kTypes[i]);
+        Label(s, { 40, 171 }, 29, "HOW TO PLAY:");
+    }
+
+    void DrawChooser(Surface& s)
+    {
+        Ground(s);
+        DrawStrokeText(s, { 24, 30 }, "CHOOSE A BATTLE", kTitle, 2);
+        DrawStrokeText(s, { 24, 84 }, "BATTLES", kLabel, 1);
+        Panel(s, { 24, 102, 298, 236 });
+        DrawStrokeText(s, { 24, 249 }, "DESCRIPTION", kLabel, 1);
+        Panel(s, { 24, 269, 298, 405 });
+        // The picture's frame, and the facts beside their sort keys.
+        Panel(s, { 338, 106, 594, 232 });
+        Label(s, { 420, 43 }, 32, "SIZE");
+        Panel(s, { 336, 48, 376, 68 });
+        static constexpr std::string_view kFacts[] = { "LENGTH", "DATE", "SIDE", "FILE", "NOTE" };
+        static constexpr int kFactY[] = { 248, 290, 330, 371, 411 };
+        static constexpr int kTextY[] = { 260, 301, 342, 381, 423 };
+        for (int i = 0; i < 5; ++i) {
+            Label(s, { 344, kFactY[i] }, 32, kFacts[i]);
+            Panel(s, { 453, kTextY[i] - 2, 600, kTextY[i] + 18 });
+        }
+    }
+
+    // The pictures of the two demonstration battles: a river crossing by a
+    // village, and a road between hedges under a grey sky.
+    void Sky(Surface& s, Pixel top, Pixel bottom)
+    {
+        const int h = s.Height();
+        for (int y = 0; y < h; ++y) {
+            const auto mix = [&](int a, int b) { return a + (b - a) * y / h; };
+            s.Fill({ 0, y, s.Width(), y + 1 },
+                Rgb(mix(platform::gfx::RedOf(top), platform::gfx::RedOf(bottom)),
+                    mix(platform::gfx::GreenOf(top), platform::gfx::GreenOf(bottom)),
+                    mix(platform::gfx::BlueOf(top), platform::gfx::BlueOf(bottom))));
+        }
+    }
+
+    void House(Surface& s, int x, int ground, int w, Pixel wall)
+    {
+        s.Fill({ x, ground - w * 2 / 3, x + w, ground }, wall);
+        Canvas canvas(s);
+        canvas.SetPen(Pen::None());
+        canvas.SetBrush(Brush { Rgb(150, 60, 40) });
+        const std::vector<Point> roof { { x - 2, ground - w * 2 / 3 }, { x + w / 2, ground - w * 2 / 3 - w / 2 },
+            { x + w + 2, ground - w * 2 / 3 } };
+        canvas.Polygon(roof);
+        s.Fill({ x + w / 3, ground - w / 3, x + w / 3 + 4, ground }, Rgb(70, 50, 30));
+    }
+
+    void DrawDemoPicture(Surface& s)
+    {
+        const int w = s.Width(), h = s.Height();
+        Sky(s, Rgb(90, 130, 200), Rgb(200, 210, 230));
+        for (int x = 0; x < w; ++x) {
+            const int hill = 52 + std::abs((x * 5) % 120 - 60) / 6;
+            s.Fill({ x, hill, x + 1, h }, Rgb(96, 136, 72));
+            s.Fill({ x, 74, x + 1, h }, ((x / 20) % 2) ? Rgb(128, 160, 72) : Rgb(150, 170, 80));
+        }
+        // The river, across the fields, and the bridge over it.
+        s.Fill({ 0, 92, w, 106 }, Rgb(60, 100, 170));
+        s.Fill({ 0, 94, w, 96 }, Rgb(110, 150, 210));
+        s.Fill({ 150, 88, 190, 94 }, Rgb(150, 140, 120));
+        s.Fill({ 150, 94, 154, 108 }, Rgb(120, 110, 100));
+        s.Fill({ 186, 94, 190, 108 }, Rgb(120, 110, 100));
+        s.Fill({ 164, 74, 176, 88 }, Rgb(170, 150, 110));
+        House(s, 40, 80, 20, Rgb(220, 210, 180));
+        House(s, 66, 82, 16, Rgb(200, 190, 160));
+        House(s, 92, 80, 22, Rgb(210, 200, 170));
+        // A church tower.
+        s.Fill({ 120, 46, 130, 82 }, Rgb(190, 180, 160));
+        Canvas canvas(s);
+        canvas.SetPen(Pen::None());
+        canvas.SetBrush(Brush { Rgb(90, 90, 110) });
+        const std::vector<Point> spire { { 118, 46 }, { 125, 30 }, { 132, 46 } };
+        canvas.Polygon(spire);
+        DrawStrokeText(s, { 8, 108 }, "SAINT-OVRIN", Rgb(250, 240, 200), 1);
+        DrawStrokeText(s, { 200, 108 }, "1944", Rgb(250, 240, 200), 1);
+    }
+
+    void DrawDelayingPicture(Surface& s)
+    {
+        const int w = s.Width(), h = s.Height();
+        Sky(s, Rgb(120, 130, 140), Rgb(190, 190, 190));
+        for (int x = 0; x < w; ++x) {
+            const int hill = 60 + std::abs((x * 3) % 160 - 80) / 8;
+            s.Fill({ x, hill, x + 1, h }, Rgb(90, 120, 70));
+        }
+        // The road, running into the distance between two hedges.
+        Canvas canvas(s);
+        canvas.SetPen(Pen::None());
+        canvas.SetBrush(Brush { Rgb(150, 130, 100) });
+        const std::vector<Point> road { { 120, 66 }, { 136, 66 }, { 200, h }, { 56, h } };
+        canvas.Polygon(road);
+        canvas.SetBrush(Brush { Rgb(50, 90, 40) });
+        const std::vector<Point> left { { 112, 64 }, { 118, 64 }, { 48, h }, { 24, h } };
+        const std::vector<Point> right { { 138, 64 }, { 144, 64 }, { 232, h }, { 208, h } };
+        canvas.Polygon(left);
+        canvas.Polygon(right);
+        // Two trees.
+        canvas.SetBrush(Brush { Rgb(60, 100, 50) });
+        canvas.Ellipse({ 20, 30, 52, 62 });
+        canvas.Ellipse({ 200, 36, 228, 64 });
+        s.Fill({ 34, 60, 38, 72 }, Rgb(90, 60, 40));
+        s.Fill({ 212, 62, 216, 72 }, Rgb(90, 60, 40));
+        DrawStrokeText(s, { 8, 8 }, "DELAYING ACTION", Rgb(250, 240, 200), 1);
+    }
+
 } // namespace
 
 std::span<const LauncherCell> ControlsCells() { return kControls; }
@@ -443,6 +651,16 @@ bool DrawLauncherArt(std::string_view recipe, Surface& s)
         DrawSplash(s);
     else if (recipe == "launchericon")
         DrawIcon(s);
+    else if (recipe == "launchermenu")
+        DrawMainMenu(s);
+    else if (recipe == "launchergametype")
+        DrawGameType(s);
+    else if (recipe == "launcherchooser")
+        DrawChooser(s);
+    else if (recipe == "launcherdemo")
+        DrawDemoPicture(s);
+    else if (recipe == "launcherdelaying")
+        DrawDelayingPicture(s);
     else
         return false;
     return true;

@@ -158,7 +158,8 @@ TEST(LauncherArt, CellsStayInsideTheSheetAndApartButWhereForced)
 
 TEST(LauncherArt, BlackIsTransparentAndNothingShownTurnsTransparent)
 {
-    for (const char* file : { "controls.bmp", "controls4.bmp", "IDB_FONT.bmp", "Brindlewick.bmp", "velmoraicon.bmp" }) {
+    for (const char* file : { "controls.bmp", "controls4.bmp", "IDB_FONT.bmp", "Brindlewick.bmp", "velmoraicon.bmp",
+             "Menuscrn.bmp", "scentype.bmp", "Scenario.bmp", "demo.bmp", "delaying.bmp" }) {
         SCOPED_TRACE(file);
         const Surface picture = Draw(file);
         ASSERT_FALSE(picture.IsEmpty());
@@ -205,6 +206,40 @@ TEST(LauncherArt, EveryPrintableCharacterHasInkWithinEightColumns)
         EXPECT_EQ(ink > 0, c > 32 && c < 127) << c;
         EXPECT_EQ(outside, 0) << c;
     }
+}
+
+// The screens' backdrops are drawn whole (nothing of them is transparent),
+// and the chooser's text stands on panels of the launcher's colour nearest to
+// the text's own back colour.
+TEST(LauncherArt, BackdropsAreWholeWithTextPanelsNearTheTextsBackColour)
+{
+    for (const char* file : { "Menuscrn.bmp", "scentype.bmp", "Scenario.bmp" }) {
+        SCOPED_TRACE(file);
+        const Surface backdrop = Draw(file);
+        ASSERT_EQ(backdrop.GetSize(), (platform::Size { 640, 480 }));
+        int transparent = 0;
+        for (const Pixel p : backdrop.Pixels())
+            transparent += Reduce16(p) == 0;
+        EXPECT_EQ(transparent, 0);
+    }
+    const auto distance = [](Pixel a, Pixel b) {
+        const int r = platform::gfx::RedOf(a) - platform::gfx::RedOf(b);
+        const int g = platform::gfx::GreenOf(a) - platform::gfx::GreenOf(b);
+        const int bl = platform::gfx::BlueOf(a) - platform::gfx::BlueOf(b);
+        return r * r + g * g + bl * bl;
+    };
+    const Pixel text = platform::gfx::Rgb(44, 39, 38);
+    Pixel nearest = 0;
+    for (unsigned c = 0; c < 0x8000; ++c) {
+        const Pixel shown = Widen16(static_cast<Colour16>(c));
+        if (((c >> 10) & 1) == 0 && distance(shown, text) < distance(nearest, text))
+            nearest = shown;
+    }
+    const Surface chooser = Draw("Scenario.bmp");
+    // A point inside each panel: list, description, size, the five facts.
+    for (const auto& [x, y] : { std::pair { 32, 110 }, { 32, 280 }, { 340, 52 }, { 460, 262 }, { 460, 303 },
+             { 460, 344 }, { 460, 383 }, { 460, 425 }, { 590, 228 } })
+        EXPECT_EQ(Reduce16(chooser.GetPixel(x, y)), nearest) << x << "," << y;
 }
 
 } // namespace

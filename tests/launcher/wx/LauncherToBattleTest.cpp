@@ -1,0 +1,285 @@
+// From the main menu to a battle and back, on the virtual display with real
+// input: the built `Velmora` in a copy of the data folder, the real `vl`
+// beside it. Battle, a new scenario against the computer, the chooser sorted
+// by file name, the next entry (the demo), Start: the launcher ends with 0
+// and `vl` opens on the demo; closed as a desktop closes it, `vl` starts the
+// launcher again with "-i", which shows its main menu at once and is closed
+// too.
+
+#include <gtest/gtest.h>
+
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "launcher/shell/Colour16.h"
+#include "launcher/shell/GameTypeScreen.h"
+#include "launcher/shell/MainMenuScreen.h"
+#include "launcher/shell/ScenarioChooserScreen.h"
+#include "platform/gfx/Surface.h"
+#include "platform/wx/App.h"
+#include "platform/wx/ScreenGrab.h"
+#include "tests/TempDir.h"
+// Last: Xlib defines names (None, Window) our headers use.
+#include "tests/DesktopWindows.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::gfx::Pixel;
+using platform::gfx::Rgb;
+
+// The launcher fills the 1280 x 1024 display: its picture doubled, 32 rows
+// down.
+platform::Point ScreenPoint(int x, int y) { return { 2 * x, 32 + 2 * y }; }
+platform::Point ScreenPoint(const ButtonSpec& spec) { return ScreenPoint(spec.x + spec.w / 2, spec.y + spec.h / 2); }
+
+std::optional<platform::gfx::Surface> GrabScreen() { return platform::wx::ScreenGrab::Grab({ 0, 0, 1280, 1024 }); }
+
+Pixel PictureAt(const platform::gfx::Surface& screen, int x, int y)
+{
+    const platform::Point at = ScreenPoint(x, y);
+    return screen.GetPixel(at.x, at.y);
+}
+
+// What tells the screens apart: the main menu's battle lamp (off), the game
+// type's new-scenario lamp where the menu has none, the chooser's
+// description panel.
+const Pixel kLampOff = Reduce16(Rgb(104, 32, 24));
+const Pixel kPanel = Reduce16(Rgb(48, 40, 40));
+
+bool IsMainMenu(const platform::gfx::Surface& s) { return PictureAt(s, 91, 209) == kLampOff; }
+bool IsGameType(const platform::gfx::Surface& s)
+{
+    return PictureAt(s, 91, 121) == kLampOff && PictureAt(s, 91, 209) != kLampOff;
+}
+bool IsChooser(const platform::gfx::Surface& s) { return PictureAt(s, 26, 403) == kPanel; }
+
+// Waits up to ten seconds for the display to show what `shows` looks for.
+bool WaitForScreen(const std::function<bool(const platform::gfx::Surface&)>& shows)
+{
+    for (int i = 0; i < 200; ++i) {
+        platform::wx::ToolkitSession::ProcessPending();
+        if (const auto screen = GrabScreen(); screen && shows(*screen))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+void Screenshot(const char* name)
+{
+    if (const char* dir = std::getenv("VL_SCREENSHOT_DIR")) {
+        fs::create_directories(dir);
+        platform::wx::ScreenGrab::SavePng({ 0, 0, 1280, 1024 }, fs::path(dir) / name);
+    }
+}
+
+void ClickAt(wxUIActionSimulator& input, platform::Point at)
+{
+    input.MouseMove(at.x, at.y);
+    wxMilliSleep(60);
+    input.MouseDown(wxMOUSE_BTN_LEFT);
+    wxMilliSleep(60);
+    input.MouseUp(wxMOUSE_BTN_LEFT);
+    wxMilliSleep(60);
+}
+
+bool WaitForWindowGone(Display* display, const std::string& title)
+{
+    for (int i = 0; i < 300; ++i) {
+        if (!FindWindow(display, DefaultRootWindow(display), title))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+// The process of a window, from the property the toolkit sets; 0 when none.
+pid_t WindowProcess(Display* display, ::Window window)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    pid_t pid = 0;
+    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_PID", True), 0, 1, False, XA_CARDINAL, &type,
+            &format, &count, &after, &data)
+            == Success
+        && data && count == 1)
+        pid = static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data));
+    if (data)
+        XFree(data);
+    return pid;
+}
+
+// A window's rectangle on the screen.
+platform::Rect WindowRect(Display* display, ::Window window)
+{
+    XWindowAttributes attributes {};
+    XGetWindowAttributes(display, window, &attributes);
+    int x = 0, y = 0;
+    ::Window child = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    return { x, y, x + attributes.width, y + attributes.height };
+}
+
+// Running and not a zombie (a process whose parent went is not always
+// reaped at once in a container).
+bool IsRunning(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat;
+    if (!std::getline(in, stat))
+        return false;
+    const std::size_t close = stat.rfind(')');
+    return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z';
+}
+
+// Ends what is left of a failed run.
+void KillWindowProcess(Display* display, const std::string& title)
+{
+    if (const ::Window window = FindWindow(display, DefaultRootWindow(display), title))
+        if (const pid_t pid = WindowProcess(display, window); pid > 0)
+            kill(pid, SIGKILL);
+}
+
+TEST(LauncherToBattle, ADemoBattleIsChosenStartedAndClosedBackToTheLauncher)
+{
+    TempDir dir;
+    const fs::path data = dir.Path("data");
+    fs::copy(VL_DATA_DIR, data, fs::copy_options::recursive);
+    const fs::path profile = dir.Path("profile");
+    fs::create_directories(profile);
+    // A profile that has seen this display and does not prompt for a battle.
+    std::ofstream(profile / "vl.ini") << "[Video]\nbits=24\n[Options]\nprompt=0\n";
+
+    const pid_t launcher = SpawnIn(
+        data, VELMORA_PROGRAM, { "-i" }, { "VL_CONFIG_DIR=" + profile.string() }, dir.Path("launcher-stderr"));
+    ASSERT_NE(launcher, 0);
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    int status = 0;
+    const auto giveUp = [&](const char* why) {
+        std::system(("ps -ef | grep -E 'frame/(vl|Velmora)' >> " + dir.Path("launcher-stderr").string()).c_str());
+        kill(launcher, SIGKILL);
+        WaitForExit(launcher, status, 5);
+        KillWindowProcess(display, "Velmora");
+        KillWindowProcess(display, "Brindlewick");
+        XCloseDisplay(display);
+        // What the programs told their console, to see why.
+        std::ifstream console(dir.Path("launcher-stderr"));
+        std::string told((std::istreambuf_iterator<char>(console)), std::istreambuf_iterator<char>());
+        return std::string(why) + "\n" + told;
+    };
+    if (!WaitForWindow(display, "Brindlewick"))
+        FAIL() << giveUp("no launcher window");
+    if (!WaitForScreen(IsMainMenu))
+        FAIL() << giveUp("no main menu");
+    Screenshot("launcher-main-menu.png");
+
+    wxUIActionSimulator input;
+    ClickAt(input, ScreenPoint(MainMenuScreen::kButtons[MainMenuScreen::kBattle]));
+    if (!WaitForScreen(IsGameType))
+        FAIL() << giveUp("Battle did not lead to the game type");
+    // Against the computer is lit on entry.
+    auto screen = GrabScreen();
+    ASSERT_TRUE(screen);
+    // The tick of the lit toggle.
+    EXPECT_NE(PictureAt(*screen, 266 + 7, 171 + 14), PictureAt(*screen, 266 + 7, 221 + 14)) << "S lit, M not";
+    Screenshot("launcher-game-type.png");
+
+    ClickAt(input, ScreenPoint(GameTypeScreen::kButtons[GameTypeScreen::kNewScenario]));
+    if (!WaitForScreen(IsChooser))
+        FAIL() << giveUp("no chooser");
+    ClickAt(input, ScreenPoint(ScenarioChooserScreen::kButtons[ScenarioChooserScreen::kSortByFileNameButton]));
+    ClickAt(input, ScreenPoint(ScenarioChooserScreen::kButtons[ScenarioChooserScreen::kNextEntry]));
+    // "delaying.scn", then "demo.scn": its picture has a blue sky.
+    const auto demoPicture = [](const platform::gfx::Surface& s) {
+        const Pixel sky = PictureAt(s, 338 + 5, 106 + 5);
+        return IsChooser(s) && platform::gfx::BlueOf(sky) > platform::gfx::RedOf(sky) + 60;
+    };
+    if (!WaitForScreen(demoPicture))
+        FAIL() << giveUp("the demo is not the second entry by file name");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Screenshot("launcher-chooser.png");
+
+    ClickAt(input, ScreenPoint(ScenarioChooserScreen::kButtons[ScenarioChooserScreen::kStart]));
+    if (!WaitForExit(launcher, status, 15))
+        FAIL() << giveUp("Start did not end the launcher");
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+
+    const ::Window battle = WaitForWindow(display, "Velmora");
+    if (!battle)
+        FAIL() << giveUp("vl did not open");
+    // The battle asks who plays each side first: OK, the first button of its
+    // bottom row, as it comes.
+    const ::Window sides = WaitForWindow(display, "A/I Selection");
+    if (!sides)
+        FAIL() << giveUp("vl did not ask who plays each side");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const platform::Rect box = WindowRect(display, sides);
+    ClickAt(input, { box.left + 50, box.bottom - 26 });
+    if (!WaitForWindowGone(display, "A/I Selection"))
+        FAIL() << giveUp("the side choice did not close");
+    // The side to move's headquarters report opens the phase: closed as a
+    // desktop closes a window.
+    if (const ::Window report = WaitForWindow(display, "Command Report")) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        SendDeleteRequest(display, report);
+        if (!WaitForWindowGone(display, "Command Report"))
+            FAIL() << giveUp("the headquarters report did not close");
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    Screenshot("launcher-vl-demo.png");
+    const pid_t battleProcess = WindowProcess(display, battle);
+    SendDeleteRequest(display, battle);
+    // The battle has changed since it was read (the side choice): not saved.
+    const ::Window save = WaitForWindow(display, "File Has Changed");
+    if (!save)
+        FAIL() << giveUp("vl did not ask to save the battle");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const platform::Rect question = WindowRect(display, save);
+    ClickAt(input, { question.left + 51, question.bottom - 17 }); // "No", the first of its row
+    for (int i = 0; battleProcess > 0 && i < 300 && IsRunning(battleProcess); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (battleProcess <= 0 || IsRunning(battleProcess))
+        FAIL() << giveUp("vl did not end");
+
+    // vl starts the launcher again, without its intro.
+    const ::Window again = WaitForWindow(display, "Brindlewick");
+    if (!again)
+        FAIL() << giveUp("vl did not start the launcher again");
+    if (!WaitForScreen(IsMainMenu))
+        FAIL() << giveUp("the launcher came back without its main menu");
+    Screenshot("launcher-main-menu-again.png");
+    const pid_t second = WindowProcess(display, again);
+    SendDeleteRequest(display, again);
+    const bool gone = WaitForWindowGone(display, "Brindlewick");
+    if (!gone)
+        FAIL() << giveUp("the second launcher did not close");
+    // Not our child: wait until it is gone.
+    for (int i = 0; second > 0 && i < 200 && IsRunning(second); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_GT(second, 0);
+    if (second > 0) {
+        EXPECT_FALSE(IsRunning(second)) << "the second launcher still runs";
+    }
+    EXPECT_FALSE(FindWindow(display, DefaultRootWindow(display), "Velmora"));
+    EXPECT_FALSE(FindWindow(display, DefaultRootWindow(display), "Brindlewick"));
+    XCloseDisplay(display);
+}
+
+} // namespace
