@@ -127,6 +127,62 @@ void ScriptedDialogHost::Controls::SetText(int id, const std::string& text)
         state->text = text;
 }
 
+void ScriptedDialogHost::Controls::SelectListItem(int id, int index)
+{
+    State* state = Get(id);
+    if (!state)
+        return;
+    if (index < 0 || index >= int(state->items.size())) {
+        m_failures.push_back(
+            m_dialog.Template() + ": no entry " + std::to_string(index) + " in list " + std::to_string(id));
+        return;
+    }
+    state->selection = index;
+}
+
+void ScriptedDialogHost::Controls::ListClear(int id)
+{
+    if (State* state = Get(id)) {
+        state->items.clear();
+        state->selection = -1;
+    }
+}
+
+int ScriptedDialogHost::Controls::ListAdd(int id, const std::string& text)
+{
+    State* state = Get(id);
+    if (!state)
+        return -1;
+    state->items.push_back(text);
+    return int(state->items.size()) - 1;
+}
+
+int ScriptedDialogHost::Controls::ListCount(int id) const
+{
+    const State* state = Get(id);
+    return state ? int(state->items.size()) : 0;
+}
+
+std::string ScriptedDialogHost::Controls::ListText(int id, int index) const
+{
+    const State* state = Get(id);
+    if (!state || index < 0 || index >= int(state->items.size()))
+        return {};
+    return state->items[std::size_t(index)];
+}
+
+int ScriptedDialogHost::Controls::GetListSelection(int id) const
+{
+    const State* state = Get(id);
+    return state ? state->selection : -1;
+}
+
+void ScriptedDialogHost::Controls::SetListSelection(int id, int index)
+{
+    if (State* state = Get(id))
+        state->selection = index >= 0 && index < int(state->items.size()) ? index : -1;
+}
+
 std::optional<ui::DialogTemplate> ScriptedDialogHost::LoadTemplate(const std::string& name)
 {
     std::ifstream in(m_folder / (name + ".xrc"));

@@ -30,6 +30,8 @@ public:
             bool readOnly = false;
             int minimum = 0, maximum = 100, ticks = 0, position = 0;
             std::string text;
+            std::vector<std::string> items; // lists
+            int selection = -1;
         };
 
         Controls(const ui::DialogTemplate& dialogTemplate, ui::Dialog& dialog, std::vector<std::string>& failures);
@@ -38,6 +40,8 @@ public:
         // (OK and Cancel end the dialog through the logic), a slider moved.
         void Click(int id);
         void MoveSlider(int id, int position);
+        // The user picks a list's entry (one that is not there fails).
+        void SelectListItem(int id, int index);
         const State* Find(int id) const;
 
         bool HasControl(int id) const override { return m_states.count(id) > 0; }
@@ -51,6 +55,12 @@ public:
         std::string GetText(int id) const override;
         void SetText(int id, const std::string& text) override;
         std::string Caption() const override { return m_caption; }
+        void ListClear(int id) override;
+        int ListAdd(int id, const std::string& text) override;
+        int ListCount(int id) const override;
+        std::string ListText(int id, int index) const override;
+        int GetListSelection(int id) const override;
+        void SetListSelection(int id, int index) override;
 
     private:
         State* Get(int id) const;

@@ -26,6 +26,17 @@ public:
     virtual std::string GetText(int id) const = 0;
     virtual void SetText(int id, const std::string& text) = 0;
     virtual std::string Caption() const = 0;
+
+    // ---- lists (drop-down lists) ----
+    virtual void ListClear(int id) = 0;
+    // The new entry's index.
+    virtual int ListAdd(int id, const std::string& text) = 0;
+    virtual int ListCount(int id) const = 0;
+    virtual std::string ListText(int id, int index) const = 0;
+    // -1: none.
+    virtual int GetListSelection(int id) const = 0;
+    // -1, or an index past the entries, clears it.
+    virtual void SetListSelection(int id, int index) = 0;
 };
 
 class Dialog {

@@ -2,6 +2,7 @@
 
 #include <wx/app.h>
 #include <wx/checkbox.h>
+#include <wx/ctrlsub.h>
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
 #include <wx/html/helpctrl.h>
@@ -104,9 +105,44 @@ namespace {
                 window->SetLabel(wxString::FromUTF8(text));
         }
         std::string Caption() const override { return m_dialog.GetTitle().ToStdString(wxConvUTF8); }
+        // Drop-down lists and list boxes alike.
+        void ListClear(int id) override
+        {
+            if (auto* list = Items(id))
+                list->Clear();
+        }
+        int ListAdd(int id, const std::string& text) override
+        {
+            auto* list = Items(id);
+            return list ? list->Append(wxString::FromUTF8(text)) : -1;
+        }
+        int ListCount(int id) const override
+        {
+            auto* list = Items(id);
+            return list ? int(list->GetCount()) : 0;
+        }
+        std::string ListText(int id, int index) const override
+        {
+            auto* list = Items(id);
+            if (!list || index < 0 || index >= int(list->GetCount()))
+                return {};
+            return list->GetString(unsigned(index)).ToStdString(wxConvUTF8);
+        }
+        int GetListSelection(int id) const override
+        {
+            auto* list = Items(id);
+            const int selection = list ? list->GetSelection() : wxNOT_FOUND;
+            return selection == wxNOT_FOUND ? -1 : selection;
+        }
+        void SetListSelection(int id, int index) override
+        {
+            if (auto* list = Items(id))
+                list->SetSelection(index >= 0 && index < int(list->GetCount()) ? index : wxNOT_FOUND);
+        }
 
     private:
         wxWindow* Find(int id) const { return m_dialog.FindWindow(ToolkitId(id)); }
+        wxControlWithItems* Items(int id) const { return dynamic_cast<wxControlWithItems*>(Find(id)); }
         wxDialog& m_dialog;
         std::set<int> m_readOnly;
     };
