@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "launcher/randommap/RandomMapScreen.h"
 #include "launcher/shell/LauncherShell.h"
 #include "platform/audio/StreamPlayer.h"
 #include "platform/audio/sdl/SdlAudioDevice.h"
@@ -50,6 +51,7 @@ public:
         m_player = std::make_unique<platform::audio::StreamPlayer>(m_audio, m_services->dispatcher);
 
         m_shell = std::make_unique<LauncherShell>(m_services->Get(), *m_player);
+        m_shell->RegisterScreen(RandomMapScreen::kId, std::make_unique<RandomMapScreen>(*m_shell));
         m_shell->Start(commandLine);
         auto* frame = new platform::wx::PictureFrame(
             *m_shell, m_services->Get(), { LauncherShell::kWidth, LauncherShell::kHeight });
