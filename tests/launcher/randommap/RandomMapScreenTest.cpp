@@ -182,6 +182,12 @@ TEST(RegionDialogTest, OffersTheThreeRegionsNwEuropeFirstAndAnswersTheIndexLessO
         EXPECT_EQ(preselected, 0);
         EXPECT_TRUE(host.failures.empty()) << host.failures.front();
     }
+    // An entry the list does not have is the script's fault, recorded.
+    ScriptedDialogHost host(fs::path(VELMORA_RESOURCE_DIR) / "dialogs");
+    host.Script("Dialog150", PickRegion(3));
+    EXPECT_EQ(ChooseRegion(host), -1);
+    ASSERT_EQ(host.failures.size(), 1u);
+    EXPECT_EQ(host.failures[0], "Dialog150: no entry 3 in list 101");
     // Without its template the dialog answers NW Europe.
     ScriptedDialogHost missing(fs::temp_directory_path() / "no-such-folder");
     EXPECT_EQ(ChooseRegion(missing), -1);
