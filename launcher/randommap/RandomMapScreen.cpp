@@ -121,6 +121,20 @@ void RandomMapScreen::SetNormal(Control control)
         button->SetState(0);
 }
 
+const RandomMapScreen::Arrow RandomMapScreen::kArrows[4] = {
+    { Control::WidthUp, &RandomMapScreen::m_width, kSizeStep },
+    { Control::HeightUp, &RandomMapScreen::m_height, kSizeStep },
+    { Control::WidthDown, &RandomMapScreen::m_width, -kSizeStep },
+    { Control::HeightDown, &RandomMapScreen::m_height, -kSizeStep },
+};
+
+bool RandomMapScreen::CanStep(int value, int by) { return by > 0 ? value < kMaxSize : value > kMinSize; }
+
+void RandomMapScreen::Step(const Arrow& arrow)
+{
+    this->*arrow.value = static_cast<std::int16_t>(this->*arrow.value + arrow.by);
+}
+
 template <class Visit> void RandomMapScreen::ForEachSlider(Visit visit)
 {
     for (PlacedSlider& terrain : m_terrain)
@@ -215,14 +229,10 @@ void RandomMapScreen::OnPaint(platform::gfx::Surface& back)
     draw(Control::RiverCrossing);
     draw(Control::Coast);
     draw(Control::Generate);
-    if (m_width < kMaxSize)
-        draw(Control::WidthUp);
-    if (m_height < kMaxSize)
-        draw(Control::HeightUp);
-    if (m_width > kMinSize)
-        draw(Control::WidthDown);
-    if (m_height > kMinSize)
-        draw(Control::HeightDown);
+    // An arrow shows only while it can step.
+    for (const Arrow& arrow : kArrows)
+        if (CanStep(this->*arrow.value, arrow.by))
+            draw(arrow.control);
     draw(Control::CommandLevel);
     draw(Control::PlaceNames);
 }
@@ -249,17 +259,12 @@ void RandomMapScreen::OnPress(std::int16_t x, std::int16_t y)
             Button(control)->SetState(Button(control)->State() == 1 ? 0 : 1);
     if (Hits(Control::Generate, x, y))
         Button(Control::Generate)->SetState(1);
-    const auto step = [&](Control control, std::int16_t& value, int by) {
-        const bool room = by > 0 ? value < kMaxSize : value > kMinSize;
-        if (Hits(control, x, y) && room) {
-            Button(control)->SetState(1);
-            value = static_cast<std::int16_t>(value + by);
+    for (const Arrow& arrow : kArrows) {
+        if (Hits(arrow.control, x, y) && CanStep(this->*arrow.value, arrow.by)) {
+            Button(arrow.control)->SetState(1);
+            Step(arrow);
         }
-    };
-    step(Control::WidthUp, m_width, kSizeStep);
-    step(Control::HeightUp, m_height, kSizeStep);
-    step(Control::WidthDown, m_width, -kSizeStep);
-    step(Control::HeightDown, m_height, -kSizeStep);
+    }
     if (Hits(Control::PlaceNames, x, y))
         Button(Control::PlaceNames)->SetState(1);
     if (Hits(Control::CommandLevel, x, y))
@@ -334,17 +339,12 @@ bool RandomMapScreen::OnTimer()
     if (m_regionDialogOpen)
         return false;
     bool changed = false;
-    const auto repeat = [&](Control control, std::int16_t& value, int by) {
-        const bool room = by > 0 ? value < kMaxSize : value > kMinSize;
-        if (IsLit(control) && room) {
-            value = static_cast<std::int16_t>(value + by);
+    for (const Arrow& arrow : kArrows) {
+        if (IsLit(arrow.control) && CanStep(this->*arrow.value, arrow.by)) {
+            Step(arrow);
             changed = true;
         }
-    };
-    repeat(Control::WidthUp, m_width, kSizeStep);
-    repeat(Control::HeightUp, m_height, kSizeStep);
-    repeat(Control::WidthDown, m_width, -kSizeStep);
-    repeat(Control::HeightDown, m_height, -kSizeStep);
+    }
     const Point pointer = m_shell.PointerInPicture();
     ForEachSlider([&](Slider& slider) {
         if (!slider.HitTest(pointer.x, pointer.y)) {

@@ -88,6 +88,17 @@ private:
         Slider slider;
     };
     static constexpr std::size_t kControlCount = 13;
+    // The size arrows in the order they act: the value each steps and by
+    // how much.
+    struct Arrow {
+        Control control;
+        std::int16_t RandomMapScreen::*value;
+        int by;
+    };
+    static const Arrow kArrows[4];
+    // Whether a step stays within 20..400.
+    static bool CanStep(int value, int by);
+    void Step(const Arrow& arrow);
     std::unique_ptr<ImageButton>& Slot(Control control) { return m_buttons[static_cast<std::size_t>(control)]; }
     void MakeButton(Control control, int x, int y, int w, int h, platform::Point normal, platform::Point lit);
     bool IsLit(Control control);
