@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "launcher/shell/LauncherScreens.h"
+#include "launcher/randommap/RandomMapScreen.h"
 #include "launcher/shell/LauncherShell.h"
 #include "platform/audio/StreamPlayer.h"
 #include "platform/audio/sdl/SdlAudioDevice.h"
@@ -52,6 +53,7 @@ public:
 
         m_shell = std::make_unique<LauncherShell>(m_services->Get(), *m_player);
         RegisterLauncherScreens(*m_shell);
+        m_shell->RegisterScreen(RandomMapScreen::kId, std::make_unique<RandomMapScreen>(*m_shell));
         m_shell->Start(commandLine);
         auto* frame = new platform::wx::PictureFrame(
             *m_shell, m_services->Get(), { LauncherShell::kWidth, LauncherShell::kHeight });

@@ -40,7 +40,8 @@ public:
     virtual void SetText(int id, const std::string& text) = 0;
     virtual std::string Caption() const = 0;
 
-    // ---- list boxes: an entry's tab-separated fields show as aligned columns ----
+    // ---- lists (list boxes and drop-down lists): an entry's tab-separated fields
+    // show as aligned columns in a list box ----
     virtual void ListClear(int id) = 0;
     // The new entry's index.
     virtual int ListAdd(int id, const std::string& text) = 0;

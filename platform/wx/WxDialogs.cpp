@@ -3,6 +3,7 @@
 #include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/dcclient.h>
+#include <wx/ctrlsub.h>
 #include <wx/dialog.h>
 #include <wx/display.h>
 #include <wx/filedlg.h>
@@ -200,16 +201,16 @@ namespace {
                 window->SetLabel(wxString::FromUTF8(text));
         }
         std::string Caption() const override { return m_dialog.GetTitle().ToStdString(wxConvUTF8); }
-
+        // Drop-down lists and list boxes alike.
         void ListClear(int id) override
         {
             m_lists.erase(id);
-            if (auto* list = dynamic_cast<wxListBox*>(Find(id)))
+            if (auto* list = Items(id))
                 list->Clear();
         }
         int ListAdd(int id, const std::string& text) override
         {
-            auto* list = dynamic_cast<wxListBox*>(Find(id));
+            auto* list = Items(id);
             if (!list)
                 return -1;
             auto& entries = m_lists[id];
@@ -245,13 +246,13 @@ namespace {
         }
         int GetListSelection(int id) const override
         {
-            auto* list = dynamic_cast<wxListBox*>(Find(id));
+            auto* list = Items(id);
             const int selection = list ? list->GetSelection() : wxNOT_FOUND;
             return selection == wxNOT_FOUND ? -1 : selection;
         }
         void SetListSelection(int id, int index) override
         {
-            auto* list = dynamic_cast<wxListBox*>(Find(id));
+            auto* list = Items(id);
             if (!list)
                 return;
             if (index >= 0 && index < int(list->GetCount()))
@@ -338,6 +339,7 @@ namespace {
             gfx::Surface front;
         };
         wxWindow* Find(int id) const { return m_dialog.FindWindow(ToolkitId(id)); }
+        wxControlWithItems* Items(int id) const { return dynamic_cast<wxControlWithItems*>(Find(id)); }
         wxDialog& m_dialog;
         ui::Dialog& m_logic;
         std::set<int> m_readOnly;
@@ -497,6 +499,10 @@ int XrcDialogHost::RunModal(ui::Dialog& logic)
     };
     dialog.Bind(wxEVT_CHECKBOX, toggled);
     dialog.Bind(wxEVT_RADIOBUTTON, toggled);
+    dialog.Bind(wxEVT_CHOICE, [&](wxCommandEvent& event) {
+        if (event.GetSelection() != wxNOT_FOUND)
+            logic.OnListNotice(OurId(event.GetId()), ui::ListNotice::SelectionChanged);
+    });
     dialog.Bind(wxEVT_LISTBOX, [&](wxCommandEvent& event) {
         if (event.GetSelection() != wxNOT_FOUND)
             logic.OnListNotice(OurId(event.GetId()), ui::ListNotice::SelectionChanged);

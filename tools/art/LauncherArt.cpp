@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/gfx/Canvas.h"
+#include "tools/art/MapEditArt.h"
 
 namespace art {
 
@@ -641,6 +642,8 @@ bool IsLauncherRecipe(std::string_view recipe) { return recipe.rfind("launcher",
 bool DrawLauncherArt(std::string_view recipe, Surface& s)
 {
     s.Fill(0);
+    if (DrawMapEditBackdrop(recipe, s))
+        return true;
     if (recipe == "launchercontrols")
         DrawSheet(s, kControls);
     else if (recipe == "launchercontrols4")

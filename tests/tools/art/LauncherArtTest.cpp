@@ -2,7 +2,7 @@
 // its place, apart from the others but where two uses force a shared pixel;
 // black is transparent and nothing shown is dark enough to turn
 // transparent; the glyph sheet has a letter in 8 columns for every printable
-// character.
+// character; the random map backdrops label their region's sliders.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "launcher/randommap/TerrainSliderLayout.h"
 #include "launcher/shell/Colour16.h"
+#include "launcher/shell/LauncherOverlay.h"
 #include "tests/tools/art/ArtToolRun.h"
 #include "tools/art/ArtLayout.h"
 #include "tools/art/ArtPainter.h"
@@ -240,6 +242,47 @@ TEST(LauncherArt, BackdropsAreWholeWithTextPanelsNearTheTextsBackColour)
     for (const auto& [x, y] : { std::pair { 32, 110 }, { 32, 280 }, { 340, 52 }, { 460, 262 }, { 460, 303 },
              { 460, 344 }, { 460, 383 }, { 460, 425 }, { 590, 228 } })
         EXPECT_EQ(Reduce16(chooser.GetPixel(x, y)), nearest) << x << "," << y;
+}
+
+// The random map screen's backdrops: full size, nothing shown dark enough to
+// turn transparent, every slider's label above its bar in its region and
+// nothing there where the region has no slider, and the overlay's panels in
+// the colour its text is written on.
+int CountColour(const Surface& s, Rect r, Pixel colour)
+{
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            n += s.GetPixel(x, y) == colour;
+    return n;
+}
+
+TEST(MapEditArt, EachRegionLabelsItsOwnSlidersOnAPictureWithoutBlack)
+{
+    constexpr Pixel kLabelInk = platform::gfx::Rgb(214, 204, 168);
+    const char* files[] = { "Nwe-MapEdit.bmp", "Med-MapEdit.bmp", "Des-MapEdit.bmp" };
+    for (int region = 0; region < 3; ++region) {
+        SCOPED_TRACE(files[region]);
+        const Surface s = Draw(files[region]);
+        ASSERT_EQ(s.GetSize(), (platform::Size { 640, 480 }));
+        for (const Pixel p : s.Pixels())
+            ASSERT_NE(Reduce16(p), 0u);
+        for (const TerrainSliderPlace& place : TerrainSliderPlaces()) {
+            const platform::Point at = place.at[std::size_t(region)];
+            if (at.x < 0)
+                continue;
+            const Rect above { at.x + kTerrainSliderWidth - 8 * int(place.label.size()), at.y - 13,
+                at.x + kTerrainSliderWidth, at.y - 1 };
+            EXPECT_GT(CountColour(s, above, kLabelInk), 10) << place.label;
+        }
+        // Where the overlay writes the level and the place-name set.
+        EXPECT_EQ(s.GetPixel(310, 115), LauncherOverlay::kBackColour);
+        EXPECT_EQ(s.GetPixel(480, 160), LauncherOverlay::kBackColour);
+    }
+    // The desert's extra row has a label; NW Europe has nothing there.
+    const Rect lastRow { 22, 438, 172, 450 };
+    EXPECT_GT(CountColour(Draw("Des-MapEdit.bmp"), lastRow, kLabelInk), 10);
+    EXPECT_EQ(CountColour(Draw("Nwe-MapEdit.bmp"), lastRow, kLabelInk), 0);
 }
 
 } // namespace

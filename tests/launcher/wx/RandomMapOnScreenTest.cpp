@@ -1,0 +1,184 @@
+// The random map screen on the virtual display (1280 x 1024, the picture
+// doubled below a 32-pixel band): for each region the real region dialog is
+// answered (its list set, OK clicked), the region's backdrop shows, and a
+// drag with the real pointer along a terrain slider moves its bar at the
+// shell's tick. Screenshots of the dialog and of each region's screen.
+
+#include <gtest/gtest.h>
+
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/dialog.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "launcher/randommap/RandomMapScreen.h"
+#include "launcher/randommap/RegionDialog.h"
+#include "launcher/shell/LauncherShell.h"
+#include "mapview/wx/Pump.h"
+#include "platform/audio/NullAudioDevice.h"
+#include "platform/audio/StreamPlayer.h"
+#include "platform/wx/PictureFrame.h"
+#include "platform/wx/ScreenGrab.h"
+#include "platform/wx/WxServices.h"
+
+using namespace platform;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr gfx::Pixel kMenuColour = gfx::Rgb(40, 60, 90);
+const gfx::Pixel kSliderBack = Widen16(MakeColour16(0, 0, 64));
+const gfx::Pixel kSliderBar = Widen16(MakeColour16(200, 200, 0));
+
+class MenuScreen final : public LauncherScreen {
+public:
+    void OnPaint(gfx::Surface& back) override { back.Fill(kMenuColour); }
+};
+
+void Screenshot(const std::string& name)
+{
+    if (const char* dir = std::getenv("VL_SCREENSHOT_DIR"))
+        wx::ScreenGrab::SavePng({ 0, 0, 1280, 1024 }, fs::path(dir) / name);
+}
+
+// Picture point to screen point: doubled, 32 pixels down.
+wxPoint OnScreen(int x, int y) { return { 2 * x, 32 + 2 * y }; }
+
+// Answers the region dialog from inside its modal loop: the entry set in its
+// list, then a real click on OK.
+class RegionDialogDriver final : public wxTimer {
+public:
+    RegionDialogDriver(int entry, std::string screenshot)
+        : m_entry(entry)
+        , m_screenshot(std::move(screenshot))
+    {
+    }
+    void Notify() override
+    {
+        for (wxWindow* window : wxTopLevelWindows) {
+            auto* dialog = dynamic_cast<wxDialog*>(window);
+            if (!dialog || !dialog->IsShown() || dialog->GetTitle() != "Region Dialog" || m_clicked)
+                continue;
+            auto* list = dynamic_cast<wxChoice*>(dialog->FindWindow(RegionDialog::kRegionList));
+            auto* ok = dynamic_cast<wxButton*>(dialog->FindWindow(wxID_OK));
+            if (!list || !ok)
+                return;
+            if (++m_seen < 3)
+                return; // let it draw
+            items = list->GetCount();
+            preselected = list->GetSelection();
+            centred = std::abs(dialog->GetScreenRect().GetX() + dialog->GetSize().x / 2 - 640) <= 2;
+            if (!m_screenshot.empty())
+                Screenshot(m_screenshot);
+            list->SetSelection(m_entry);
+            const wxRect button = ok->GetScreenRect();
+            wxUIActionSimulator input;
+            input.MouseMove(button.GetX() + button.GetWidth() / 2, button.GetY() + button.GetHeight() / 2);
+            input.MouseClick();
+            m_clicked = true;
+        }
+    }
+    unsigned items = 0;
+    int preselected = -2;
+    bool centred = false;
+
+private:
+    int m_entry;
+    std::string m_screenshot;
+    int m_seen = 0;
+    bool m_clicked = false;
+};
+
+TEST(RandomMapOnScreen, EachRegionAfterItsDialogAndADragAlongASlider)
+{
+    wx::WxServices services(VL_DATA_DIR, "Velmora");
+    services.dialogs.SetTemplateFolder(fs::path(VELMORA_RESOURCE_DIR) / "dialogs");
+    audio::NullAudioDevice device;
+    audio::StreamPlayer player(device, services.dispatcher);
+    LauncherShell shell(services, player);
+    shell.RegisterScreen(LauncherShell::kMainMenu, std::make_unique<MenuScreen>());
+    auto made = std::make_unique<RandomMapScreen>(shell);
+    RandomMapScreen& screen = *made;
+    shell.RegisterScreen(RandomMapScreen::kId, std::move(made));
+    shell.Start("-i");
+
+    auto* frame = new wx::PictureFrame(shell, services, { LauncherShell::kWidth, LauncherShell::kHeight });
+    ASSERT_TRUE(frame->CreateFrame("Brindlewick"));
+    wxTheApp->SetTopWindow(frame);
+    frame->Show();
+    ASSERT_TRUE(PumpUntil([&] { return frame->IsShownOnScreen(); }));
+    PumpFor(300);
+    ASSERT_EQ(frame->Layout().factor, 2);
+    ASSERT_EQ(frame->Layout().origin, (Point { 0, 32 }));
+
+    struct Case {
+        int entry;
+        const char* backdrop;
+        const char* screenshot;
+        const char* dialogShot;
+        Point slider; // a terrain slider of the region
+    };
+    for (const Case c : { Case { 0, "Nwe-MapEdit.bmp", "random-map-nwe.png", "region-dialog.png", { 356, 426 } },
+             { 1, "Med-MapEdit.bmp", "random-map-med.png", "", { 356, 426 } },
+             { 2, "Des-MapEdit.bmp", "random-map-des.png", "", { 190, 451 } } }) {
+        SCOPED_TRACE(c.backdrop);
+        RegionDialogDriver driver(c.entry, c.dialogShot);
+        driver.Start(100);
+        shell.RequestScreen(RandomMapScreen::kId);
+        ASSERT_TRUE(PumpUntil([&] { return shell.CurrentScreen() == RandomMapScreen::kId; }, 3000));
+        ASSERT_TRUE(PumpUntil([&] { return !screen.IsRegionDialogOpen(); }, 8000)) << "the dialog was not answered";
+        driver.Stop();
+        EXPECT_EQ(driver.items, 3u);
+        EXPECT_EQ(driver.preselected, 0);
+        EXPECT_TRUE(driver.centred);
+        EXPECT_EQ(screen.Region(), c.entry);
+        PumpFor(400);
+
+        const Image16 backdrop(services, c.backdrop);
+        auto grab = wx::ScreenGrab::Grab({ 0, 0, 1280, 1024 });
+        ASSERT_TRUE(grab);
+        const wxPoint title = OnScreen(300, 80);
+        EXPECT_EQ(grab->GetPixel(title.x, title.y), backdrop.Surface().GetPixel(300, 80)) << "the region's backdrop";
+        const wxPoint empty = OnScreen(c.slider.x + 100, c.slider.y + 4);
+        EXPECT_EQ(grab->GetPixel(empty.x, empty.y), kSliderBack);
+
+        // A drag with the real pointer: pressed near the left end, moved to
+        // two thirds along; the bar follows at the next tick.
+        wxUIActionSimulator input;
+        const wxPoint from = OnScreen(c.slider.x + 6, c.slider.y + 4);
+        const wxPoint to = OnScreen(c.slider.x + 100, c.slider.y + 4);
+        input.MouseMove(from.x, from.y);
+        PumpFor(50);
+        input.MouseDown();
+        PumpFor(100);
+        input.MouseMove(to.x, to.y);
+        PumpFor(1300);
+        input.MouseUp();
+        PumpFor(200);
+        grab = wx::ScreenGrab::Grab({ 0, 0, 1280, 1024 });
+        ASSERT_TRUE(grab);
+        const wxPoint along = OnScreen(c.slider.x + 90, c.slider.y + 4);
+        const wxPoint past = OnScreen(c.slider.x + 110, c.slider.y + 4);
+        EXPECT_EQ(grab->GetPixel(along.x, along.y), kSliderBar) << "the bar reached the pointer";
+        EXPECT_EQ(grab->GetPixel(past.x, past.y), kSliderBack) << "and stopped there";
+        Screenshot(c.screenshot);
+        if (c.entry == 0)
+            Screenshot("launcher-random-map.png");
+
+        // Back to the menu with a real click.
+        input.MouseMove(OnScreen(440, 30).x, OnScreen(440, 30).y);
+        PumpFor(50);
+        input.MouseClick();
+        ASSERT_TRUE(PumpUntil([&] { return shell.CurrentScreen() == LauncherShell::kMainMenu; }, 3000));
+    }
+    frame->wxFrame::Close();
+    PumpFor(100);
+}
+
+} // namespace
