@@ -312,6 +312,27 @@ TEST_F(StackWindowTest, RefreshAfterMoveShowsBothHexes)
     game.m_traceFirerHex = hex;
     frame->RefreshAfterMove(hex.column, hex.row, 0, 0);
     EXPECT_EQ(game.m_traceFirerHex.column, -1);
+
+    // With undo hexes kept, every one of them is repainted (the move's
+    // destination among them or not).
+    platform::testing::HeadlessWindowHost& mapHost = *host->ChildHost(view);
+    const auto presented = [&](int column, int row) {
+        const HexPos v = view.RotateHex({ column, row });
+        const Point centre = view.Geometry().GetHexCentre(v.column, v.row);
+        const Point origin = view.ScrollOrigin();
+        const Point at { centre.x - origin.x, centre.y - origin.y };
+        for (const Rect& r : mapHost.Presents())
+            if (r.Contains(at))
+                return true;
+        return false;
+    };
+    game.SnapshotHex(2, 2);
+    game.SnapshotHex(3, 5);
+    mapHost.ClearPresents();
+    frame->RefreshAfterMove(-1, -1, 6, 6);
+    EXPECT_TRUE(presented(2, 2));
+    EXPECT_TRUE(presented(3, 5));
+    EXPECT_FALSE(presented(6, 6)) << "the undo hexes stand for the move's hexes";
 }
 
 } // namespace
