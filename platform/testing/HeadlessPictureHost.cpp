@@ -32,9 +32,7 @@ void HeadlessPictureHost::Close()
     if (!m_created)
         return;
     m_created = false;
-    m_window.OnDestroy();
-    m_services.timers.StopAll(m_window);
-    m_window.AttachHost(nullptr);
+    EndWindow(m_window, m_services.timers);
 }
 
 Point HeadlessPictureHost::ClientToScreen(Point client) const

@@ -32,9 +32,7 @@ void HeadlessWindowHost::Destroy()
     if (!m_created)
         return;
     m_created = false;
-    m_window.OnDestroy();
-    m_services.timers.StopAll(m_window);
-    m_window.AttachHost(nullptr);
+    EndWindow(m_window, m_services.timers);
 }
 
 void HeadlessWindowHost::Resize(Size client)

@@ -4,6 +4,7 @@
 // it has. Layers derived from a window call their base's handlers first.
 
 #include "platform/core/Size.h"
+#include "platform/core/Timers.h"
 #include "platform/window/Events.h"
 #include "platform/window/IWindowHost.h"
 
@@ -30,5 +31,14 @@ public:
 private:
     IWindowHost* m_host = nullptr;
 };
+
+// What every host does when its window goes: the logic's OnDestroy, its
+// timers stopped, the host detached.
+inline void EndWindow(Window& window, Timers& timers)
+{
+    window.OnDestroy();
+    timers.StopAll(window);
+    window.AttachHost(nullptr);
+}
 
 } // namespace platform

@@ -93,9 +93,7 @@ void PictureFrame::Unbind()
     if (!m_bound)
         return;
     m_bound = false;
-    m_window.OnDestroy();
-    m_services.timers.StopAll(m_window);
-    m_window.AttachHost(nullptr);
+    EndWindow(m_window, m_services.timers);
 }
 
 void PictureFrame::OnPaintEvent(wxPaintEvent&) { PaintSurface(*this, m_front); }

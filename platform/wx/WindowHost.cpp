@@ -152,9 +152,7 @@ void WindowHost::Unbind()
     if (!m_bound)
         return;
     m_bound = false;
-    m_window.OnDestroy();
-    m_services.timers.StopAll(m_window);
-    m_window.AttachHost(nullptr);
+    EndWindow(m_window, m_services.timers);
 }
 
 Size WindowHost::ClientSize() const

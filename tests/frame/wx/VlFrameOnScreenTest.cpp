@@ -35,6 +35,7 @@
 #include "tests/TestFiles.h"
 #include "tests/frame/StackSearch.h"
 #include "tests/mapview/wx/Pump.h"
+#include "tests/platform/wx/LaterSteps.h"
 
 using namespace platform;
 
@@ -70,21 +71,6 @@ public:
 private:
     ui::DialogHost& m_real;
     ui::DialogHost& m_scripted;
-};
-
-// Runs `steps` from the event loop once, shortly after a modal window came up.
-class LaterSteps {
-public:
-    explicit LaterSteps(std::function<void()> steps)
-        : m_steps(std::move(steps))
-    {
-        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { m_steps(); });
-        m_timer.StartOnce(400);
-    }
-
-private:
-    std::function<void()> m_steps;
-    wxTimer m_timer;
 };
 
 CommandLine DemoScenario()

@@ -20,6 +20,7 @@
 #include "platform/wx/ScreenGrab.h"
 #include "platform/wx/WxServices.h"
 #include "tests/TempDir.h"
+#include "tests/platform/wx/LaterSteps.h"
 
 using namespace platform;
 using namespace platform::wx;
@@ -59,21 +60,6 @@ void PumpFor(int ms)
         wxMilliSleep(5);
     }
 }
-
-// Runs `steps` from the event loop once, while the modal dialog is up.
-class LaterSteps {
-public:
-    explicit LaterSteps(std::function<void()> steps)
-        : m_steps(std::move(steps))
-    {
-        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { m_steps(); });
-        m_timer.StartOnce(400);
-    }
-
-private:
-    std::function<void()> m_steps;
-    wxTimer m_timer;
-};
 
 class ListProbe : public ui::Dialog {
 public:
