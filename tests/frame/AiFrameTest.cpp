@@ -5,33 +5,13 @@
 
 #include <vector>
 
-#include "frame/ResultsDialog.h"
 #include "platform/ui/HandlerGuard.h"
-#include "special/SpecialFrame.h"
-#include "tests/frame/FrameFixture.h"
+#include "tests/frame/ModeFrame.h"
 
 namespace {
 
-class ModeFrame : public CMainFrame {
-public:
-    using CMainFrame::CMainFrame;
-    void SetMode(int mode) { m_specialMode = mode; }
-};
-
-class Recorder : public IGameMessageSink {
-public:
-    void Send(const std::string& message) override { messages.push_back(message); }
-    std::vector<std::string> messages;
-};
-
-class AiFrameTest : public FrameFixture {
+class AiFrameTest : public ModeFrameFixture {
 protected:
-    void StartDemo()
-    {
-        ConfirmChooseDialog();
-        Start(Scenario("demo.scn"));
-        services.dialogs.shown.clear();
-    }
     // The side to move played by the computer.
     void ComputerToMove() { frame->Game().SetSideComputer(frame->Game().m_map.GetSide()); }
     int ClockKey()
@@ -50,13 +30,8 @@ TEST_F(AiFrameTest, TheEndOfAComputerPhaseIsSentOnlyInASpecialMode)
     const Case cases[] = { { 0, {} }, { 4, { "p" } } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
-        host.reset();
-        auto own = std::make_unique<ModeFrame>(services.Get(), Resources(), CommandLine {});
-        ModeFrame& mode = *own;
-        frame = std::move(own);
-        host = std::make_unique<platform::testing::HeadlessFrameHost>(*frame, services.Get());
-        ASSERT_TRUE(host->Create());
-        Recorder recorder;
+        ModeFrame& mode = CreateModeFrame();
+        MessageRecorder recorder;
         mode.SetMode(c.mode);
         mode.SetMessageSink(&recorder);
         EXPECT_TRUE(mode.TurnHost().EndPhase());
