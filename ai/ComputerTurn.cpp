@@ -287,6 +287,11 @@ bool CComputerTurn::ResolveAirStrike()
     int ordinal = 1;
     m_game.GetChosenAirStrike(hex, ordinal);
     const PlatoonType* aircraft = m_game.TakeRandomAircraft(m_game.m_map.GetSide(), true);
+    return ExecuteAirAttack(hex, aircraft, ordinal);
+}
+
+bool CComputerTurn::ExecuteAirAttack(HexPos hex, const PlatoonType* aircraft, int ordinal)
+{
     m_host.OnEvent(CComputerTurnHost::Event::AirStrike, { hex });
     String report;
     m_game.ResolveAirStrike(report, hex.column, hex.row, aircraft, ordinal);

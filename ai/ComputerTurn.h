@@ -15,6 +15,7 @@
 #include "model/String.h"
 
 class CGame;
+class PlatoonType;
 
 // What the driver needs around the game: showing texts, sounds, the end of a
 // phase, and the pauses between steps where a frame lets the user act.
@@ -25,6 +26,9 @@ public:
     // Shows a text with its caption (empty: none), detail level and pause
     // in milliseconds (0: none); false when the user cancelled it.
     virtual bool ShowReport(const String& text, const char* caption, int level, int pauseMs) = 0;
+    // A message the user closes (no detail level, no pause); a frame shows
+    // a message box, by default it is a report.
+    virtual void ShowMessage(const String& text, const char* caption) { ShowReport(text, caption, 1, 0); }
     // Plays a sound file once.
     virtual void PlaySound(const char* name) = 0;
     // Ends the phase and starts the next; false when the battle is over.
@@ -42,7 +46,8 @@ public:
         OpportunityFire, // firer, target
         Assault, // the defending hex
         AirStrike, // the hex
-        IndirectFire, // firer, target
+        AirStrikeRecalled, // the hex the strike was sent to
+        IndirectFire, // firer, target (also a plotted fire landing)
     };
     virtual void OnEvent(Event event, const std::vector<HexPos>& hexes)
     {
@@ -122,6 +127,20 @@ public:
     bool IsStopRequested() const { return m_stopRequest; }
     bool IsRunning() const { return m_running; }
 
+    // Also for the player's orders and the landings at a phase start.
+    // Enemy fire answering the units that entered the hex (at aircraft
+    // over it with the flag); false when none opened fire.
+    bool ResolveOpportunityFire(HexPos hex, bool airStrike);
+    // The pending opportunity fire, then again while further enemy units
+    // answer at the same hex; the result of the last report.
+    bool ExecuteOpportunityFire(bool airStrike);
+    // The mines' attack on the listed units that entered the hex.
+    void ResolveMineAttack(const std::vector<int>& positions, HexPos hex);
+    // The strike over the hex attacks the ordinal-th targetable unit (the
+    // whole stack when there is none) with the aircraft's values; false when
+    // its report was cancelled.
+    bool ExecuteAirAttack(HexPos hex, const PlatoonType* aircraft, int ordinal);
+
     int m_state = kInitialFire;
     // Actions chosen in the phase, and the bound for it.
     int m_actions = 0;
@@ -137,10 +156,6 @@ private:
     bool ResolveAirStrike();
     bool AnnounceIndirectFire();
     bool ResolveIndirectFire();
-
-    bool ResolveOpportunityFire(HexPos hex, bool airStrike);
-    bool ExecuteOpportunityFire(bool airStrike);
-    void ResolveMineAttack(const std::vector<int>& positions, HexPos hex);
 
     // A text shown at level 3 in the report box; a cancel sets the stop
     // request.

@@ -149,6 +149,13 @@ public:
     // or could not be shown. Below, a non-zero delay keeps the map on the
     // screen that long.
     bool ShowResultReport(int level, const std::string& title, const std::string& text, int delayMs);
+    // A sound of the sounds folder when Sound Effects is on; `keep` lets a
+    // later effect stop it. Silent until the sound player comes.
+    void PlayWave(const std::string& name, bool keep)
+    {
+        (void)name;
+        (void)keep;
+    }
     // Paints, runs nothing; ends early when a top-level request waits.
     void PumpMessagesFor(int ms);
     // The way to (x2, y2) from the reachable-hex list; true when it is empty.

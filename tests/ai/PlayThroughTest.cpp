@@ -5,7 +5,7 @@
 // digging in, a reinforcement group placed and an assault. From a fixed seed
 // and clock, every report and the final saved battle are compared with the
 // golden files in tests/fixtures/playthrough (rewritten only on purpose: set
-// VL_REWRITE_GOLDEN=1 to write them anew, then read the difference).
+// VL_UPDATE_GOLDENS=1 to write them anew, then read the difference).
 
 #include <gtest/gtest.h>
 
@@ -25,14 +25,13 @@
 #include "model/OrgTree.h"
 #include "model/PlatoonType.h"
 #include "model/Random.h"
+#include "tests/Golden.h"
 #include "tests/TestFiles.h"
 #include "tests/ai/TurnDriver.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-fs::path GoldenFolder() { return fs::path(VL_TEST_FIXTURES) / "playthrough"; }
 
 std::int64_t FixedClock() { return 1'700'000'000; }
 constexpr std::uint32_t kSeed = 20260704;
@@ -552,27 +551,16 @@ protected:
         return PlayedBattle { battle->m_log, Saved(battle->Game()) };
     }
 
-    // Compares with the golden file, or writes it when asked to.
+    // Compares with the golden file, or writes it when the goldens are
+    // being updated; a difference leaves the played text beside for a diff.
     void ExpectGolden(const std::string& name, const std::string& text)
     {
-        const fs::path path = GoldenFolder() / name;
-        if (std::getenv("VL_REWRITE_GOLDEN")) {
-            fs::create_directories(path.parent_path());
-            std::ofstream(path, std::ios::binary) << text;
-        }
-        const std::string golden = ReadFileText(path);
-        if (text == golden)
+        const ::testing::AssertionResult matches = MatchesGolden("playthrough/" + name, text);
+        if (matches)
             return;
-        // The first line that differs, and the whole text for a diff.
-        std::istringstream played(text), kept(golden);
-        std::string a, b;
-        int line = 1;
-        while (std::getline(played, a) && std::getline(kept, b) && a == b)
-            ++line;
         const fs::path actual = fs::temp_directory_path() / ("vl-" + name);
         std::ofstream(actual, std::ios::binary) << text;
-        ADD_FAILURE() << name << " differs from " << path << " at line " << line << ": \"" << a << "\" against \"" << b
-                      << "\"; the played text is in " << actual;
+        ADD_FAILURE() << matches.message() << "; the played text is in " << actual;
     }
 
     ScopedCurrentDir m_inData { DemoDataFolder() };

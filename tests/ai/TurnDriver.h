@@ -3,8 +3,9 @@
 // layer does when a player ends a phase. The phase advance (false: the
 // battle is over), the phase start with its report, then in the Initial and
 // Final Phases the air strikes that arrive, and in the Initial Phase the
-// plotted fire of the side now to move. Each report is kept as the frame
-// would show it; the computer opponent's battle tests drive phases with it
+// plotted fire of the side now to move, both landed by the game's own
+// landing code with this driver as its host. Each report is kept headed by
+// what it tells; the computer opponent's battle tests drive phases with it
 // too.
 
 #include <cstdint>
@@ -13,19 +14,21 @@
 #include <utility>
 #include <vector>
 
+#include "ai/ComputerTurn.h"
 #include "ai/Game.h"
-#include "tests/rules/AirMineLanding.h"
-#include "tests/rules/IndirectFireLanding.h"
+#include "ai/TurnLanding.h"
 
-class CTurnDriver {
+class CTurnDriver : public CComputerTurnHost {
 public:
     explicit CTurnDriver(CGame& game)
         : m_game(game)
+        , m_computer(game, *this)
+        , m_landing(game, *this, m_computer)
     {
     }
 
     // Ends the phase and starts the next one; false when the battle is over.
-    bool EndPhase()
+    bool EndPhase() override
     {
         if (!NextPhase())
             return false;
@@ -54,18 +57,30 @@ public:
         Show("HQ report", text.str());
         const int phase = m_game.m_map.GetPhase();
         if (phase == 0 || phase == 2)
-            for (const LandedAirStrike& strike : LandAirStrikes(m_game)) {
-                if (strike.recalled) {
-                    Show("Air strike", "Air strike has been recalled");
-                    continue;
-                }
-                Show("Air strike defence", strike.defenceReport);
-                Show("Air strike", strike.report);
-            }
+            m_landing.LandAirStrikes();
         if (phase == 0)
-            for (const LandedMission& mission : LandPlottedFire(m_game))
-                Show("Plotted fire", mission.report);
+            m_landing.LandPlottedFires();
     }
+
+    // The landings' texts, headed by the event they follow.
+    bool ShowReport(const String& text, const char*, int, int) override
+    {
+        switch (m_lastEvent) {
+        case Event::OpportunityFire:
+            Show("Air strike defence", text.str());
+            break;
+        case Event::IndirectFire:
+            Show("Plotted fire", text.str());
+            break;
+        default:
+            Show("Air strike", text.str());
+            break;
+        }
+        return true;
+    }
+    void ShowMessage(const String& text, const char*) override { Show("Air strike", text.str()); }
+    void PlaySound(const char*) override { }
+    void OnEvent(Event event, const std::vector<HexPos>&) override { m_lastEvent = event; }
 
     // The reports shown since the last call, each headed by its kind.
     std::vector<std::string> TakeLog() { return std::exchange(m_log, {}); }
@@ -83,6 +98,9 @@ private:
     }
 
     CGame& m_game;
+    CComputerTurn m_computer;
+    CTurnLanding m_landing;
+    Event m_lastEvent = Event::AirStrike;
     std::vector<std::string> m_log;
 };
 

@@ -88,6 +88,13 @@ protected:
         line.started = true;
         return line;
     }
+    // The demo battle started, its A/I selection confirmed, nothing shown yet.
+    void StartDemo()
+    {
+        ConfirmChooseDialog();
+        Start(Scenario("demo.scn"));
+        services.dialogs.shown.clear();
+    }
 
     TempDir dir;
     std::unique_ptr<ScopedCurrentDir> cwd;

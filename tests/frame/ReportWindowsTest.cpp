@@ -250,15 +250,7 @@ TEST_F(ResultsWindowTest, CommandReportCentresAndClosesItselfOnlyWhenAsked)
 
 // ---- the frame's reports, modes and keys ----
 
-class FrameReportsTest : public FrameFixture {
-protected:
-    void StartDemo()
-    {
-        ConfirmChooseDialog();
-        Start(Scenario("demo.scn"));
-        services.dialogs.shown.clear();
-    }
-};
+class FrameReportsTest : public FrameFixture { };
 
 struct ReportCase {
     int details;

@@ -4,34 +4,11 @@
 #include <sstream>
 
 #include "platform/ui/MessageBoxes.h"
-#include "tests/frame/FrameFixture.h"
+#include "tests/frame/ModeFrame.h"
 
 namespace {
 
-class ModeFrame : public CMainFrame {
-public:
-    using CMainFrame::CMainFrame;
-    void SetMode(int mode) { m_specialMode = mode; }
-};
-
-class Recorder : public IGameMessageSink {
-public:
-    void Send(const std::string& message) override { messages.push_back(message); }
-    std::vector<std::string> messages;
-};
-
-class SpecialFrameTest : public FrameFixture {
-protected:
-    ModeFrame& CreateModeFrame()
-    {
-        auto own = std::make_unique<ModeFrame>(services.Get(), Resources(), CommandLine {});
-        ModeFrame& mode = *own;
-        frame = std::move(own);
-        host = std::make_unique<platform::testing::HeadlessFrameHost>(*frame, services.Get());
-        EXPECT_TRUE(host->Create());
-        return mode;
-    }
-};
+class SpecialFrameTest : public ModeFrameFixture { };
 
 struct ModeCase {
     int mode;
@@ -113,7 +90,7 @@ TEST_F(SpecialFrameTest, ModeZeroAnswersAsNoSpecialMode)
 TEST_F(SpecialFrameTest, MessagesReachTheSinkOnlyInASpecialMode)
 {
     ModeFrame& frame = CreateModeFrame();
-    Recorder recorder;
+    MessageRecorder recorder;
     frame.SetMessageSink(&recorder);
     HexList hexes;
     hexes.Append({ 1, 2 });

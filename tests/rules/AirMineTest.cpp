@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "model/PlatoonType.h"
-#include "tests/rules/AirMineLanding.h"
 #include "tests/rules/DirectFireGame.h"
 #include "tests/rules/ForcedFire.h"
 
@@ -416,46 +415,6 @@ TEST_F(AirMineTest, UnderHiddenInformationTheTargetsNameIsHidden)
     m_game.SetInfoHidden(true);
     m_game.m_hidden[1] = true;
     EXPECT_EQ(StrikeAt(4, 4, nullptr, 0), "Air attack on Unknown\n>    Attack = 6 Defense = 3\n    No Effect\n");
-}
-
-// Landing a phase change's strikes.
-
-TEST_F(AirMineTest, LandingRecallsStrikesWithoutTargetAndAttacksWithAnAircraftFromThePool)
-{
-    // Side 1 to move: strikes at (2, 1) (nothing near) and (6, 6) (a side 0
-    // rifle known to side 1 in (7, 7)).
-    m_game.m_map.SetSide(1);
-    PlaceStrike(2, 1, 2, 1);
-    PlaceStrike(6, 6, 2, 1);
-    Add(7, 7, fire::kRifle);
-    SetEnemyKnown(7, 7, 1, 1);
-    m_game.m_aircraftPool.Append(Type(kEnemyAircraft));
-    m_game.m_aircraftPool.Append(Type(kAircraft));
-    SetRandomSeed(0);
-    // (2, 1): U1 arrives, no candidate: recalled. (6, 6): U2 0.655154
-    // stays. The next scan is the next phase's.
-    std::vector<LandedAirStrike> landed = LandAirStrikes(m_game);
-    ASSERT_EQ(landed.size(), 1u);
-    EXPECT_TRUE(landed[0].recalled);
-    EXPECT_EQ(landed[0].assigned, (HexPos { 2, 1 }));
-    EXPECT_EQ(m_game.m_airStrikeValue.At(2, 1), 0);
-    EXPECT_EQ(m_game.m_airStrikeSide.At(2, 1), -1);
-    EXPECT_EQ(m_game.m_aircraftPool.Count(), 2u);
-
-    // Seed 1: (6, 6) U1 0.513870 arrives; (7, 7) is the one candidate (P1 < 1).
-    // The aircraft is side 1's (soft value 7); the rifle has no air defence.
-    SetRandomSeed(1);
-    landed = LandAirStrikes(m_game);
-    ASSERT_EQ(landed.size(), 1u);
-    EXPECT_FALSE(landed[0].recalled);
-    EXPECT_EQ(landed[0].hit, (HexPos { 7, 7 }));
-    EXPECT_EQ(landed[0].aircraft, Type(kEnemyAircraft));
-    EXPECT_EQ(landed[0].defenceReport, "");
-    EXPECT_EQ(landed[0].report, "Air attack on Rifle\n>    Attack = 7 Defense = 3\n    No Effect\n");
-    EXPECT_EQ(m_game.m_aircraftPool.Count(), 1u);
-    EXPECT_EQ(m_game.m_airStrikeValue.At(7, 7), 0);
-    EXPECT_EQ(m_game.m_airStrikeValue.At(6, 6), 0);
-    EXPECT_EQ(m_game.m_airStrikeCursor, (HexPos { 0, 0 }));
 }
 
 // Minefields.

@@ -1,5 +1,5 @@
-// Indirect fire on a hex, at once and plotted; plotting and the landing at a
-// phase change; smoke, starshell, scatter and drift.
+// Indirect fire on a hex, at once and plotted; plotting (the landing at a
+// phase change is tested with the computer turn); smoke, starshell, scatter and drift.
 //
 // The guns (10 against hard and soft targets at every range, 2 points) fire
 // from (2, 2) at (2, 6), four hexes away, with the divisor 10: against the
@@ -11,7 +11,6 @@
 
 #include "tests/rules/DirectFireGame.h"
 #include "tests/rules/ForcedFire.h"
-#include "tests/rules/IndirectFireLanding.h"
 
 namespace {
 
@@ -311,39 +310,6 @@ TEST_F(IndirectFireTest, PlottingKeepsOneMissionAndMarksTheUnitFired)
     EXPECT_EQ(Unit(2, 6, 1).m_strength, 6);
     EXPECT_FALSE(m_game.HasSmoke(2, 6));
     EXPECT_EQ(m_game.m_hexValue.At(2, 6), 0);
-}
-
-TEST_F(IndirectFireTest, TheSideToMoveLandsItsMissionsAndKeepsTheOthers)
-{
-    m_game.m_visibility = 2;
-    // An off-map gun fires at a spotted rifle; a gun on the map lays smoke
-    // on a hex its side neither spotted nor sees; a mission of a unit gone;
-    // a mission of the other side.
-    OffMapUnit offMap { PlacedUnit(Type(fire::kGun), &m_node7), -2, 5 };
-    m_game.m_offMapUnits.Append(offMap);
-    Add(2, 2, fire::kGun).m_node = &m_node8;
-    Add(8, 8, fire::kEnemyRifle).m_node = &m_node9;
-    Add(2, 6, fire::kEnemyRifle);
-    Spot(2, 6);
-    m_game.m_pendingFire.Append(PendingFire { 7, -2, 5, 2, 6, false });
-    m_game.m_pendingFire.Append(PendingFire { 9, 8, 8, 2, 2, false });
-    m_game.m_pendingFire.Append(PendingFire { 5, 3, 3, 2, 6, false });
-    m_game.m_pendingFire.Append(PendingFire { 8, 2, 2, 6, 6, true });
-    SetRandomSeed(0);
-    const std::vector<LandedMission> landed = LandPlottedFire(m_game);
-    // The fire: 2 shots U1..U4, passenger shots U5..U8, tests U9, U10.
-    // The smoke drifts: U11 0.3742 gives 3 (SE) to (7, 7), U12 0.8256
-    // gives 5 (SW) to (6, 7).
-    ASSERT_EQ(landed.size(), 2u);
-    EXPECT_EQ(landed[0].report, "Schuetzen\n>    Defense = 3\n>    Attack = 6\n    No Effect\n");
-    EXPECT_EQ(landed[1].report, "Smoke fired into hex at 6, 7");
-    EXPECT_EQ(State(), fire::Advance(0, 12));
-    EXPECT_EQ(m_game.m_smokeMark.At(6, 7), 0);
-    EXPECT_EQ(m_game.m_hexFlags.At(6, 7) & CGameData::kHexSmoke, 0);
-    ASSERT_EQ(m_game.m_pendingFire.Count(), 1u);
-    EXPECT_EQ(m_game.m_pendingFire.Head()->value.nodeId, 9);
-    // An off-map firer leaves no mark and adds its value all the same.
-    EXPECT_EQ(m_game.m_hexValue.At(2, 6), 10);
 }
 
 TEST_F(IndirectFireTest, DriftNeverEntersTheFirerHexNorLeavesTheMap)

@@ -1,0 +1,78 @@
+// The frame as the computer turn's host: the end of a computer phase sent
+// to a peer or record file first, a cancelled report stopping the computer
+// with the phase not ended, and a close request during the computer's turn
+// stopping it and running once the turn's handler has ended.
+
+#include <vector>
+
+#include "platform/ui/HandlerGuard.h"
+#include "tests/frame/ModeFrame.h"
+
+namespace {
+
+class AiFrameTest : public ModeFrameFixture {
+protected:
+    // The side to move played by the computer.
+    void ComputerToMove() { frame->Game().SetSideComputer(frame->Game().m_map.GetSide()); }
+    int ClockKey()
+    {
+        const BattleClock& clock = frame->Game().m_map;
+        return (clock.GetCounter() * 2 + clock.GetSide()) * 3 + clock.GetPhase();
+    }
+};
+
+TEST_F(AiFrameTest, TheEndOfAComputerPhaseIsSentOnlyInASpecialMode)
+{
+    struct Case {
+        int mode;
+        std::vector<std::string> sent;
+    };
+    const Case cases[] = { { 0, {} }, { 4, { "p" } } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        ModeFrame& mode = CreateModeFrame();
+        MessageRecorder recorder;
+        mode.SetMode(c.mode);
+        mode.SetMessageSink(&recorder);
+        EXPECT_TRUE(mode.TurnHost().EndPhase());
+        EXPECT_EQ(recorder.messages, c.sent);
+        mode.SetMessageSink(nullptr);
+    }
+}
+
+TEST_F(AiFrameTest, ACancelledReportStopsTheComputerWithThePhaseNotEnded)
+{
+    StartDemo();
+    frame->Options().details = 3;
+    ComputerToMove();
+    int shown = 0;
+    services.dialogs.ScriptEvery("ResultsDialog", [&](platform::ui::Dialog&, auto& controls) {
+        ++shown;
+        controls.Key(platform::kKeyEscape);
+        return 0;
+    });
+    const int before = ClockKey();
+    EXPECT_EQ(frame->RunComputerTurn(), CComputerTurn::Outcome::Stopped);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(ClockKey(), before);
+    EXPECT_FALSE(frame->ComputerTurn().IsRunning());
+}
+
+TEST_F(AiFrameTest, ACloseRequestDuringTheComputersTurnStopsItAndRunsOnceAfter)
+{
+    StartDemo();
+    frame->Options().details = 0;
+    ComputerToMove();
+    frame->SetModified(false);
+    // The request comes in with the events pumped before the first step.
+    frame->Guard().Post([this] { host->RequestClose(); });
+    {
+        platform::ui::HandlerScope command(frame->Guard());
+        EXPECT_EQ(frame->RunComputerTurn(), CComputerTurn::Outcome::Stopped);
+        EXPECT_FALSE(host->IsDestroyed()) << "never under the running computer";
+    }
+    services.Pump();
+    EXPECT_TRUE(host->IsDestroyed());
+}
+
+} // namespace

@@ -1,0 +1,36 @@
+#pragma once
+// A frame whose special mode a test sets, and a sink that keeps the messages
+// the frame sends.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/frame/FrameFixture.h"
+
+class ModeFrame : public CMainFrame {
+public:
+    using CMainFrame::CMainFrame;
+    void SetMode(int mode) { m_specialMode = mode; }
+};
+
+class MessageRecorder : public IGameMessageSink {
+public:
+    void Send(const std::string& message) override { messages.push_back(message); }
+    std::vector<std::string> messages;
+};
+
+class ModeFrameFixture : public FrameFixture {
+protected:
+    // A new frame (created, not shown) in place of any earlier one.
+    ModeFrame& CreateModeFrame()
+    {
+        host.reset();
+        auto own = std::make_unique<ModeFrame>(services.Get(), Resources(), CommandLine {});
+        ModeFrame& mode = *own;
+        frame = std::move(own);
+        host = std::make_unique<platform::testing::HeadlessFrameHost>(*frame, services.Get());
+        EXPECT_TRUE(host->Create());
+        return mode;
+    }
+};
