@@ -1,0 +1,478 @@
+// The 3D hex painters of the terrain view. Hexes are painted rows top to
+// bottom, odd columns before even ones, and nothing is ever painted under an
+// earlier hex: so a hex draws the faces and hexside features of its back
+// sides (N, NE, NW), and a front side only where the hex in front will not.
+
+#include <functional>
+
+#include "mapview/EdgePieces.h"
+#include "mapview/TerrainView.h"
+
+using platform::Point;
+using platform::gfx::Region;
+
+namespace {
+
+constexpr HexSide kSides[6] = { HexSide::North, HexSide::NorthEast, HexSide::SouthEast, HexSide::South,
+    HexSide::SouthWest, HexSide::NorthWest };
+
+bool IsWaterTerrain(int t) { return t == kTerrainWater || t == kTerrainShallowWater; }
+
+} // namespace
+
+void CTerrainView::Paint3DHexRange(int firstColumn, int firstRow, int columns, int rows)
+{
+    // Odd columns stand half a row higher: the even hexes of a row cover them.
+    const int firstOdd = firstColumn + ((firstColumn & 1) ? 0 : 1);
+    const int firstEven = firstColumn + ((firstColumn & 1) ? 1 : 0);
+    for (int r = firstRow; r < firstRow + rows; ++r) {
+        for (int c = firstOdd; c < firstColumn + columns; c += 2)
+            PaintHex3D(c, r);
+        for (int c = firstEven; c < firstColumn + columns; c += 2)
+            PaintHex3D(c, r);
+    }
+}
+
+void CTerrainView::PaintHex3D(int column, int row)
+{
+    if (!IsViewHexOnMap(column, row))
+        return;
+    const int t = GetEffectiveTerrain(column, row);
+    const bool low = IsLowOverlayTerrain(t);
+    if (t == kTerrainWater) {
+        PaintWaterTile3D(column, row, false);
+    } else if (t == kTerrainShallowWater) {
+        PaintWaterTile3D(column, row, true);
+    } else {
+        PaintBaseTile3D(column, row);
+        if (low)
+            PaintTerrainOverlay3D(column, row);
+    }
+    if (HasShownHexFlag80(column, row))
+        DrawMarkSprite3D(column, row);
+    PaintHexsideFeatures3D(column, row);
+    PaintWallFeature3D(column, row, kLayerHedge, 2);
+    PaintWallFeature3D(column, row, kLayerStoneWall, 3);
+    PaintWallFeature3D(column, row, kLayerHighWall, 4);
+    const int mixed = ((column + row) % 3 + 3) % 3 + 5;
+    PaintWallFeature3D(column, row, kLayerBocage, mixed);
+    PaintWallFeature3D(column, row, kLayerReef, mixed);
+    // Tall overlays (trees, buildings) stand in front of the walls.
+    if (!low)
+        PaintTerrainOverlay3D(column, row);
+}
+
+// ---- base and water tiles, edge pieces ----
+
+void CTerrainView::PaintBaseTile3D(int column, int row)
+{
+    const Point c = Geometry().GetHexCentre(column, row);
+    const Point cell = GetBaseCell3D(column, row);
+    // The cell's lowest rows lie below the hex outline: its front wall.
+    DrawCell(GetSheets(kSoil3D), c.x, c.y + GetSpriteLift(), 200, 124, cell.x, cell.y);
+    const int t = GetEffectiveTerrain(column, row);
+    if (t != kTerrainBeach && !IsWaterTerrain(t) && GetConditions().surface != TerrainConditions::kSnow) {
+        std::array<bool, 6> beach {};
+        for (int i = 0; i < 6; ++i)
+            beach[static_cast<std::size_t>(i)] = IsBeachNeighbourLevel(column, row, kSides[i]);
+        PaintEdgePieces3D(column, row, GetSheets(kGrassEdges3D), beach, false, false);
+    }
+    if (t == kTerrainWadi) {
+        std::array<bool, 6> other {};
+        for (int i = 0; i < 6; ++i)
+            other[static_cast<std::size_t>(i)] = IsNonWadiNeighbour(column, row, kSides[i]);
+        PaintEdgePieces3D(column, row, GetSheets(kWadiEdges), other, false, false);
+    }
+}
+
+void CTerrainView::PaintWaterTile3D(int column, int row, bool shallow)
+{
+    const Point c = Geometry().GetHexCentre(column, row);
+    DrawCell(GetSheets(kWater), c.x, c.y, 200, 86, GetTileVariant(column, row, 6, true) * 200, shallow ? 86 : 0);
+    if (GetConditions().water != TerrainConditions::kFrozen) {
+        // Deep water shows its shallows, shallow water its beaches. A single
+        // piece of an N slot is cut to the hex where the diagonal neighbour
+        // will not draw the matching piece itself.
+        const int hexType = shallow ? kTerrainShallowWater : kTerrainWater;
+        const int edgeType = shallow ? kTerrainBeach : kTerrainShallowWater;
+        const auto isEdge = [&](int col, int r, HexSide side) {
+            HexPos n;
+            return GetViewNeighbour(col, r, side, n) && GetEffectiveTerrain(n.column, n.row) == edgeType;
+        };
+        std::array<bool, 6> edge {};
+        for (int i = 0; i < 6; ++i)
+            edge[static_cast<std::size_t>(i)] = isEdge(column, row, kSides[i]);
+        const auto clipRule = [&](HexSide diagonal, HexSide across) {
+            if (!edge[0] || edge[static_cast<std::size_t>(HexSideIndex(diagonal))])
+                return false;
+            HexPos p;
+            if (!GetViewNeighbour(column, row, diagonal, p))
+                return false;
+            return !(GetEffectiveTerrain(p.column, p.row) == hexType && isEdge(p.column, p.row, across));
+        };
+        const bool clipNW = clipRule(HexSide::NorthWest, HexSide::NorthEast);
+        const bool clipNE = clipRule(HexSide::NorthEast, HexSide::NorthWest);
+        if (shallow)
+            PaintEdgePieces3D(column, row, GetSheets(kShoreEdge3D), edge, clipNW, clipNE);
+        else
+            PaintEdgePieces3D(column, row, GetSheets(kShallowEdge3D), edge, clipNW, clipNE, true);
+    }
+    std::array<bool, 6> land {};
+    for (int i = 0; i < 6; ++i)
+        land[static_cast<std::size_t>(i)] = IsLandNeighbour(column, row, kSides[i]);
+    PaintEdgePieces3D(column, row, GetSheets(kEdges3D), land, false, false);
+}
+
+void CTerrainView::PaintEdgePieces3D(int column, int row, const SheetSet& set, const std::array<bool, 6>& sides,
+    bool clipNW, bool clipNE, bool shallowSet)
+{
+    const Point c = Geometry().GetHexCentre(column, row);
+    for (std::size_t i = 0; i < EdgePieces::kSlots3D.size(); ++i) {
+        const EdgePieces::Slot& slot = EdgePieces::kSlots3D[i];
+        const bool first = sides[static_cast<std::size_t>(slot.firstSide)];
+        const bool second = sides[static_cast<std::size_t>(slot.secondSide)];
+        if (!first && !second)
+            continue;
+        const EdgePieces::Piece& piece = first && second ? slot.both : first ? slot.firstOnly : slot.secondOnly;
+        if (piece.source.IsEmpty())
+            continue;
+        bool clip = false;
+        if (first && !second)
+            clip = (i == 0 && clipNE) || (i == 1 && clipNW) || ((i == 2 || i == 5) && shallowSet);
+        // Within the paint's own clip, so a hex at the range's margin draws
+        // nothing outside the repainted rectangle.
+        if (clip)
+            PushClipRegionIntersect(Region::FromPolygon(Geometry().GetHexPolygon(column, row)), true);
+        DrawCell(set, c.x + ScaleToView(piece.dx), c.y + ScaleToView(piece.dy), piece.source.Width(),
+            piece.source.Height(), piece.source.left, piece.source.top);
+        if (clip)
+            PopClipRegion(true);
+    }
+}
+
+namespace {
+
+// The terrain and level of a view hex's neighbour; false when there is none.
+template <class View> bool NeighbourTerrain(const View& view, int column, int row, HexSide side, int& terrain)
+{
+    HexPos n;
+    if (!view.GetViewNeighbour(column, row, side, n))
+        return false;
+    terrain = view.GetEffectiveTerrain(n.column, n.row);
+    return true;
+}
+
+} // namespace
+
+bool CTerrainView::IsBeachNeighbourLevel(int column, int row, HexSide side) const
+{
+    HexPos n;
+    return GetViewNeighbour(column, row, side, n) && GetEffectiveTerrain(n.column, n.row) == kTerrainBeach
+        && Geometry().GetViewElevation(n.column, n.row) == Geometry().GetViewElevation(column, row);
+}
+
+bool CTerrainView::IsNonWadiNeighbour(int column, int row, HexSide side) const
+{
+    int t = 0;
+    return NeighbourTerrain(*this, column, row, side, t) && t != kTerrainWadi;
+}
+
+bool CTerrainView::IsLandNeighbour(int column, int row, HexSide side) const
+{
+    int t = 0;
+    return NeighbourTerrain(*this, column, row, side, t) && !IsWaterTerrain(t) && t != kTerrainBeach;
+}
+
+bool CTerrainView::IsBeachNeighbour(int column, int row, HexSide side) const
+{
+    int t = 0;
+    return NeighbourTerrain(*this, column, row, side, t) && t == kTerrainBeach;
+}
+
+bool CTerrainView::IsShallowNeighbour(int column, int row, HexSide side) const
+{
+    int t = 0;
+    return NeighbourTerrain(*this, column, row, side, t) && t == kTerrainShallowWater;
+}
+
+// ---- hexside features ----
+
+void CTerrainView::PaintHexsideFeatures3D(int column, int row)
+{
+    PaintLinearFeature3D(column, row, kLayerPath, kLayerUnpaved, GetSheets(kPaths3D));
+    PaintLinearFeature3D(column, row, kLayerUnpaved, kLayerRoad, GetSheets(kUnpaved3D));
+    PaintLinearFeature3D(column, row, kLayerRoad, kLayerUnpaved, GetSheets(kRoads3D));
+    PaintLinearFeature3D(column, row, kLayerRail, -1, GetSheets(kRailroad));
+    const SheetSet& fords = GetSheets(kFords);
+    if (GetConditions().water != TerrainConditions::kFrozen)
+        PaintBridges3D(column, row, kLayerFord, 0, fords);
+    PaintBridges3D(column, row, kLayerLightBridge, 1, fords);
+    PaintBridges3D(column, row, kLayerMediumBridge, 3, fords);
+    PaintBridges3D(column, row, kLayerHeavyBridge, 5, fords);
+    PaintRoadBridge3D(column, row);
+}
+
+void CTerrainView::PaintLinearFeature3D(int column, int row, int layer, int joinLayer, const SheetSet& set)
+{
+    const int t = GetEffectiveTerrain(column, row);
+    if (t == kTerrainCity || t == kTerrainIndustrial || t == kTerrainSuburb)
+        return;
+    const HexMap* map = GetMap();
+    const HexPos m = RotateHex(column, row);
+    if (!map || !map->IsOnMap(m.column, m.row) || map->IsRoadAcrossWater(m.column, m.row))
+        return;
+    HexSideSet sides = Geometry().RotateHexSideSet(map->GetFeatureLayer(m.column, m.row, layer));
+    if (sides.IsEmpty())
+        return;
+    // A path or an unpaved track runs on into the road that meets it.
+    if (joinLayer >= 0 && joinLayer < layer)
+        sides.Add(Geometry().RotateHexSideSet(map->GetFeatureLayer(m.column, m.row, joinLayer)).Value());
+    const Point cell = GetRoadCell(sides);
+    if (cell.x < 0)
+        return;
+    const Point c = Geometry().GetHexCentre(column, row);
+    DrawCell(set, c.x, c.y, 164, 86, cell.x, cell.y);
+}
+
+void CTerrainView::PaintBridges3D(int column, int row, int layer, int sheetRow, const SheetSet& set)
+{
+    const HexMap* map = GetMap();
+    const HexPos m = RotateHex(column, row);
+    if (!map || !map->IsOnMap(m.column, m.row))
+        return;
+    const HexSideSet sides = Geometry().RotateHexSideSet(map->GetFeatureLayer(m.column, m.row, layer));
+    if (sides.IsEmpty())
+        return;
+    struct Back {
+        HexSide side;
+        int sourceX, dx, dy;
+    };
+    static constexpr Back kBack[3]
+        = { { HexSide::North, 0, 0, -24 }, { HexSide::NorthEast, 64, 62, -12 }, { HexSide::NorthWest, 128, -62, -12 } };
+    const int level = Geometry().GetViewElevation(column, row);
+    const Point c = Geometry().GetHexCentre(column, row);
+    for (const Back& b : kBack) {
+        if (!sides.Contains(b.side))
+            continue;
+        HexPos n;
+        if (GetViewNeighbour(column, row, b.side, n) && Geometry().GetViewElevation(n.column, n.row) < level)
+            continue;
+        const int y = (sheetRow + (IsBridgeSideDamaged(column, row, b.side) ? 1 : 0)) * 48;
+        DrawCell(set, c.x + ScaleToView(b.dx), c.y + ScaleToView(b.dy), 64, 48, b.sourceX, y);
+    }
+}
+
+void CTerrainView::PaintRoadBridge3D(int column, int row)
+{
+    if (!IsWaterTerrain(GetEffectiveTerrain(column, row)))
+        return;
+    const HexMap* map = GetMap();
+    const HexPos m = RotateHex(column, row);
+    if (!map || !map->IsOnMap(m.column, m.row))
+        return;
+    const HexSide axes[3] = { HexSide::North, HexSide::NorthEast, HexSide::SouthEast };
+    for (int a = 0; a < 3; ++a) {
+        if (!map->HasRoadThrough(m.column, m.row, Geometry().RotateHexSide(axes[a])))
+            continue;
+        const Point c = Geometry().GetHexCentre(column, row);
+        DrawCell(
+            GetSheets(kBridges), c.x, c.y - GetSpriteLift(), 200, 124, a * 200, HasHexFlag200(column, row) ? 124 : 0);
+        return;
+    }
+}
+
+void CTerrainView::PaintWallFeature3D(int column, int row, int layer, int sheetRow)
+{
+    const HexMap* map = GetMap();
+    const HexPos m = RotateHex(column, row);
+    if (!map || !map->IsOnMap(m.column, m.row))
+        return;
+    const HexSideSet sides = Geometry().RotateHexSideSet(map->GetFeatureLayer(m.column, m.row, layer));
+    if (sides.IsEmpty())
+        return;
+    const auto& g = Geometry();
+    const Point c = g.GetHexCentre(column, row);
+    const int hc = g.GetHalfColumn();
+    const int hr = g.GetHalfRow();
+    const int s32 = ScaleToView(32);
+    const int level = g.GetViewElevation(column, row);
+    const auto draw = [&](HexSide side, int x, int y) {
+        const int i = HexSideIndex(side);
+        const int sourceX = (i == 5 || i == 2) ? 0 : (i == 0 || i == 3) ? 108 : 216;
+        const int r = layer == kLayerHighWall && IsBridgeSideDamaged(column, row, side) ? 8 : sheetRow;
+        DrawCell(GetSheets(kBlocked), x, y, 108, 64, sourceX, r * 64);
+    };
+    // Back sides; on a side toward a higher neighbour the piece stands on
+    // the neighbour's edge instead.
+    struct Back {
+        HexSide side;
+        int dx, dy; // from this hex: in half columns, and less scaled 32 or half a row
+        int ndx; // from the neighbour, in half columns
+    };
+    for (const Back& b : { Back { HexSide::NorthWest, -1, 1, 1 }, Back { HexSide::North, 0, 0, 0 },
+             Back { HexSide::NorthEast, 1, 1, -1 } }) {
+        if (!sides.Contains(b.side))
+            continue;
+        const int less = b.dy ? s32 : 0;
+        HexPos n;
+        if (GetViewNeighbour(column, row, b.side, n) && g.GetViewElevation(n.column, n.row) > level) {
+            const Point nc = g.GetHexCentre(n.column, n.row);
+            draw(b.side, nc.x + b.ndx * hc, nc.y + hr - less);
+        } else {
+            draw(b.side, c.x + b.dx * hc, b.dy ? c.y - s32 : c.y - hr);
+        }
+    }
+    // Front sides belong to the hex in front, unless this is the map's edge.
+    for (const Back& f : { Back { HexSide::SouthEast, 1, 1, 0 }, Back { HexSide::SouthWest, -1, 1, 0 },
+             Back { HexSide::South, 0, 0, 0 } }) {
+        HexPos n;
+        if (!sides.Contains(f.side) || GetViewNeighbour(column, row, f.side, n))
+            continue;
+        draw(f.side, c.x + f.dx * hc, c.y + hr - (f.dy ? s32 : 0));
+    }
+}
+
+// ---- overlays ----
+
+void CTerrainView::PaintTerrainOverlay3D(int column, int row)
+{
+    switch (GetEffectiveTerrain(column, row)) {
+    case kTerrainForest:
+    case kTerrainVillage:
+    case kTerrainOrchard:
+    case kTerrainSwamp:
+    case kTerrainPalmTrees:
+    case kTerrainLightJungle:
+    case kTerrainJungle:
+        if (!GetRoadSides(column, row).IsEmpty()) {
+            PaintOverlayAlongRoads3D(column, row);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    PaintOverlay3D(column, row);
+}
+
+void CTerrainView::PaintOverlayAlongRoads3D(int column, int row)
+{
+    const int highlight = GetHexDamageVariant(column, row);
+    if (highlight != -1)
+        DrawOverlayRowSprite3D(column, row, highlight);
+    Family family = kTrees;
+    int k = 0;
+    int base = 0;
+    switch (GetEffectiveTerrain(column, row)) {
+    case kTerrainForest:
+    case kTerrainSwamp:
+    case kTerrainLightJungle:
+        k = PickRoadAwareCellA(column, row);
+        base = 2;
+        break;
+    case kTerrainJungle:
+        k = PickRoadAwareCellA(column, row);
+        base = 9;
+        break;
+    case kTerrainOrchard:
+        k = PickRoadAwareCellC(column, row);
+        base = 5;
+        break;
+    case kTerrainPalmTrees:
+        k = PickRoadAwareCellC(column, row);
+        base = 7;
+        break;
+    case kTerrainVillage:
+        family = kTerrain3D;
+        if (HasHexFlag100(column, row)) {
+            k = GetTileVariant(column, row, 3, true);
+            base = 7;
+        } else {
+            k = PickRoadAwareCellB(column, row);
+            base = 5;
+        }
+        break;
+    default:
+        return;
+    }
+    const Point c = Geometry().GetHexCentre(column, row);
+    DrawCell(GetSheets(family), c.x, c.y - GetSpriteLift(), 200, 125, (k % 6) * 200, (base + k / 6) * 125);
+}
+
+void CTerrainView::PaintOverlay3D(int column, int row)
+{
+    const int t = GetEffectiveTerrain(column, row);
+    Family family = kTerrain3D;
+    int sheetRow = -1;
+    int x = GetTileVariant(column, row, 6, true) * 200;
+    const auto rubble = [&](int firstColumn) {
+        if (!HasHexFlag100(column, row))
+            return false;
+        x = (GetTileVariant(column, row, 3, true) + firstColumn) * 200;
+        sheetRow = 7;
+        return true;
+    };
+    const int soil = GetConditions().surface;
+    switch (t) {
+    case kTerrainForest:
+    case kTerrainSwamp:
+    case kTerrainLightJungle:
+        family = kTrees;
+        sheetRow = 0;
+        break;
+    case kTerrainOrchard:
+        family = kTrees;
+        sheetRow = 1;
+        break;
+    case kTerrainPalmTrees:
+        family = kTrees;
+        sheetRow = 6;
+        break;
+    case kTerrainJungle:
+        family = kTrees;
+        sheetRow = 8;
+        break;
+    case kTerrainBuilding:
+        sheetRow = 1;
+        break;
+    case kTerrainField:
+    case kTerrainCactus:
+        sheetRow = 0;
+        break;
+    case kTerrainVineyard:
+    case kTerrainKunai:
+        sheetRow = 11;
+        break;
+    case kTerrainVillage:
+    case kTerrainSuburb:
+        if (!rubble(0))
+            sheetRow = t == kTerrainVillage ? 5 : 4;
+        break;
+    case kTerrainCity:
+    case kTerrainIndustrial:
+        if (!rubble(3))
+            sheetRow = t == kTerrainCity ? 3 : 2;
+        break;
+    case kTerrainRicePaddy:
+        family = kPaddies;
+        sheetRow = soil >= 1 && soil <= 3 ? soil + 1 : 1;
+        break;
+    case kTerrainFloodedPaddy:
+        family = kPaddies;
+        sheetRow = soil == TerrainConditions::kSnow ? 4 : 0;
+        break;
+    default:
+        break;
+    }
+    const int highlight = GetHexDamageVariant(column, row);
+    // Low crops would hide the highlight: it goes over them.
+    const bool after = t == kTerrainField || t == kTerrainRicePaddy || t == kTerrainKunai;
+    if (highlight != -1 && !after)
+        DrawOverlayRowSprite3D(column, row, highlight);
+    if (sheetRow >= 0) {
+        const Point c = Geometry().GetHexCentre(column, row);
+        DrawCell(GetSheets(family), c.x, c.y - GetSpriteLift(), 200, 125, x, sheetRow * 125);
+    }
+    if (highlight != -1 && after)
+        DrawOverlayRowSprite3D(column, row, highlight);
+}
