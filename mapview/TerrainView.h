@@ -269,6 +269,14 @@ public:
     void PaintHexsideFeatures3D(int column, int row);
     void PaintLinearFeature3D(int column, int row, int layer, int joinLayer, const SheetSet& set);
     void PaintBridges3D(int column, int row, int layer, int sheetRow, const SheetSet& set);
+    // The faces that close the height to a higher back neighbour, and the
+    // tops of the faces down to a lower one; layer -1 is plain elevation.
+    void PaintSlopeFaces3D(int column, int row, int layer);
+    void PaintRaisedNeighbourFace3D(int column, int row, int layer, HexSide side);
+    void PaintLowerNeighbourFace3D(int column, int row, int layer, HexSide side);
+    // A stream, river, gully or dune, from the pieces of its sheet; it joins
+    // the partner layer's features.
+    void PaintWaterwayFeature3D(int column, int row, int layer, int partnerLayer, const SheetSet& set);
     void PaintRoadBridge3D(int column, int row);
     void PaintWallFeature3D(int column, int row, int layer, int sheetRow);
     void PaintTerrainOverlay3D(int column, int row);
@@ -284,6 +292,8 @@ public:
     bool IsLandNeighbour(int column, int row, HexSide side) const;
     bool IsBeachNeighbour(int column, int row, HexSide side) const;
     bool IsShallowNeighbour(int column, int row, HexSide side) const;
+    // The view hex's layer holds a view side.
+    bool HoldsViewSide(int column, int row, int layer, HexSide side) const;
 
     // ---- 3D shading ----
     void ComputeElevationShading();
@@ -310,6 +320,9 @@ private:
     void DrawSprite3D(int column, int row, int sourceX, int sourceY);
     bool IsBuiltUp(int column, int row) const;
     bool IsViewHexOnMap(int column, int row) const;
+    bool Frozen() const { return m_conditions.water == TerrainConditions::kFrozen; }
+    // The level of the neighbour across a view side (0 and exists false when none).
+    int GetViewNeighbourLevel(int column, int row, HexSide side, bool& exists) const;
 
     int PickRoadAwareCell(RoadSheet::AwareTable table, int column, int row) const;
     void LoadSet2D(Family family, std::string_view stem);

@@ -77,6 +77,16 @@ void CTerrainView::PaintBaseTile3D(int column, int row)
             beach[static_cast<std::size_t>(i)] = IsBeachNeighbourLevel(column, row, kSides[i]);
         PaintEdgePieces3D(column, row, GetSheets(kGrassEdges3D), beach, false, false);
     }
+    if (t != kTerrainBeach && !IsWaterTerrain(t)) {
+        // Rivers meeting a beach to the N stay on top of this hex's tile.
+        HexPos n;
+        if (GetViewNeighbour(column, row, HexSide::North, n) && GetEffectiveTerrain(n.column, n.row) == kTerrainBeach) {
+            const SheetSet& rivers = GetSheets(Frozen() ? kGullies : kRivers);
+            for (HexSide side : { HexSide::NorthWest, HexSide::NorthEast })
+                if (GetViewNeighbour(column, row, side, n))
+                    PaintWaterwayFeature3D(n.column, n.row, kLayerRiver, kLayerStream, rivers);
+        }
+    }
     if (t == kTerrainWadi) {
         std::array<bool, 6> other {};
         for (int i = 0; i < 6; ++i)
@@ -89,7 +99,7 @@ void CTerrainView::PaintWaterTile3D(int column, int row, bool shallow)
 {
     const Point c = Geometry().GetHexCentre(column, row);
     DrawCell(GetSheets(kWater), c.x, c.y, 200, 86, GetTileVariant(column, row, 6, true) * 200, shallow ? 86 : 0);
-    if (GetConditions().water != TerrainConditions::kFrozen) {
+    if (!Frozen()) {
         // Deep water shows its shallows, shallow water its beaches. A single
         // piece of an N slot is cut to the hex where the diagonal neighbour
         // will not draw the matching piece itself.
@@ -203,8 +213,15 @@ void CTerrainView::PaintHexsideFeatures3D(int column, int row)
     PaintLinearFeature3D(column, row, kLayerUnpaved, kLayerRoad, GetSheets(kUnpaved3D));
     PaintLinearFeature3D(column, row, kLayerRoad, kLayerUnpaved, GetSheets(kRoads3D));
     PaintLinearFeature3D(column, row, kLayerRail, -1, GetSheets(kRailroad));
+    for (int layer : { -1, kLayerEscarpment, kLayerEmbankment, kLayerCliff })
+        PaintSlopeFaces3D(column, row, layer);
+    const bool frozen = Frozen();
+    PaintWaterwayFeature3D(column, row, kLayerGully, kLayerStream, GetSheets(kGullies));
+    PaintWaterwayFeature3D(column, row, kLayerStream, kLayerRiver, GetSheets(frozen ? kGullies : kStreams));
+    PaintWaterwayFeature3D(column, row, kLayerRiver, kLayerStream, GetSheets(frozen ? kGullies : kRivers));
+    PaintWaterwayFeature3D(column, row, kLayerDune, kLayerDune, GetSheets(kSandDune));
     const SheetSet& fords = GetSheets(kFords);
-    if (GetConditions().water != TerrainConditions::kFrozen)
+    if (!frozen)
         PaintBridges3D(column, row, kLayerFord, 0, fords);
     PaintBridges3D(column, row, kLayerLightBridge, 1, fords);
     PaintBridges3D(column, row, kLayerMediumBridge, 3, fords);
@@ -475,4 +492,257 @@ void CTerrainView::PaintOverlay3D(int column, int row)
     }
     if (highlight != -1 && after)
         DrawOverlayRowSprite3D(column, row, highlight);
+}
+
+// ---- slope faces ----
+
+void CTerrainView::PaintSlopeFaces3D(int column, int row, int layer)
+{
+    for (HexSide side : { HexSide::North, HexSide::NorthWest, HexSide::NorthEast })
+        PaintRaisedNeighbourFace3D(column, row, layer, side);
+    for (HexSide side : { HexSide::NorthWest, HexSide::NorthEast })
+        PaintLowerNeighbourFace3D(column, row, layer, side);
+}
+
+bool CTerrainView::HoldsViewSide(int column, int row, int layer, HexSide side) const
+{
+    const HexMap* map = GetMap();
+    const HexPos m = RotateHex(column, row);
+    return layer >= 0 && layer < kFeatureLayerCount && map && map->IsOnMap(m.column, m.row)
+        && map->GetFeatureLayer(m.column, m.row, layer).Contains(Geometry().RotateHexSide(side));
+}
+
+int CTerrainView::GetViewNeighbourLevel(int column, int row, HexSide side, bool& exists) const
+{
+    HexPos n;
+    exists = GetViewNeighbour(column, row, side, n);
+    return exists ? Geometry().GetViewElevation(n.column, n.row) : 0;
+}
+
+void CTerrainView::PaintRaisedNeighbourFace3D(int column, int row, int layer, HexSide side)
+{
+    if (layer != -1 && !HoldsViewSide(column, row, layer, side))
+        return;
+    const int level = Geometry().GetViewElevation(column, row);
+    bool exists = false;
+    const int other = GetViewNeighbourLevel(column, row, side, exists);
+    if (!exists || other <= level)
+        return;
+    int sx = 0;
+    int sy = 0;
+    // The feature crossing the side shows on the face.
+    if (HoldsViewSide(column, row, kLayerRail, side))
+        sy += 1800;
+    else if (HoldsViewSide(column, row, kLayerRoad, side))
+        sy += 600;
+    else if (HoldsViewSide(column, row, kLayerUnpaved, side))
+        sy += 900;
+    else if (HoldsViewSide(column, row, kLayerPath, side)) {
+        sx += 630;
+        sy += 900;
+    }
+    const HexMap* map = GetMap();
+    const HexPos m = RotateHex(column, row);
+    HexPos n;
+    GetMapNeighbour(column, row, side, n);
+    if (map->GetTerrain(m.column, m.row) == kTerrainBeach && map->GetTerrain(n.column, n.row) == kTerrainBeach) {
+        sx = 0;
+        sy = 1500;
+    }
+    if (layer == kLayerCliff) {
+        sx = 630;
+        sy = 300;
+    } else if (layer == kLayerEmbankment) {
+        sx = 0;
+        sy = 300;
+    } else if (layer == kLayerEscarpment) {
+        sx = 630;
+        sy = 600;
+    }
+    const Point c = Geometry().GetHexCentre(column, row);
+    int x = c.x;
+    int y = c.y - Geometry().GetHalfRow() + ScaleToView(12);
+    // Faces for two and three levels; a greater height shows the face of one.
+    const int difference = other - level;
+    if (difference == 2) {
+        sy += 100;
+    } else if (difference == 3) {
+        sy += 200;
+        y -= ScaleToView(4);
+    }
+    bool northExists = false;
+    const bool northHigher = GetViewNeighbourLevel(column, row, HexSide::North, northExists) > level && northExists;
+    if (side == HexSide::North) {
+        y -= ScaleToView(24);
+    } else if (side == HexSide::NorthEast) {
+        sx += northHigher ? 378 : 126;
+        x += ScaleToView(75);
+    } else {
+        sx += northHigher ? 504 : 252;
+        x -= ScaleToView(75);
+    }
+    DrawCell(GetSheets(kSides3D), x, y, 126, 100, sx, sy);
+}
+
+void CTerrainView::PaintLowerNeighbourFace3D(int column, int row, int layer, HexSide side)
+{
+    if (layer != -1 && !HoldsViewSide(column, row, layer, side))
+        return;
+    const HexMap* map = GetMap();
+    const HexPos m = RotateHex(column, row);
+    if (!map || !map->IsOnMap(m.column, m.row) || map->GetTerrain(m.column, m.row) == kTerrainBeach)
+        return;
+    const int level = Geometry().GetViewElevation(column, row);
+    bool exists = false;
+    if (GetViewNeighbourLevel(column, row, side, exists) >= level || !exists)
+        return;
+    bool northExists = false;
+    const bool northLower = GetViewNeighbourLevel(column, row, HexSide::North, northExists) < level && northExists;
+    int sx = northLower ? 630 : 882;
+    int sy = 0;
+    if (layer == kLayerCliff) {
+        sy = 1200;
+    } else if (layer == kLayerEmbankment) {
+        sx = northLower ? 0 : 252;
+        sy = 1200;
+    } else if (layer == kLayerEscarpment) {
+        sy = 1500;
+    }
+    const Point c = Geometry().GetHexCentre(column, row);
+    int x = c.x;
+    if (side == HexSide::NorthEast) {
+        x += ScaleToView(87);
+    } else {
+        sx += 126;
+        x -= ScaleToView(87);
+    }
+    DrawCell(GetSheets(kSides3D), x, c.y - Geometry().GetHalfRow() + ScaleToView(20), 126, 100, sx, sy);
+}
+
+// ---- waterways ----
+
+namespace {
+
+// The pieces of one N-side join: toward the NW or the NE diagonal.
+struct NorthJoin {
+    HexSide diagonal; // P's side
+    HexSide other; // the other back diagonal
+    HexSide frontDiagonal; // the front side below the diagonal (SW for NW)
+    HexSide otherFront; // SE for NW
+    int joined, joinedHolding, joinedHigher; // case 1
+    int diagonalPlain, diagonalHigher, diagonalNoNorth; // case 2: 17, 22, 14 on the NW side
+    int northPlain, northHigher, northNoNeighbour; // case 3: 18, 21, 13 on the NW side
+};
+
+constexpr NorthJoin kJoinNW { HexSide::NorthWest, HexSide::NorthEast, HexSide::SouthWest, HexSide::SouthEast, 16, 19,
+    23, 17, 22, 14, 18, 21, 13 };
+constexpr NorthJoin kJoinNE { HexSide::NorthEast, HexSide::NorthWest, HexSide::SouthEast, HexSide::SouthWest, 3, 6, 10,
+    4, 9, 1, 5, 8, 0 };
+
+} // namespace
+
+void CTerrainView::PaintWaterwayFeature3D(int column, int row, int layer, int partnerLayer, const SheetSet& set)
+{
+    const HexMap* map = GetMap();
+    const HexPos m = RotateHex(column, row);
+    if (!map || !map->IsOnMap(m.column, m.row) || map->GetFeatureLayer(m.column, m.row, layer).IsEmpty())
+        return;
+    struct Near {
+        bool exists = false;
+        HexPos hex;
+        int level = 0;
+        bool water = false;
+    };
+    const int level = Geometry().GetViewElevation(column, row);
+    const auto near = [&](HexSide side) {
+        Near n;
+        n.exists = GetViewNeighbour(column, row, side, n.hex);
+        if (n.exists) {
+            n.level = Geometry().GetViewElevation(n.hex.column, n.hex.row);
+            n.water = GetEffectiveTerrain(n.hex.column, n.hex.row) == kTerrainWater;
+        }
+        return n;
+    };
+    // A hex holds a side when the layer or its partner holds it.
+    const auto holds = [&](const Near& n, HexSide side) {
+        if (!n.exists)
+            return false;
+        const HexPos nm = RotateHex(n.hex.column, n.hex.row);
+        return HasSideOnEitherLayer(nm.column, nm.row, Geometry().RotateHexSide(side), layer, partnerLayer);
+    };
+    const auto layerHolds = [&](HexSide side) { return HoldsViewSide(column, row, layer, side); };
+    const bool selfHoldsNorth
+        = HasSideOnEitherLayer(m.column, m.row, Geometry().RotateHexSide(HexSide::North), layer, partnerLayer);
+    const Point c = Geometry().GetHexCentre(column, row);
+    const auto draw = [&](int piece) {
+        int x = c.x;
+        int y = c.y;
+        GetWaterwayPieceOffset(x, y, piece);
+        DrawCell(set, x, y, 80, 40, (piece % 3) * 80, (piece / 3) * 40);
+    };
+    const Near north = near(HexSide::North);
+    const Near south = near(HexSide::South);
+    const Near nw = near(HexSide::NorthWest);
+    const Near ne = near(HexSide::NorthEast);
+    const Near sw = near(HexSide::SouthWest);
+    const Near se = near(HexSide::SouthEast);
+    // A piece that ends short when the neighbour below does not carry the
+    // feature on toward this hex.
+    const auto endsAt
+        = [&](const Near& n, HexSide a, HexSide b) { return n.exists && !n.water && !holds(n, a) && !holds(n, b); };
+
+    if (layerHolds(HexSide::SouthWest) && (!sw.exists || sw.level > level) && !(south.exists && south.level > level))
+        draw(endsAt(south, HexSide::North, HexSide::NorthWest) ? 20 : 25);
+    if (layerHolds(HexSide::NorthWest) && !(nw.exists && nw.level < level))
+        draw(endsAt(sw, HexSide::North, HexSide::NorthEast) ? 2 : 11);
+    for (const NorthJoin& j : { kJoinNW, kJoinNE }) {
+        const Near& p = j.diagonal == HexSide::NorthWest ? nw : ne;
+        const Near& q = north;
+        const bool pNotLower = !p.exists || p.level >= level;
+        const bool qNotLower = !q.exists || q.level >= level;
+        const bool pHigher = p.exists && p.level > level;
+        const bool pHoldsOther = holds(p, j.other);
+        if (layerHolds(j.diagonal) && pNotLower && selfHoldsNorth && qNotLower) {
+            draw(pHoldsOther ? (pHigher ? j.joinedHigher : j.joinedHolding) : j.joined);
+        } else if (layerHolds(j.diagonal) && pNotLower) {
+            int piece = 0;
+            const bool pAndQ = p.exists && q.exists && pHoldsOther;
+            if (pHigher) {
+                if (pAndQ && q.level >= p.level)
+                    piece = j.diagonalPlain;
+                else if (q.exists && !q.water && !holds(q, j.frontDiagonal) && !holds(q, HexSide::South))
+                    piece = j.diagonalNoNorth;
+                else
+                    piece = j.diagonalHigher;
+            } else {
+                if (pAndQ && q.level < p.level)
+                    piece = j.diagonalHigher;
+                else if (selfHoldsNorth && (!q.exists || q.water))
+                    piece = j.diagonalHigher;
+                else if (p.exists && !p.water && !pHoldsOther)
+                    piece = j.diagonalNoNorth;
+                else
+                    piece = j.diagonalPlain;
+            }
+            draw(piece);
+        } else if (layerHolds(HexSide::North) && qNotLower) {
+            int piece = 0;
+            if (pHigher) {
+                if (p.exists && q.exists && pHoldsOther && q.level >= p.level)
+                    piece = j.northPlain;
+                else if (q.exists && !q.water && !holds(q, j.frontDiagonal))
+                    piece = j.northNoNeighbour;
+                else
+                    piece = j.northHigher;
+            } else {
+                piece = p.exists && !p.water && !pHoldsOther && !holds(p, j.otherFront) ? j.northNoNeighbour
+                                                                                        : j.northPlain;
+            }
+            draw(piece);
+        }
+    }
+    if (layerHolds(HexSide::NorthEast) && !(ne.exists && ne.level < level))
+        draw(endsAt(se, HexSide::North, HexSide::NorthWest) ? 15 : 24);
+    if (layerHolds(HexSide::SouthEast) && (!se.exists || se.level > level) && !(south.exists && south.level > level))
+        draw(endsAt(south, HexSide::North, HexSide::NorthEast) ? 7 : 12);
 }

@@ -158,7 +158,7 @@ std::ostream& operator<<(std::ostream& out, const ViewCase& c)
 constexpr int kPieceGrid = 10;
 
 class Painter3DTest : public MapViewTest, public ::testing::WithParamInterface<ViewCase> {
-protected:
+public: // the cases' set-ups call the helpers
     static constexpr int kSize = 4;
 
     void SetUp() override
@@ -184,6 +184,9 @@ protected:
             WriteSheets(road, 6, 11, 164, 86);
         WriteSheets("Fords", 3, 9, 64, 48);
         WriteSheets("Blocked", 3, 9, 108, 64);
+        WriteSheets("Sides", 9, 21, 126, 100);
+        for (const char* waterway : { "Streams", "Rivers", "Gullies" })
+            WriteSheets(waterway, 3, 9, 80, 40);
         for (const char* edges : { "Edges", "SnowEdges", "GrassEdges", "ShallowEdge", "ShoreEdge", "WadiEdges" })
             WriteSheets(edges, 70, 18, kPieceGrid, kPieceGrid);
         // The files whose presence switches the shallow and shore edges on.
@@ -255,7 +258,14 @@ protected:
         const HexPos m = M(column, row);
         SetFlags(m.column, m.row, flags);
     }
-    void Render() { Show(Mode(), Rotated(), { 900, 800 }); }
+    // The whole map, without the hot spot's outline.
+    void Render()
+    {
+        Show(Mode(), Rotated(), { 900, 800 });
+        if (!m_view->IsHide3DHotSpot())
+            m_view->ToggleHide3DHotSpot();
+        m_view->Redraw();
+    }
     int S(int fullSize) const { return m_view->ScaleToView(fullSize); }
     int Variant(int column, int row, int n, bool code) const { return m_view->GetTileVariant(column, row, n, code); }
     int Lift() const { return m_view->GetSpriteLift(); }
@@ -276,6 +286,7 @@ protected:
     }
 
     CProbeView* m_probe = nullptr;
+    TerrainConditions& Conditions() { return m_game.m_terrain; }
     // Whether the client area shows the same picture as a copy of the back
     // buffer (beyond the client the back buffer keeps what repaints leave).
     bool SameClient(const Surface& before) const
@@ -314,7 +325,8 @@ TEST_P(Painter3DTest, BaseTileShadedRowsSpecialRowsAndTheFrontWall)
     TerrainAt(1, 1, kTerrainImpassible);
     Render();
     const Point base = m_view->GetBaseCell3D(2, 2);
-    EXPECT_EQ(At3D(2, 2, 0, 0), (ProbedCell { "Brown3d.bmp", base.x / 200, base.y / 124 }));
+    // (Below the centre the face up to it, drawn by the hex in front, covers it.)
+    EXPECT_EQ(At3D(2, 2, 0, -30), (ProbedCell { "Brown3d.bmp", base.x / 200, base.y / 124 }));
     EXPECT_EQ(At3D(1, 1, 0, 0), (ProbedCell { "Brown3d.bmp", 0, 7 }));
     // The cell reaches 81 full-size pixels below the centre: its front wall.
     const Point last = m_view->GetBaseCell3D(2, 3);
@@ -471,7 +483,7 @@ TEST_P(Painter3DTest, WallTowardAHigherNeighbourStandsOnItsEdge)
     // The top of the piece on the neighbour's edge, and the bottom of where
     // it would stand on this hex's.
     EXPECT_EQ(CellAt({ n.x, n.y + g.GetHalfRow() - half + 1 }), (ProbedCell { "Blocked3d.bmp", 1, 3 }));
-    EXPECT_EQ(CellAt({ c.x, c.y - g.GetHalfRow() + half - 1 }).file, "Brown3d.bmp");
+    EXPECT_NE(CellAt({ c.x, c.y - g.GetHalfRow() + half - 1 }).file, "Blocked3d.bmp");
 }
 
 TEST_P(Painter3DTest, BridgesAndFordsOnBackSidesSkippedTowardALowerNeighbour)
@@ -493,6 +505,151 @@ TEST_P(Painter3DTest, BridgesAndFordsOnBackSidesSkippedTowardALowerNeighbour)
     LevelAt(1, 1, 1);
     Render();
     EXPECT_NE(At3D(1, 1, 0, -24).file, "Fords3d.bmp") << "the N neighbour is lower";
+}
+
+// ---- slope faces ----
+
+struct SlopeCase {
+    const char* name;
+    int level; // of (1, 1), the others at 0 but where set
+    HexSide side; // the neighbour of another level
+    int sideLevel;
+    int northLevel; // -1: as the rest
+    int layer; // on (1, 1) across the side; -1 none
+    bool beach; // both hexes
+    int dx, dy; // the probe, full size from the centre of (1, 1)
+    int column, row; // of the Sides cell
+};
+
+TEST_P(Painter3DTest, SlopeFacesByFeatureLayerHeightAndSide)
+{
+    const SlopeCase cases[] = {
+        { "n_1", 0, HexSide::North, 1, -1, -1, false, 0, -55, 0, 0 },
+        { "n_2", 0, HexSide::North, 2, -1, -1, false, 0, -55, 0, 1 },
+        { "n_3", 0, HexSide::North, 3, -1, -1, false, 0, -59, 0, 2 },
+        { "n_4_as_1", 0, HexSide::North, 4, -1, -1, false, 0, -55, 0, 0 },
+        { "n_road", 0, HexSide::North, 1, -1, kLayerRoad, false, 0, -55, 0, 6 },
+        { "n_unpaved", 0, HexSide::North, 1, -1, kLayerUnpaved, false, 0, -55, 0, 9 },
+        { "n_path", 0, HexSide::North, 1, -1, kLayerPath, false, 0, -55, 5, 9 },
+        { "n_rail", 0, HexSide::North, 1, -1, kLayerRail, false, 0, -55, 0, 18 },
+        { "n_beach", 0, HexSide::North, 1, -1, -1, true, 0, -55, 0, 15 },
+        { "n_cliff", 0, HexSide::North, 1, -1, kLayerCliff, false, 0, -55, 5, 3 },
+        { "n_embankment", 0, HexSide::North, 1, -1, kLayerEmbankment, false, 0, -55, 0, 3 },
+        { "n_escarpment", 0, HexSide::North, 1, -1, kLayerEscarpment, false, 0, -55, 5, 6 },
+        { "ne", 0, HexSide::NorthEast, 1, -1, -1, false, 75, -40, 1, 0 },
+        { "ne_n_higher", 0, HexSide::NorthEast, 1, 1, -1, false, 75, -40, 3, 0 },
+        { "nw", 0, HexSide::NorthWest, 1, -1, -1, false, -75, -40, 2, 0 },
+        { "nw_n_higher", 0, HexSide::NorthWest, 2, 1, -1, false, -75, -40, 4, 1 },
+        { "lower_nw", 1, HexSide::NorthWest, 0, 1, -1, false, -87, -60, 8, 0 },
+        { "lower_nw_n_lower", 1, HexSide::NorthWest, 0, 0, -1, false, -87, -60, 6, 0 },
+        { "lower_ne", 1, HexSide::NorthEast, 0, 1, -1, false, 87, -60, 7, 0 },
+        { "lower_ne_cliff", 1, HexSide::NorthEast, 0, 1, kLayerCliff, false, 87, -60, 7, 12 },
+        { "lower_ne_embankment", 1, HexSide::NorthEast, 0, 1, kLayerEmbankment, false, 87, -60, 2, 12 },
+        { "lower_nw_embankment_n_lower", 1, HexSide::NorthWest, 0, 0, kLayerEmbankment, false, -87, -60, 1, 12 },
+        { "lower_ne_escarpment", 1, HexSide::NorthEast, 0, 1, kLayerEscarpment, false, 87, -60, 7, 15 },
+    };
+    for (const SlopeCase& c : cases) {
+        MakeMap(kSize, kSize);
+        LevelAt(1, 1, c.level);
+        HexPos n;
+        ASSERT_TRUE(NeighbourHex(c.side, 1, 1, n, kSize, kSize));
+        LevelAt(n.column, n.row, c.sideLevel);
+        if (c.northLevel >= 0)
+            LevelAt(1, 0, c.northLevel);
+        if (c.layer >= 0)
+            FeatureAt(1, 1, c.layer, c.side);
+        if (c.beach) {
+            TerrainAt(1, 1, kTerrainBeach);
+            TerrainAt(n.column, n.row, kTerrainBeach);
+        }
+        Render();
+        EXPECT_EQ(At3D(1, 1, c.dx, c.dy), (ProbedCell { "Sides3d.bmp", c.column, c.row })) << c.name;
+    }
+    // No lower face from a beach hex.
+    MakeMap(kSize, kSize);
+    LevelAt(1, 1, 1);
+    TerrainAt(1, 1, kTerrainBeach);
+    Render();
+    EXPECT_NE(At3D(1, 1, 87, -60).file, "Sides3d.bmp");
+}
+
+// ---- waterways ----
+
+struct WaterwayCase {
+    const char* name;
+    std::function<void(Painter3DTest&)> setUp;
+    const char* file;
+    int piece;
+};
+
+TEST_P(Painter3DTest, WaterwayPiecesBySideAndNeighbours)
+{
+    const auto river = [](HexSide side) { return [side](Painter3DTest& t) { t.FeatureAt(1, 1, kLayerRiver, side); }; };
+    const WaterwayCase cases[] = {
+        { "n_toward_plain_nw", river(HexSide::North), "Rivers3d.bmp", 13 },
+        { "n_toward_plain_ne", river(HexSide::North), "Rivers3d.bmp", 0 },
+        { "n_nw_continues",
+            [](Painter3DTest& t) {
+                t.FeatureAt(1, 1, kLayerRiver, HexSide::North);
+                t.FeatureAt(0, 0, kLayerStream, HexSide::SouthEast);
+            },
+            "Rivers3d.bmp", 18 },
+        { "nw_then_n_with_nw", river(HexSide::NorthWest), "Rivers3d.bmp", 14 },
+        { "sw_below_higher",
+            [](Painter3DTest& t) {
+                t.FeatureAt(1, 1, kLayerRiver, HexSide::SouthWest);
+                t.LevelAt(0, 1, 1);
+            },
+            "Rivers3d.bmp", 20 },
+        { "sw_into_water",
+            [](Painter3DTest& t) {
+                t.FeatureAt(1, 1, kLayerRiver, HexSide::SouthWest);
+                t.LevelAt(0, 1, 1);
+                t.TerrainAt(1, 2, kTerrainWater);
+            },
+            "Rivers3d.bmp", 25 },
+        { "stream", [](Painter3DTest& t) { t.FeatureAt(1, 1, kLayerStream, HexSide::North); }, "Streams3d.bmp", 13 },
+        { "gully", [](Painter3DTest& t) { t.FeatureAt(1, 1, kLayerGully, HexSide::North); }, "Gullies3d.bmp", 13 },
+        { "frozen_river",
+            [](Painter3DTest& t) {
+                t.FeatureAt(1, 1, kLayerRiver, HexSide::North);
+                t.Conditions().water = 1;
+            },
+            "Gullies3d.bmp", 13 },
+    };
+    for (const WaterwayCase& c : cases) {
+        MakeMap(kSize, kSize);
+        m_game.m_terrain.water = 0;
+        c.setUp(*this);
+        Render();
+        // The piece's centre, moved off the neighbouring piece of the other
+        // join, or off the face of the higher hex it runs up to.
+        int x = 0;
+        int y = 0;
+        m_view->GetWaterwayPieceOffset(x, y, c.piece);
+        const int away = c.piece == 0 ? S(20) : c.piece == 13 ? -S(20) : c.piece == 20 || c.piece == 25 ? S(29) : 0;
+        const Point centre = m_view->Geometry().GetHexCentre(1, 1);
+        EXPECT_EQ(CellAt({ centre.x + x + away, centre.y + y }), (ProbedCell { c.file, c.piece % 3, c.piece / 3 }))
+            << c.name;
+    }
+}
+
+TEST_P(Painter3DTest, RiversMeetingABeachToTheNorthStayOnTop)
+{
+    // (2, 2)'s N neighbour is a beach; its NW neighbour (1, 2) carries a
+    // river on its NE side, whose lower end (2, 2)'s tile covers.
+    TerrainAt(2, 1, kTerrainBeach);
+    FeatureAt(1, 2, kLayerRiver, HexSide::NorthEast);
+    Render();
+    int x = 0;
+    int y = 0;
+    m_view->GetWaterwayPieceOffset(x, y, 15);
+    const Point centre = m_view->Geometry().GetHexCentre(1, 2);
+    const Point probe { centre.x + x, centre.y + y + S(15) };
+    EXPECT_EQ(CellAt(probe), (ProbedCell { "Rivers3d.bmp", 0, 5 }));
+    TerrainAt(2, 1, kTerrainOpen);
+    Render();
+    EXPECT_EQ(CellAt(probe).file, "Brown3d.bmp") << "no beach: the tile covers it";
 }
 
 struct OverlayCase {
