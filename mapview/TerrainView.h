@@ -259,6 +259,9 @@ public:
     void PaintGrassEdges2D(int column, int row);
     void PaintWaterEdges2D(int column, int row);
     static bool IsLowOverlayTerrain(int terrain);
+    // The kind of picture drawn around roads on a hex, and its cell k.
+    enum class RoadAwareKind { None, Forest, Jungle, Village, VillageRubble, Orchard, Palms };
+    RoadAwareKind PickRoadAwareOverlay(int column, int row, int& k) const;
 
     // ---- 3D hex painters (view hexes) ----
     // A hex draws the faces and features of its back sides (N, NE, NW) and a
@@ -320,6 +323,9 @@ private:
     void DrawSprite3D(int column, int row, int sourceX, int sourceY);
     bool IsBuiltUp(int column, int row) const;
     bool IsViewHexOnMap(int column, int row) const;
+    // A road-like feature's cell (by its side sets, joined) at the hex centre.
+    void PaintRoadLikeFeature(
+        int column, int row, int layer, int joinLayer, const SheetSet& set, platform::Size cellSize);
     bool Frozen() const { return m_conditions.water == TerrainConditions::kFrozen; }
     // The level of the neighbour across a view side (0 and exists false when none).
     int GetViewNeighbourLevel(int column, int row, HexSide side, bool& exists) const;

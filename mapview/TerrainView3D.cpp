@@ -231,24 +231,7 @@ void CTerrainView::PaintHexsideFeatures3D(int column, int row)
 
 void CTerrainView::PaintLinearFeature3D(int column, int row, int layer, int joinLayer, const SheetSet& set)
 {
-    const int t = GetEffectiveTerrain(column, row);
-    if (t == kTerrainCity || t == kTerrainIndustrial || t == kTerrainSuburb)
-        return;
-    const HexMap* map = GetMap();
-    const HexPos m = RotateHex(column, row);
-    if (!map || !map->IsOnMap(m.column, m.row) || map->IsRoadAcrossWater(m.column, m.row))
-        return;
-    HexSideSet sides = Geometry().RotateHexSideSet(map->GetFeatureLayer(m.column, m.row, layer));
-    if (sides.IsEmpty())
-        return;
-    // A path or an unpaved track runs on into the road that meets it.
-    if (joinLayer >= 0 && joinLayer < layer)
-        sides.Add(Geometry().RotateHexSideSet(map->GetFeatureLayer(m.column, m.row, joinLayer)).Value());
-    const Point cell = GetRoadCell(sides);
-    if (cell.x < 0)
-        return;
-    const Point c = Geometry().GetHexCentre(column, row);
-    DrawCell(set, c.x, c.y, 164, 86, cell.x, cell.y);
+    PaintRoadLikeFeature(column, row, layer, joinLayer, set, { 164, 86 });
 }
 
 void CTerrainView::PaintBridges3D(int column, int row, int layer, int sheetRow, const SheetSet& set)
@@ -377,41 +360,15 @@ void CTerrainView::PaintOverlayAlongRoads3D(int column, int row)
     const int highlight = GetHexDamageVariant(column, row);
     if (highlight != -1)
         DrawOverlayRowSprite3D(column, row, highlight);
-    Family family = kTrees;
+    // Each kind's first row: trees, but villages in the terrain sheet.
+    static constexpr int kBase[] = { -1, 2, 9, 5, 7, 5, 7 };
     int k = 0;
-    int base = 0;
-    switch (GetEffectiveTerrain(column, row)) {
-    case kTerrainForest:
-    case kTerrainSwamp:
-    case kTerrainLightJungle:
-        k = PickRoadAwareCellA(column, row);
-        base = 2;
-        break;
-    case kTerrainJungle:
-        k = PickRoadAwareCellA(column, row);
-        base = 9;
-        break;
-    case kTerrainOrchard:
-        k = PickRoadAwareCellC(column, row);
-        base = 5;
-        break;
-    case kTerrainPalmTrees:
-        k = PickRoadAwareCellC(column, row);
-        base = 7;
-        break;
-    case kTerrainVillage:
-        family = kTerrain3D;
-        if (HasHexFlag100(column, row)) {
-            k = GetTileVariant(column, row, 3, true);
-            base = 7;
-        } else {
-            k = PickRoadAwareCellB(column, row);
-            base = 5;
-        }
-        break;
-    default:
+    const RoadAwareKind kind = PickRoadAwareOverlay(column, row, k);
+    const int base = kBase[static_cast<int>(kind)];
+    if (base < 0)
         return;
-    }
+    const bool village = kind == RoadAwareKind::Village || kind == RoadAwareKind::VillageRubble;
+    const Family family = village ? kTerrain3D : kTrees;
     const Point c = Geometry().GetHexCentre(column, row);
     DrawCell(GetSheets(family), c.x, c.y - GetSpriteLift(), 200, 125, (k % 6) * 200, (base + k / 6) * 125);
 }
