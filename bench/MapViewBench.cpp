@@ -1,6 +1,8 @@
 // Full repaint and present of a 1920 x 1080 map view in the two 2D views, on
 // a generated 100 x 100 map with every terrain type, hexside features, roads
-// and 300 units a side. The goal is under 4 ms a repaint.
+// and 300 units a side. The goal is under 4 ms a repaint. The 3D views
+// repaint a battlefield with rivers, gullies, walls, cliffs, bridges and
+// fords too, its units near the centre: the goal is under 8 ms.
 
 #include <benchmark/benchmark.h>
 
@@ -11,7 +13,7 @@
 
 namespace {
 
-std::unique_ptr<HeadlessMap> MakeBattlefield()
+std::unique_ptr<HeadlessMap> MakeBattlefield(bool threeD = false)
 {
     auto map = std::make_unique<HeadlessMap>(VL_BENCH_DATA_DIR, VL_BENCH_DATA_DIR, platform::Size { 1920, 1080 });
     CGame& game = map->Game();
@@ -32,17 +34,28 @@ std::unique_ptr<HeadlessMap> MakeBattlefield()
             hex.layers[kLayerStream] = HexSideSet(x % 9 == 0 ? 2u : 0u);
             hex.layers[kLayerHedge] = HexSideSet(next(10) == 0 ? 4u : 0u);
             hex.layers[kLayerUnpaved] = HexSideSet(x % 11 == 0 ? 2u | 16u : 0u);
+            if (!threeD)
+                continue;
+            hex.layers[kLayerRiver] = HexSideSet(y % 13 == 0 ? 2u | 16u : 0u);
+            hex.layers[kLayerGully] = HexSideSet(x % 17 == 0 ? 1u | 8u : 0u);
+            hex.layers[kLayerStoneWall] = HexSideSet(next(12) == 0 ? 1u | 32u : 0u);
+            hex.layers[kLayerCliff] = HexSideSet(next(15) == 0 ? 1u : 0u);
+            hex.layers[kLayerLightBridge] = HexSideSet(y % 13 == 0 && x % 11 == 0 ? 2u : 0u);
+            hex.layers[kLayerFord] = HexSideSet(y % 13 == 0 && x % 9 == 0 ? 32u : 0u);
         }
     // 300 units a side from the demo's platoon types, in piles of one to four.
     const PlatoonType* types[2] = { nullptr, nullptr };
     for (int i = 0; const PlatoonType* t = game.m_platoonTypes.GetAt(i); ++i)
         if (t->GetSide() >= 0 && t->GetSide() <= 1 && !types[t->GetSide()])
             types[t->GetSide()] = t;
+    // In 3D they stand within 20 hexes of the centre, in piles of one to six.
+    const int spread = threeD ? 41 : kSize;
+    const int origin = threeD ? 50 - 20 : 0;
     for (int side = 0; side < 2; ++side)
         for (int placed = 0; types[side] && placed < 300;) {
-            const int x = next(kSize);
-            const int y = next(kSize);
-            for (int n = 1 + next(4); n > 0 && placed < 300; --n, ++placed) {
+            const int x = origin + next(spread);
+            const int y = origin + next(spread);
+            for (int n = 1 + next(threeD ? 6 : 4); n > 0 && placed < 300; --n, ++placed) {
                 PlacedUnit unit;
                 unit.m_type = types[side];
                 unit.m_strength = 3;
@@ -52,18 +65,31 @@ std::unique_ptr<HeadlessMap> MakeBattlefield()
     return map;
 }
 
-void BM_MapViewFullRepaint(benchmark::State& state)
+// Full repaints of the view centred on (50, 50) in the mode of the first argument.
+void RepaintLoop(benchmark::State& state, HeadlessMap& map)
 {
-    static auto map = MakeBattlefield();
-    map->Show(static_cast<int>(state.range(0)), false, { 50, 50 });
+    map.Show(static_cast<int>(state.range(0)), false, { 50, 50 });
     std::size_t pixels = 0;
     for (auto _ : state) {
-        map->View().Redraw();
+        map.View().Redraw();
         pixels += 1920u * 1080u;
     }
     state.counters["Mpixel/s"] = benchmark::Counter(static_cast<double>(pixels) / 1e6, benchmark::Counter::kIsRate);
 }
+
+void BM_MapViewFullRepaint(benchmark::State& state)
+{
+    static auto map = MakeBattlefield();
+    RepaintLoop(state, *map);
+}
 BENCHMARK(BM_MapViewFullRepaint)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void BM_MapViewFullRepaint3D(benchmark::State& state)
+{
+    static auto map = MakeBattlefield(true);
+    RepaintLoop(state, *map);
+}
+BENCHMARK(BM_MapViewFullRepaint3D)->Arg(0)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond);
 
 // The same with the map overlays on: bit 1 labels, 2 hex outlines, 4 the
 // visible-hexes overlay (a line of sight from the hot spot to every hex

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "mapview/EdgePieces.h"
 #include "mapview/TerrainView.h"
 #include "model/HexMap.h"
 
@@ -26,12 +27,6 @@ constexpr Pixel kContourBrown = 0x734A00; // (115, 74, 0)
 constexpr Pixel kLabelColours[3] = { 0x000000, 0x0000FF, 0x006600 };
 constexpr int kCompassIcon = 206;
 constexpr const char* kCompassLabels[8] = { "N", "NE", "E", "SE", "S", "SW", "W", "NW" };
-
-// The waterway pieces' anchors in the 3D hex picture.
-constexpr Point kWaterwayAnchors[26] = { { 100, 0 }, { 252, 0 }, { 252, 9 }, { 99, 46 }, { 266, 49 }, { 337, 45 },
-    { 100, 92 }, { 253, 160 }, { 337, 92 }, { 132, 138 }, { 218, 137 }, { 240, 158 }, { 132, 249 }, { 160, 184 },
-    { 264, 186 }, { 162, 251 }, { 143, 231 }, { 263, 230 }, { 36, 276 }, { 143, 273 }, { 281, 338 }, { 53, 322 },
-    { 142, 322 }, { 263, 322 }, { 162, 390 }, { 162, 430 } };
 
 std::span<const Point> Points(const Point* points, int count)
 {
@@ -300,7 +295,9 @@ void CTerrainView::DrawTerrainCell2D(int column, int row, int a, int b)
 void CTerrainView::DrawBridgeCell3D(int column, int row, int a, int b)
 {
     const Point c = Geometry().GetHexCentre(column, row);
-    ClipToHex(column, row);
+    // Within the paint's clip: a hex at the range's margin must not draw
+    // outside the repainted rectangle.
+    ClipToHexIntersect(column, row);
     DrawCell(m_sets[kBridges], c.x, c.y, 200, 124, a * 200, (b + 2) * 124);
     PopClipRegion(true);
 }
@@ -378,9 +375,9 @@ void CTerrainView::DrawBlockSprites3D(int column, int row)
 
 void CTerrainView::GetWaterwayPieceOffset(int& x, int& y, int piece) const
 {
-    if (piece < 0 || piece >= static_cast<int>(std::size(kWaterwayAnchors)))
+    if (piece < 0 || piece >= EdgePieces::kWaterwayPieces)
         return;
-    const Point a = kWaterwayAnchors[piece];
+    const Point a = EdgePieces::kWaterwayAnchors[static_cast<std::size_t>(piece)];
     x += ScaleToView(a.x - (piece % 3) * 120 - 60);
     y += ScaleToView(a.y - (piece / 3) * 46 - 23);
 }

@@ -385,22 +385,131 @@ bool CTerrainView::GetMapNeighbour(int column, int row, HexSide viewSide, HexPos
     return map->GetNeighbour(Geometry().RotateHexSide(viewSide), m.column, m.row, mapHex);
 }
 
-void CTerrainView::ComputeElevationShading()
+int CTerrainView::GetMaxElevationLevel() const
 {
     const HexMap* map = GetMap();
     int highest = 0;
-    int lowest = 13;
     if (map)
         for (int x = 0; x < map->GetWidth(); ++x)
-            for (int y = 0; y < map->GetHeight(); ++y) {
+            for (int y = 0; y < map->GetHeight(); ++y)
                 highest = std::max(highest, map->GetElevationLevel(x, y));
-                lowest = std::min(lowest, map->GetElevationLevel(x, y));
-            }
-    int range = highest - lowest;
+    return highest;
+}
+
+int CTerrainView::GetMinElevationLevel() const
+{
+    // The true lowest: a scan from a fixed ceiling would miss maps standing
+    // wholly above it.
+    const HexMap* map = GetMap();
+    if (!map || map->GetWidth() < 1 || map->GetHeight() < 1)
+        return 0;
+    int lowest = map->GetElevationLevel(0, 0);
+    for (int x = 0; x < map->GetWidth(); ++x)
+        for (int y = 0; y < map->GetHeight(); ++y)
+            lowest = std::min(lowest, map->GetElevationLevel(x, y));
+    return lowest;
+}
+
+void CTerrainView::ComputeElevationShading()
+{
+    const int lowest = GetMinElevationLevel();
+    int range = GetMaxElevationLevel() - lowest;
     if (range <= 0)
         range = 1;
+    m_shadingLowest = lowest;
+    m_shadingRange = range;
     m_shadingFactor = 12 / range;
     m_shadingOffset = (13 % range) / 2 - lowest;
+}
+
+int CTerrainView::GetElevationBand(int level) const
+{
+    // Past a range of 12 the factor would be 0 and every hex one shade: the
+    // levels spread over the shades in proportion instead.
+    const int v = m_shadingRange > 12 ? 12 * (level - m_shadingLowest) / m_shadingRange
+                                      : m_shadingFactor * (level + m_shadingOffset);
+    return std::clamp(v * 5 / 13, 0, 4);
+}
+
+Point CTerrainView::GetBaseCell3D(int column, int row) const
+{
+    int sheetRow = -1;
+    switch (GetEffectiveTerrain(column, row)) {
+    case kTerrainMarsh:
+    case kTerrainSwamp:
+        sheetRow = 5;
+        break;
+    case kTerrainRough:
+        sheetRow = 6;
+        break;
+    case kTerrainImpassible:
+        return { 0, 7 * 124 };
+    case kTerrainBeach:
+        sheetRow = 8;
+        break;
+    case kTerrainScrub:
+        sheetRow = 10;
+        break;
+    case kTerrainHammada:
+        sheetRow = 11;
+        break;
+    case kTerrainSoftSand:
+        sheetRow = 12;
+        break;
+    case kTerrainWadi:
+        sheetRow = 13;
+        break;
+    default:
+        break;
+    }
+    const int x = GetTileVariant(column, row, 6, false) * 200;
+    if (sheetRow >= 0)
+        return { x, sheetRow * 124 };
+    const int level = Geometry().GetViewElevation(column, row);
+    int band = GetElevationBand(level);
+    // Neighbours of one level mix two adjacent shades in a fixed pattern.
+    const int d = ((column + 1) * 10 + (row + 1) * 21) % 6;
+    int threshold = 1;
+    switch (level) {
+    case 1:
+    case 4:
+    case 7:
+    case 9:
+        threshold = 2;
+        break;
+    case 2:
+    case 5:
+    case 10:
+    case 11:
+        threshold = 3;
+        break;
+    default:
+        break;
+    }
+    if (d >= 0 && d < threshold) {
+        if (band == 0 || band == 2 || band == 3)
+            ++band;
+        else if (band == 1 || band == 4)
+            --band;
+    }
+    return { x, band * 124 };
+}
+
+Point CTerrainView::GetOverlayCell3D(int sheetRow, int column, int row) const
+{
+    return { GetTileVariant(column, row, 6, true) * 200, sheetRow * 125 };
+}
+
+bool CTerrainView::HasSideOnEitherLayer(int mapColumn, int mapRow, HexSide side, int layerA, int layerB) const
+{
+    const HexMap* map = GetMap();
+    if (!map || !map->IsOnMap(mapColumn, mapRow))
+        return false;
+    const auto holds = [&](int layer) {
+        return layer >= 0 && layer < kFeatureLayerCount
+            && map->GetFeatureLayer(mapColumn, mapRow, layer).Contains(side);
+    };
+    return holds(layerA) || holds(layerB);
 }
 
 // ---- paint pipeline ----
@@ -480,11 +589,6 @@ void CTerrainView::Paint2DHexRange(int firstColumn, int firstRow, int columns, i
         for (int r = firstRow; r < lastRow; ++r)
             if (!IsLowOverlayTerrain(GetEffectiveTerrain(c, r)))
                 PaintTerrainOverlay2D(c, r);
-}
-
-void CTerrainView::Paint3DHexRange(int, int, int, int)
-{
-    // The 3D per-hex painter comes with the 3D views.
 }
 
 void CTerrainView::ScrollPictureX(int dx)

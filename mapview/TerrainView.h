@@ -111,6 +111,13 @@ public:
     platform::Point GetUnitCellOrigin(int cell) const;
     int GetTileVariant(int column, int row, int count, bool useMapCode) const;
     platform::Point GetBaseCell2D(int column, int row) const;
+    // The 3D soil cell (200 x 124): a special row for some terrain, else a
+    // row shaded by the level, neighbours of one level mixing two shades.
+    platform::Point GetBaseCell3D(int column, int row) const;
+    // A 3D overlay cell (200 x 125) of a sheet row.
+    platform::Point GetOverlayCell3D(int sheetRow, int column, int row) const;
+    // The map hex (map coordinates) holds the side on layer a or layer b.
+    bool HasSideOnEitherLayer(int mapColumn, int mapRow, HexSide side, int layerA, int layerB) const;
     int GetSpriteLift() const;
     HexSideSet GetRoadSides(int column, int row) const;
     static int FindRoadSheetIndex(HexSideSet sides) { return RoadSheet::FindPosition(sides); }
@@ -252,11 +259,54 @@ public:
     void PaintGrassEdges2D(int column, int row);
     void PaintWaterEdges2D(int column, int row);
     static bool IsLowOverlayTerrain(int terrain);
+    // The kind of picture drawn around roads on a hex, and its cell k.
+    enum class RoadAwareKind { None, Forest, Jungle, Village, VillageRubble, Orchard, Palms };
+    RoadAwareKind PickRoadAwareOverlay(int column, int row, int& k) const;
+
+    // ---- 3D hex painters (view hexes) ----
+    // A hex draws the faces and features of its back sides (N, NE, NW) and a
+    // front side only where no hex in front will.
+    void PaintHex3D(int column, int row);
+    void PaintBaseTile3D(int column, int row);
+    void PaintWaterTile3D(int column, int row, bool shallow);
+    void PaintHexsideFeatures3D(int column, int row);
+    void PaintLinearFeature3D(int column, int row, int layer, int joinLayer, const SheetSet& set);
+    void PaintBridges3D(int column, int row, int layer, int sheetRow, const SheetSet& set);
+    // The faces that close the height to a higher back neighbour, and the
+    // tops of the faces down to a lower one; layer -1 is plain elevation.
+    void PaintSlopeFaces3D(int column, int row, int layer);
+    void PaintRaisedNeighbourFace3D(int column, int row, int layer, HexSide side);
+    void PaintLowerNeighbourFace3D(int column, int row, int layer, HexSide side);
+    // A stream, river, gully or dune, from the pieces of its sheet; it joins
+    // the partner layer's features.
+    void PaintWaterwayFeature3D(int column, int row, int layer, int partnerLayer, const SheetSet& set);
+    void PaintRoadBridge3D(int column, int row);
+    void PaintWallFeature3D(int column, int row, int layer, int sheetRow);
+    void PaintTerrainOverlay3D(int column, int row);
+    void PaintOverlayAlongRoads3D(int column, int row);
+    void PaintOverlay3D(int column, int row);
+    // Flags per view side (index 0 N .. 5 NW); clipNW and clipNE clip the N
+    // slots' single pieces to the hex; the shallow-edge set clips two more.
+    void PaintEdgePieces3D(int column, int row, const SheetSet& set, const std::array<bool, 6>& sides, bool clipNW,
+        bool clipNE, bool shallowSet = false);
+    // Side tests of the edge pieces; false where there is no neighbour.
+    bool IsBeachNeighbourLevel(int column, int row, HexSide side) const;
+    bool IsNonWadiNeighbour(int column, int row, HexSide side) const;
+    bool IsLandNeighbour(int column, int row, HexSide side) const;
+    bool IsBeachNeighbour(int column, int row, HexSide side) const;
+    bool IsShallowNeighbour(int column, int row, HexSide side) const;
+    // The view hex's layer holds a view side.
+    bool HoldsViewSide(int column, int row, int layer, HexSide side) const;
 
     // ---- 3D shading ----
     void ComputeElevationShading();
     int GetElevationShadingFactor() const { return m_shadingFactor; }
     int GetElevationShadingOffset() const { return m_shadingOffset; }
+    // The shade band 0..4 of an elevation level.
+    int GetElevationBand(int level) const;
+    // The highest and the lowest level over the whole map (0 without a map).
+    int GetMaxElevationLevel() const;
+    int GetMinElevationLevel() const;
 
 protected:
     platform::AssetFiles* Assets() const;
@@ -273,6 +323,12 @@ private:
     void DrawSprite3D(int column, int row, int sourceX, int sourceY);
     bool IsBuiltUp(int column, int row) const;
     bool IsViewHexOnMap(int column, int row) const;
+    // A road-like feature's cell (by its side sets, joined) at the hex centre.
+    void PaintRoadLikeFeature(
+        int column, int row, int layer, int joinLayer, const SheetSet& set, platform::Size cellSize);
+    bool Frozen() const { return m_conditions.water == TerrainConditions::kFrozen; }
+    // The level of the neighbour across a view side (0 and exists false when none).
+    int GetViewNeighbourLevel(int column, int row, HexSide side, bool& exists) const;
 
     int PickRoadAwareCell(RoadSheet::AwareTable table, int column, int row) const;
     void LoadSet2D(Family family, std::string_view stem);
@@ -290,6 +346,8 @@ private:
     bool m_hide3DHotSpot = false;
     int m_shadingFactor = 12;
     int m_shadingOffset = 0;
+    int m_shadingLowest = 0;
+    int m_shadingRange = 1;
     bool m_ready = true;
     bool m_sheetsLoaded = false;
     int m_terrainSheetLoads = 0;

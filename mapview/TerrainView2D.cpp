@@ -32,6 +32,35 @@ bool HasAnyLayer(const HexMap* map, HexPos m, std::initializer_list<int> layers)
 
 } // namespace
 
+CTerrainView::RoadAwareKind CTerrainView::PickRoadAwareOverlay(int column, int row, int& k) const
+{
+    switch (GetEffectiveTerrain(column, row)) {
+    case kTerrainForest:
+    case kTerrainSwamp:
+    case kTerrainLightJungle:
+        k = PickRoadAwareCellA(column, row);
+        return RoadAwareKind::Forest;
+    case kTerrainJungle:
+        k = PickRoadAwareCellA(column, row);
+        return RoadAwareKind::Jungle;
+    case kTerrainVillage:
+        if (HasHexFlag100(column, row)) {
+            k = GetTileVariant(column, row, 3, true);
+            return RoadAwareKind::VillageRubble;
+        }
+        k = PickRoadAwareCellB(column, row);
+        return RoadAwareKind::Village;
+    case kTerrainOrchard:
+        k = PickRoadAwareCellC(column, row);
+        return RoadAwareKind::Orchard;
+    case kTerrainPalmTrees:
+        k = PickRoadAwareCellC(column, row);
+        return RoadAwareKind::Palms;
+    default:
+        return RoadAwareKind::None;
+    }
+}
+
 bool CTerrainView::IsLowOverlayTerrain(int terrain)
 {
     switch (terrain) {
@@ -93,39 +122,12 @@ void CTerrainView::PaintTerrainOverlay2D(int column, int row)
 
 void CTerrainView::PaintOverlayAroundRoads2D(int column, int row)
 {
-    const int t = GetEffectiveTerrain(column, row);
+    // The first row of each kind's cells in the 2D terrain sheet.
+    static constexpr int kBase[] = { -1, 13, 29, 16, 19, 18, 27 };
     int k = 0;
-    int base = 0;
-    switch (t) {
-    case kTerrainForest:
-    case kTerrainLightJungle:
-        k = PickRoadAwareCellA(column, row);
-        base = 13;
-        break;
-    case kTerrainJungle:
-        k = PickRoadAwareCellA(column, row);
-        base = 29;
-        break;
-    case kTerrainVillage:
-        if (HasHexFlag100(column, row)) {
-            k = GetTileVariant(column, row, 3, true);
-            base = 19;
-        } else {
-            k = PickRoadAwareCellB(column, row);
-            base = 16;
-        }
-        break;
-    case kTerrainOrchard:
-        k = PickRoadAwareCellC(column, row);
-        base = 18;
-        break;
-    case kTerrainPalmTrees:
-        k = PickRoadAwareCellC(column, row);
-        base = 27;
-        break;
-    default:
+    const int base = kBase[static_cast<int>(PickRoadAwareOverlay(column, row, k))];
+    if (base < 0)
         return;
-    }
     const Point c = Geometry().GetHexCentre(column, row);
     DrawCell(GetSheets(kTerrain2D), c.x, c.y, 36, 30, (k % 6) * 36, (base + k / 6) * 30);
 }
@@ -336,6 +338,12 @@ void CTerrainView::PaintBridgeSide2D(int column, int row, int layer, HexSide sid
 
 void CTerrainView::PaintLinearFeature2D(int column, int row, int layer, int joinLayer, const SheetSet& set)
 {
+    PaintRoadLikeFeature(column, row, layer, joinLayer, set, { 36, 30 });
+}
+
+void CTerrainView::PaintRoadLikeFeature(
+    int column, int row, int layer, int joinLayer, const SheetSet& set, platform::Size cellSize)
+{
     const int t = GetEffectiveTerrain(column, row);
     if (t == kTerrainSuburb || t == kTerrainCity || t == kTerrainIndustrial)
         return;
@@ -344,7 +352,8 @@ void CTerrainView::PaintLinearFeature2D(int column, int row, int layer, int join
     if (!map || !map->IsOnMap(m.column, m.row) || map->IsRoadAcrossWater(m.column, m.row))
         return;
     HexSideSet s = Geometry().RotateHexSideSet(map->GetFeatureLayer(m.column, m.row, layer));
-    if (joinLayer < layer && !s.IsEmpty())
+    // A path or an unpaved track runs on into the road that meets it.
+    if (joinLayer >= 0 && joinLayer < layer && !s.IsEmpty())
         s.Add(Geometry().RotateHexSideSet(map->GetFeatureLayer(m.column, m.row, joinLayer)).Value());
     if (s.IsEmpty())
         return;
@@ -352,7 +361,7 @@ void CTerrainView::PaintLinearFeature2D(int column, int row, int layer, int join
     if (cell.x < 0)
         return;
     const Point c = Geometry().GetHexCentre(column, row);
-    DrawCell(set, c.x, c.y, 36, 30, cell.x, cell.y);
+    DrawCell(set, c.x, c.y, cellSize.width, cellSize.height, cell.x, cell.y);
 }
 
 void CTerrainView::PaintRoadBridgeOverWater2D(int column, int row)

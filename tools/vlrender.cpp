@@ -8,8 +8,8 @@
 //            [--move <column> <row> <column> <row>]... <battle file> <out.png>
 //
 // Modes are the view's: 1 and 2 the 2D views, 0, 3 and 4 the 3D ones, whose
-// terrain and units are not drawn yet: there only the overlays show (labels,
-// contours and outlines, the hot spot) over a black map. The pictures come
+// units are not drawn yet: there the terrain and the overlays show (labels,
+// contours and outlines, the hot spot). The pictures come
 // from the battle's folder unless --art names another
 // (the diagnostic art, say). The centre is a map hex; by default the map's
 // middle. --labels shows the map's labels, --outlines and --contours the

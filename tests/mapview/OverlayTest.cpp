@@ -394,7 +394,6 @@ TEST_F(OverlayTest, BlinkingOffLeavesTheOutlineOn)
 
 TEST_F(OverlayTest, Hiding3DHotSpot)
 {
-    // The 3D painters come later: the hex is probed on a white picture.
     Show(0, false, kWide);
     m_view->SetHotSpot(3, 3);
     const auto& g = m_view->Geometry();
@@ -404,7 +403,8 @@ TEST_F(OverlayTest, Hiding3DHotSpot)
     m_view->ToggleHide3DHotSpot();
     EXPECT_TRUE(m_view->IsHide3DHotSpot());
     EXPECT_EQ(Presents(), 1) << "the hex repainted";
-    EXPECT_EQ(At(edge), kWhite) << "without the outline";
+    EXPECT_NE(At(edge), kWhite) << "the hex repainted";
+    EXPECT_NE(At(edge), kRed) << "without the outline";
     m_view->ToggleHide3DHotSpot();
     EXPECT_EQ(At(edge), kRed) << "shown again at once";
     // In 2D the flag changes nothing at once.

@@ -52,6 +52,8 @@ bool ParseLine(std::string_view line, const ArtLayout& layout, ArtEntry& entry)
         entry.height = source->height / entry.divisor;
         entry.cellWidth = source->cellWidth / entry.divisor;
         entry.cellHeight = source->cellHeight / entry.divisor;
+        entry.sourceCellWidth = source->cellWidth;
+        entry.sourceCellHeight = source->cellHeight;
         if (entry.width < 1 || entry.height < 1 || entry.cellWidth < 1 || entry.cellHeight < 1)
             return false;
     } else {

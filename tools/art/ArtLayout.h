@@ -19,6 +19,8 @@ struct ArtEntry {
     std::string recipe; // e.g. "soil"; empty for scaled and later entries
     int argument = 0; // the recipe's number (palette, nation, ...)
     int divisor = 1; // 2 or 4: sampled from `source`
+    int sourceCellWidth = 0; // scaled entries: the full-size file's cell grid
+    int sourceCellHeight = 0;
     std::string source;
     bool later = false; // listed, not drawn by this tool yet
 };

@@ -10,6 +10,8 @@
 #include "platform/gfx/Blit.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/Region.h"
+#include "tools/art/ArtDrawing.h"
+#include "tools/art/Terrain3DArt.h"
 #include "tools/art/ToolBarPictures.h"
 #include "tools/art/UnitPictures.h"
 #include "tools/art/LauncherArt.h"
@@ -27,62 +29,11 @@ namespace {
     using platform::gfx::Rgb;
     using platform::gfx::Surface;
 
-    // One generator per sheet, seeded from the file name: the same bytes on
-    // every machine.
-    class SheetRandom {
-    public:
-        explicit SheetRandom(const std::string& name)
-        {
-            std::uint32_t h = 2166136261u;
-            for (char c : name)
-                h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-            m_state = h ? h : 1;
-        }
-        // 0..n-1 (0 for n below 1).
-        int Next(int n)
-        {
-            m_state ^= m_state << 13;
-            m_state ^= m_state >> 17;
-            m_state ^= m_state << 5;
-            return n > 0 ? static_cast<int>(m_state % static_cast<std::uint32_t>(n)) : 0;
-        }
-
-    private:
-        std::uint32_t m_state;
-    };
-
-    Pixel Shade(Pixel c, int delta)
-    {
-        auto ch = [&](int v) { return std::clamp(v + delta, 0, 250); };
-        return Rgb(ch(platform::gfx::RedOf(c)), ch(platform::gfx::GreenOf(c)), ch(platform::gfx::BlueOf(c)));
-    }
-
-    void Line(Canvas& canvas, Point a, Point b, Pixel colour, int width)
-    {
-        canvas.SetPen(Pen { colour, width });
-        canvas.MoveTo(a);
-        canvas.LineTo(b);
-    }
-
-    void Disc(Canvas& canvas, Point c, int r, Pixel colour)
-    {
-        canvas.SetPen(Pen { colour, 1 });
-        canvas.SetBrush(Brush { colour });
-        canvas.Ellipse(Rect { c.x - r, c.y - r, c.x + r + 1, c.y + r + 1 });
-    }
-
     void Box(Canvas& canvas, Rect r, Pixel fill, Pixel border, int borderWidth = 1)
     {
         canvas.SetPen(borderWidth > 0 ? Pen { border, borderWidth } : Pen::None());
         canvas.SetBrush(Brush { fill });
         canvas.Rectangle(r);
-    }
-
-    void Shape(Canvas& canvas, std::span<const Point> points, Pixel fill)
-    {
-        canvas.SetPen(Pen::None());
-        canvas.SetBrush(Brush { fill });
-        canvas.Polygon(points);
     }
 
     // A flat-topped hex around (cx, cy): top edge half q, half width w, half height h.
@@ -101,19 +52,6 @@ namespace {
         { -8, -15 } } };
 
     Point Add(Point a, Point b) { return { a.x + b.x, a.y + b.y }; }
-
-    // Squared distance of p from the segment a-b, in whole pixels.
-    long DistanceToSegment2(Point p, Point a, Point b)
-    {
-        const long dx = b.x - a.x;
-        const long dy = b.y - a.y;
-        const long len2 = dx * dx + dy * dy;
-        long t = len2 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) * 1000 / len2 : 0;
-        t = std::clamp(t, 0L, 1000L);
-        const long qx = a.x * 1000 + t * dx - p.x * 1000;
-        const long qy = a.y * 1000 + t * dy - p.y * 1000;
-        return (qx * qx + qy * qy) / 1000000;
-    }
 
     // Random points inside a 36x30 hex cell around its centre, kept off the
     // corridors toward the free sides (where roads will run).
@@ -786,25 +724,46 @@ namespace {
 
     // ---- diagnostic and scaled files ----
 
+    // The full-size cells of a scaled entry, each with the rectangle a view
+    // reads it from in the scaled file: (x/d, y/d, w/d, h/d), truncated.
+    template <class Visit> void ForEachScaledCell(const ArtEntry& entry, Visit visit)
+    {
+        const int d = entry.divisor;
+        const int cw = entry.sourceCellWidth;
+        const int ch = entry.sourceCellHeight;
+        for (int r = 0; r * ch < entry.height * d; ++r)
+            for (int c = 0; c * cw < entry.width * d; ++c)
+                visit(c, r, Point { c * cw, r * ch },
+                    Rect { c * cw / d, r * ch / d, c * cw / d + cw / d, r * ch / d + ch / d });
+    }
+
     Surface DrawDiagnostic(const ArtEntry& entry, int sheet)
     {
         Surface s(entry.width, entry.height, kKey);
-        const int cw = entry.cellWidth * entry.divisor;
-        const int ch = entry.cellHeight * entry.divisor;
+        if (entry.divisor != 1) {
+            ForEachScaledCell(entry, [&](int c, int r, Point, Rect to) { s.Fill(to, DiagnosticColour(sheet, c, r)); });
+            return s;
+        }
         for (int y = 0; y < entry.height; ++y) {
             platform::gfx::Pixel* row = s.Row(y);
             for (int x = 0; x < entry.width; ++x)
-                row[x] = DiagnosticColour(sheet, x * entry.divisor / cw, y * entry.divisor / ch);
+                row[x] = DiagnosticColour(sheet, x / entry.cellWidth, y / entry.cellHeight);
         }
         return s;
     }
 
+    // Cell by cell: pixel (i, j) of a cell's scaled rectangle is pixel
+    // (x + i d, y + j d) of the full cell at (x, y), so cells whose origins
+    // do not divide by d (grids of 125, say) are read whole.
     Surface Sample(const ArtEntry& entry, const Surface& full)
     {
         Surface s(entry.width, entry.height, kKey);
-        for (int y = 0; y < entry.height; ++y)
-            for (int x = 0; x < entry.width; ++x)
-                s.SetPixel(x, y, full.GetPixel(x * entry.divisor, y * entry.divisor));
+        const int d = entry.divisor;
+        ForEachScaledCell(entry, [&](int, int, Point from, Rect to) {
+            for (int j = 0; to.top + j < std::min(to.bottom, entry.height); ++j)
+                for (int i = 0; to.left + i < std::min(to.right, entry.width); ++i)
+                    s.SetPixel(to.left + i, to.top + j, full.GetPixel(from.x + i * d, from.y + j * d));
+        });
         return s;
     }
 
@@ -883,6 +842,8 @@ Surface DrawArtEntry(const ArtEntry& entry, int sheet, bool diagnostic, const So
             }
         } else if (entry.recipe == "programicon")
             DrawProgramIcon(s);
+        else if (IsTerrain3DRecipe(entry.recipe))
+            DrawTerrain3D(entry.recipe, entry.argument, entry.file, s);
         else if (entry.recipe == "leaders")
             DrawLeaders(s, random, entry.argument);
         else if (entry.recipe == "reportframe")

@@ -112,9 +112,11 @@ TEST(ArtToolTest, DiagnosticCellsNameTheirSheetColumnAndRow)
         int x, y;
         int column, row;
     };
-    const Probe probes[]
-        = { { "Terrain2d.bmp", 36 * 4 + 3, 30 * 13 + 29, 4, 13 }, { "Terrain1d.bmp", 18 * 4 + 1, 15 * 13 + 14, 4, 13 },
-              { "Icons2d.bmp", 32 * 7 + 31, 32 * 28, 7, 28 }, { "Brown2d.bmp", 37, 31, 0, 0 } };
+    const Probe probes[] = { { "Terrain2d.bmp", 36 * 4 + 3, 30 * 13 + 29, 4, 13 },
+        { "Terrain1d.bmp", 18 * 4 + 1, 15 * 13 + 14, 4, 13 }, { "Icons2d.bmp", 32 * 7 + 31, 32 * 28, 7, 28 },
+        { "Brown2d.bmp", 37, 31, 0, 0 },
+        // Scaled 3D files: cell k of a 125 grid starts at 125 k / 4.
+        { "Terrain5d.bmp", 5, 373, 0, 11 }, { "Terrain5d.bmp", 5, 375, 0, 12 }, { "Brown4d.bmp", 201, 434, 2, 7 } };
     for (const Probe& p : probes) {
         SCOPED_TRACE(p.file);
         platform::gfx::Surface picture;
@@ -124,6 +126,54 @@ TEST(ArtToolTest, DiagnosticCellsNameTheirSheetColumnAndRow)
         EXPECT_EQ(layout.entries[static_cast<std::size_t>(cell.sheet - 1)].file, p.file);
         EXPECT_EQ(cell.column, p.column);
         EXPECT_EQ(cell.row, p.row);
+    }
+}
+
+TEST(ArtToolTest, ScaledFilesSampleEachCellFromItsOwnOrigin)
+{
+    // A full-size picture of 10 x 125 cells whose pixels name their place.
+    std::string error;
+    const auto layout = ParseArtLayout("A.bmp 20 250 10 125 soil3d 0\nB.bmp quarter A.bmp\n", error);
+    ASSERT_TRUE(layout) << error;
+    platform::gfx::Surface full(20, 250);
+    for (int y = 0; y < 250; ++y)
+        for (int x = 0; x < 20; ++x)
+            full.SetPixel(x, y, platform::gfx::Rgb(x, y % 250, 7));
+    const art::SourceLookup lookup = [&](const std::string&) { return &full; };
+    const platform::gfx::Surface quarter
+        = art::DrawArtEntry(layout->entries[1], 2, false, lookup, art::IconKinds(), error);
+    ASSERT_EQ(quarter.Height(), 62);
+    // The second row of cells starts at 125 / 4 = 31 and is read from 125.
+    for (int j = 0; j < 31; ++j)
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(quarter.GetPixel(i, 31 + j), full.GetPixel(i * 4, 125 + j * 4)) << i << ", " << j;
+    // The second column's cells start at 10 / 4 = 2 and are read from 10.
+    EXPECT_EQ(quarter.GetPixel(3, 40), full.GetPixel(14, 125 + 9 * 4));
+}
+
+TEST(ArtToolTest, ShadingStipplesAreWholeInTheFileThatReadsThem)
+{
+    TempDir folder;
+    ASSERT_EQ(RunArtTool("", VL_ART_LAYOUT, folder.Path()), 0);
+    // The day shading cell of each 3D view, read from its own file at the
+    // full-size place halved or quartered: neighbouring pixels alternate.
+    struct Cell {
+        const char* file;
+        int x, y; // the cell's top left in that file
+        int d; // the file's divisor
+    };
+    for (const Cell& c : { Cell { "Brown3d.bmp", 200, 868, 1 }, Cell { "Brown4d.bmp", 200, 434, 2 },
+             Cell { "Brown5d.bmp", 150, 217, 4 }, Cell { "Brown5d.bmp", 0, 279, 4 } }) {
+        SCOPED_TRACE(c.file);
+        platform::gfx::Surface picture;
+        ASSERT_EQ(platform::gfx::ReadBmpFile(folder.Path(c.file), picture), platform::gfx::BmpError::None);
+        // Inside the hex top: (80, 40) of the full-size cell.
+        const int x = c.x + 80 / c.d;
+        const int y = c.y + 40 / c.d;
+        const bool first = picture.GetPixel(x, y) != art::kKey;
+        EXPECT_NE(picture.GetPixel(x + 1, y) != art::kKey, first);
+        EXPECT_NE(picture.GetPixel(x, y + 1) != art::kKey, first);
+        EXPECT_EQ(picture.GetPixel(x + 1, y + 1) != art::kKey, first);
     }
 }
 
