@@ -5,13 +5,30 @@
 
 #include <vector>
 
+#include "model/Clock.h"
+#include "model/Random.h"
 #include "platform/ui/HandlerGuard.h"
 #include "tests/frame/ModeFrame.h"
 
 namespace {
 
+std::int64_t FixedClock() { return 1'700'000'000; }
+
 class AiFrameTest : public ModeFrameFixture {
 protected:
+    // The computer's choices draw from generators seeded by the clock: the
+    // same choices on every run, however loaded the machine.
+    void SetUp() override
+    {
+        SetTimeSource(&FixedClock);
+        SetRandomSeed(20240611);
+        ModeFrameFixture::SetUp();
+    }
+    void TearDown() override
+    {
+        ModeFrameFixture::TearDown();
+        SetTimeSource(nullptr);
+    }
     // The side to move played by the computer.
     void ComputerToMove() { frame->Game().SetSideComputer(frame->Game().m_map.GetSide()); }
     int ClockKey()
