@@ -277,8 +277,10 @@ TEST(LauncherToBattle, ADemoBattleIsChosenStartedAndClosedBackToTheLauncher)
     if (second > 0) {
         EXPECT_FALSE(IsRunning(second)) << "the second launcher still runs";
     }
-    EXPECT_FALSE(FindWindow(display, DefaultRootWindow(display), "Velmora"));
-    EXPECT_FALSE(FindWindow(display, DefaultRootWindow(display), "Brindlewick"));
+    // Every window of the two programs goes with them (a slow build's take
+    // a moment after their process ends).
+    EXPECT_TRUE(WaitForWindowGone(display, "Velmora")) << "a window named Velmora is left";
+    EXPECT_TRUE(WaitForWindowGone(display, "Brindlewick")) << "a window named Brindlewick is left";
     XCloseDisplay(display);
 }
 
