@@ -335,16 +335,21 @@ int CTerrainView::GetSpriteLift() const
     return mode == 3 ? 10 : mode == 4 ? 5 : 19;
 }
 
-HexSideSet CTerrainView::GetRoadSides(int column, int row) const
+HexSideSet CTerrainView::GetViewFeatureSides(int column, int row, int layer) const
 {
     const HexMap* map = GetMap();
     const HexPos m = RotateHex(column, row);
     if (!map || !map->IsOnMap(m.column, m.row))
         return {};
+    return Geometry().RotateHexSideSet(map->GetFeatureLayer(m.column, m.row, layer));
+}
+
+HexSideSet CTerrainView::GetRoadSides(int column, int row) const
+{
     HexSideSet sides;
     for (int layer : { kLayerRoad, kLayerUnpaved, kLayerRail, kLayerPath, kLayerFord, kLayerLightBridge,
              kLayerMediumBridge, kLayerHeavyBridge })
-        sides.Add(Geometry().RotateHexSideSet(map->GetFeatureLayer(m.column, m.row, layer)).Value());
+        sides.Add(GetViewFeatureSides(column, row, layer).Value());
     return sides;
 }
 

@@ -118,6 +118,8 @@ public:
     platform::Point GetOverlayCell3D(int sheetRow, int column, int row) const;
     // The map hex (map coordinates) holds the side on layer a or layer b.
     bool HasSideOnEitherLayer(int mapColumn, int mapRow, HexSide side, int layerA, int layerB) const;
+    // A feature layer's sides of a view hex, turned to the view; none off the map.
+    HexSideSet GetViewFeatureSides(int column, int row, int layer) const;
     int GetSpriteLift() const;
     HexSideSet GetRoadSides(int column, int row) const;
     static int FindRoadSheetIndex(HexSideSet sides) { return RoadSheet::FindPosition(sides); }

@@ -236,11 +236,7 @@ void CTerrainView::PaintLinearFeature3D(int column, int row, int layer, int join
 
 void CTerrainView::PaintBridges3D(int column, int row, int layer, int sheetRow, const SheetSet& set)
 {
-    const HexMap* map = GetMap();
-    const HexPos m = RotateHex(column, row);
-    if (!map || !map->IsOnMap(m.column, m.row))
-        return;
-    const HexSideSet sides = Geometry().RotateHexSideSet(map->GetFeatureLayer(m.column, m.row, layer));
+    const HexSideSet sides = GetViewFeatureSides(column, row, layer);
     if (sides.IsEmpty())
         return;
     struct Back {
@@ -283,11 +279,7 @@ void CTerrainView::PaintRoadBridge3D(int column, int row)
 
 void CTerrainView::PaintWallFeature3D(int column, int row, int layer, int sheetRow)
 {
-    const HexMap* map = GetMap();
-    const HexPos m = RotateHex(column, row);
-    if (!map || !map->IsOnMap(m.column, m.row))
-        return;
-    const HexSideSet sides = Geometry().RotateHexSideSet(map->GetFeatureLayer(m.column, m.row, layer));
+    const HexSideSet sides = GetViewFeatureSides(column, row, layer);
     if (sides.IsEmpty())
         return;
     const auto& g = Geometry();
