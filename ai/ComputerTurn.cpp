@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ai/Game.h"
+#include "model/Geometry.h"
 
 StepAdvance NextStepState(int state, int options)
 {
@@ -152,6 +153,14 @@ int CComputerTurn::CountSideUnits(int side) const
 
 bool CComputerTurn::AnnounceStep()
 {
+    m_host.SetBusy(true);
+    const bool chosen = AnnounceState();
+    m_host.SetBusy(false);
+    return chosen;
+}
+
+bool CComputerTurn::AnnounceState()
+{
     switch (m_state) {
     case kInitialFire:
     case kDefensiveFire:
@@ -208,6 +217,7 @@ bool CComputerTurn::AnnounceDirectFire()
     const String text = m_game.ChooseDirectFire(firer, target, unit);
     if (text.IsEmpty())
         return false;
+    m_host.OnFiringUnit(&unit);
     m_host.OnEvent(CComputerTurnHost::Event::DirectFire, { firer, target });
     if (!m_host.ShowReport(text, kReportCaption, 3, 0)) {
         m_game.ClearFireTrace();
@@ -221,6 +231,7 @@ bool CComputerTurn::ResolveDirectFire()
     HexPos shown;
     HexPos target;
     const String report = m_game.ExecuteDirectFire(shown, target);
+    m_host.OnResolved(CComputerTurnHost::Event::DirectFire, { shown, target }, report);
     const bool result = m_host.ShowReport(report, "", 1, kReportPause);
     if (m_game.m_map.IsOnMap(shown.column, shown.row))
         ResolveOpportunityFire(shown, false);
@@ -264,6 +275,7 @@ bool CComputerTurn::ResolveAssault()
 {
     HexPos defending;
     const String report = m_game.ExecuteAssault(defending);
+    m_host.OnResolved(CComputerTurnHost::Event::Assault, { defending }, report);
     return m_host.ShowReport(report, "", 1, kReportPause);
 }
 
@@ -295,6 +307,7 @@ bool CComputerTurn::ExecuteAirAttack(HexPos hex, const PlatoonType* aircraft, in
     m_host.OnEvent(CComputerTurnHost::Event::AirStrike, { hex });
     String report;
     m_game.ResolveAirStrike(report, hex.column, hex.row, aircraft, ordinal);
+    m_host.OnResolved(CComputerTurnHost::Event::AirStrike, { hex }, report);
     return m_host.ShowReport(report, "", 1, kAirReportPause);
 }
 
@@ -322,8 +335,10 @@ bool CComputerTurn::AnnounceIndirectFire()
         } else if (UnitNode* node = m_game.GetStackNode(firer.column, firer.row, position)) {
             unit = &node->value;
         }
-        if (unit)
+        if (unit) {
             m_game.PlotIndirectFire(*unit, firer.column, firer.row, target.column, target.row, smoke != 0);
+            m_host.OnFirePlotted(firer, target, position, record, smoke != 0);
+        }
     }
     m_host.OnEvent(CComputerTurnHost::Event::IndirectFire, { firer, target });
     Announce(text, 0);
@@ -340,6 +355,7 @@ bool CComputerTurn::ResolveIndirectFire()
     HexPos shown;
     HexPos target;
     const String report = m_game.ExecuteIndirectFire(text, shown, target, result);
+    m_host.OnResolved(CComputerTurnHost::Event::IndirectFire, { shown, target }, report);
     return m_host.ShowReport(report, "", 1, kReportPause);
 }
 
@@ -357,9 +373,12 @@ bool CComputerTurn::ExecuteOpportunityFire(bool airStrike)
     const HexPos target = m_game.m_opTargetHex;
     bool result = true;
     do {
+        m_host.OnFiringUnit(m_game.GetPendingFiringUnit());
         m_host.OnEvent(CComputerTurnHost::Event::OpportunityFire, { m_game.m_opFirerHex, target });
+        const HexPos firer = m_game.m_opFirerHex;
         String report;
         m_game.ExecutePendingFire(report, airStrike);
+        m_host.OnResolved(CComputerTurnHost::Event::OpportunityFire, { firer, target }, report);
         result = m_host.ShowReport(report, "", 1, kReportPause);
         m_game.ClearUndo();
     } while (m_game.m_map.IsOnMap(target.column, target.row)
@@ -376,6 +395,10 @@ void CComputerTurn::ResolveMineAttack(const std::vector<int>& positions, HexPos 
     m_host.OnEvent(CComputerTurnHost::Event::MineAttack, { hex });
     String report;
     m_game.CheckMinefieldAttack(report, positions.data(), count, hex.column, hex.row);
+    // The enemy learns where only when it may see the hex or holds contact.
+    const int enemy = OtherSide(m_game.m_map.GetSide());
+    const bool unknown = m_game.IsSideInfoHidden(enemy) && m_game.GetContactLevel(hex.column, hex.row, enemy) == 0;
+    m_host.OnResolved(CComputerTurnHost::Event::MineAttack, { hex }, unknown ? String(kUnknownMineText) : report);
     const String shown = m_game.IsHexContentShown(hex.column, hex.row) ? report : String(kUnknownMineText);
     m_host.ShowReport(shown, kMineCaption, 1, 0);
 }

@@ -16,6 +16,7 @@
 
 class CGame;
 class PlatoonType;
+struct PlacedUnit;
 
 // What the driver needs around the game: showing texts, sounds, the end of a
 // phase, and the pauses between steps where a frame lets the user act.
@@ -54,6 +55,28 @@ public:
         (void)event;
         (void)hexes;
     }
+    // The unit that fires in the fire event that follows (null: not known).
+    virtual void OnFiringUnit(const PlacedUnit* unit) { (void)unit; }
+    // A step carried out, before its report shows: the hexes it changed and
+    // the report; a mine attack's is the text its enemy may read.
+    virtual void OnResolved(Event event, const std::vector<HexPos>& hexes, const String& report)
+    {
+        (void)event;
+        (void)hexes;
+        (void)report;
+    }
+    // A mission plotted to land at a later phase start; the firer is a hex
+    // stack position or the 1-based place of an off-map unit (then 0).
+    virtual void OnFirePlotted(HexPos firer, HexPos target, int position, int offMapPlace, bool smoke)
+    {
+        (void)firer;
+        (void)target;
+        (void)position;
+        (void)offMapPlace;
+        (void)smoke;
+    }
+    // The wait cursor while the computer chooses its next action.
+    virtual void SetBusy(bool busy) { (void)busy; }
 };
 
 // The next step state after a state ran out of actions.
@@ -147,6 +170,7 @@ public:
     int m_actionLimit = 0;
 
 private:
+    bool AnnounceState();
     bool AnnounceDirectFire();
     bool ResolveDirectFire();
     bool AnnounceMove();

@@ -59,13 +59,16 @@ bool CTurnLanding::ExecutePlottedFire(PlacedUnit& unit, HexPos firer, HexPos tar
     if (m_game.GetContactLevel(target.column, target.row, side) != 1
         && !m_game.CanSideSeeHex(target.column, target.row, side, 0))
         m_game.DriftImpactHex(firer.column, firer.row, target);
+    m_host.OnFiringUnit(&unit);
     m_host.OnEvent(CComputerTurnHost::Event::IndirectFire, { firer, target });
     String report;
     if (smoke) {
         m_game.FireSmoke(report, unit, target.column, target.row);
+        m_host.OnResolved(CComputerTurnHost::Event::IndirectFire, { firer, target }, report);
         return m_host.ShowReport(report, kSmokeCaption, 1, kReportPause);
     }
     String detail;
     m_game.ResolvePlottedFire(report, unit, firer.column, firer.row, target.column, target.row, detail);
+    m_host.OnResolved(CComputerTurnHost::Event::IndirectFire, { firer, target }, report);
     return m_host.ShowReport(report, "", 1, kReportPause);
 }

@@ -1,23 +1,56 @@
 #pragma once
 // The A/I menu and the computer-turn driver. The driver plays here with the
 // frame as its host: its texts go to the results window, its sounds to the
-// sound player, the end of a computer phase is sent to a peer before the
-// phase changes, and between two steps the frame's pending events run. The
-// side menus and the advantage dialog come later; their commands show
-// disabled until then.
+// sound player, each step shows on the map and goes to a peer, the end of a
+// computer phase is sent to a peer before the phase changes, and between
+// two steps the frame's pending events run.
 
 #include "ai/ComputerTurn.h"
 #include "special/SpecialFrame.h"
 
 class CAiFrame : public CSpecialFrame {
 public:
+    static constexpr const char* kCampaignRefusal = "Cannot change AI setting during Campaign Game";
+    static constexpr const char* kModemRefusal = "No A/I available when modem is being used";
+    static constexpr const char* kAdvantageRefusal = "Advantage value cannot be changed during Special modes";
+
     CAiFrame(platform::Services& services, FrameResources resources);
     ~CAiFrame() override;
 
+    bool OnCommand(int id) override;
+    bool OnUpdateCommand(platform::ui::CmdUI& ui) override;
+
+    // ---- hooks ----
+    bool BeginPlayerTurn(const String& text) override;
+    void OnBattleLoaded() override;
+
+    // ---- commands ----
+    // 900-905: manual, computer, computer with fog of war, NATO then Soviet Bloc.
+    void OnSideMode(int id);
+    void OnUpdateSideMode(platform::ui::CmdUI& ui);
+    void OnActivateAi(int id);
+    void OnUpdateActivateAi(platform::ui::CmdUI& ui);
+    void OnSetAdvantage(int id);
+    void OnContinuousMode(int id);
+    void OnClearComputerFog(int id);
+
+    // When the side to move is computer-run, the computer plays it (with
+    // the flag; without it only the wait cursor shows).
+    void StartComputerTurnIfNeeded(bool run);
+    void StartComputerTurn(bool run);
     // Plays while the side to move is computer-run. A top-level request
     // (a new battle, a close) arriving meanwhile stops it after the step in
     // hand and runs once the handler that started it has ended.
     CComputerTurn::Outcome RunComputerTurn();
+    bool IsComputerSide(int side) { return Game().m_aiMode[side == 1 ? 1 : 0] != kAiManual; }
+    bool IsComputerToMove() { return IsComputerSide(Game().m_map.GetSide()); }
+
+    // Also for the player's orders and the landings at a phase start.
+    bool ResolveOpportunityFire(int x, int y, bool airStrike);
+    bool ExecuteOpportunityFire(bool airStrike);
+    void ResolveMineAttack(const std::vector<int>& positions, int x, int y);
+    bool ExecuteAirAttack(int x, int y, const PlatoonType* aircraft, int ordinal);
+
     CComputerTurn& ComputerTurn() { return m_computer; }
     CComputerTurnHost& TurnHost() { return m_turnHost; }
 
@@ -30,13 +63,24 @@ private:
         {
         }
         bool ShowReport(const String& text, const char* caption, int level, int pauseMs) override;
+        void ShowMessage(const String& text, const char* caption) override;
         void PlaySound(const char* name) override;
         // 'p' first, so that a record file or the peer changes phase too.
         bool EndPhase() override;
         void BetweenSteps() override;
+        void OnEvent(Event event, const std::vector<HexPos>& hexes) override;
+        void OnFiringUnit(const PlacedUnit* unit) override { m_firingUnit = unit; }
+        void OnResolved(Event event, const std::vector<HexPos>& hexes, const String& report) override;
+        void OnFirePlotted(HexPos firer, HexPos target, int position, int offMapPlace, bool smoke) override;
+        void SetBusy(bool busy) override;
 
     private:
+        void RefreshPair(HexPos first, HexPos second);
+        // The 'f' message of the unit that fires from `from`.
+        void SendFire(HexPos from, HexPos target, bool smoke);
+
         CAiFrame& m_frame;
+        const PlacedUnit* m_firingUnit = nullptr;
     };
 
     CTurnHost m_turnHost { *this };

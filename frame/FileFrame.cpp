@@ -239,7 +239,7 @@ bool CFileFrame::ReadScenario(const std::string& path)
         SetLocalSide(toMove);
     }
     OnBattleLoaded();
-    BeginPlayerTurn(IsLocalInControl() ? text : String());
+    const bool begun = BeginPlayerTurn(IsLocalInControl() ? text : String());
     MapView().RepaintHexList(hexes);
     if (IsGameOwner() && m_specialMode != kNone) {
         SendBattleState();
@@ -258,6 +258,9 @@ bool CFileFrame::ReadScenario(const std::string& path)
         ShowBox("Entering Campaign Setup Mode\nSelect friendly units and right-click to move them\nClick Next Turn to "
                 "exit",
             "New Scenario Message", kBoxOk);
+    // A cancelled phase box leaves the computer waiting for Next Turn.
+    else if (begun)
+        StartComputerTurnIfNeeded(true);
     return true;
 }
 

@@ -74,7 +74,8 @@ public:
     virtual bool IsLocalInControl() { return true; }
     // Once, after the first show; false when a start-up error was shown.
     virtual bool RunStartup();
-    virtual bool AdvancePhase() { return true; }
+    // The start of the new phase; the flag lets the computer play it.
+    virtual bool AdvancePhase(bool /*flag*/) { return true; }
 
     // ---- operations of the layers above ----
     void ReportError(const std::string& text);
@@ -156,6 +157,18 @@ public:
         (void)name;
         (void)keep;
     }
+    // The effects of the map's events and the phase's music. Silent and
+    // still until the sound player and the effects come.
+    void PlayFireEffect(const PlacedUnit* unit, int x1, int y1, int x2, int y2, bool skipSameHex)
+    {
+        (void)unit, (void)x1, (void)y1, (void)x2, (void)y2, (void)skipSameHex;
+    }
+    void PlayMineEffect(int x, int y, int facing) { (void)x, (void)y, (void)facing; }
+    void PlayAirStrikeEffect(const PlacedUnit* unit, int x, int y) { (void)unit, (void)x, (void)y; }
+    void PlayAssaultEffect(int x, int y) { (void)x, (void)y; }
+    void PlayMusic() { }
+    // The end-of-battle screen of the side at a result level 0-3.
+    void ShowEndOfBattle(int side, int level) { (void)side, (void)level; }
     // Paints, runs nothing; ends early when a top-level request waits.
     void PumpMessagesFor(int ms);
     // The way to (x2, y2) from the reachable-hex list; true when it is empty.
@@ -202,6 +215,8 @@ protected:
 
     bool m_campaignGame = false;
     bool m_campaignSetupMode = false;
+    bool m_startedByLauncher = false;
+    int m_campaignSide = 0;
     int m_campaignForceId = -1;
     bool m_moveMode = true;
     bool m_continuousMode = false;

@@ -22,6 +22,8 @@ CMainFrame::CMainFrame(platform::Services& services, FrameResources resources, c
     : CFileFrame(services, std::move(resources), commandLine)
 {
     m_campaignGame = commandLine.campaign;
+    m_startedByLauncher = commandLine.started;
+    m_campaignSide = commandLine.campaignSide == 1 ? 1 : 0;
     m_campaignSetupMode = commandLine.campaign && commandLine.campaignForceId != -1 && !commandLine.openAsSaved;
     // Only a campaign battle names the player's force.
     m_campaignForceId = commandLine.campaign ? commandLine.campaignForceId : -1;

@@ -11,4 +11,9 @@ public:
     {
     }
     ~CReinforceFrame() override = default;
+
+    // A group of the side to move has arrived at an Initial Phase.
+    bool HasArrivedGroupDue() const { return false; }
+    // The arrived groups' dialog; true when it was shown and ended with OK.
+    bool RunArrivedDialog() { return false; }
 };

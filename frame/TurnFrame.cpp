@@ -1,1 +1,213 @@
 #include "frame/TurnFrame.h"
+
+#include <array>
+
+#include "platform/core/Cursors.h"
+#include "platform/ui/MessageBoxes.h"
+
+using namespace platform::ui;
+
+namespace {
+
+const std::array<CommandTable<CTurnFrame>::Entry, 2> kEntries { {
+    { 201, 202, &CTurnFrame::OnNextTurn },
+    { 1505, 1505, &CTurnFrame::OnContinuousMode },
+} };
+const CommandTable<CTurnFrame> kCommands { kEntries };
+
+} // namespace
+
+CTurnFrame::CTurnFrame(platform::Services& services, FrameResources resources)
+    : CStatusFrame(services, std::move(resources))
+    , m_phaseBox(std::make_unique<CPhaseDialog>(services, Game(), MapView()))
+    , m_landing(Game(), TurnHost(), ComputerTurn())
+{
+}
+
+CTurnFrame::~CTurnFrame() = default;
+
+bool CTurnFrame::OnCommand(int id) { return kCommands.Run(*this, id) || CStatusFrame::OnCommand(id); }
+
+bool CTurnFrame::OnUpdateCommand(CmdUI& ui) { return kCommands.Update(*this, ui) || CStatusFrame::OnUpdateCommand(ui); }
+
+// ---- commands ----
+
+void CTurnFrame::OnNextTurn(int /*id*/)
+{
+    if (m_campaignSetupMode) {
+        m_campaignSetupMode = false;
+        ShowBox(kLeavingSetup, kNextPhaseCaption, kBoxOk);
+        StartComputerTurnIfNeeded(true);
+        return;
+    }
+    if (!IsLocalInControl()) {
+        ReportError(kRemoteRefusal);
+        return;
+    }
+    if (IsComputerToMove()) {
+        StartComputerTurn(true);
+        return;
+    }
+    // The player places what arrived before the phase ends.
+    if (HasArrivedGroupDue() && RunArrivedDialog())
+        return;
+    if (Options().ask && ShowBox(kAskText, kAskCaption, kBoxOkCancel) != kAnswerOk)
+        return;
+    if (!IsLocalCommander()) {
+        MarkLocalPlayerDone();
+        return;
+    }
+    if (Options().save && m_specialMode != kModemCaller && !IsReplaying()) {
+        OnFileSave();
+        UpdateMapWindows();
+    }
+    SendNextPhase();
+    EndPhase(true);
+}
+
+void CTurnFrame::OnContinuousMode(int id)
+{
+    CStatusFrame::OnContinuousMode(id);
+    if (IsContinuousMode() && !m_phaseBox->IsContinuous())
+        m_phaseBox->ToggleContinuous();
+}
+
+// ---- hooks ----
+
+bool CTurnFrame::BeginPlayerTurn(const String& text)
+{
+    if (!CStatusFrame::BeginPlayerTurn(text))
+        return false;
+    SyncMoveModeWithPhase();
+    PlayMusic();
+    if (!RunPhaseBox())
+        return false;
+    UpdateMapWindows();
+    return true;
+}
+
+bool CTurnFrame::EndPhase(bool flag)
+{
+    if (!CStatusFrame::EndPhase(flag))
+        return false;
+    ClearMarkedHex();
+    ClearUndoDisplay();
+    ClearAssaultDisplay();
+    ClearOrderAids();
+    if (!Game().NextPhase()) {
+        EndScenario();
+        return false;
+    }
+    return AdvancePhase(flag);
+}
+
+bool CTurnFrame::AdvancePhase(bool flag)
+{
+    CGame& game = Game();
+    UpdateControlIndicator();
+    UpdateStatusTexts();
+    RefreshCurrentHex();
+    SetModifiedFlag(true);
+    if (IsLocalCommander()) {
+        String text;
+        HexList hexes;
+        std::vector<int> offMap;
+        std::vector<int> groups;
+        std::vector<int> released;
+        {
+            platform::BusyCursorScope busy(Services().cursors);
+            SyncMoveModeWithPhase();
+            game.BeginPhase(text, hexes, offMap, groups, released);
+            const int side = game.m_map.GetSide() == 1 ? 1 : 0;
+            if (Options().bullet && game.m_aiMode[side] == kAiManual)
+                game.SaveFiringApForSide();
+            if (game.m_night)
+                MapView().Redraw();
+            else
+                MapView().RepaintHexList(hexes);
+            RefreshCurrentHex();
+            SendHexes(hexes);
+            SendAirStrikeUpdates(offMap);
+            SendReinforcementUpdates(groups);
+            SendReleases(released);
+        }
+        if (!text.IsEmpty()) {
+            SendPhaseReport(text.str());
+            ShowHqReport(text.str(), game.m_map.GetSide() == 1 ? 1 : 0);
+        }
+        const int phase = game.m_map.GetPhase();
+        if (phase == 0 || phase == 2)
+            m_landing.LandAirStrikes();
+        if (phase == 0)
+            LandPlottedFires();
+    }
+    return FinishPhaseStart(flag);
+}
+
+bool CTurnFrame::FinishPhaseStart(bool flag)
+{
+    PlayMusic();
+    // A box still up from the phase before ends as if clicked.
+    if (m_phaseBox->IsRunning())
+        m_phaseBox->OnOk();
+    if (!RunPhaseBox())
+        return false;
+    UpdateMapWindows();
+    StartComputerTurnIfNeeded(flag);
+    return true;
+}
+
+bool CTurnFrame::RunPhaseBox()
+{
+    if (!IsLocalInControl())
+        return true;
+    m_phaseBox->ResetEnd();
+    return Services().dialogs.RunModal(*m_phaseBox) == kEndOk;
+}
+
+// ---- what lands at a phase start ----
+
+bool CTurnFrame::ResolveAirStrikeAtHex(int x, int y) { return m_landing.ResolveAirStrikeAtHex({ x, y }); }
+
+void CTurnFrame::LandPlottedFires()
+{
+    m_landing.LandPlottedFires();
+    SendPendingFiresDone();
+    UpdateMapWindows();
+}
+
+bool CTurnFrame::ExecutePlottedFire(PlacedUnit& unit, int x, int y, int tx, int ty, bool smoke)
+{
+    return m_landing.ExecutePlottedFire(unit, { x, y }, { tx, ty }, smoke);
+}
+
+// ---- the end ----
+
+void CTurnFrame::EndScenario()
+{
+    m_scenarioOver = true;
+    if (m_campaignGame)
+        m_campaignResult.ended = true;
+    ShowBox(kTimeLimitText, kNextPhaseCaption, kBoxOk);
+    UpdateMapWindows();
+    OnVictory(605);
+    // Nobody plays on; the commands would refuse it in a campaign.
+    for (int side = 0; side < 2; ++side)
+        Game().SetSideManual(side);
+    if (m_campaignGame)
+        ComputeCampaignResult();
+    EndPbemLocalControl();
+    if (m_startedByLauncher && m_specialMode != kModemHost && m_specialMode != kModemCaller && m_specialMode != kPbem
+        && Host())
+        Host()->PostClose();
+}
+
+void CTurnFrame::EndPbemLocalControl()
+{
+    if (IsLocalInControl() || m_specialMode != kPbem || IsReplaying())
+        return;
+    ShowBox(kPbemEndText, kPbemCaption, kBoxOk);
+    OnFileSave();
+}
+
+void CTurnFrame::ComputeCampaignResult() { }

@@ -1,14 +1,62 @@
 #pragma once
-// The Turn menu: phase and turn advance, the phase box, the end of the scenario. Its commands show disabled until the
-// turn issue adds them.
+// The Turn menu: the end of a phase and the start of the next (its report,
+// the air strikes and plotted fire that land, the phase box), continuous
+// mode's phase box, the end of the scenario and a campaign battle's result.
 
+#include <memory>
+
+#include "ai/TurnLanding.h"
+#include "frame/PhaseDialog.h"
 #include "frame/StatusFrame.h"
 
 class CTurnFrame : public CStatusFrame {
 public:
-    CTurnFrame(platform::Services& services, FrameResources resources)
-        : CStatusFrame(services, std::move(resources))
-    {
-    }
-    ~CTurnFrame() override = default;
+    static constexpr const char* kNextPhaseCaption = "Next Phase Report";
+    static constexpr const char* kLeavingSetup = "Leaving campaign setup mode";
+    static constexpr const char* kRemoteRefusal = "Cannot advance phase while under Remote Control";
+    static constexpr const char* kAskText = "OK to advance Turn?";
+    static constexpr const char* kAskCaption = "Turn Advance Message";
+    static constexpr const char* kTimeLimitText = "Time limit reached in scenario";
+    static constexpr const char* kPbemEndText = "End of Play-by-E-Mail local control";
+    static constexpr const char* kPbemCaption = "Play By E-Mail";
+
+    CTurnFrame(platform::Services& services, FrameResources resources);
+    ~CTurnFrame() override;
+
+    bool OnCommand(int id) override;
+    bool OnUpdateCommand(platform::ui::CmdUI& ui) override;
+
+    // ---- hooks ----
+    bool BeginPlayerTurn(const String& text) override;
+    // False when the battle is over or the phase box was cancelled.
+    bool EndPhase(bool flag) override;
+    bool AdvancePhase(bool flag) override;
+
+    // ---- commands ----
+    void OnNextTurn(int id);
+    void OnContinuousMode(int id);
+
+    // The music, the phase box, then the computer when it plays the side
+    // to move (with the flag); false when the box was cancelled.
+    bool FinishPhaseStart(bool flag);
+    // One arrived air strike sent to the hex; false when it was recalled.
+    bool ResolveAirStrikeAtHex(int x, int y);
+    void LandPlottedFires();
+    bool ExecutePlottedFire(PlacedUnit& unit, int x, int y, int tx, int ty, bool smoke);
+    void EndScenario();
+    // A play-by-e-mail player's turn ends with the battle saved for the other.
+    void EndPbemLocalControl();
+
+    bool IsScenarioOver() const { return m_scenarioOver; }
+    CPhaseDialog& PhaseBox() { return *m_phaseBox; }
+
+private:
+    // The phase box when the local user is in control; true when it ended
+    // with OK or was not shown.
+    bool RunPhaseBox();
+    void ComputeCampaignResult();
+
+    std::unique_ptr<CPhaseDialog> m_phaseBox;
+    CTurnLanding m_landing;
+    bool m_scenarioOver = false;
 };

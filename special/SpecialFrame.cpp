@@ -149,13 +149,21 @@ void CSpecialFrame::SendAssault() { Send("a"); }
 
 void CSpecialFrame::SendAirStrikePlotted(HexPos hex) { Send(Message('i', { hex.column, hex.row })); }
 
-void CSpecialFrame::SendAirStrikeUpdates() { Send("o"); }
+void CSpecialFrame::SendAirStrikeUpdates(const std::vector<int>& entries)
+{
+    for (int entry : entries)
+        Send("o " + std::to_string(entry));
+}
 
 void CSpecialFrame::SendAirAttack(HexPos hex) { Send(Message('d', { hex.column, hex.row })); }
 
 void CSpecialFrame::SendMineAttack(HexPos hex) { Send(Message('m', { hex.column, hex.row })); }
 
-void CSpecialFrame::SendReinforcementUpdates() { Send("l"); }
+void CSpecialFrame::SendReinforcementUpdates(const std::vector<int>& groups)
+{
+    for (int group : groups)
+        Send("l " + std::to_string(group));
+}
 
 void CSpecialFrame::SendReinforcementPlaced(int groupPlace, const HexList& hexes)
 {

@@ -84,10 +84,10 @@ public:
     void SendFireResult(HexPos from, HexPos target);
     void SendAssault();
     void SendAirStrikePlotted(HexPos hex);
-    void SendAirStrikeUpdates();
+    void SendAirStrikeUpdates(const std::vector<int>& entries);
     void SendAirAttack(HexPos hex);
     void SendMineAttack(HexPos hex);
-    void SendReinforcementUpdates();
+    void SendReinforcementUpdates(const std::vector<int>& groups);
     void SendReinforcementPlaced(int groupPlace, const HexList& hexes);
     void SendPhaseReport(const std::string& text);
     void SendPendingFiresDone();

@@ -40,19 +40,18 @@ protected:
 
 TEST_F(AiFrameTest, TheEndOfAComputerPhaseIsSentOnlyInASpecialMode)
 {
-    struct Case {
-        int mode;
-        std::vector<std::string> sent;
-    };
-    const Case cases[] = { { 0, {} }, { 4, { "p" } } };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.mode);
+    for (const int special : { 0, 4 }) {
+        SCOPED_TRACE(special);
         ModeFrame& mode = CreateModeFrame();
         MessageRecorder recorder;
-        mode.SetMode(c.mode);
+        mode.SetMode(special);
         mode.SetMessageSink(&recorder);
         EXPECT_TRUE(mode.TurnHost().EndPhase());
-        EXPECT_EQ(recorder.messages, c.sent);
+        // The phase change goes first; the new phase's start follows it.
+        if (special == 0)
+            EXPECT_TRUE(recorder.messages.empty());
+        else
+            EXPECT_EQ(recorder.messages.front(), "p");
         mode.SetMessageSink(nullptr);
     }
 }

@@ -34,6 +34,11 @@ protected:
             dialog.OnOk();
             return 0;
         });
+        // So is the phase box (a queued script takes the next one).
+        services.dialogs.ScriptEvery("BlankDialog", [](platform::ui::Dialog& dialog, auto&) {
+            dialog.OnOk();
+            return 0;
+        });
     }
     ~FrameFixture() override
     {
@@ -72,12 +77,12 @@ protected:
             return 0;
         });
     }
-    // The dialogs shown but the headquarters reports.
+    // The dialogs shown but the headquarters reports and phase boxes.
     std::vector<std::string> DialogsShown() const
     {
         std::vector<std::string> shown;
         for (const std::string& name : services.dialogs.shown)
-            if (name != "CommandDialog")
+            if (name != "CommandDialog" && name != "BlankDialog")
                 shown.push_back(name);
         return shown;
     }

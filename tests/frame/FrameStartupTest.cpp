@@ -183,8 +183,9 @@ TEST_F(FrameStartupTest, CampaignGameSavesItsBattleAndKeepsTheScenario)
     EXPECT_EQ(game.m_advantage, 15);
     EXPECT_TRUE(std::filesystem::exists(dir.Path("Campaign.bak")));
     EXPECT_EQ(ReadFileText(dir.Path("Campaign.bak")), ReadFileText(dir.Path("demo.scn")));
-    // The battle was saved over the start file, and nothing is left to save.
-    EXPECT_FALSE(frame->IsModified());
+    // The battle was saved over the start file before the computer played
+    // its side's phase; the player's side now moves.
+    EXPECT_EQ(game.m_map.GetSide(), 1);
     EXPECT_NE(ReadFileText(dir.Path("camp.scn")), ReadFileText(dir.Path("demo.scn")));
     // No battle may be opened or saved elsewhere during a campaign.
     ASSERT_TRUE(host->Command(102));

@@ -391,14 +391,14 @@ TEST_F(FrameReportsTest, BeginningATurnShowsTheHqReportOfTheSideToMove)
     EXPECT_EQ(titles.back(), frame->Game().m_map.GetSide() == 1 ? "Communist HQ Report" : "NATO HQ Command Report");
 }
 
-TEST_F(FrameReportsTest, ContinuousModeRunsBothSidesAndSkipsBoxes)
+TEST_F(FrameReportsTest, ContinuousModeMakesBothSidesComputerRunAndSkipsBoxes)
 {
     StartDemo();
     CGame& game = frame->Game();
     game.SetSideManual(0);
     game.SetSideManual(1);
     services.boxes.Answer(platform::ui::kAnswerOk);
-    ASSERT_TRUE(host->Command(1505));
+    frame->ToggleContinuousMode();
     EXPECT_TRUE(frame->IsContinuousMode());
     EXPECT_EQ(services.boxes.shown.back().text, "Continuous mode on");
     EXPECT_EQ(services.boxes.shown.back().caption, "Continuous Mode");
@@ -408,7 +408,7 @@ TEST_F(FrameReportsTest, ContinuousModeRunsBothSidesAndSkipsBoxes)
     EXPECT_EQ(frame->ShowMessage("Ready", "Hot-Seat Play", platform::ui::kBoxOkCancel), platform::ui::kAnswerOk);
     EXPECT_EQ(services.boxes.shown.size(), boxes) << "no box in continuous play";
     services.boxes.Answer(platform::ui::kAnswerOk);
-    ASSERT_TRUE(host->Command(1505));
+    frame->ToggleContinuousMode();
     EXPECT_FALSE(frame->IsContinuousMode());
     EXPECT_EQ(services.boxes.shown.back().text, "Continuous mode off");
     services.boxes.Answer(platform::ui::kAnswerCancel);

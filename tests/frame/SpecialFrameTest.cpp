@@ -110,10 +110,10 @@ TEST_F(SpecialFrameTest, MessagesReachTheSinkOnlyInASpecialMode)
         frame.SendFireResult({ 1, 1 }, { 2, 2 });
         frame.SendAssault();
         frame.SendAirStrikePlotted({ 8, 9 });
-        frame.SendAirStrikeUpdates();
+        frame.SendAirStrikeUpdates({ 3 });
         frame.SendAirAttack({ 8, 9 });
         frame.SendMineAttack({ 8, 9 });
-        frame.SendReinforcementUpdates();
+        frame.SendReinforcementUpdates({ 1 });
         frame.SendReinforcementPlaced(2, hexes);
         frame.SendPhaseReport("done");
         frame.SendPendingFiresDone();
