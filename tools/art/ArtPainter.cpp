@@ -722,6 +722,32 @@ namespace {
         Box(canvas, { 220, 322, 418, 346 }, well, rim);
     }
 
+    // The phase box: two pictures one above the other, the Soviet Bloc's
+    // (red-brown) above NATO's (blue-grey), each with a band for the phase's
+    // name, a well for the flags at the top right and two wells for the turn
+    // and the number of turns.
+    void DrawPhaseBox(Surface& s, SheetRandom& random)
+    {
+        const int w = s.Width();
+        const int h = s.Height() / 2;
+        Canvas sheet(s);
+        for (int half = 0; half < 2; ++half) {
+            Surface part(w, h, 0);
+            Canvas canvas(part);
+            const Pixel field = half == 0 ? Rgb(84, 40, 30) : Rgb(40, 56, 70);
+            FramedField(canvas, random, field, 4, 30);
+            const Pixel well = Rgb(24, 24, 22);
+            const Pixel rim = Rgb(150, 130, 80);
+            Box(canvas, { 16, 46, w - 16, 84 }, Shade(field, -24), rim);
+            Box(canvas, { 193, 2, 263, 38 }, Shade(field, -30), rim);
+            Box(canvas, { 24, 110, 59, 136 }, well, rim);
+            Box(canvas, { 59, 110, 94, 136 }, well, rim);
+            for (int i = 0; i < 3; ++i)
+                Line(canvas, { 110 + i * 8, 100 + i * 12 }, { w - 20, 100 + i * 12 }, Shade(field, 16), 2);
+            sheet.DrawSurface({ 0, half * h }, part, Rect::FromSize({ w, h }), false);
+        }
+    }
+
     // ---- diagnostic and scaled files ----
 
     // The full-size cells of a scaled entry, each with the rectangle a view
@@ -852,6 +878,8 @@ Surface DrawArtEntry(const ArtEntry& entry, int sheet, bool diagnostic, const So
             DrawReportButton(s, entry.argument);
         else if (entry.recipe == "scenariopage")
             DrawScenarioPage(s, random);
+        else if (entry.recipe == "phasebox")
+            DrawPhaseBox(s, random);
         else {
             error = entry.file + ": no recipe \"" + entry.recipe + "\"";
             return {};
