@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "frame/ChooseDialog.h"
 #include "model/Clock.h"
 #include "model/Random.h"
 #include "platform/ui/HandlerGuard.h"
@@ -89,6 +90,117 @@ TEST_F(AiFrameTest, ACloseRequestDuringTheComputersTurnStopsItAndRunsOnceAfter)
     }
     services.Pump();
     EXPECT_TRUE(host->IsDestroyed());
+}
+
+TEST_F(AiFrameTest, SideModesRefuseInACampaignAndComputerModesInAModemGame)
+{
+    struct Case {
+        int command;
+        bool campaign;
+        int special;
+        const char* refusal; // null: accepted
+    };
+    const Case cases[] = {
+        { 900, true, 0, "Cannot change AI setting during Campaign Game" },
+        { 904, false, 1, "No A/I available when modem is being used" },
+        { 903, false, 1, nullptr },
+        { 905, false, 4, nullptr },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        ModeFrame& mode = CreateModeFrame();
+        mode.SetMode(c.special);
+        mode.SetCampaign(c.campaign);
+        CGame& game = mode.Game();
+        // The side to move stays the player's: the computer does not start.
+        game.SetSideManual(0);
+        game.SetSideComputer(1);
+        const int before[2] = { game.m_aiMode[0], game.m_aiMode[1] };
+        ASSERT_TRUE(host->Command(c.command));
+        if (c.refusal) {
+            EXPECT_EQ(mode.StatusBar().GetPaneText(0), c.refusal);
+            EXPECT_EQ(game.m_aiMode[0], before[0]);
+            EXPECT_EQ(game.m_aiMode[1], before[1]);
+        } else {
+            EXPECT_TRUE(mode.QueryCommand(c.command).checked);
+        }
+    }
+}
+
+TEST_F(AiFrameTest, EachSideShowsItsModeCheckedAndModeOneNone)
+{
+    ModeFrame& mode = CreateModeFrame();
+    CGame& game = mode.Game();
+    const auto checked = [&](int side) {
+        std::vector<int> ids;
+        for (int id = 900 + side * 3; id < 903 + side * 3; ++id)
+            if (mode.QueryCommand(id).checked)
+                ids.push_back(id);
+        return ids;
+    };
+    game.SetSideManual(0);
+    game.SetSideComputerFow(1);
+    EXPECT_EQ(checked(0), std::vector<int> { 900 });
+    EXPECT_EQ(checked(1), std::vector<int> { 905 });
+    game.SetSideComputer(0);
+    EXPECT_EQ(checked(0), std::vector<int> { 901 });
+    game.m_aiMode[1] = kAiScenarioComputer;
+    EXPECT_TRUE(checked(1).empty());
+    // 1511 clears the computer's fog of war on both sides.
+    ASSERT_TRUE(host->Command(1511));
+    EXPECT_EQ(game.m_aiFog[0], 0);
+    EXPECT_EQ(game.m_aiFog[1], 0);
+}
+
+TEST_F(AiFrameTest, TheAdvantageChangesOnlyAfterOkAndOnlyWithPlainBattleFiles)
+{
+    struct Case {
+        bool ok;
+        int special;
+        int expected;
+    };
+    for (const Case& c : { Case { true, 0, 40 }, Case { false, 0, 0 }, Case { true, 3, 0 } }) {
+        SCOPED_TRACE(c.ok * 10 + c.special);
+        ModeFrame& mode = CreateModeFrame();
+        mode.SetMode(c.special);
+        mode.Game().m_advantage = 0;
+        mode.SetModified(false);
+        services.dialogs.Script("AdvantageDialog_AI", [&](platform::ui::Dialog& dialog, auto& controls) {
+            controls.MoveSlider(101, PositionOfAdvantage(40));
+            if (c.ok)
+                dialog.OnOk();
+            return 0;
+        });
+        ASSERT_TRUE(host->Command(907));
+        EXPECT_EQ(mode.Game().m_advantage, c.expected);
+        EXPECT_EQ(mode.IsModified(), c.expected != 0);
+        if (c.ok && c.special) {
+            EXPECT_EQ(mode.StatusBar().GetPaneText(0), "Advantage value cannot be changed during Special modes");
+        }
+    }
+}
+
+TEST_F(AiFrameTest, ActivateAiDuringTheComputersTurnStopsItAfterTheStepInHand)
+{
+    StartDemo();
+    frame->Options().details = 0;
+    ComputerToMove();
+    int steps = 0;
+    bool checkedWhileRunning = false;
+    // The click comes in with the events pumped before the second step.
+    services.pump.SetIdleHook([&] {
+        if (++steps == 2) {
+            checkedWhileRunning = frame->QueryCommand(906).checked;
+            host->Command(906);
+        }
+    });
+    const int side = frame->Game().m_map.GetSide();
+    EXPECT_EQ(frame->RunComputerTurn(), CComputerTurn::Outcome::Stopped);
+    services.pump.SetIdleHook(nullptr);
+    EXPECT_TRUE(checkedWhileRunning);
+    EXPECT_FALSE(frame->QueryCommand(906).checked);
+    EXPECT_EQ(frame->Game().m_map.GetSide(), side);
+    EXPECT_NE(frame->Game().m_aiMode[frame->Game().m_map.GetSide()], kAiManual) << "the computer's side waits";
 }
 
 } // namespace

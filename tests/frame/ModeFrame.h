@@ -12,6 +12,11 @@ class ModeFrame : public CMainFrame {
 public:
     using CMainFrame::CMainFrame;
     void SetMode(int mode) { m_specialMode = mode; }
+    void SetCampaignSetupMode(bool on) { m_campaignSetupMode = on; }
+    void SetCampaign(bool on) { m_campaignGame = on; }
+    // Another player holds control, as in network play.
+    bool IsLocalInControl() override { return !m_remoteControl && CMainFrame::IsLocalInControl(); }
+    bool m_remoteControl = false;
 };
 
 class MessageRecorder : public IGameMessageSink {
@@ -31,6 +36,22 @@ protected:
         frame = std::move(own);
         host = std::make_unique<platform::testing::HeadlessFrameHost>(*frame, services.Get());
         EXPECT_TRUE(host->Create());
+        return mode;
+    }
+    // The demo battle started in a frame of this kind, both sides manual,
+    // nothing shown yet.
+    ModeFrame& StartModeDemo()
+    {
+        host.reset();
+        ConfirmChooseDialog();
+        auto own = std::make_unique<ModeFrame>(services.Get(), Resources(), Scenario("demo.scn"));
+        ModeFrame& mode = *own;
+        frame = std::move(own);
+        host = std::make_unique<platform::testing::HeadlessFrameHost>(*frame, services.Get());
+        EXPECT_TRUE(host->Create());
+        host->PostFirstShow();
+        services.Pump();
+        services.dialogs.shown.clear();
         return mode;
     }
 };

@@ -8,8 +8,12 @@
 #include <string>
 #include <vector>
 
+#include <functional>
+
 #include "frame/PhaseDialog.h"
+#include "mapview/BitmapSurface.h"
 #include "model/Clock.h"
+#include "model/Geometry.h"
 #include "model/Random.h"
 #include "tests/Golden.h"
 #include "tests/frame/ModeFrame.h"
@@ -89,6 +93,264 @@ TEST_F(TurnFrameTest, TheComputerPlayingBothSidesThroughTheFrameEqualsTheGoldenB
                 << "after turn " << t;
         }
     }
+}
+
+// ---- the phase box ----
+
+struct PhaseBoxCase {
+    const char* name;
+    bool continuous; // its continuous behaviour on when it opens
+    std::function<void(platform::testing::ScriptedDialogHost::Controls&)> act;
+    int end;
+    bool continuousAfter;
+};
+
+TEST_F(TurnFrameTest, ThePhaseBoxEndsWithOkByClickKeyOrTimerAndCancelsByEscOrClose)
+{
+    using Controls = platform::testing::ScriptedDialogHost::Controls;
+    using platform::MouseKind;
+    constexpr int area = CPhaseDialog::kArea;
+    const PhaseBoxCase cases[] = {
+        { "click", false,
+            [](Controls& c) {
+                c.ClickSurface(area, { 100, 100 });
+            },
+            1, false },
+        { "key", false, [](Controls& c) { c.Key('A'); }, 1, false },
+        { "esc", false, [](Controls& c) { c.Key(platform::kKeyEscape); }, 2, false },
+        { "close", false, [](Controls& c) { c.CloseBox(); }, 2, false },
+        { "right click turns it on", false,
+            [](Controls& c) {
+                c.SurfaceMouse(area, MouseKind::RightDown, { 9, 9 });
+            },
+            1, true },
+        { "timer", true,
+            [](Controls& c) {
+                EXPECT_EQ(c.TimerMs(CPhaseDialog::kTimer), 1000);
+                EXPECT_TRUE(c.FireTimer(CPhaseDialog::kTimer));
+            },
+            1, true },
+        { "right click turns it off", true,
+            [](Controls& c) {
+                c.SurfaceMouse(area, MouseKind::RightDown, { 9, 9 });
+                EXPECT_FALSE(c.IsTimerRunning(CPhaseDialog::kTimer));
+                EXPECT_FALSE(c.EndWasRequested());
+            },
+            2, false },
+    };
+    StartDemo();
+    for (const PhaseBoxCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPhaseDialog box(services.Get(), frame->Game(), frame->MapView());
+        if (c.continuous)
+            box.ToggleContinuous();
+        const bool paused = frame->MapView().IsEdgeScrollPaused();
+        services.dialogs.Script("BlankDialog", [&](Dialog&, Controls& controls) {
+            EXPECT_NE(frame->MapView().IsEdgeScrollPaused(), paused) << "the map holds still under the box";
+            c.act(controls);
+            return 0;
+        });
+        EXPECT_EQ(services.dialogs.RunModal(box), c.end);
+        EXPECT_EQ(box.IsContinuous(), c.continuousAfter);
+        EXPECT_EQ(frame->MapView().IsEdgeScrollPaused(), paused);
+    }
+}
+
+TEST_F(TurnFrameTest, ThePhaseBoxShowsTheSideToMoveTheTurnsAndThePhaseOnlyWithThreePhases)
+{
+    struct Flags {
+        int nations[2];
+        std::vector<int> xs;
+    };
+    for (const Flags& f :
+        { Flags { { 0, -1 }, { 229 } }, Flags { { 3, 5 }, { 197, 229 } }, Flags { { -1, -1 }, {} } }) {
+        std::vector<int> xs;
+        for (const CPhaseDialog::FlagPlace& place : CPhaseDialog::FlagPlaces(f.nations))
+            xs.push_back(place.x);
+        EXPECT_EQ(xs, f.xs);
+    }
+    EXPECT_EQ(CPhaseDialog::FlagIndex(0), 209);
+    EXPECT_EQ(CPhaseDialog::FlagIndex(1), 208);
+    EXPECT_EQ(CPhaseDialog::FlagIndex(7), 35);
+
+    StartDemo();
+    CGame& game = frame->Game();
+    BitmapSurface sheet(services.Get().assets, CPhaseDialog::kPicture);
+    ASSERT_TRUE(sheet.IsLoaded());
+    ASSERT_EQ(sheet.Height(), 2 * CPhaseDialog::kHeight);
+    // Counts the pixels of a colour in a rectangle of the painted box.
+    const auto count = [](const platform::gfx::Surface& picture, platform::Rect r, platform::gfx::Pixel colour) {
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                n += picture.GetPixel(x, y) == colour ? 1 : 0;
+        return n;
+    };
+    for (const int side : { 0, 1 }) {
+        for (const bool threePhase : { false, true }) {
+            SCOPED_TRACE(side * 10 + threePhase);
+            game.m_map.SetSide(side);
+            game.m_options = threePhase ? (game.m_options | kOptionThreePhase) : (game.m_options & ~kOptionThreePhase);
+            CPhaseDialog box(services.Get(), game, frame->MapView());
+            services.dialogs.Script("BlankDialog", [](Dialog& dialog, auto&) {
+                dialog.OnOk();
+                return 0;
+            });
+            services.dialogs.RunModal(box);
+            const platform::gfx::Surface& picture = box.Picture();
+            // The side's half of the sheet: side 1 above, side 0 below.
+            const int top = (1 - side) * CPhaseDialog::kHeight;
+            EXPECT_EQ(picture.GetPixel(2, 2), sheet.Surface().GetPixel(2, top + 2));
+            EXPECT_EQ(picture.GetPixel(150, 140), sheet.Surface().GetPixel(150, top + 140));
+            // The turn and the number of turns in their wells.
+            EXPECT_GT(count(picture, { 26, 112, 92, 134 }, 0xFFCC00), 0);
+            EXPECT_EQ(count(picture, { 100, 40, 260, 90 }, 0xC8BDBD) > 0, threePhase);
+        }
+    }
+}
+
+// ---- Next Turn ----
+
+class NextTurnTest : public TurnFrameTest {
+protected:
+    int ClockKey()
+    {
+        const BattleClock& clock = frame->Game().m_map;
+        return (clock.GetCounter() * 2 + clock.GetSide()) * 3 + clock.GetPhase();
+    }
+};
+
+TEST_F(NextTurnTest, NextTurnChecksSetUpRemoteControlAndTheComputerSideFirst)
+{
+    ModeFrame& mode = StartModeDemo();
+    CGame& game = mode.Game();
+    const int start = ClockKey();
+
+    // Leaving set-up mode is all the first press does.
+    mode.SetCampaignSetupMode(true);
+    services.boxes.Answer(platform::ui::kAnswerOk);
+    ASSERT_TRUE(host->Command(202));
+    EXPECT_FALSE(mode.IsCampaignSetupMode());
+    EXPECT_EQ(services.boxes.shown.back().text, "Leaving campaign setup mode");
+    EXPECT_EQ(services.boxes.shown.back().caption, "Next Phase Report");
+    EXPECT_EQ(ClockKey(), start);
+
+    mode.m_remoteControl = true;
+    ASSERT_TRUE(host->Command(202));
+    EXPECT_EQ(mode.StatusBar().GetPaneText(0), "Cannot advance phase while under Remote Control");
+    EXPECT_EQ(ClockKey(), start);
+    mode.m_remoteControl = false;
+
+    // A computer side to move: its turn starts, and plays until the
+    // player's side moves.
+    game.SetSideComputer(game.m_map.GetSide());
+    ASSERT_TRUE(host->Command(202));
+    EXPECT_NE(ClockKey(), start);
+    EXPECT_EQ(game.m_aiMode[game.m_map.GetSide()], kAiManual);
+    EXPECT_TRUE(services.boxes.AllAnswered());
+}
+
+TEST_F(NextTurnTest, AskingFirstAndSavingByModeBeforeThePhaseEnds)
+{
+    struct Case {
+        const char* name;
+        bool ask;
+        int answer;
+        bool save;
+        int special;
+        bool advances;
+        bool saves;
+    };
+    const Case cases[] = {
+        { "plain", false, 0, false, 0, true, false },
+        { "asked, cancelled", true, platform::ui::kAnswerCancel, false, 0, false, false },
+        { "asked, OK", true, platform::ui::kAnswerOk, false, 0, true, false },
+        { "auto-save", false, 0, true, 0, true, true },
+        { "auto-save of a record", false, 0, true, 4, true, true },
+        { "no auto-save for a modem caller", false, 0, true, 2, true, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModeFrame& mode = StartModeDemo();
+        MessageRecorder recorder;
+        mode.SetMode(c.special);
+        mode.SetMessageSink(&recorder);
+        mode.Options().ask = c.ask;
+        mode.Options().save = c.save;
+        if (c.ask)
+            services.boxes.Answer(c.answer);
+        const std::string file = (dir.Path() / (std::string(c.name) + ".btl")).string();
+        if (c.saves)
+            services.fileDialogs.Choose(file);
+        const int start = ClockKey();
+        ASSERT_TRUE(host->Command(202));
+        EXPECT_EQ(ClockKey() != start, c.advances);
+        EXPECT_EQ(std::filesystem::exists(file), c.saves);
+        if (c.special != 0 && c.advances) {
+            ASSERT_FALSE(recorder.messages.empty());
+            EXPECT_EQ(recorder.messages.front(), "p") << "the peer changes phase first";
+        }
+        if (c.ask) {
+            ASSERT_FALSE(services.boxes.shown.empty());
+            EXPECT_EQ(services.boxes.shown.back().text, "OK to advance Turn?");
+        }
+        EXPECT_TRUE(services.boxes.AllAnswered());
+        EXPECT_TRUE(services.fileDialogs.unexpected.empty());
+        mode.SetMessageSink(nullptr);
+    }
+}
+
+TEST_F(NextTurnTest, APhaseBoxCancelledAtAPhaseStartLeavesTheComputerWaiting)
+{
+    ModeFrame& mode = StartModeDemo();
+    CGame& game = mode.Game();
+    game.SetSideComputer(OtherSide(game.m_map.GetSide()));
+    services.dialogs.Script("BlankDialog", [](Dialog&, auto& controls) {
+        controls.Key(platform::kKeyEscape);
+        return 0;
+    });
+    const int side = game.m_map.GetSide();
+    ASSERT_TRUE(host->Command(202));
+    // The computer's side moves, but nothing ran for it.
+    EXPECT_NE(game.m_map.GetSide(), side);
+    EXPECT_FALSE(mode.ComputerTurn().IsRunning());
+    const int key = ClockKey();
+    services.Pump();
+    EXPECT_EQ(ClockKey(), key);
+    // Next Turn starts it.
+    ASSERT_TRUE(host->Command(202));
+    EXPECT_EQ(game.m_map.GetSide(), side);
+}
+
+// ---- the end of the scenario ----
+
+TEST_F(NextTurnTest, TheTimeLimitEndsTheScenarioAndTheLauncherGetsItsProgramBackOnce)
+{
+    ModeFrame& mode = StartModeDemo();
+    CGame& game = mode.Game();
+    game.SetSideComputer(1);
+    game.m_map.SetTimeLimit(game.m_map.GetCounter());
+    services.dialogs.Script("VictoryDialog_AI", [](Dialog& dialog, auto&) {
+        dialog.OnOk();
+        return 0;
+    });
+    // The time-limit box; the close finds the battle changed: not saved.
+    services.boxes.Answer(platform::ui::kAnswerOk);
+    services.boxes.Answer(platform::ui::kAnswerNo);
+    for (int press = 0; press < 4 && !mode.IsScenarioOver(); ++press)
+        ASSERT_TRUE(host->Command(202));
+    ASSERT_TRUE(mode.IsScenarioOver());
+    EXPECT_EQ(services.boxes.shown.front().text, "Time limit reached in scenario");
+    EXPECT_EQ(services.boxes.shown.front().caption, "Next Phase Report");
+    EXPECT_EQ(DialogsShown(), std::vector<std::string> { "VictoryDialog_AI" });
+    EXPECT_EQ(game.m_aiMode[0], kAiManual);
+    EXPECT_EQ(game.m_aiMode[1], kAiManual);
+    EXPECT_FALSE(mode.m_campaignResult.ended) << "no campaign";
+    // Started by the launcher: the program closes once the command is done.
+    EXPECT_FALSE(host->IsDestroyed());
+    services.Pump();
+    EXPECT_TRUE(host->IsDestroyed());
+    EXPECT_TRUE(services.boxes.AllAnswered()) << services.boxes.shown.size();
 }
 
 } // namespace
