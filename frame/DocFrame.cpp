@@ -100,7 +100,7 @@ bool CDocFrame::ReadFile()
         return false;
     }
     if (!ReadDocument(in)) {
-        ShowBox("Error reading file", "File Read Error", kBoxOk | kBoxIconExclamation);
+        ShowBox(WithReadErrorReason("Error reading file"), "File Read Error", kBoxOk | kBoxIconExclamation);
         // Nothing may save the emptied battle over the file it failed to read.
         m_pathName.clear();
         m_modified = false;

@@ -23,6 +23,14 @@ public:
     virtual bool QuerySaveChanges();
     virtual void StartNewBattle() = 0;
     virtual bool ReadDocument(std::istream& /*in*/) { return true; }
+    // Why the last ReadDocument failed, when the reader said; empty else.
+    virtual std::string ReadErrorReason() const { return {}; }
+    // A read-error text with the reader's reason on a second line.
+    std::string WithReadErrorReason(const std::string& text) const
+    {
+        const std::string reason = ReadErrorReason();
+        return reason.empty() ? text : text + "\n" + reason;
+    }
     virtual bool WriteDocument(std::ostream& /*out*/) { return true; }
     virtual void PrepareOpenDialog(FileDialogSettings& /*settings*/) { }
     virtual void PrepareSaveDialog(FileDialogSettings& /*settings*/) { }

@@ -548,7 +548,7 @@ bool CGameFrame::ReadBattleFile(const std::string& path)
         return false;
     }
     if (!ReadDocument(in)) {
-        ShowBox("Error reading battle file", "File Read Error", kBoxOk | kBoxIconExclamation);
+        ShowBox(WithReadErrorReason("Error reading battle file"), "File Read Error", kBoxOk | kBoxIconExclamation);
         // Nothing may save the emptied battle over the file it failed to read.
         SetPathName({});
         SetModified(false);

@@ -74,6 +74,7 @@ public:
     virtual bool IsLocalInControl() { return true; }
     // Once, after the first show; false when a start-up error was shown.
     virtual bool RunStartup();
+    std::string ReadErrorReason() const override { return m_game->m_battleReadError.str(); }
     // The start of the new phase; the flag lets the computer play it.
     virtual bool AdvancePhase(bool /*flag*/) { return true; }
 

@@ -117,7 +117,8 @@ TEST_F(FrameFileTest, UnreadableBattleEmptiesThePathAndSavesNothingOverIt)
     services.fileDialogs.Choose(dir.Path("broken.btl").string());
     services.boxes.Answer(kAnswerOk);
     ASSERT_TRUE(host->Command(102));
-    EXPECT_EQ(OnlyBox().text, "Error reading file");
+    // The reader's reason on a second line.
+    EXPECT_EQ(OnlyBox().text, "Error reading file\nError reading battle file header");
     EXPECT_EQ(OnlyBox().caption, "File Read Error");
     EXPECT_EQ(frame->GetPathName(), "");
     EXPECT_FALSE(frame->IsModified());
@@ -139,7 +140,7 @@ TEST_F(FrameFileTest, BattleOfAnotherVersionSaysSo)
     ASSERT_EQ(services.boxes.shown.size(), 2u);
     EXPECT_EQ(services.boxes.shown[0].text, "Invalid file for this version of VL");
     EXPECT_EQ(services.boxes.shown[0].caption, "Read Error");
-    EXPECT_EQ(services.boxes.shown[1].text, "Error reading file");
+    EXPECT_EQ(services.boxes.shown[1].text.substr(0, 19), "Error reading file\n");
 }
 
 TEST_F(FrameFileTest, FileThatCannotBeOpenedIsReported)
