@@ -10,6 +10,10 @@
 //     objectives for both sides, off-map artillery and air power, both
 //     sides computer-run, entering each side's phase of turn 2 and of turn 5
 //     (goal under 2 s).
+// The large turn-5 phases run again through the program's main window on the
+// headless frame host (phase start, landings, phase box, the driver with the
+// frame as its host: repaints, scrolls, sends, reports at Report Details 0);
+// goal under 1.3 times the same phase without the frame.
 // The seed and the clock are fixed, so every run makes the same choices.
 // The counters give the actions of the phase and what they were.
 
@@ -30,6 +34,9 @@
 
 #include "ai/ComputerTurn.h"
 #include "bench/BenchTempPath.h"
+#include "frame/MainFrame.h"
+#include "platform/testing/HeadlessFrameHost.h"
+#include "platform/testing/HeadlessServices.h"
 #include "ai/Game.h"
 #include "launcher/generator/RandomMap.h"
 #include "model/Clock.h"
@@ -451,6 +458,95 @@ void BM_LargeComputerPhase(benchmark::State& state)
     }
     RunPhase(state, battle.Folder(), saved.at(key));
 }
+// The main window whose end of a phase ends the timing, as the headless
+// host's does.
+class CPhaseFrame : public CMainFrame {
+public:
+    using CMainFrame::CMainFrame;
+    bool EndPhase(bool) override
+    {
+        m_ended = true;
+        ComputerTurn().RequestStop();
+        return true;
+    }
+    bool m_ended = false;
+};
+
+void RunPhaseThroughFrame(
+    benchmark::State& state, const std::filesystem::path& folder, const std::string& saved, bool smoothScroll)
+{
+    ScopedCurrentDir inFolder(folder);
+    SetTimeSource(&FixedClock);
+    std::string error;
+    auto resources = FrameResources::Load(VL_BENCH_RESOURCE_DIR, error);
+    if (!resources) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    int actions = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto services = std::make_unique<platform::testing::HeadlessServices>(VL_BENCH_DATA_DIR);
+        services->dialogs.SetTemplateFolder(std::filesystem::path(VL_BENCH_RESOURCE_DIR) / "dialogs");
+        services->profile.SetInt("Video", "bits", services->screen.Depth());
+        services->profile.SetInt("Options", "details", 0);
+        services->profile.SetInt("Options", "smooth", smoothScroll ? 1 : 0);
+        // The pointer rests in the middle of the screen, as a watching
+        // player's does: at the screen's corner the map would scroll.
+        services->screen.SetPointer({ services->screen.GetSize().width / 2, services->screen.GetSize().height / 2 });
+        for (const char* box : { "BlankDialog", "CommandDialog" })
+            services->dialogs.ScriptEvery(box, [](platform::ui::Dialog& dialog, auto&) {
+                dialog.OnOk();
+                return 0;
+            });
+        auto frame = std::make_unique<CPhaseFrame>(services->Get(), *resources, CommandLine {});
+        auto host = std::make_unique<platform::testing::HeadlessFrameHost>(*frame, services->Get());
+        std::istringstream in(saved);
+        if (!host->Create() || !frame->ReadDocument(in)) {
+            state.SkipWithError("the saved battle does not open in the frame");
+            break;
+        }
+        SetRandomSeed(kSeed);
+        state.ResumeTiming();
+
+        frame->AdvancePhase(false);
+        frame->RunComputerTurn();
+
+        state.PauseTiming();
+        if (!frame->m_ended) {
+            state.SkipWithError("the phase did not end");
+            break;
+        }
+        actions = frame->ComputerTurn().m_actions;
+        host.reset();
+        frame.reset();
+        services.reset();
+        state.ResumeTiming();
+    }
+    SetTimeSource(nullptr);
+    state.counters["actions"] = actions;
+}
+
+void BM_LargeComputerPhaseThroughFrame(benchmark::State& state)
+{
+    const PhaseKey key { static_cast<int>(state.range(0)), static_cast<int>(state.range(1)) };
+    const LargeBattle& battle = TheLargeBattle();
+    if (!battle.Error().empty()) {
+        state.SkipWithError(battle.Error().c_str());
+        return;
+    }
+    static std::string error;
+    static const SavedPhases saved = [&battle] {
+        ScopedCurrentDir inBattle(battle.Folder());
+        return SaveAtPhaseChanges("large.scn", { { 5, 0 }, { 5, 1 } }, error);
+    }();
+    if (!saved.count(key)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    RunPhaseThroughFrame(state, battle.Folder(), saved.at(key), state.range(2) != 0);
+}
+
 // Turn 2: the two sides still apart, every phase moves; turn 5: in contact,
 // with fire, opportunity fire and indirect fire among the moves.
 BENCHMARK(BM_LargeComputerPhase)
@@ -459,6 +555,16 @@ BENCHMARK(BM_LargeComputerPhase)
     ->Args({ 2, 1 })
     ->Args({ 5, 0 })
     ->Args({ 5, 1 })
+    ->Unit(benchmark::kMillisecond);
+
+// Smooth scrolling (the profile's default) moves the map a line at a time to
+// each hex the computer shows; without it the map jumps there.
+BENCHMARK(BM_LargeComputerPhaseThroughFrame)
+    ->ArgNames({ "turn", "side", "smooth" })
+    ->Args({ 5, 0, 1 })
+    ->Args({ 5, 1, 1 })
+    ->Args({ 5, 0, 0 })
+    ->Args({ 5, 1, 0 })
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

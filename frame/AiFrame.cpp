@@ -279,10 +279,18 @@ void CAiFrame::CTurnHost::OnEvent(Event event, const std::vector<HexPos>& hexes)
         SendFire(first, second, false);
         break;
     case Event::IndirectFire:
-        // A plotted mission landing; with fire deferred to the phase change
-        // the player follows it from the firer.
-        if (game.IsOptionSet(kOptionPlottedIndirectFire) && OnMap(game, first))
+        // Only a mission landing has its firing unit; the computer's choice
+        // of a mission was sent as plotted.
+        if (!m_firingUnit)
+            break;
+        // With fire deferred to the phase change the player follows it from
+        // the firer, along its trace.
+        if (game.IsOptionSet(kOptionPlottedIndirectFire) && OnMap(game, first) && OnMap(game, second)) {
+            HexSide toward;
+            toward.SetBetween(first.column, first.row, second.column, second.row);
+            game.SetFireTrace(toward, first.column, first.row, toward.Opposite(), second.column, second.row);
             m_frame.ScrollToHex(first.column, first.row, false);
+        }
         m_frame.PlayFireEffect(m_firingUnit, first.column, first.row, second.column, second.row, false);
         SendFire(first, second, false);
         break;
