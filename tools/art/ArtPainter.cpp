@@ -417,6 +417,17 @@ namespace {
     const Pixel kBlack = Rgb(24, 24, 24);
     const Pixel kWhite = Rgb(244, 244, 240);
 
+    // A nation's flag on its pole: the small one of the status bar, the
+    // large one of the phase box.
+    void Flag(const Cell& c, Pixel colour, bool large)
+    {
+        const int w = large ? 11 : 8;
+        const int h = large ? 8 : 6;
+        c.Line(-w - 2, -h - 2, -w - 2, h + 8, kBlack, 2);
+        c.Box(-w, -h, w + 1, h + 1, colour, Shade(colour, -70));
+        c.Box(-w, -2, w + 1, 3, Shade(colour, 70), Shade(colour, 70), 0);
+    }
+
     void CounterBase(const Cell& c, Pixel colour, bool highlighted)
     {
         c.Box(-11, -11, 12, 12, colour, highlighted ? Rgb(250, 220, 40) : Shade(colour, -60), highlighted ? 2 : 1);
@@ -553,6 +564,11 @@ namespace {
         cell(178).Box(-8, -6, 9, 7, Rgb(110, 110, 110), kBlack), cell(178).Line(-3, 0, 4, 0, kBlack, 2);
         for (int i = 0; i < 4; ++i)
             cell(179).Line(-10 + i * 5, 4, -8 + i * 5, -1, Rgb(110, 80, 40), 2);
+        // The two sides' flags, small (status bar) and large (phase box).
+        Flag(cell(198), NationColour(1), false);
+        Flag(cell(199), NationColour(0), false);
+        Flag(cell(208), NationColour(1), true);
+        Flag(cell(209), NationColour(0), true);
         // The compass rose.
         const Cell rose = cell(206);
         rose.Disc(0, 0, 4, kBlack);
@@ -572,6 +588,8 @@ namespace {
         CounterBase(cell(1), NationColour(nation), true);
         Contact(cell(30), NationColour(nation));
         Objective(cell(31), NationColour(nation));
+        Flag(cell(34), NationColour(nation), false);
+        Flag(cell(35), NationColour(nation), true);
         for (int p = 0; p < kIconsPerNation; ++p)
             Picture(s, 36 + p, kinds, nation, p, scale);
     }

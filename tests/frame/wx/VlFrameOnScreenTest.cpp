@@ -6,18 +6,23 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/dialog.h>
 #include <wx/menu.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include <cstdlib>
+#include <functional>
+#include <optional>
 #include <filesystem>
 #include <memory>
 #include <set>
 
 #include "frame/CommandDialog.h"
 #include "frame/MainFrame.h"
+#include "frame/PhaseDialog.h"
+#include "frame/ReportDialog.h"
 #include "frame/ResultsDialog.h"
 #include "frame/Theme.h"
 #include "platform/testing/MemoryProfile.h"
@@ -88,11 +93,13 @@ protected:
         profile.SetInt("Video", "bits", 24);
         dialogs.SetTemplateFolder(fs::path(VL_RESOURCE_DIR) / "dialogs");
         wxServices.dialogs.SetTemplateFolder(fs::path(VL_RESOURCE_DIR) / "dialogs");
-        // The headquarters report of the battle's start, read and closed.
-        dialogs.ScriptEvery("CommandDialog", [](ui::Dialog& dialog, auto&) {
-            dialog.OnOk();
-            return 0;
-        });
+        // The headquarters report of the battle's start, read and closed,
+        // and so is each phase's box.
+        for (const char* name : { "CommandDialog", "BlankDialog" })
+            dialogs.ScriptEvery(name, [](ui::Dialog& dialog, auto&) {
+                dialog.OnOk();
+                return 0;
+            });
         wxServices.assets.SetReporter([](const std::string&, const std::string&) {});
     }
     void TearDown() override
@@ -426,6 +433,130 @@ TEST_F(VlFrameOnScreenTest, StatusDialogsShowAndCloseByATimer)
             EXPECT_FALSE(outcome.empty());
         }
     }
+}
+
+// A player against the computer, all through the toolkit's input: the A/I
+// selection dialog's Soviet Bloc computer button and OK clicked, then three
+// turns by the Turn menu's keys, each phase box and every report window of
+// the computer's turn closed by a click, a computer report shown at Report
+// Details 3.
+class ScreenPlayer final : public wxTimer {
+public:
+    ScreenPlayer(ReportsOnScreen& reports, std::function<void(const std::string&)> screenshot)
+        : m_reports(reports)
+        , m_screenshot(std::move(screenshot))
+    {
+    }
+    void Notify() override
+    {
+        ui::Dialog* dialog = m_reports.current;
+        if (!dialog || !dialog->IsRunning()) {
+            m_seen = 0;
+            return;
+        }
+        // Each window is left to paint for a moment, then clicked once.
+        if (dialog != m_last) {
+            m_last = dialog;
+            m_seen = 0;
+        }
+        if (++m_seen != 3)
+            return;
+        const Rect at = dialog->Controls()->ScreenRect();
+        wxUIActionSimulator input;
+        const auto click = [&](Point p) {
+            input.MouseMove(p.x, p.y);
+            wxYield();
+            input.MouseClick();
+        };
+        if (dialog->Template() == "ChooseDialog_AI") {
+            for (wxWindow* window : wxTopLevelWindows) {
+                auto* shown = dynamic_cast<wxDialog*>(window);
+                wxWindow* computer = shown && shown->IsShown() ? shown->FindWindow(108) : nullptr;
+                wxWindow* ok = shown && shown->IsShown() ? shown->FindWindow(wxID_OK) : nullptr;
+                if (!computer || !ok)
+                    continue;
+                const wxRect r = computer->GetScreenRect();
+                click({ r.GetX() + 6, r.GetY() + r.GetHeight() / 2 });
+                wxYield();
+                const wxRect o = ok->GetScreenRect();
+                click({ o.GetX() + o.GetWidth() / 2, o.GetY() + o.GetHeight() / 2 });
+                ++chooses;
+            }
+        } else if (auto* box = dynamic_cast<CPhaseDialog*>(dialog)) {
+            if (phaseBoxes++ == 1) {
+                phaseBoxShown = wx::ScreenGrab::Grab(at);
+                phaseBoxPainted = box->Picture();
+                m_screenshot("phasebox");
+            }
+            click({ at.left + 40, at.top + 40 });
+        } else if (auto* report = dynamic_cast<CReportDialog*>(dialog)) {
+            if (dialog->Template() == "ResultsDialog" && reports++ == 0)
+                m_screenshot("computer-report");
+            const Rect close = report->CloseButton().GetRect().Offset(at.left, at.top);
+            click({ close.left + close.Width() / 2, close.top + close.Height() / 2 });
+        }
+    }
+    int chooses = 0;
+    int phaseBoxes = 0;
+    int reports = 0;
+    std::optional<gfx::Surface> phaseBoxShown;
+    gfx::Surface phaseBoxPainted;
+
+private:
+    ReportsOnScreen& m_reports;
+    std::function<void(const std::string&)> m_screenshot;
+    ui::Dialog* m_last = nullptr;
+    int m_seen = 0;
+};
+
+TEST_F(VlFrameOnScreenTest, ThreeTurnsAgainstTheComputerByTheTurnMenuAndThePhaseBox)
+{
+    profile.SetInt("Options", "details", 3);
+    profile.SetInt("Options", "menu", 1);
+    reports.onScreen = true;
+    reports.alsoOnScreen = { "ChooseDialog_AI", "BlankDialog" };
+    ScreenPlayer player(reports, [this](const std::string& name) { Screenshot(name); });
+    player.Start(60);
+    Start(DemoScenario());
+    EXPECT_EQ(player.chooses, 1);
+    CGame& game = frame->Game();
+    EXPECT_EQ(game.m_aiMode[0], kAiManual);
+    EXPECT_NE(game.m_aiMode[1], kAiManual);
+    ASSERT_TRUE(PumpUntil([&] { return reports.current == nullptr && game.m_map.GetSide() == 0; }, 60000))
+        << "the player's phase";
+    ASSERT_NE(host->GetMenuBar(), nullptr);
+    fprintf(stderr, "DEBUG start boxes %d reports %d\n", player.phaseBoxes, player.reports);
+    for (int turn = game.GetCurrentTurn(); turn < 3;) {
+        // Turn > Next, by the menu's keys; the computer plays its phases
+        // in between, until the player's side moves again.
+        const int key = (game.m_map.GetCounter() * 2 + game.m_map.GetSide()) * 3 + game.m_map.GetPhase();
+        host->Raise();
+        host->SetFocus();
+        PumpFor(100);
+        input.Char('t', wxMOD_ALT);
+        PumpFor(300);
+        input.Char('n');
+        ASSERT_TRUE(PumpUntil(
+            [&] {
+                const int now = (game.m_map.GetCounter() * 2 + game.m_map.GetSide()) * 3 + game.m_map.GetPhase();
+                return now != key && reports.current == nullptr && game.m_map.GetSide() == 0;
+            },
+            120000))
+            << "turn " << turn;
+        turn = game.GetCurrentTurn();
+        fprintf(stderr, "DEBUG turn %d boxes %d reports %d\n", turn, player.phaseBoxes, player.reports);
+    }
+    PumpFor(300);
+    player.Stop();
+    Screenshot("turn3");
+    EXPECT_EQ(game.GetCurrentTurn(), 3);
+    EXPECT_EQ(frame->StatusBar().GetValues().currentTurn, 3);
+    EXPECT_GT(player.phaseBoxes, 4);
+    EXPECT_GT(player.reports, 0) << "the computer's reports at Report Details 3";
+    ASSERT_TRUE(player.phaseBoxShown);
+    // The screen shows the box as the game painted it.
+    EXPECT_EQ(player.phaseBoxShown->GetPixel(5, 140), player.phaseBoxPainted.GetPixel(5, 140));
+    EXPECT_TRUE(dialogs.failures.empty());
 }
 
 // The title bar option under a window manager (the test command runs this
