@@ -133,22 +133,10 @@ void CComputerTurn::EnterPhase()
     m_phaseKey = key;
     m_actions = 0;
     // Nothing else bounds a phase: a unit may fire for nothing and again.
-    m_actionLimit = 20 * CountSideUnits(clock.GetSide()) + 100;
-}
-
-int CComputerTurn::CountSideUnits(int side) const
-{
-    int count = 0;
-    for (int x = 0; x < m_game.m_stacks.Width(); ++x)
-        for (int y = 0; y < m_game.m_stacks.Height(); ++y)
-            for (const PlacedUnit& unit : m_game.m_stacks.At(x, y))
-                count += unit.m_type && unit.m_type->GetSide() == side ? 1 : 0;
-    for (const OffMapUnit& entry : m_game.m_offMapUnits)
-        count += entry.unit.m_type && entry.unit.m_type->GetSide() == side ? 1 : 0;
-    for (const ReinforcementGroup& group : m_game.m_reinforcements)
-        if (group.GetSide() == side)
-            count += static_cast<int>(group.m_units.Count());
-    return count;
+    int units[2] = { 0, 0 };
+    m_game.CountUnitsPerSide(units);
+    const int side = clock.GetSide();
+    m_actionLimit = 20 * (IsSide(side) ? units[side] : 0) + 100;
 }
 
 bool CComputerTurn::AnnounceStep()

@@ -186,7 +186,6 @@ private:
     void Announce(const String& text, int pauseMs);
     // The count and bound of actions start again in a new phase.
     void EnterPhase();
-    int CountSideUnits(int side) const;
     // The state the next phase starts with, from the state now running.
     int NextPhaseState() const;
 

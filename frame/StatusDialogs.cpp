@@ -1,6 +1,7 @@
 #include "frame/StatusDialogs.h"
 
 #include "model/Geometry.h"
+#include "rules/CampaignOutcome.h"
 
 using namespace platform::ui;
 
@@ -134,24 +135,20 @@ std::vector<std::pair<int, std::string>> CVictoryDialog::Describe() const
     int points[2] = { 0, 0 };
     m_game.TallySideLosses(lost, points);
     const int first = m_game.m_firstSide == 1 ? 1 : 0;
-    const int other = 1 - first;
     const int held = m_game.SumHeldObjectiveValue();
-    const int total = held - points[first] + points[other];
+    const int total = VictoryScore(m_game);
     const int* t = m_game.m_thresholds;
     const std::string name = SideName(first);
+    static const char* const kLevelNames[]
+        = { " Major Defeat", " Minor Defeat", "", " Minor Victory", " Major Victory" };
+    const int level = VictoryLevel(total, t);
     std::string outcome;
     if (m_campaign)
         outcome = "Campaign Game";
-    else if (total <= t[0])
-        outcome = name + " Major Defeat";
-    else if (total <= t[1])
-        outcome = name + " Minor Defeat";
-    else if (total >= t[3])
-        outcome = name + " Major Victory";
-    else if (total >= t[2])
-        outcome = name + " Minor Victory";
-    else
+    else if (level == 0)
         outcome = "Draw";
+    else
+        outcome = name + kLevelNames[level + 2];
     return { { 102, Number(lost[0]) }, { 103, Number(lost[1]) }, { 106, Number(points[0]) }, { 107, Number(points[1]) },
         { 108, name }, { 109, Number(held) }, { 111, Number(t[0]) }, { 112, Number(t[1]) }, { 113, Number(t[2]) },
         { 114, Number(t[3]) }, { 115, Number(total) }, { 116, outcome } };

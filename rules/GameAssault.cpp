@@ -40,14 +40,6 @@ const char* const kCannotMoveIn = "Units cannot make move into attacking hex";
 const HexSide kSides[] = { HexSide::North, HexSide::NorthEast, HexSide::SouthEast, HexSide::South, HexSide::SouthWest,
     HexSide::NorthWest };
 
-int TruncateToInt(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    return static_cast<int>(std::trunc(std::clamp(value, static_cast<double>(std::numeric_limits<int>::min()),
-        static_cast<double>(std::numeric_limits<int>::max()))));
-}
-
 bool IsLeader(const PlacedUnit& unit) { return unit.m_type && unit.m_type->IsLeader(); }
 std::uint32_t CarryFlags(const PlacedUnit& unit) { return unit.m_type ? unit.m_type->m_carryFlags : 0; }
 int AssaultFactor(const PlacedUnit& unit) { return unit.m_type ? unit.m_type->AssaultFactor() : 0; }

@@ -343,6 +343,29 @@ void CGameSession::TallySideForceValue(int values[2]) const
     values[1] = ClampToInt(sums[1]);
 }
 
+void CGameSession::CountUnitsPerSide(int counts[2]) const
+{
+    std::int64_t sums[2] = { 0, 0 };
+    const auto add = [&sums](const PlacedUnit& unit) {
+        const int side = unit.m_type ? unit.m_type->GetSide() : -1;
+        if (IsSide(side))
+            ++sums[side];
+    };
+    for (int x = 0; x < m_stacks.Width(); ++x)
+        for (int y = 0; y < m_stacks.Height(); ++y)
+            for (const PlacedUnit& unit : m_stacks.At(x, y))
+                add(unit);
+    for (const OffMapUnit& entry : m_offMapUnits)
+        add(entry.unit);
+    for (const ReinforcementGroup& group : m_reinforcements) {
+        const int side = group.GetSide();
+        if (IsSide(side))
+            sums[side] += static_cast<std::int64_t>(group.m_units.Count());
+    }
+    counts[0] = ClampToInt(sums[0]);
+    counts[1] = ClampToInt(sums[1]);
+}
+
 // ---- The "Next Unit" cursor ----
 
 void CGameSession::AdvanceCursor()

@@ -80,6 +80,9 @@ public:
     // Full strength times unit value of every unit of each side: on the
     // map, in the reinforcement groups, exited and eliminated.
     void TallySideForceValue(int values[2]) const;
+    // The units of each side still in the battle: on the map, off it, and in
+    // the reinforcement groups (a group's units count for the group's side).
+    void CountUnitsPerSide(int counts[2]) const;
 
     // ---- The "Next Unit" cursor ----
 

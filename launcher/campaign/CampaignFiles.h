@@ -14,9 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
-// Longest order-of-battle or parameter line the readers take; a longer one
-// yields nothing.
-inline constexpr std::size_t kMaxCampaignLineLength = 255;
+#include "model/CampaignParameterFile.h"
 
 // One order-of-battle file: its lines, as read.
 class OobFileText {

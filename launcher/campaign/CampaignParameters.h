@@ -1,9 +1,7 @@
 #pragma once
-// "campaign.pdt": the campaign's numeric tables in sections numbered from 0,
-// each ended by a line beginning with "-1". Every lookup reads the file
-// afresh from the folder, walks to its section and answers from that section
-// alone: a key past the section's end finds nothing there, never a line of
-// the next section. Sections 5, 9 and 11 are not read.
+// The launcher's lookups in "campaign.pdt" (the file and its section reader:
+// model/CampaignParameterFile.h, which also reads the mission rows of
+// section 0). Sections 5, 9 and 11 are not read.
 
 #include <array>
 #include <cstdint>
@@ -13,15 +11,8 @@
 #include <string_view>
 #include <vector>
 
-inline constexpr std::string_view kCampaignParameterFile = "campaign.pdt";
+#include "model/CampaignParameterFile.h"
 
-// The lines of one section of a parameter text. With blankEnds a blank line
-// ends a section as well (the stream readers of sections 4 and 8).
-std::vector<std::string_view> CampaignParameterSection(std::string_view text, int section, bool blankEnds = false);
-
-// 0: the 16 values of the mission row at index missionType (from the file's
-// first line); nothing past the section or on a short row.
-std::optional<std::array<std::int32_t, 16>> ReadMissionRow(const std::filesystem::path& folder, int missionType);
 // 1: the value of the first of at most 7 classes whose threshold is at least
 // the draw; 0 when none is (no objective).
 std::int32_t ReadObjectiveValueClass(const std::filesystem::path& folder, std::int32_t draw);
