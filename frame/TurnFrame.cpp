@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/core/Cursors.h"
+#include "rules/CampaignOutcome.h"
 #include "platform/ui/MessageBoxes.h"
 
 using namespace platform::ui;
@@ -210,4 +211,12 @@ void CTurnFrame::EndPbemLocalControl()
     OnFileSave();
 }
 
-void CTurnFrame::ComputeCampaignResult() { }
+void CTurnFrame::ComputeCampaignResult()
+{
+    // The campaign's parameter file lies beside the battle's data files.
+    const CampaignOutcome outcome = ComputeCampaignOutcome(Game(), m_campaignSide, m_campaignForceId, ".");
+    m_campaignResult.first = outcome.resultA;
+    m_campaignResult.second = outcome.resultB;
+    if (outcome.level >= 0)
+        ShowEndOfBattle(m_campaignSide, outcome.level);
+}

@@ -15,6 +15,7 @@
 #include "model/Clock.h"
 #include "model/Geometry.h"
 #include "model/Random.h"
+#include "rules/CampaignOutcome.h"
 #include "tests/Golden.h"
 #include "tests/frame/ModeFrame.h"
 
@@ -351,6 +352,37 @@ TEST_F(NextTurnTest, TheTimeLimitEndsTheScenarioAndTheLauncherGetsItsProgramBack
     services.Pump();
     EXPECT_TRUE(host->IsDestroyed());
     EXPECT_TRUE(services.boxes.AllAnswered()) << services.boxes.shown.size();
+}
+
+TEST_F(NextTurnTest, ACampaignBattleEndsWithItsVictoryLevelForTheLauncher)
+{
+    std::filesystem::copy_file(dir.Path("demo.scn"), dir.Path("camp.scn"));
+    services.dialogs.Script("RuleDialog", [](Dialog& dialog, auto&) {
+        dialog.OnOk();
+        return 0;
+    });
+    // The player's side 1 against the computer, no campaign force.
+    const CommandLine line = CGameApp::ParseCommandLine("-k 1 -1 2 camp.scn");
+    Start(line);
+    CGame& game = frame->Game();
+    ASSERT_EQ(game.m_map.GetSide(), 1) << "the computer played its phase";
+    game.m_map.SetTimeLimit(game.m_map.GetCounter());
+    services.dialogs.ScriptEvery("VictoryDialog_AI", [](Dialog& dialog, auto&) {
+        dialog.OnOk();
+        return 0;
+    });
+    services.boxes.Answer(platform::ui::kAnswerOk);
+    for (int press = 0; press < 4 && !frame->m_campaignResult.ended; ++press)
+        ASSERT_TRUE(host->Command(202));
+    ASSERT_TRUE(frame->m_campaignResult.ended);
+    const int level = VictoryLevel(VictoryScore(game), game.m_thresholds);
+    EXPECT_EQ(frame->m_campaignResult.first, game.m_firstSide == 1 ? level : -level);
+    EXPECT_EQ(frame->m_campaignResult.second, 0);
+    EXPECT_EQ(CGameApp::RestartArguments(line, frame->m_campaignResult),
+        (std::vector<std::string> { "-k", std::to_string(frame->m_campaignResult.first), "0", "camp.scn" }));
+    // The sides stay put: a campaign's refusal does not stop the end.
+    EXPECT_EQ(game.m_aiMode[0], kAiManual);
+    EXPECT_EQ(game.m_aiMode[1], kAiManual);
 }
 
 } // namespace

@@ -64,12 +64,15 @@ public:
         const bool report = onScreen
             && (dialog.Template() == "ResultsDialog" || dialog.Template() == "CommandDialog"
                 || alsoOnScreen.count(dialog.Template()) > 0);
+        ui::Dialog* outer = current;
         current = &dialog;
+        ++shows;
         const int end = (report ? m_real : m_scripted).RunModal(dialog);
-        current = nullptr;
+        current = outer;
         return end;
     }
     ui::Dialog* current = nullptr;
+    int shows = 0; // showings so far: one report window serves many
     bool onScreen = false;
     std::set<std::string> alsoOnScreen;
 
@@ -450,13 +453,11 @@ public:
     void Notify() override
     {
         ui::Dialog* dialog = m_reports.current;
-        if (!dialog || !dialog->IsRunning()) {
-            m_seen = 0;
+        if (!dialog || !dialog->IsRunning())
             return;
-        }
-        // Each window is left to paint for a moment, then clicked once.
-        if (dialog != m_last) {
-            m_last = dialog;
+        // Each showing is left to paint for a moment, then clicked once.
+        if (m_reports.shows != m_last) {
+            m_last = m_reports.shows;
             m_seen = 0;
         }
         if (++m_seen != 3)
@@ -505,7 +506,7 @@ public:
 private:
     ReportsOnScreen& m_reports;
     std::function<void(const std::string&)> m_screenshot;
-    ui::Dialog* m_last = nullptr;
+    int m_last = 0;
     int m_seen = 0;
 };
 
