@@ -198,6 +198,10 @@ TEST_F(ReinforcementsTest, DoubleClicksPlaceTwoGroupsInOneShowing)
     const int before = UnitsOnMap(0);
     frame->SetModifiedFlag(false);
     const std::string status = Status();
+    // Recorded, each placement goes out with the group's place as it was.
+    MessageRecorder sent;
+    test->SetMode(CSpecialFrame::kRecord);
+    test->SetMessageSink(&sent);
     const std::string dropped = "(37, 24) NATO " + FirstUnit(Group(2)) + ", ...";
     services.dialogs.Script("ArrivedDialog", [&](Dialog&, Controls& controls) {
         EXPECT_EQ(List(controls).size(), 2u);
@@ -215,6 +219,10 @@ TEST_F(ReinforcementsTest, DoubleClicksPlaceTwoGroupsInOneShowing)
     EXPECT_GT(UnitsOnMap(0), before + 4);
     EXPECT_TRUE(frame->IsModified());
     EXPECT_EQ(Status(), status) << "no refusal";
+    ASSERT_EQ(sent.messages.size(), 2u);
+    EXPECT_EQ(sent.messages[0].rfind("r 1 ", 0), 0u) << sent.messages[0];
+    EXPECT_EQ(sent.messages[1].rfind("r 1 ", 0), 0u) << sent.messages[1];
+    test->SetMessageSink(nullptr);
     ExpectNoFailures();
 }
 
