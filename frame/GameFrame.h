@@ -182,6 +182,7 @@ public:
     CResultsDialog& ResultsDialog() { return *m_results; }
 
     CGame& Game() { return *m_game; }
+    const CGame& Game() const { return *m_game; }
     CMapView& MapView() { return *m_mapView; }
     CGameStatusBar& StatusBar() { return m_statusBar; }
     CGameToolBar& ToolBar() { return m_toolBar; }

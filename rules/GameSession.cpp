@@ -525,16 +525,18 @@ bool CGameSession::CanFireAtSomething(const PlacedUnit& unit, int x, int y)
 
 // ---- Queries ----
 
-int CGameSession::GetCurrentTurn() const
-{
-    const int minutes = m_parameters.m_minutesPerTurn;
-    return minutes <= 0 ? 0 : ClampToInt(std::int64_t { m_map.GetCounter() } / minutes + 1);
-}
+int CGameSession::GetCurrentTurn() const { return GetTurnOfTime(m_map.GetCounter()); }
 
 int CGameSession::GetTurnCount() const
 {
     const int minutes = m_parameters.m_minutesPerTurn;
     return minutes <= 0 ? 0 : m_map.GetTimeLimit() / minutes;
+}
+
+int CGameSession::GetTurnOfTime(int time) const
+{
+    const int minutes = m_parameters.m_minutesPerTurn;
+    return minutes <= 0 ? 0 : ClampToInt(std::int64_t { time } / minutes + 1);
 }
 
 void CGameSession::GetWeaponRangeWindow(

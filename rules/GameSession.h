@@ -108,10 +108,11 @@ public:
 
     // ---- Queries ----
 
-    // The turn shown to players and the battle's number of turns; both 0
-    // when a turn has no minutes.
+    // The turn shown to players and the battle's number of turns, and the
+    // turn in which a battle minute falls; all 0 when a turn has no minutes.
     int GetCurrentTurn() const;
     int GetTurnCount() const;
+    int GetTurnOfTime(int time) const;
     // The square around the hex of radius the unit's greatest weapon range
     // plus one, clipped to the map.
     void GetWeaponRangeWindow(const PlacedUnit& unit, int x, int y, int& minX, int& maxX, int& minY, int& maxY) const;

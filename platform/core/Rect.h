@@ -45,6 +45,13 @@ struct Rect {
     }
     Rect Offset(int dx, int dy) const { return { left + dx, top + dy, right + dx, bottom + dy }; }
     Rect Offset(Point by) const { return Offset(by.x, by.y); }
+    // The point at these fractions of the width and height from the top left
+    // (a denominator of 0 or less counts as the left or top edge).
+    Point AtFraction(int xNumerator, int xDenominator, int yNumerator, int yDenominator) const
+    {
+        return { left + (xDenominator > 0 ? Width() * xNumerator / xDenominator : 0),
+            top + (yDenominator > 0 ? Height() * yNumerator / yDenominator : 0) };
+    }
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 

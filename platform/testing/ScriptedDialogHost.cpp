@@ -291,6 +291,13 @@ void ScriptedDialogHost::Controls::Centre(bool onParent)
     m_rect = CentredIn(onParent ? m_parent : m_screen, m_rect.GetSize());
 }
 
+void ScriptedDialogHost::Controls::CentreOnParentAt(int xNumerator, int xDenominator, int yNumerator, int yDenominator)
+{
+    const Point at = m_parent.AtFraction(xNumerator, xDenominator, yNumerator, yDenominator);
+    const Size size = m_rect.GetSize();
+    m_rect = Rect::FromPointSize({ at.x - size.width / 2, at.y - size.height / 2 }, size);
+}
+
 std::optional<ui::DialogTemplate> ScriptedDialogHost::LoadTemplate(const std::string& name)
 {
     std::ifstream in(m_folder / (name + ".xrc"));

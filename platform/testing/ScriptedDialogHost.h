@@ -90,6 +90,7 @@ public:
         void StopTimer(int id) override { m_timers.erase(id); }
         void SetClientSize(Size size) override { m_rect = Rect::FromPointSize(m_rect.TopLeft(), size); }
         void Centre(bool onParent) override;
+        void CentreOnParentAt(int xNumerator, int xDenominator, int yNumerator, int yDenominator) override;
         void MoveTo(Point screen) override { m_rect = Rect::FromPointSize(screen, m_rect.GetSize()); }
         void MoveBy(int dx, int dy) override { m_rect = m_rect.Offset(dx, dy); }
         void CoverScreen() override { m_rect = m_screen; }

@@ -65,6 +65,9 @@ public:
     virtual void SetClientSize(Size size) = 0;
     // Centred on the program's frame, or on the screen.
     virtual void Centre(bool onParent) = 0;
+    // Centred on the point at these fractions of the frame's width and
+    // height (of the screen without a frame): (1, 2, 1, 2) is its centre.
+    virtual void CentreOnParentAt(int xNumerator, int xDenominator, int yNumerator, int yDenominator) = 0;
     // The client area's top left at a screen point.
     virtual void MoveTo(Point screen) = 0;
     // Moved by a delta without activation or a change of order.

@@ -295,6 +295,15 @@ namespace {
             else
                 m_dialog.CentreOnScreen();
         }
+        void CentreOnParentAt(int xNumerator, int xDenominator, int yNumerator, int yDenominator) override
+        {
+            const wxWindow* parent = m_dialog.GetParent();
+            const wxRect outer = parent ? parent->GetScreenRect() : wxDisplay(static_cast<unsigned>(0)).GetGeometry();
+            const Point at = Rect::FromPointSize({ outer.x, outer.y }, { outer.width, outer.height })
+                                 .AtFraction(xNumerator, xDenominator, yNumerator, yDenominator);
+            const wxSize size = m_dialog.GetSize();
+            m_dialog.Move(at.x - size.GetWidth() / 2, at.y - size.GetHeight() / 2);
+        }
         void MoveTo(Point screen) override
         {
             const wxPoint offset = ClientOffset();
