@@ -557,7 +557,6 @@ TEST_F(VlFrameOnScreenTest, ThreeTurnsAgainstTheComputerByTheTurnMenuAndThePhase
     ASSERT_TRUE(PumpUntil([&] { return reports.current == nullptr && game.m_map.GetSide() == 0; }, 60000))
         << "the player's phase";
     ASSERT_NE(host->GetMenuBar(), nullptr);
-    fprintf(stderr, "DEBUG start boxes %d reports %d\n", player.phaseBoxes, player.reports);
     for (int turn = game.GetCurrentTurn(); turn < 3;) {
         // Turn > Next, by the menu's keys; the computer plays its phases
         // in between, until the player's side moves again.
@@ -576,7 +575,6 @@ TEST_F(VlFrameOnScreenTest, ThreeTurnsAgainstTheComputerByTheTurnMenuAndThePhase
             120000))
             << "turn " << turn;
         turn = game.GetCurrentTurn();
-        fprintf(stderr, "DEBUG turn %d boxes %d reports %d\n", turn, player.phaseBoxes, player.reports);
     }
     PumpFor(300);
     player.Stop();
