@@ -587,203 +587,203 @@ TEST_F(VlFrameOnScreenTest, ThreeTurnsAgainstTheComputerByTheTurnMenuAndThePhase
     // The screen shows the box as the game painted it.
     EXPECT_EQ(player.phaseBoxShown->GetPixel(5, 140), player.phaseBoxPainted.GetPixel(5, 140));
     EXPECT_TRUE(dialogs.failures.empty());
+}
 
-    // The tank company of a battle where it is due at the start, placed through
-    // the Reinforcements menu and a double-click on its line, all by the mouse:
-    // the list is filled again (empty now), the company stands at its entry
-    // hex, and the dialog sits at two thirds across and three quarters down the
-    // frame.
-    TEST_F(VlFrameOnScreenTest, ArrivedTankCompanyIsPlacedByDoubleClick)
+// The tank company of a battle where it is due at the start, placed through
+// the Reinforcements menu and a double-click on its line, all by the mouse:
+// the list is filled again (empty now), the company stands at its entry
+// hex, and the dialog sits at two thirds across and three quarters down the
+// frame.
+TEST_F(VlFrameOnScreenTest, ArrivedTankCompanyIsPlacedByDoubleClick)
+{
+    // The demo with the tank company due at minute 0 instead of 12.
+    TempDir folder;
+    const fs::path scenario = folder.Path("arrived.scn");
     {
-        // The demo with the tank company due at minute 0 instead of 12.
-        TempDir folder;
-        const fs::path scenario = folder.Path("arrived.scn");
-        {
-            std::ifstream in("demo.scn");
-            std::ofstream out(scenario);
-            std::string line;
-            int changed = 0;
-            while (std::getline(in, line)) {
-                if (line == "7 0 15 12 100 4 0 0") {
-                    line = "7 0 15 0 100 4 0 0";
-                    ++changed;
-                }
-                out << line << '\n';
+        std::ifstream in("demo.scn");
+        std::ofstream out(scenario);
+        std::string line;
+        int changed = 0;
+        while (std::getline(in, line)) {
+            if (line == "7 0 15 12 100 4 0 0") {
+                line = "7 0 15 0 100 4 0 0";
+                ++changed;
             }
-            ASSERT_EQ(changed, 1) << "the demo's tank company line";
+            out << line << '\n';
         }
+        ASSERT_EQ(changed, 1) << "the demo's tank company line";
+    }
+    dialogs.Script("ChooseDialog_AI", [](ui::Dialog& dialog, auto&) {
+        dialog.OnOk();
+        return 0;
+    });
+    CommandLine line;
+    line.startFile = scenario.string();
+    line.started = true;
+    Start(line);
+    CGame& game = frame->Game();
+    ASSERT_EQ(game.m_reinforcements.Count(), 3u);
+    ASSERT_TRUE(frame->HasArrivedGroupDue());
+    const std::size_t entryUnits = game.m_stacks.At(0, 15).Count();
+
+    // The menu bar by its key, then Reinforcements > Arrived by the mouse (a
+    // menu opened from the keyboard gets no keys without a window manager).
+    host->Raise();
+    host->SetFocus();
+    PumpFor(100);
+    input.Char('M', wxMOD_CONTROL);
+    ASSERT_TRUE(PumpUntil([&] { return host->GetMenuBar() != nullptr; }));
+    PumpFor(300);
+    reports.onScreen = true;
+    reports.alsoOnScreen = { "ArrivedDialog" };
+    bool seen = false;
+    int before = -1, after = -1;
+    Rect placed;
+    const auto placeByDoubleClick = [&] {
+        ui::Dialog* dialog = reports.current;
+        ASSERT_NE(dialog, nullptr);
+        seen = dialog->Template() == "ArrivedDialog";
+        ASSERT_TRUE(seen);
+        placed = dialog->Controls()->ScreenRect();
+        before = dialog->Controls()->ListCount(101);
+        wxWindow* list = nullptr;
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* shown = dynamic_cast<wxDialog*>(window); shown && shown->IsShown())
+                list = shown->FindWindow(101);
+        ASSERT_NE(list, nullptr);
+        const wxRect box = list->GetScreenRect();
+        Screenshot("arrived-list");
+        input.MouseMove(box.x + box.width / 3, box.y + 12);
+        PumpFor(150);
+        input.MouseDblClick();
+        PumpUntil([&] { return dialog->Controls()->ListCount(101) == 0; }, 3000);
+        after = dialog->Controls()->ListCount(101);
+        PumpFor(300);
+        Screenshot("arrived");
+        input.Char(WXK_ESCAPE);
+    };
+    const wxRect barRect = host->GetMenuBar()->GetScreenRect();
+    const auto titles
+        = TextRuns(Rect::FromPointSize({ barRect.x, barRect.y }, { barRect.width, barRect.height }), true);
+    ASSERT_EQ(titles.size(), 12u) << "the menu titles on the screen: " << ::testing::PrintToString(titles);
+    const int titleX = barRect.x + (titles[4].first + titles[4].second) / 2;
+    input.MouseMove(titleX, barRect.y + barRect.height / 2);
+    PumpFor(100);
+    input.MouseClick();
+    PumpFor(500);
+    // The menu's items below its title: Scheduled, Arrived, Releases.
+    const Rect itemsArea
+        = Rect::FromPointSize({ barRect.x + titles[4].first, barRect.y + barRect.height + 2 }, { 60, 120 });
+    const auto items = TextRuns(itemsArea, false);
+    ASSERT_GE(items.size(), 3u) << "the Reinforcements menu is open";
+    input.MouseMove(titleX, itemsArea.top + (items[1].first + items[1].second) / 2);
+    PumpFor(150);
+    LaterSteps steps(placeByDoubleClick);
+    input.MouseClick();
+    ASSERT_TRUE(PumpUntil([&] { return seen && reports.current == nullptr; }, 8000))
+        << "the Arrived dialog came and went";
+    EXPECT_EQ(before, 1) << "the tank company's line";
+    EXPECT_EQ(after, 0) << "filled again after the placement";
+    EXPECT_EQ(game.m_reinforcements.Count(), 2u);
+    EXPECT_EQ(game.m_stacks.At(0, 15).Count(), entryUnits + 4);
+    EXPECT_TRUE(frame->IsModified());
+    const wxRect frameRect = host->GetScreenRect();
+    EXPECT_NEAR(placed.left + placed.Width() / 2, frameRect.x + frameRect.width * 2 / 3, 40);
+    EXPECT_NEAR(placed.top + placed.Height() / 2, frameRect.y + frameRect.height * 3 / 4, 40);
+}
+
+// The title bar option under a window manager (the test command runs this
+// program a second time with one): F11 adds and removes the decorations at
+// once, both ways, the frame stays mapped, and the whole frame, status bar
+// included, stays on the screen.
+class VlTitleBarTest : public VlFrameOnScreenTest {
+protected:
+    void SetUp() override
+    {
+        // tools/run-gui-test.sh --wm starts one beside the program and says so.
+        const bool expected = std::getenv("VL_WINDOW_MANAGER") != nullptr;
+        if (!PumpUntil([] { return wx::WindowManagerProbe::IsRunning(); }, expected ? 10000 : 0)) {
+            if (expected)
+                FAIL() << "no window manager came up on the display";
+            GTEST_SKIP() << "needs a window manager (tools/run-gui-test.sh --wm)";
+        }
+        VlFrameOnScreenTest::SetUp();
         dialogs.Script("ChooseDialog_AI", [](ui::Dialog& dialog, auto&) {
             dialog.OnOk();
             return 0;
         });
-        CommandLine line;
-        line.startFile = scenario.string();
-        line.started = true;
-        Start(line);
-        CGame& game = frame->Game();
-        ASSERT_EQ(game.m_reinforcements.Count(), 3u);
-        ASSERT_TRUE(frame->HasArrivedGroupDue());
-        const std::size_t entryUnits = game.m_stacks.At(0, 15).Count();
+    }
 
-        // The menu bar by its key, then Reinforcements > Arrived by the mouse (a
-        // menu opened from the keyboard gets no keys without a window manager).
+    // What the X server says once the window manager has done what the
+    // option asks (or after two seconds).
+    wx::TopLevelFacts Settled(bool titled)
+    {
+        std::optional<wx::TopLevelFacts> facts;
+        const std::string title = host->GetTitle().ToStdString();
+        PumpUntil(
+            [&] {
+                facts = wx::WindowManagerProbe::Read(title);
+                return facts && facts->viewable && facts->fullScreen != titled && (facts->frameTop > 0) == titled;
+            },
+            2000);
+        PumpFor(200);
+        facts = wx::WindowManagerProbe::Read(title);
+        return facts ? *facts : wx::TopLevelFacts {};
+    }
+
+    void ExpectOnScreen(const wx::TopLevelFacts& facts, bool titled)
+    {
+        const wxSize screen = wxGetDisplaySize();
+        const Rect screenRect { 0, 0, screen.GetWidth(), screen.GetHeight() };
+        EXPECT_TRUE(facts.viewable) << "the frame is still mapped";
+        EXPECT_EQ(facts.fullScreen, !titled);
+        if (titled) {
+            EXPECT_GT(facts.frameTop, 0) << "a title bar";
+            EXPECT_GE(facts.client.top - facts.frameTop, 0) << "the title bar on the screen";
+        } else {
+            EXPECT_EQ(facts.frameTop + facts.frameLeft + facts.frameRight + facts.frameBottom, 0) << "no decorations";
+            EXPECT_EQ(facts.client, screenRect) << "full screen";
+        }
+        EXPECT_EQ(facts.client.Intersect(screenRect), facts.client) << "the frame within the screen";
+        const Rect bar = ScreenRect(host->GetStatusBar());
+        EXPECT_GT(bar.Height(), 0);
+        EXPECT_EQ(bar.Intersect(screenRect), bar) << "the status bar within the screen";
+        EXPECT_LE(bar.bottom, facts.client.bottom);
+        const Rect map = ScreenRect(host->ChildHost(frame->MapView()));
+        EXPECT_LE(map.bottom, bar.top) << "the map above the status bar";
+    }
+
+    void PressF11()
+    {
         host->Raise();
         host->SetFocus();
         PumpFor(100);
-        input.Char('M', wxMOD_CONTROL);
-        ASSERT_TRUE(PumpUntil([&] { return host->GetMenuBar() != nullptr; }));
-        PumpFor(300);
-        reports.onScreen = true;
-        reports.alsoOnScreen = { "ArrivedDialog" };
-        bool seen = false;
-        int before = -1, after = -1;
-        Rect placed;
-        const auto placeByDoubleClick = [&] {
-            ui::Dialog* dialog = reports.current;
-            ASSERT_NE(dialog, nullptr);
-            seen = dialog->Template() == "ArrivedDialog";
-            ASSERT_TRUE(seen);
-            placed = dialog->Controls()->ScreenRect();
-            before = dialog->Controls()->ListCount(101);
-            wxWindow* list = nullptr;
-            for (wxWindow* window : wxTopLevelWindows)
-                if (auto* shown = dynamic_cast<wxDialog*>(window); shown && shown->IsShown())
-                    list = shown->FindWindow(101);
-            ASSERT_NE(list, nullptr);
-            const wxRect box = list->GetScreenRect();
-            Screenshot("arrived-list");
-            input.MouseMove(box.x + box.width / 3, box.y + 12);
-            PumpFor(150);
-            input.MouseDblClick();
-            PumpUntil([&] { return dialog->Controls()->ListCount(101) == 0; }, 3000);
-            after = dialog->Controls()->ListCount(101);
-            PumpFor(300);
-            Screenshot("arrived");
-            input.Char(WXK_ESCAPE);
-        };
-        const wxRect barRect = host->GetMenuBar()->GetScreenRect();
-        const auto titles
-            = TextRuns(Rect::FromPointSize({ barRect.x, barRect.y }, { barRect.width, barRect.height }), true);
-        ASSERT_EQ(titles.size(), 12u) << "the menu titles on the screen: " << ::testing::PrintToString(titles);
-        const int titleX = barRect.x + (titles[4].first + titles[4].second) / 2;
-        input.MouseMove(titleX, barRect.y + barRect.height / 2);
-        PumpFor(100);
-        input.MouseClick();
-        PumpFor(500);
-        // The menu's items below its title: Scheduled, Arrived, Releases.
-        const Rect itemsArea
-            = Rect::FromPointSize({ barRect.x + titles[4].first, barRect.y + barRect.height + 2 }, { 60, 120 });
-        const auto items = TextRuns(itemsArea, false);
-        ASSERT_GE(items.size(), 3u) << "the Reinforcements menu is open";
-        input.MouseMove(titleX, itemsArea.top + (items[1].first + items[1].second) / 2);
-        PumpFor(150);
-        LaterSteps steps(placeByDoubleClick);
-        input.MouseClick();
-        ASSERT_TRUE(PumpUntil([&] { return seen && reports.current == nullptr; }, 8000))
-            << "the Arrived dialog came and went";
-        EXPECT_EQ(before, 1) << "the tank company's line";
-        EXPECT_EQ(after, 0) << "filled again after the placement";
-        EXPECT_EQ(game.m_reinforcements.Count(), 2u);
-        EXPECT_EQ(game.m_stacks.At(0, 15).Count(), entryUnits + 4);
-        EXPECT_TRUE(frame->IsModified());
-        const wxRect frameRect = host->GetScreenRect();
-        EXPECT_NEAR(placed.left + placed.Width() / 2, frameRect.x + frameRect.width * 2 / 3, 40);
-        EXPECT_NEAR(placed.top + placed.Height() / 2, frameRect.y + frameRect.height * 3 / 4, 40);
+        input.Char(WXK_F11);
     }
+};
 
-    // The title bar option under a window manager (the test command runs this
-    // program a second time with one): F11 adds and removes the decorations at
-    // once, both ways, the frame stays mapped, and the whole frame, status bar
-    // included, stays on the screen.
-    class VlTitleBarTest : public VlFrameOnScreenTest {
-    protected:
-        void SetUp() override
-        {
-            // tools/run-gui-test.sh --wm starts one beside the program and says so.
-            const bool expected = std::getenv("VL_WINDOW_MANAGER") != nullptr;
-            if (!PumpUntil([] { return wx::WindowManagerProbe::IsRunning(); }, expected ? 10000 : 0)) {
-                if (expected)
-                    FAIL() << "no window manager came up on the display";
-                GTEST_SKIP() << "needs a window manager (tools/run-gui-test.sh --wm)";
-            }
-            VlFrameOnScreenTest::SetUp();
-            dialogs.Script("ChooseDialog_AI", [](ui::Dialog& dialog, auto&) {
-                dialog.OnOk();
-                return 0;
-            });
-        }
+TEST_F(VlTitleBarTest, F11AddsAndRemovesTheTitleBarAtOnce)
+{
+    Start(DemoScenario());
+    ExpectOnScreen(Settled(false), false);
 
-        // What the X server says once the window manager has done what the
-        // option asks (or after two seconds).
-        wx::TopLevelFacts Settled(bool titled)
-        {
-            std::optional<wx::TopLevelFacts> facts;
-            const std::string title = host->GetTitle().ToStdString();
-            PumpUntil(
-                [&] {
-                    facts = wx::WindowManagerProbe::Read(title);
-                    return facts && facts->viewable && facts->fullScreen != titled && (facts->frameTop > 0) == titled;
-                },
-                2000);
-            PumpFor(200);
-            facts = wx::WindowManagerProbe::Read(title);
-            return facts ? *facts : wx::TopLevelFacts {};
-        }
+    PressF11();
+    ASSERT_TRUE(PumpUntil([&] { return frame->Options().title; })) << "F11 turns the title bar on";
+    ExpectOnScreen(Settled(true), true);
+    Screenshot("vl-title-bar-on", "");
 
-        void ExpectOnScreen(const wx::TopLevelFacts& facts, bool titled)
-        {
-            const wxSize screen = wxGetDisplaySize();
-            const Rect screenRect { 0, 0, screen.GetWidth(), screen.GetHeight() };
-            EXPECT_TRUE(facts.viewable) << "the frame is still mapped";
-            EXPECT_EQ(facts.fullScreen, !titled);
-            if (titled) {
-                EXPECT_GT(facts.frameTop, 0) << "a title bar";
-                EXPECT_GE(facts.client.top - facts.frameTop, 0) << "the title bar on the screen";
-            } else {
-                EXPECT_EQ(facts.frameTop + facts.frameLeft + facts.frameRight + facts.frameBottom, 0)
-                    << "no decorations";
-                EXPECT_EQ(facts.client, screenRect) << "full screen";
-            }
-            EXPECT_EQ(facts.client.Intersect(screenRect), facts.client) << "the frame within the screen";
-            const Rect bar = ScreenRect(host->GetStatusBar());
-            EXPECT_GT(bar.Height(), 0);
-            EXPECT_EQ(bar.Intersect(screenRect), bar) << "the status bar within the screen";
-            EXPECT_LE(bar.bottom, facts.client.bottom);
-            const Rect map = ScreenRect(host->ChildHost(frame->MapView()));
-            EXPECT_LE(map.bottom, bar.top) << "the map above the status bar";
-        }
+    PressF11();
+    ASSERT_TRUE(PumpUntil([&] { return !frame->Options().title; })) << "F11 turns it off";
+    ExpectOnScreen(Settled(false), false);
+    Screenshot("vl-title-bar-off", "");
+}
 
-        void PressF11()
-        {
-            host->Raise();
-            host->SetFocus();
-            PumpFor(100);
-            input.Char(WXK_F11);
-        }
-    };
-
-    TEST_F(VlTitleBarTest, F11AddsAndRemovesTheTitleBarAtOnce)
-    {
-        Start(DemoScenario());
-        ExpectOnScreen(Settled(false), false);
-
-        PressF11();
-        ASSERT_TRUE(PumpUntil([&] { return frame->Options().title; })) << "F11 turns the title bar on";
-        ExpectOnScreen(Settled(true), true);
-        Screenshot("vl-title-bar-on", "");
-
-        PressF11();
-        ASSERT_TRUE(PumpUntil([&] { return !frame->Options().title; })) << "F11 turns it off";
-        ExpectOnScreen(Settled(false), false);
-        Screenshot("vl-title-bar-off", "");
-    }
-
-    TEST_F(VlTitleBarTest, AStoredTitleBarStartsInsideTheWorkArea)
-    {
-        profile.SetInt("Options", "title", 1);
-        Start(DemoScenario(), CMainFrame::WantsTitleBar(profile));
-        EXPECT_TRUE(frame->Options().title);
-        ExpectOnScreen(Settled(true), true);
-    }
+TEST_F(VlTitleBarTest, AStoredTitleBarStartsInsideTheWorkArea)
+{
+    profile.SetInt("Options", "title", 1);
+    Start(DemoScenario(), CMainFrame::WantsTitleBar(profile));
+    EXPECT_TRUE(frame->Options().title);
+    ExpectOnScreen(Settled(true), true);
+}
 
 } // namespace
