@@ -14,6 +14,7 @@
 
 #include "TempDir.h"
 #include "TestFiles.h"
+#include "launcher/PictureHostTest.h"
 #include "launcher/campaign/CampaignFile.h"
 #include "launcher/campaign/LinkedCampaign.h"
 #include "launcher/campaignscreens/CampaignSelectScreen.h"
@@ -39,7 +40,7 @@ private:
 
 using Drawn = LauncherOverlay::DrawnText;
 
-class CampaignScreensTest : public ::testing::Test {
+class CampaignScreensTest : public PictureHostTest {
 protected:
     static constexpr platform::gfx::Pixel kYellow = platform::gfx::Rgb(200, 200, 0);
     static constexpr platform::gfx::Pixel kNameYellow = platform::gfx::Rgb(200, 210, 0);
@@ -91,31 +92,8 @@ protected:
         ASSERT_EQ(shell->CurrentScreen(), id);
     }
     void Tick() { services.AdvanceMs(LauncherShell::kTimerMs); }
-    platform::Point OnScreen(int x, int y) const
-    {
-        const auto& layout = host->Layout();
-        return { layout.origin.x + x * layout.factor, layout.origin.y + y * layout.factor };
-    }
-    void Mouse(platform::MouseKind kind, int x, int y)
-    {
-        platform::MouseEvent event;
-        event.kind = kind;
-        event.point = OnScreen(x, y);
-        host->SendMouse(event);
-    }
-    void Press(int x, int y) { Mouse(platform::MouseKind::LeftDown, x, y); }
-    void Release(int x, int y) { Mouse(platform::MouseKind::LeftUp, x, y); }
-    void Click(int x, int y)
-    {
-        Press(x, y);
-        Release(x, y);
-    }
+    using PictureHostTest::Click;
     void Click(const ButtonSpec& spec) { Click(spec.x + spec.w / 2, spec.y + spec.h / 2); }
-    platform::gfx::Pixel Shown(int x, int y) const
-    {
-        const platform::Point at = OnScreen(x, y);
-        return host->ScreenSurface().GetPixel(at.x, at.y);
-    }
     // The picture as last painted, without text.
     platform::gfx::Pixel Painted(int x, int y) const { return shell->BackBuffer().GetPixel(x, y); }
     // Whether a button's normal face is in the back buffer.
@@ -196,7 +174,6 @@ protected:
     platform::audio::StreamPlayer player { device, services.dispatcher };
     platform::gfx::Font font { LauncherOverlay::FontSpec() };
     std::unique_ptr<LauncherShell> shell;
-    std::unique_ptr<platform::testing::HeadlessPictureHost> host;
     CampaignSelectScreen* selectScreen = nullptr;
     NewCampaignScreen* newScreen = nullptr;
 };
