@@ -10,6 +10,7 @@ void LeaderDialogWindow::OnInitDialog()
     CentreDialog(controls);
     controls.SetTextLimit(kNameEdit, static_cast<int>(LeaderDialog::kMaxNameLength));
     controls.SetText(kNameEdit, m_leader.m_name);
+    controls.SetFocus(kNameEdit);
     controls.SetChecked(m_leader.m_organisationType == 0 ? kTank : kInfantry, true);
     static constexpr int kLevels[] = { kEasy, kAverage, kHard, kImpossible };
     if (m_leader.m_aiLevel >= 0 && m_leader.m_aiLevel <= 3)

@@ -89,6 +89,12 @@ public:
         void EnableControl(int id, bool enabled) override;
         bool IsControlEnabled(int id) const override;
         void SetTextLimit(int id, int maxLength) override;
+        void SetFocus(int id) override
+        {
+            if (Get(id))
+                m_focus = id;
+        }
+        int Focus() const { return m_focus; }
         void ListClear(int id) override;
         int ListAdd(int id, const std::string& text) override;
         int ListCount(int id) const override;
@@ -114,6 +120,7 @@ public:
         Rect m_parent;
         Rect m_rect;
         bool m_endRequested = false;
+        int m_focus = 0;
         std::vector<std::string>* m_helpShown;
         std::string m_caption;
         ui::Dialog& m_dialog;

@@ -44,6 +44,8 @@ public:
     virtual bool IsControlEnabled(int id) const = 0;
     // An edit field takes at most this many characters from the user.
     virtual void SetTextLimit(int id, int maxLength) = 0;
+    // The control the keys go to.
+    virtual void SetFocus(int id) = 0;
 
     // ---- lists (list boxes and drop-down lists): an entry's tab-separated fields
     // show as aligned columns in a list box ----

@@ -213,6 +213,11 @@ namespace {
             const wxWindow* window = Find(id);
             return window && window->IsEnabled();
         }
+        void SetFocus(int id) override
+        {
+            if (wxWindow* window = Find(id))
+                window->SetFocus();
+        }
         void SetTextLimit(int id, int maxLength) override
         {
             if (auto* text = dynamic_cast<wxTextCtrl*>(Find(id)))

@@ -90,6 +90,7 @@ TEST_F(CampaignDialogsTest, TheLeaderDialogOpensOnAProposedNameInfantryAndAverag
         EXPECT_TRUE(controls.IsChecked(Leader::kAverage));
         EXPECT_TRUE(controls.IsControlEnabled(Leader::kTank));
         EXPECT_EQ(controls.Find(Leader::kNameEdit)->textLimit, 19);
+        EXPECT_EQ(controls.Focus(), Leader::kNameEdit);
         // Centred on the launcher.
         const platform::Rect placed = controls.ScreenRect();
         EXPECT_EQ(placed.left + placed.Width() / 2, 640);
