@@ -168,6 +168,7 @@ TEST_F(CampaignScreensTest, ADamagedCampaignIsRefusedAndItsBackupOffered)
         int answer; // to the offer
         ScreenId ends;
         std::vector<std::string> captions;
+        bool linked = false;
     };
     const Case cases[] = {
         { "no backup", false, false, 0, Select::kId, { "Campaign Error" } },
@@ -176,6 +177,8 @@ TEST_F(CampaignScreensTest, ADamagedCampaignIsRefusedAndItsBackupOffered)
             { "Campaign Error", "" } },
         { "damaged backup", true, false, platform::ui::kAnswerYes, Select::kId,
             { "Campaign Error", "", "Campaign Error" } },
+        { "linked backup restored", true, true, platform::ui::kAnswerYes, LauncherShell::kCampaignStatus,
+            { "Campaign Error", "" }, true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -183,17 +186,25 @@ TEST_F(CampaignScreensTest, ADamagedCampaignIsRefusedAndItsBackupOffered)
         host.reset();
         shell.reset();
         for (const auto& entry : fs::directory_iterator(dir.Path()))
-            if (entry.path().extension() == ".ccd" || entry.path().extension() == ".ccx")
+            if (entry.path().extension() == ".ccd" || entry.path().extension() == ".ccl"
+                || entry.path().extension() == ".ccx")
                 fs::remove(entry.path());
         Open();
-        SaveSingleCampaign("Able", 10, 1, "1st Battalion", 430115);
-        if (c.backup) {
-            // The save before the last: the backup.
-            SaveSingleCampaign("Able", 10, 1, "1st Battalion", 430201);
-            if (!c.backupReads)
-                dir.Write("Able.ccx", "Able\nB1012001\n");
+        const std::string file = c.linked ? "Able.ccl" : "Able.ccd";
+        if (c.linked) {
+            // The save before the last is the backup.
+            SaveLinkedCampaign("Able");
+            SaveLinkedCampaign("Able");
+        } else {
+            SaveSingleCampaign("Able", 10, 1, "1st Battalion", 430115);
+            if (c.backup)
+                SaveSingleCampaign("Able", 10, 1, "1st Battalion", 430201);
         }
-        dir.Write("Able.ccd", "Able\nB1012001\n1st Battalion\nten\n");
+        if (!c.backupReads)
+            dir.Write("Able.ccx", "Able\nB1012001\n");
+        if (!c.backup)
+            fs::remove(dir.Path("Able.ccx"));
+        dir.Write(file, c.linked ? "Orvette.lcg\n1 ten\n" : "Able\nB1012001\n1st Battalion\nten\n");
         services.boxes.Answer(platform::ui::kAnswerOk);
         if (c.answer)
             services.boxes.Answer(c.answer);
@@ -208,13 +219,14 @@ TEST_F(CampaignScreensTest, ADamagedCampaignIsRefusedAndItsBackupOffered)
             captions.push_back(box.caption);
         EXPECT_EQ(captions, c.captions);
         ASSERT_FALSE(services.boxes.shown.empty());
-        EXPECT_NE(services.boxes.shown[0].text.find("Able.ccd"), std::string::npos) << services.boxes.shown[0].text;
+        EXPECT_NE(services.boxes.shown[0].text.find(file), std::string::npos) << services.boxes.shown[0].text;
         if (c.backup) {
             EXPECT_EQ(services.boxes.shown[1].text, Select::kBackupQuestion);
             EXPECT_EQ(services.boxes.shown[1].type, platform::ui::kBoxYesNo);
         }
         if (c.ends == LauncherShell::kCampaignStatus) {
-            EXPECT_EQ(shell->Campaign().g_campaign.m_currentDate, 430115);
+            EXPECT_EQ(shell->Campaign().g_campaign.m_currentDate, c.linked ? 440710 : 430115);
+            EXPECT_EQ(shell->Campaign().g_campaign.m_linked, c.linked ? 1 : 0);
         }
         EXPECT_TRUE(services.boxes.AllAnswered());
     }
