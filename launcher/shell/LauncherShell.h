@@ -53,6 +53,7 @@ public:
     static constexpr ScreenId kRandomMap = 6;
     static constexpr ScreenId kScenarioChooser = 8;
     static constexpr ScreenId kCampaignStatus = 4;
+    static constexpr ScreenId kNewCampaign = 5;
     static constexpr ScreenId kCommanderFate = 13;
     static constexpr ScreenId kQuit = 99;
     static constexpr ScreenId kNoScreen = -1;
@@ -140,6 +141,13 @@ public:
     // outcomes of their own).
     std::function<CampaignBattleOutcome(CampaignContext&, std::string_view, std::int32_t, std::int32_t)>
         applyCampaignResult = ApplyCampaignBattleResult;
+
+    // The campaign patch picture the campaign screens show for a campaign
+    // without a portrait: loaded on its first drawing (an attempt that found
+    // no picture is remembered too) and dropped when the campaign shown may
+    // change.
+    std::unique_ptr<Image16> m_patchImage;
+    bool m_patchImageTried = false;
 
     // How many paints have run (tests).
     int PaintCount() const { return m_paints; }

@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "launcher/shell/LauncherScreens.h"
+#include "launcher/campaignscreens/CampaignSelectScreen.h"
+#include "launcher/campaignscreens/NewCampaignScreen.h"
 #include "launcher/randommap/RandomMapScreen.h"
+#include "launcher/shell/LauncherScreens.h"
 #include "launcher/shell/LauncherShell.h"
 #include "platform/audio/StreamPlayer.h"
 #include "platform/audio/sdl/SdlAudioDevice.h"
@@ -54,6 +56,8 @@ public:
         m_shell = std::make_unique<LauncherShell>(m_services->Get(), *m_player);
         RegisterLauncherScreens(*m_shell);
         m_shell->RegisterScreen(RandomMapScreen::kId, std::make_unique<RandomMapScreen>(*m_shell));
+        m_shell->RegisterScreen(CampaignSelectScreen::kId, std::make_unique<CampaignSelectScreen>(*m_shell));
+        m_shell->RegisterScreen(NewCampaignScreen::kId, std::make_unique<NewCampaignScreen>(*m_shell));
         m_shell->Start(commandLine);
         auto* frame = new platform::wx::PictureFrame(
             *m_shell, m_services->Get(), { LauncherShell::kWidth, LauncherShell::kHeight });

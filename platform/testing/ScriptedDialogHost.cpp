@@ -56,7 +56,7 @@ const ScriptedDialogHost::Controls::State* ScriptedDialogHost::Controls::Find(in
 void ScriptedDialogHost::Controls::Click(int id)
 {
     State* state = Get(id);
-    if (!state)
+    if (!state || !state->enabled)
         return;
     if (state->kind == "wxCheckBox" && !state->readOnly) {
         state->checked = !state->checked;
@@ -76,8 +76,43 @@ void ScriptedDialogHost::Controls::Click(int id)
 
 void ScriptedDialogHost::Controls::MoveSlider(int id, int position)
 {
-    if (State* state = Get(id))
+    if (State* state = Get(id); state && state->enabled)
         state->position = std::clamp(position, state->minimum, state->maximum);
+}
+
+void ScriptedDialogHost::Controls::Type(int id, const std::string& text)
+{
+    State* state = Get(id);
+    if (!state || !state->enabled)
+        return;
+    state->text = state->textLimit >= 0 && text.size() > std::size_t(state->textLimit)
+        ? text.substr(0, std::size_t(state->textLimit))
+        : text;
+}
+
+void ScriptedDialogHost::Controls::Step(int id, ScrollCode code)
+{
+    State* state = Get(id);
+    if (state && state->enabled)
+        m_dialog.OnStepper(id, code);
+}
+
+void ScriptedDialogHost::Controls::EnableControl(int id, bool enabled)
+{
+    if (State* state = Get(id))
+        state->enabled = enabled;
+}
+
+bool ScriptedDialogHost::Controls::IsControlEnabled(int id) const
+{
+    const State* state = Get(id);
+    return state && state->enabled;
+}
+
+void ScriptedDialogHost::Controls::SetTextLimit(int id, int maxLength)
+{
+    if (State* state = Get(id))
+        state->textLimit = maxLength;
 }
 
 bool ScriptedDialogHost::Controls::IsChecked(int id) const
@@ -146,6 +181,8 @@ void ScriptedDialogHost::Controls::SetText(int id, const std::string& text)
 void ScriptedDialogHost::Controls::SelectListItem(int id, int index)
 {
     State* state = Get(id);
+    if (state && !state->enabled)
+        return;
     if (!state || index < 0 || index >= int(state->items.size())) {
         m_failures.push_back(
             m_dialog.Template() + ": no entry " + std::to_string(index) + " in list " + std::to_string(id));

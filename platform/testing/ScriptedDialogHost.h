@@ -32,6 +32,8 @@ public:
             int group = 0;
             bool checked = false;
             bool readOnly = false;
+            bool enabled = true;
+            int textLimit = -1; // edit fields: -1 none
             int minimum = 0, maximum = 100, ticks = 0, position = 0;
             std::string text;
             std::vector<std::string> items; // list boxes
@@ -45,8 +47,13 @@ public:
 
         // The user's acts: a click on a button, check box or radio button
         // (OK and Cancel end the dialog through the logic), a slider moved.
+        // A disabled control takes none of them.
         void Click(int id);
         void MoveSlider(int id, int position);
+        // Text typed into an edit field over what it held, cut at its limit.
+        void Type(int id, const std::string& text);
+        // A stepper's arrow: LineDown the right one, LineUp the left one.
+        void Step(int id, ScrollCode code);
         // A list entry selected (the logic is told) or double-clicked.
         void SelectListItem(int id, int index);
         void DoubleClickListItem(int id, int index);
@@ -79,6 +86,15 @@ public:
         std::string GetText(int id) const override;
         void SetText(int id, const std::string& text) override;
         std::string Caption() const override { return m_caption; }
+        void EnableControl(int id, bool enabled) override;
+        bool IsControlEnabled(int id) const override;
+        void SetTextLimit(int id, int maxLength) override;
+        void SetFocus(int id) override
+        {
+            if (Get(id))
+                m_focus = id;
+        }
+        int Focus() const { return m_focus; }
         void ListClear(int id) override;
         int ListAdd(int id, const std::string& text) override;
         int ListCount(int id) const override;
@@ -105,6 +121,7 @@ public:
         Rect m_parent;
         Rect m_rect;
         bool m_endRequested = false;
+        int m_focus = 0;
         std::vector<std::string>* m_helpShown;
         std::string m_caption;
         ui::Dialog& m_dialog;

@@ -39,6 +39,13 @@ public:
     virtual std::string GetText(int id) const = 0;
     virtual void SetText(int id, const std::string& text) = 0;
     virtual std::string Caption() const = 0;
+    // A disabled control takes no clicks or keys.
+    virtual void EnableControl(int id, bool enabled) = 0;
+    virtual bool IsControlEnabled(int id) const = 0;
+    // An edit field takes at most this many characters from the user.
+    virtual void SetTextLimit(int id, int maxLength) = 0;
+    // The control the keys go to.
+    virtual void SetFocus(int id) = 0;
 
     // ---- lists (list boxes and drop-down lists): an entry's tab-separated fields
     // show as aligned columns in a list box ----
@@ -98,6 +105,9 @@ public:
     virtual void OnInitDialog() { }
     // A button, check box or radio button was clicked; false: not handled.
     virtual bool OnCommand(int /*id*/) { return false; }
+    // A stepper's arrow was clicked: LineDown for the right (or lower)
+    // arrow, LineUp for the left; the stepper keeps no position of its own.
+    virtual void OnStepper(int /*id*/, ScrollCode /*code*/) { }
     // A list box's selection changed or an entry was double-clicked.
     virtual void OnListNotice(int /*id*/, ListNotice /*notice*/) { }
     // The painted area's mouse, in its client points.

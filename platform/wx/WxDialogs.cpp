@@ -13,11 +13,13 @@
 #include <wx/panel.h>
 #include <wx/radiobut.h>
 #include <wx/slider.h>
+#include <wx/spinbutt.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/xrc/xmlres.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -201,6 +203,26 @@ namespace {
                 window->SetLabel(wxString::FromUTF8(text));
         }
         std::string Caption() const override { return m_dialog.GetTitle().ToStdString(wxConvUTF8); }
+        void EnableControl(int id, bool enabled) override
+        {
+            if (wxWindow* window = Find(id))
+                window->Enable(enabled);
+        }
+        bool IsControlEnabled(int id) const override
+        {
+            const wxWindow* window = Find(id);
+            return window && window->IsEnabled();
+        }
+        void SetFocus(int id) override
+        {
+            if (wxWindow* window = Find(id))
+                window->SetFocus();
+        }
+        void SetTextLimit(int id, int maxLength) override
+        {
+            if (auto* text = dynamic_cast<wxTextCtrl*>(Find(id)))
+                text->SetMaxLength(static_cast<unsigned long>(std::max(maxLength, 0)));
+        }
         // Drop-down lists and list boxes alike.
         void ListClear(int id) override
         {
@@ -515,6 +537,16 @@ int XrcDialogHost::RunModal(ui::Dialog& logic)
     dialog.Bind(wxEVT_LISTBOX, [&](wxCommandEvent& event) {
         if (event.GetSelection() != wxNOT_FOUND)
             logic.OnListNotice(OurId(event.GetId()), ui::ListNotice::SelectionChanged);
+    });
+    // A stepper is a spin button held at its middle: each arrow is a line
+    // code for the logic, vetoed so the button never reaches an end.
+    dialog.Bind(wxEVT_SPIN_UP, [&](wxSpinEvent& event) {
+        event.Veto();
+        logic.OnStepper(OurId(event.GetId()), ScrollCode::LineDown);
+    });
+    dialog.Bind(wxEVT_SPIN_DOWN, [&](wxSpinEvent& event) {
+        event.Veto();
+        logic.OnStepper(OurId(event.GetId()), ScrollCode::LineUp);
     });
     dialog.Bind(wxEVT_LISTBOX_DCLICK,
         [&](wxCommandEvent& event) { logic.OnListNotice(OurId(event.GetId()), ui::ListNotice::DoubleClick); });

@@ -846,7 +846,7 @@ Surface DrawArtEntry(const ArtEntry& entry, int sheet, bool diagnostic, const So
     } else if (IsLauncherRecipe(entry.recipe)) {
         // Black is the launcher's transparent colour: no key at the corner.
         s = Surface(entry.width, entry.height, 0);
-        if (!DrawLauncherArt(entry.recipe, s)) {
+        if (!DrawLauncherArt(entry.recipe, s, entry.argument)) {
             error = entry.file + ": no recipe \"" + entry.recipe + "\"";
             return {};
         }

@@ -610,6 +610,107 @@ namespace {
         DrawStrokeText(s, { 8, 8 }, "DELAYING ACTION", Rgb(250, 240, 200), 1);
     }
 
+    // The campaign select screen: the commander's portrait and badge frames
+    // on the left with his rank, name, formation and date below, the
+    // campaign files on the right with the campaign's title under them, and
+    // the labels of the new, continue and delete buttons.
+    void DrawCampaignSelect(Surface& s)
+    {
+        Ground(s);
+        Title(s, 30, "CAMPAIGNS", 4);
+        Label(s, { 100, 110 }, 32, "NEW");
+        DrawStrokeText(s, { 235, 119 }, "CONTINUE", kLabel, 1);
+        DrawStrokeText(s, { 365, 119 }, "DELETE", kLabel, 1);
+        Panel(s, { 52, 170, 184, 275 });
+        Panel(s, { 236, 200, 282, 248 });
+        static constexpr std::string_view kFacts[] = { "RANK", "NAME", "UNIT", "DATE" };
+        static constexpr int kFactY[] = { 303, 346, 388, 431 };
+        for (int i = 0; i < 4; ++i) {
+            DrawStrokeText(s, { 30, kFactY[i] + 3 }, kFacts[i], kLabel, 1);
+            Panel(s, { 102, kFactY[i] - 2, 320, kFactY[i] + 18 });
+        }
+        DrawStrokeText(s, { 336, 160 }, "CAMPAIGN FILES", kLabel, 1);
+        Panel(s, { 334, 178, 594, 404 });
+        DrawStrokeText(s, { 336, 412 }, "CAMPAIGN", kLabel, 1);
+        Panel(s, { 334, 429, 630, 449 });
+    }
+
+    // The new campaign screen: nation and command level with their arrows,
+    // the campaigns offered, the description, the two sides, the region and
+    // the dates.
+    void DrawNewCampaign(Surface& s)
+    {
+        Ground(s);
+        Title(s, 30, "NEW CAMPAIGN", 4);
+        DrawStrokeText(s, { 30, 113 }, "NATION", kLabel, 1);
+        Panel(s, { 140, 108, 286, 128 });
+        DrawStrokeText(s, { 30, 160 }, "COMMAND", kLabel, 1);
+        Panel(s, { 140, 155, 286, 175 });
+        DrawStrokeText(s, { 342, 100 }, "CAMPAIGNS", kLabel, 1);
+        Panel(s, { 340, 121, 600, 235 });
+        DrawStrokeText(s, { 33, 212 }, "DESCRIPTION", kLabel, 1);
+        Panel(s, { 31, 230, 288, 394 });
+        DrawStrokeText(s, { 340, 274 }, "ENEMY", kLabel, 1);
+        Panel(s, { 338, 293, 476, 313 });
+        DrawStrokeText(s, { 482, 274 }, "SIDE", kLabel, 1);
+        Panel(s, { 480, 293, 630, 313 });
+        DrawStrokeText(s, { 340, 342 }, "REGION", kLabel, 1);
+        Panel(s, { 393, 337, 630, 357 });
+        DrawStrokeText(s, { 340, 389 }, "DATES", kLabel, 1);
+        Panel(s, { 393, 384, 503, 404 });
+        Panel(s, { 507, 384, 630, 404 });
+    }
+
+    // A nation's commanders, 132 x 105 each, twelve to a row: head and
+    // shoulders in the nation's uniform before a plain ground, each face,
+    // cap and collar a little different.
+    void DrawLeaderSheet(Surface& s, int nation)
+    {
+        const Pixel coat = nation == 1 ? Rgb(104, 112, 96) : Rgb(124, 112, 72);
+        const Pixel cap = nation == 1 ? Rgb(84, 92, 80) : Rgb(104, 94, 60);
+        Canvas canvas(s);
+        canvas.SetPen(Pen::None());
+        for (int n = 0; n < 24; ++n) {
+            const int x = (n % 12) * 132;
+            const int y = (n / 12) * 105;
+            const int vary = (n * 37 + nation * 11) % 29;
+            s.Fill({ x, y, x + 132, y + 105 }, Rgb(150 + vary, 140 + vary / 2, 110));
+            s.Fill({ x + 2, y + 2, x + 130, y + 103 }, Rgb(176 - vary / 2, 164, 130 + vary));
+            // Shoulders, collar tabs, face, cap.
+            canvas.SetBrush(Brush { coat });
+            canvas.Ellipse({ x + 22, y + 70, x + 110, y + 130 });
+            canvas.SetBrush(Brush { Rgb(200, 60 + vary * 3, 50) });
+            canvas.Ellipse({ x + 48, y + 74, x + 60, y + 84 });
+            canvas.Ellipse({ x + 72, y + 74, x + 84, y + 84 });
+            const Pixel skin = Rgb(224 - vary, 184 - vary, 150 - vary);
+            canvas.SetBrush(Brush { skin });
+            const int face = 18 + n % 4;
+            canvas.Ellipse({ x + 66 - face, y + 26, x + 66 + face, y + 78 });
+            canvas.SetBrush(Brush { cap });
+            canvas.Ellipse({ x + 40, y + 14, x + 92, y + 38 });
+            s.Fill({ x + 46, y + 32, x + 90, y + 38 }, Rgb(60, 52, 40));
+            // Eyes and mouth.
+            s.Fill({ x + 56, y + 48, x + 61, y + 52 }, Rgb(60, 50, 40));
+            s.Fill({ x + 71, y + 48, x + 76, y + 52 }, Rgb(60, 50, 40));
+            s.Fill({ x + 58 + n % 3, y + 64, x + 74 - n % 3, y + 66 }, Rgb(150, 70, 60));
+            DrawStrokeText(s, { x + 4, y + 4 }, std::to_string(n + 1), Rgb(90, 80, 60), 1);
+        }
+    }
+
+    // The demo's linked campaign's patch: a shield with the town's name.
+    void DrawOrvettePatch(Surface& s)
+    {
+        const int w = s.Width(), h = s.Height();
+        s.Fill({ 0, 0, w, h }, Rgb(60, 70, 110));
+        Canvas canvas(s);
+        canvas.SetPen(Pen { Rgb(230, 200, 90), 3 });
+        canvas.SetBrush(Brush { Rgb(150, 40, 40) });
+        const std::vector<Point> shield { { 16, 8 }, { w - 16, 8 }, { w - 16, 56 }, { w / 2, h - 8 }, { 16, 56 } };
+        canvas.Polygon(shield);
+        DrawStrokeText(s, { (w - 7 * 16) / 2, 24 }, "ORVETTE", Rgb(250, 240, 200), 2);
+        DrawStrokeText(s, { w / 2 - 16, 58 }, "1944", Rgb(250, 240, 200), 1);
+    }
+
 } // namespace
 
 std::span<const LauncherCell> ControlsCells() { return kControls; }
@@ -639,7 +740,7 @@ void DrawStrokeText(Surface& s, Point at, std::string_view text, Pixel colour, i
 
 bool IsLauncherRecipe(std::string_view recipe) { return recipe.rfind("launcher", 0) == 0; }
 
-bool DrawLauncherArt(std::string_view recipe, Surface& s)
+bool DrawLauncherArt(std::string_view recipe, Surface& s, int argument)
 {
     s.Fill(0);
     if (DrawMapEditBackdrop(recipe, s))
@@ -664,6 +765,14 @@ bool DrawLauncherArt(std::string_view recipe, Surface& s)
         DrawDemoPicture(s);
     else if (recipe == "launcherdelaying")
         DrawDelayingPicture(s);
+    else if (recipe == "launchercampselect")
+        DrawCampaignSelect(s);
+    else if (recipe == "launchernewcamp")
+        DrawNewCampaign(s);
+    else if (recipe == "launcherleaders")
+        DrawLeaderSheet(s, argument);
+    else if (recipe == "launcherpatch")
+        DrawOrvettePatch(s);
     else
         return false;
     return true;

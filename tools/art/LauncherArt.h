@@ -44,8 +44,8 @@ void DrawStrokeText(
     platform::gfx::Surface& s, platform::Point at, std::string_view text, platform::gfx::Pixel colour, int scale = 1);
 
 bool IsLauncherRecipe(std::string_view recipe);
-// Draws a launcher recipe onto a black surface of the entry's size; false
-// for an unknown recipe.
-bool DrawLauncherArt(std::string_view recipe, platform::gfx::Surface& s);
+// Draws a launcher recipe (with its number, where it takes one) onto a
+// black surface of the entry's size; false for an unknown recipe.
+bool DrawLauncherArt(std::string_view recipe, platform::gfx::Surface& s, int argument = 0);
 
 } // namespace art

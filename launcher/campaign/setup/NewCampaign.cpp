@@ -270,8 +270,10 @@ bool CreateNewCampaign(CampaignContext& context, const NewCampaignChoices& choic
         context.ShowMessage(kNoOrganizationsText, "");
         return false;
     }
+    dialogs.FormationLoadStarting();
     campaign.m_force
         = LoadFormationFromOob(context, levelRolls, campaign.m_currentDate, campaign.m_nation, topFormationId);
+    dialogs.FormationLoadEnded();
     // The formation chosen from the lists must be in the tree built.
     if (!campaign.m_force || !AddCommanderUnit(context)) {
         context.ShowMessage(kNotBuiltText, "");

@@ -50,6 +50,7 @@ public:
     // dialog stays.
     bool PressOk();
     bool Accepted() const { return m_accepted; }
+    int Nation() const { return m_nation; }
 
     std::string m_name;
     std::int32_t m_portrait = 0;
@@ -77,6 +78,10 @@ public:
     // The save dialog of a linked campaign: the ".ccl" file's path; nothing
     // on Cancel.
     virtual std::optional<std::string> ChooseLinkedCampaignFile() = 0;
+    // Around the loading of the chosen formation from the order-of-battle
+    // files, which takes a while: the screen shows a please-wait box.
+    virtual void FormationLoadStarting() { }
+    virtual void FormationLoadEnded() { }
 };
 
 // The new-campaign screen's state.

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "TempDir.h"
+#include "launcher/PictureHostTest.h"
 #include "launcher/generator/RandomMapParameters.h"
 #include "launcher/randommap/RandomMapScreen.h"
 #include "launcher/randommap/RegionDialog.h"
@@ -58,7 +59,7 @@ ScriptedDialogHost::ScriptFn PickRegion(int entry, bool ok = true)
     };
 }
 
-class RandomMapScreenTest : public ::testing::Test {
+class RandomMapScreenTest : public PictureHostTest {
 protected:
     RandomMapScreenTest()
     {
@@ -91,31 +92,7 @@ protected:
         ASSERT_EQ(screen->Region(), entry);
     }
     void Tick() { services.AdvanceMs(LauncherShell::kTimerMs); }
-    Point OnScreen(int x, int y) const
-    {
-        const auto& layout = host->Layout();
-        return { layout.origin.x + x * layout.factor, layout.origin.y + y * layout.factor };
-    }
-    void Mouse(platform::MouseKind kind, int x, int y)
-    {
-        platform::MouseEvent event;
-        event.kind = kind;
-        event.point = OnScreen(x, y);
-        host->SendMouse(event);
-    }
-    void Press(int x, int y) { Mouse(platform::MouseKind::LeftDown, x, y); }
-    void Release(int x, int y) { Mouse(platform::MouseKind::LeftUp, x, y); }
-    void Click(int x, int y)
-    {
-        Press(x, y);
-        Release(x, y);
-    }
     void PointerAt(int x, int y) { services.screen.SetPointer(OnScreen(x, y)); }
-    Pixel Shown(int x, int y) const
-    {
-        const Point at = OnScreen(x, y);
-        return host->ScreenSurface().GetPixel(at.x, at.y);
-    }
     // Whether anything but the backdrop shows in the rectangle.
     bool DrawnOver(Rect r) const
     {
@@ -134,7 +111,6 @@ protected:
     platform::audio::StreamPlayer player { device, services.dispatcher };
     std::unique_ptr<LauncherShell> shell;
     RandomMapScreen* screen = nullptr;
-    std::unique_ptr<platform::testing::HeadlessPictureHost> host;
 };
 
 std::int8_t RandomMap::*Member(const TerrainSliderPlace& place)

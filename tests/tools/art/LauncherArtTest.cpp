@@ -161,7 +161,8 @@ TEST(LauncherArt, CellsStayInsideTheSheetAndApartButWhereForced)
 TEST(LauncherArt, BlackIsTransparentAndNothingShownTurnsTransparent)
 {
     for (const char* file : { "controls.bmp", "controls4.bmp", "IDB_FONT.bmp", "Brindlewick.bmp", "velmoraicon.bmp",
-             "Menuscrn.bmp", "scentype.bmp", "Scenario.bmp", "demo.bmp", "delaying.bmp" }) {
+             "Menuscrn.bmp", "scentype.bmp", "Scenario.bmp", "demo.bmp", "delaying.bmp", "CAMPCMDR.BMP", "NewCamp.bmp",
+             "GermanLeaders.bmp", "AmericanLeaders.bmp", "Orvette_patch.bmp" }) {
         SCOPED_TRACE(file);
         const Surface picture = Draw(file);
         ASSERT_FALSE(picture.IsEmpty());
@@ -210,15 +211,21 @@ TEST(LauncherArt, EveryPrintableCharacterHasInkWithinEightColumns)
     }
 }
 
-// The screens' backdrops are drawn whole (nothing of them is transparent),
-// and the chooser's text stands on panels of the launcher's colour nearest to
-// the text's own back colour.
+// The screens' backdrops and the campaign pictures are drawn whole (nothing
+// of them is transparent), and the chooser's text stands on panels of the
+// launcher's colour nearest to the text's own back colour.
 TEST(LauncherArt, BackdropsAreWholeWithTextPanelsNearTheTextsBackColour)
 {
-    for (const char* file : { "Menuscrn.bmp", "scentype.bmp", "Scenario.bmp" }) {
+    const struct {
+        const char* file;
+        int width, height;
+    } kWhole[] = { { "Menuscrn.bmp", 640, 480 }, { "scentype.bmp", 640, 480 }, { "Scenario.bmp", 640, 480 },
+        { "CAMPCMDR.BMP", 640, 480 }, { "NewCamp.bmp", 640, 480 }, { "GermanLeaders.bmp", 1584, 210 },
+        { "AmericanLeaders.bmp", 1584, 210 }, { "Orvette_patch.bmp", 122, 99 } };
+    for (const auto& [file, width, height] : kWhole) {
         SCOPED_TRACE(file);
         const Surface backdrop = Draw(file);
-        ASSERT_EQ(backdrop.GetSize(), (platform::Size { 640, 480 }));
+        ASSERT_EQ(backdrop.GetSize(), (platform::Size { width, height }));
         int transparent = 0;
         for (const Pixel p : backdrop.Pixels())
             transparent += Reduce16(p) == 0;

@@ -1,0 +1,51 @@
+#include "launcher/campaignscreens/CommanderPortrait.h"
+
+#include <string>
+
+#include "launcher/shell/Blitters.h"
+#include "launcher/shell/LauncherShell.h"
+
+namespace {
+
+constexpr int kBadgeWidth = 46;
+constexpr int kBadgeHeight = 48;
+constexpr int kPatchWidth = 122;
+constexpr int kPatchHeight = 99;
+
+} // namespace
+
+void DrawCommanderPortrait(LauncherShell& shell, const CampaignRecord& record, platform::gfx::Surface& target, int x,
+    int y, int badgeX, int badgeY)
+{
+    if (record.m_portrait >= 0) {
+        if (const Image16* sheet = shell.Portraits().Portraits(record.m_nation)) {
+            const platform::Point from = GetPortraitOrigin(record.m_portrait);
+            BlitToTarget(target, x, y, *sheet, from.x, from.y, LeaderPortraits::kPortraitWidth,
+                LeaderPortraits::kPortraitHeight);
+        }
+    } else {
+        DrawCampaignPatch(shell, record, target, x, y);
+    }
+    const platform::Point badge = GetPortraitCell(record.m_nation);
+    BlitKeyedToTarget(target, badgeX, badgeY, shell.ControlsSheet(), badge.x, badge.y, kBadgeWidth, kBadgeHeight);
+}
+
+void DrawCampaignPatch(LauncherShell& shell, const CampaignRecord& record, platform::gfx::Surface& target, int x, int y)
+{
+    if (!shell.m_patchImageTried) {
+        shell.m_patchImageTried = true;
+        const std::string& definition = record.m_regionPrefix;
+        // The definition file's name without its four-character extension.
+        if (definition.size() > 4)
+            shell.m_patchImage
+                = LoadOptionalImage(shell.Services(), definition.substr(0, definition.size() - 4) + "_patch.bmp");
+    }
+    if (shell.m_patchImage)
+        BlitToTarget(target, x + 4, y + 3, *shell.m_patchImage, 0, 0, kPatchWidth, kPatchHeight);
+}
+
+void ReleasePatchImage(LauncherShell& shell)
+{
+    shell.m_patchImage.reset();
+    shell.m_patchImageTried = false;
+}

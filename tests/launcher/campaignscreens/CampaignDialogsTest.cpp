@@ -1,0 +1,256 @@
+// The new-campaign dialogs on the scripted dialog host: every control of
+// their templates, the leader dialog's defaults, Tank withheld for four
+// nations, the portrait stepping round both ways with its cell shown, each
+// A/I level, the names it refuses, and the organisation dialog's list and
+// "no lower level" box.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "CampaignScreensSupport.h"
+#include "launcher/campaignscreens/CampaignDialogs.h"
+#include "platform/ui/DialogTemplate.h"
+#include "platform/ui/MessageBoxes.h"
+
+namespace fs = std::filesystem;
+using platform::testing::ScriptedDialogHost;
+using Leader = LeaderDialogWindow;
+
+namespace {
+
+platform::ui::DialogTemplate ReadTemplate(const std::string& name)
+{
+    std::ifstream in(fs::path(VELMORA_RESOURCE_DIR) / "dialogs" / (name + ".xrc"));
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    auto parsed = platform::ui::DialogTemplate::Parse(text.str(), error);
+    EXPECT_TRUE(parsed) << name << ": " << error;
+    return parsed ? *parsed : platform::ui::DialogTemplate {};
+}
+
+} // namespace
+
+TEST(CampaignDialogTemplates, HoldEveryControlTheDialogsUse)
+{
+    struct Control {
+        int id;
+        const char* kind;
+        const char* label;
+        int group;
+    };
+    const Control leader[] = { { 1, "wxButton", "OK", 0 }, { 1001, "wxSpinButton", "", 0 },
+        { 1002, "wxTextCtrl", "", 0 }, { 1003, "wxRadioButton", "Infantry", 1 }, { 1004, "wxRadioButton", "Tank", 1 },
+        { 1005, "wxRadioButton", "Easy", 2 }, { 1006, "wxRadioButton", "Average", 2 },
+        { 1007, "wxRadioButton", "Impossible", 2 }, { 1008, "wxRadioButton", "Hard", 2 }, { 1009, "wxPanel", "", 0 } };
+    const platform::ui::DialogTemplate leaderTemplate = ReadTemplate("Dialog138");
+    ASSERT_EQ(leaderTemplate.controls.size(), std::size(leader));
+    for (const Control& control : leader) {
+        SCOPED_TRACE(control.id);
+        const auto& found = leaderTemplate.controls.at(control.id);
+        EXPECT_EQ(found.kind, control.kind);
+        EXPECT_EQ(found.label, control.label);
+        EXPECT_EQ(found.group, control.group);
+    }
+    const platform::ui::DialogTemplate organisation = ReadTemplate("Dialog139");
+    ASSERT_EQ(organisation.controls.size(), 2u);
+    EXPECT_EQ(organisation.controls.at(1006).kind, "wxListBox");
+    EXPECT_EQ(organisation.controls.at(1).label, "OK");
+    // The static texts and group frames the player reads.
+    std::ifstream in(fs::path(VELMORA_RESOURCE_DIR) / "dialogs" / "Dialog138.xrc");
+    std::stringstream text;
+    text << in.rdbuf();
+    for (const char* label : { "Leader Name:", "Organization Type", "A/I Levels" })
+        EXPECT_NE(text.str().find(std::string("<label>") + label + "</label>"), std::string::npos) << label;
+}
+
+class CampaignDialogsTest : public CampaignScreensTest {
+protected:
+    void SetUp() override { Open(); }
+    // Runs the leader dialog for the nation with the script.
+    int RunLeader(LeaderDialog& leader, ScriptedDialogHost::ScriptFn script)
+    {
+        Leader window(leader, shell->Portraits().Portraits(leader.Nation()));
+        services.dialogs.Script("Dialog138", std::move(script));
+        return services.dialogs.RunModal(window);
+    }
+};
+
+TEST_F(CampaignDialogsTest, TheLeaderDialogOpensOnAProposedNameInfantryAndAverage)
+{
+    LeaderDialog leader(shell->Campaign(), 10);
+    const std::string proposed = leader.m_name;
+    ASSERT_FALSE(proposed.empty());
+    const int end = RunLeader(leader, [&](platform::ui::Dialog&, ScriptedDialogHost::Controls& controls) {
+        EXPECT_EQ(controls.GetText(Leader::kNameEdit), proposed);
+        EXPECT_TRUE(controls.IsChecked(Leader::kInfantry));
+        EXPECT_FALSE(controls.IsChecked(Leader::kTank));
+        EXPECT_TRUE(controls.IsChecked(Leader::kAverage));
+        EXPECT_TRUE(controls.IsControlEnabled(Leader::kTank));
+        EXPECT_EQ(controls.Find(Leader::kNameEdit)->textLimit, 19);
+        EXPECT_EQ(controls.Focus(), Leader::kNameEdit);
+        // Centred on the launcher.
+        const platform::Rect placed = controls.ScreenRect();
+        EXPECT_EQ(placed.left + placed.Width() / 2, 640);
+        EXPECT_EQ(placed.top + placed.Height() / 2, 512);
+        controls.Type(Leader::kNameEdit, "A name far longer than nineteen letters");
+        controls.Click(Leader::kTank);
+        controls.Click(platform::ui::kEndOk);
+        return 0;
+    });
+    EXPECT_EQ(end, platform::ui::kEndOk);
+    EXPECT_EQ(leader.m_name, "A name far longer t");
+    EXPECT_EQ(leader.m_organisationType, 0);
+    EXPECT_EQ(leader.m_aiLevel, 1);
+    EXPECT_EQ(leader.m_portrait, 0);
+    EXPECT_TRUE(services.dialogs.failures.empty());
+}
+
+TEST_F(CampaignDialogsTest, TankIsWithheldFromFourNations)
+{
+    for (int nation = 0; nation <= 10; ++nation) {
+        SCOPED_TRACE(nation);
+        const bool offered = nation != 2 && nation != 4 && nation != 5 && nation != 7;
+        LeaderDialog leader(shell->Campaign(), nation);
+        RunLeader(leader, [&](platform::ui::Dialog&, ScriptedDialogHost::Controls& controls) {
+            EXPECT_EQ(controls.IsControlEnabled(Leader::kTank), offered);
+            controls.Click(Leader::kTank);
+            EXPECT_EQ(controls.IsChecked(Leader::kTank), offered);
+            controls.Type(Leader::kNameEdit, "Leader " + std::to_string(nation));
+            controls.Click(platform::ui::kEndOk);
+            return 0;
+        });
+        EXPECT_EQ(leader.m_organisationType, offered ? 0 : 2);
+    }
+}
+
+TEST_F(CampaignDialogsTest, ThePortraitStepsRoundBothWaysShowingItsCell)
+{
+    const Image16* sheet = shell->Portraits().Portraits(1);
+    ASSERT_TRUE(sheet);
+    const auto cellShown = [&](const platform::gfx::Surface& picture, int portrait) {
+        const platform::Point from = GetPortraitOrigin(portrait);
+        for (const auto& [x, y] : { std::pair { 3, 3 }, { 66, 52 }, { 100, 90 } })
+            if (picture.GetPixel(x, y) != sheet->Surface().GetPixel(from.x + x, from.y + y))
+                return false;
+        return true;
+    };
+    LeaderDialog leader(shell->Campaign(), 1);
+    RunLeader(leader, [&](platform::ui::Dialog&, ScriptedDialogHost::Controls& controls) {
+        EXPECT_TRUE(cellShown(controls.Picture(Leader::kPortraitArea), 0));
+        controls.Step(Leader::kPortraitStepper, platform::ScrollCode::LineUp);
+        EXPECT_EQ(leader.m_portrait, 23);
+        EXPECT_TRUE(cellShown(controls.Picture(Leader::kPortraitArea), 23));
+        controls.Step(Leader::kPortraitStepper, platform::ScrollCode::LineDown);
+        EXPECT_EQ(leader.m_portrait, 0);
+        for (int i = 0; i < 13; ++i)
+            controls.Step(Leader::kPortraitStepper, platform::ScrollCode::LineDown);
+        EXPECT_EQ(leader.m_portrait, 13);
+        EXPECT_TRUE(cellShown(controls.Picture(Leader::kPortraitArea), 13));
+        // Other codes of the bar do nothing.
+        const int shows = controls.Find(Leader::kPortraitArea)->shows;
+        controls.Step(Leader::kPortraitStepper, platform::ScrollCode::PageDown);
+        EXPECT_EQ(leader.m_portrait, 13);
+        EXPECT_EQ(controls.Find(Leader::kPortraitArea)->shows, shows);
+        for (int i = 0; i < 11; ++i)
+            controls.Step(Leader::kPortraitStepper, platform::ScrollCode::LineDown);
+        EXPECT_EQ(leader.m_portrait, 0);
+        controls.Type(Leader::kNameEdit, "Karl Brandt");
+        controls.Click(platform::ui::kEndOk);
+        return 0;
+    });
+    EXPECT_EQ(leader.m_portrait, 0);
+}
+
+TEST_F(CampaignDialogsTest, EachAiLevelIsTakenFromItsButton)
+{
+    const std::pair<int, int> levels[]
+        = { { Leader::kEasy, 0 }, { Leader::kAverage, 1 }, { Leader::kHard, 2 }, { Leader::kImpossible, 3 } };
+    for (const auto& [button, level] : levels) {
+        LeaderDialog leader(shell->Campaign(), 10);
+        RunLeader(leader, [&, button = button](platform::ui::Dialog&, ScriptedDialogHost::Controls& controls) {
+            controls.Click(Leader::kImpossible);
+            controls.Click(button);
+            controls.Type(Leader::kNameEdit, "Hal Brenner");
+            controls.Click(platform::ui::kEndOk);
+            return 0;
+        });
+        EXPECT_EQ(leader.m_aiLevel, level) << button;
+    }
+}
+
+TEST_F(CampaignDialogsTest, ARefusedNameIsToldAndTheDialogStays)
+{
+    SaveSingleCampaign("Hal Brenner", 10, 1, "1st Battalion", 430115);
+    SaveLinkedCampaign("Orvette Run");
+    const struct {
+        const char* name;
+        std::string_view text;
+    } cases[] = {
+        { "", LeaderDialog::kNameInUseText },
+        { "hal brenner", LeaderDialog::kNameInUseText },
+        { "ORVETTE RUN", LeaderDialog::kNameInUseText },
+        { "-dash", LeaderDialog::kNameUnusableText },
+        { "a/b", LeaderDialog::kNameUnusableText },
+        { " Hal", LeaderDialog::kNameUnusableText },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        services.boxes.shown.clear();
+        services.boxes.Answer(platform::ui::kAnswerOk);
+        LeaderDialog leader(shell->Campaign(), 10);
+        const int end = RunLeader(leader, [&](platform::ui::Dialog& dialog, ScriptedDialogHost::Controls& controls) {
+            controls.Type(Leader::kNameEdit, c.name);
+            controls.Click(platform::ui::kEndOk);
+            EXPECT_TRUE(dialog.IsRunning());
+            // Esc does not end it either.
+            controls.Key(platform::kKeyEscape);
+            EXPECT_TRUE(dialog.IsRunning());
+            controls.Type(Leader::kNameEdit, "Jack Ruhl");
+            controls.Click(platform::ui::kEndOk);
+            return 0;
+        });
+        EXPECT_EQ(end, platform::ui::kEndOk);
+        EXPECT_EQ(leader.m_name, "Jack Ruhl");
+        ASSERT_EQ(services.boxes.shown.size(), 1u);
+        EXPECT_EQ(services.boxes.shown[0].text, c.text);
+        EXPECT_EQ(services.boxes.shown[0].caption, "");
+        EXPECT_TRUE(services.boxes.AllAnswered());
+    }
+}
+
+TEST_F(CampaignDialogsTest, TheOrganisationListAnswersTheSelectedRowOrNothingWhenClosed)
+{
+    LauncherCampaignDialogs dialogs(*shell);
+    const std::vector<FormationListRow> rows = { { "II Corps", "K1052001" }, { "V Corps", "K1052006" } };
+    services.dialogs.Script("Dialog139", [](platform::ui::Dialog&, ScriptedDialogHost::Controls& controls) {
+        EXPECT_EQ(controls.ListCount(OrganizationDialogWindow::kFormationList), 2);
+        EXPECT_EQ(controls.ListText(OrganizationDialogWindow::kFormationList, 1), "V Corps");
+        EXPECT_EQ(controls.GetListSelection(OrganizationDialogWindow::kFormationList), 0);
+        controls.Click(platform::ui::kEndOk);
+        return 0;
+    });
+    EXPECT_EQ(dialogs.ChooseFormationRow(rows, true), 0);
+    services.dialogs.Script("Dialog139", [](platform::ui::Dialog&, ScriptedDialogHost::Controls& controls) {
+        controls.SelectListItem(OrganizationDialogWindow::kFormationList, 1);
+        controls.Click(platform::ui::kEndOk);
+        return 0;
+    });
+    EXPECT_EQ(dialogs.ChooseFormationRow(rows, false), 1);
+    services.dialogs.Script("Dialog139", [](platform::ui::Dialog&, ScriptedDialogHost::Controls& controls) {
+        controls.CloseBox();
+        return 0;
+    });
+    EXPECT_EQ(dialogs.ChooseFormationRow(rows, true), -1);
+    EXPECT_TRUE(services.dialogs.failures.empty());
+
+    for (const int answer : { platform::ui::kAnswerOk, platform::ui::kAnswerCancel }) {
+        services.boxes.Answer(answer);
+        EXPECT_EQ(dialogs.AnswerNoLowerLevel(), answer == platform::ui::kAnswerOk);
+        EXPECT_EQ(services.boxes.shown.back().text, LauncherCampaignDialogs::kNoLowerLevelText);
+        EXPECT_EQ(services.boxes.shown.back().caption, "");
+        EXPECT_EQ(services.boxes.shown.back().type, platform::ui::kBoxOkCancel);
+    }
+}
