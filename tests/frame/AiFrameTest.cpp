@@ -92,6 +92,30 @@ TEST_F(AiFrameTest, ACloseRequestDuringTheComputersTurnStopsItAndRunsOnceAfter)
     EXPECT_TRUE(host->IsDestroyed());
 }
 
+TEST_F(AiFrameTest, NewBattleDuringTheComputersTurnStopsItAndAsksOnceAfter)
+{
+    StartDemo();
+    frame->Options().details = 0;
+    ComputerToMove();
+    frame->SetModified(true);
+    frame->Guard().Post([this] { host->Command(101); });
+    int asked = 0;
+    services.boxes.whileShown = [&] {
+        ++asked;
+        EXPECT_FALSE(frame->ComputerTurn().IsRunning()) << "never under the running computer";
+    };
+    services.boxes.Answer(platform::ui::kAnswerCancel);
+    {
+        platform::ui::HandlerScope command(frame->Guard());
+        EXPECT_EQ(frame->RunComputerTurn(), CComputerTurn::Outcome::Stopped);
+        EXPECT_EQ(asked, 0);
+    }
+    services.Pump();
+    services.boxes.whileShown = nullptr;
+    EXPECT_EQ(asked, 1) << "the save question, once, after the computer stopped";
+    EXPECT_TRUE(services.boxes.AllAnswered());
+}
+
 TEST_F(AiFrameTest, SideModesRefuseInACampaignAndComputerModesInAModemGame)
 {
     struct Case {
