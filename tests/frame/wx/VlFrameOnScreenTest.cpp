@@ -208,7 +208,8 @@ std::vector<std::pair<int, int>> TextRuns(Rect area, bool across)
 TEST_F(VlFrameOnScreenTest, DemoBattleFillsTheScreenWithBarsAndMap)
 {
     StartDemo();
-    EXPECT_EQ(dialogs.shown, (std::vector<std::string> { "ChooseDialog_AI", "CommandDialog" }));
+    // The A/I selection, the headquarters report, the phase box.
+    EXPECT_EQ(dialogs.shown, (std::vector<std::string> { "ChooseDialog_AI", "CommandDialog", "BlankDialog" }));
     EXPECT_TRUE(boxes.AllAnswered());
     EXPECT_EQ(host->GetTitle().ToStdString(), frame->Game().GetBattleTitle().str());
 
