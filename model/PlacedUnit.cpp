@@ -57,6 +57,10 @@ template <class In> In& ReadUnit(PlacedUnit& target, In& in, const UnitLookup& l
     // on it) keeps that, so a saved battle reads back as it was written.
     if (node && unit.m_rating > node->m_rating)
         unit.m_rating = node->m_rating;
+    // Play only lowers a rating a step at a time down to 0; a hostile file's
+    // far negative one would wrap there.
+    if (unit.m_rating < 0)
+        unit.m_rating = 0;
     target = unit;
     return in;
 }

@@ -121,6 +121,8 @@ TEST_F(PlacedUnitTest, RatingsAndLeadersFollowTheirNode)
         { "10401 103 1 1 1 100 7 0 0 3 3 3", 10401, 7 }, // at the node's rating
         { "10401 101 1 1 1 100 2 0 0 3 3 3", 10401, 2 }, // no type has the node's code: type kept
         { "10401 101 1 1 1 100 8 0 0 3 3 3", 10401, 6 }, // above the node's 6
+        { "10101 -1 1 1 6 100 -2147483648 0 0 3 3 3", 10101, 0 }, // hostile: never below 0
+        { "10401 103 1 1 1 100 -5 0 0 3 3 3", 10401, 0 },
     };
     for (const Case& c : cases) {
         PlacedUnit unit;
