@@ -142,8 +142,7 @@ bool CGame::ReadBattleFile(std::istream& in, bool keepVersion10)
         m_aiMode[side] = mode[side];
         m_aiFog[side] = fog[side] != 0 ? 1 : 0;
     }
-    if (m_aiMode[m_map.GetSide() == 1 ? 1 : 0] != kAiManual)
-        RebuildEnemyDistanceGrid();
+    RefreshEnemyDistances();
     return true;
 }
 
@@ -208,6 +207,12 @@ void CGame::BeginPhase(
         RebuildEnemyDistanceGrid();
         PrepareMoves();
     }
+}
+
+void CGame::RefreshEnemyDistances()
+{
+    if (m_aiMode[m_map.GetSide() == 1 ? 1 : 0] != kAiManual)
+        RebuildEnemyDistanceGrid();
 }
 
 String CGame::SaveBattleToFile(const std::filesystem::path& path) const

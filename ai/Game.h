@@ -101,6 +101,11 @@ public:
     // Defensive Fire Phase the enemy distances and its moves.
     void BeginPhase(String& text, HexList& hexes, std::vector<int>& offMapChanges, std::vector<int>& groups,
         std::vector<int>& released);
+    // The enemy distances made again from the units as they stand, when the
+    // computer plays the side to move: once what lands at a phase start has
+    // moved or removed units, and when a saved battle is read, so that a
+    // battle saved at a phase start and read back plays on alike.
+    void RefreshEnemyDistances();
     // Saves the battle so that the file is replaced whole or left as it was;
     // empty, or the error text.
     String SaveBattleToFile(const std::filesystem::path& path) const;
@@ -109,8 +114,8 @@ public:
 
     // The last block of a saved battle: the plan flags, then mode and fog
     // byte of side 1 and of side 0. Modes are stored as read (nothing is
-    // planned); with the side to move computer-run the enemy distances are
-    // rebuilt. The last value's line end stays in the stream.
+    // planned); the enemy distances are refreshed. The last value's line end
+    // stays in the stream.
     bool ReadBattleFile(std::istream& in, bool keepVersion10) override;
     bool WriteBattleFile(std::ostream& out) const override;
     // Both sides back to manual play. The fog bytes are the frame's choice

@@ -2,11 +2,23 @@
 
 #include "ai/Game.h"
 
+void CTurnLanding::LandPhaseStart()
+{
+    const int phase = m_game.m_map.GetPhase();
+    if (phase == 0 || phase == 2)
+        LandAirStrikes();
+    if (phase == 0)
+        LandPlottedFires();
+}
+
 void CTurnLanding::LandAirStrikes()
 {
     HexPos hex;
     while (m_game.NextArrivingAirStrike(hex))
         ResolveAirStrikeAtHex(hex);
+    // The phase's preparations read the units before anything landed; the
+    // computer moves from where they stand now.
+    m_game.RefreshEnemyDistances();
 }
 
 bool CTurnLanding::ResolveAirStrikeAtHex(HexPos hex)
@@ -50,6 +62,7 @@ void CTurnLanding::LandPlottedFires()
             *unit, { record.fromColumn, record.fromRow }, { record.targetColumn, record.targetRow }, record.smoke);
         node = m_game.m_pendingFire.Remove(node);
     }
+    m_game.RefreshEnemyDistances();
 }
 
 bool CTurnLanding::ExecutePlottedFire(PlacedUnit& unit, HexPos firer, HexPos target, bool smoke)

@@ -27,11 +27,17 @@ public:
     {
     }
 
-    // Every strike of the side to move that arrives, each landed in turn.
+    // What the phase just started brings, after its report: the arriving
+    // air strikes (Initial and Final Phases), then the plotted fire (Initial
+    // Phase).
+    void LandPhaseStart();
+    // Every strike of the side to move that arrives, each landed in turn;
+    // then the computer's enemy distances are made again from the units as
+    // the strikes left them.
     void LandAirStrikes();
     // One arrived strike sent to the hex; false when it was recalled.
     bool ResolveAirStrikeAtHex(HexPos hex);
-    // The pending missions, front to back.
+    // The pending missions, front to back; then the enemy distances again.
     void LandPlottedFires();
     // One mission of the side to move landing on the target (it may drift
     // first); false when its report was cancelled.

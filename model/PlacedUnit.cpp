@@ -53,10 +53,14 @@ template <class In> In& ReadUnit(PlacedUnit& target, In& in, const UnitLookup& l
     unit.m_secondFacing = NormalizedFacing(secondFacing, HexSide::None);
     // Carrying is rebuilt from the carried units; an assault never spans a save.
     unit.m_status &= ~kUnitNotWrittenBits;
-    if (node) {
-        if (unit.m_rating > node->m_rating || leader)
-            unit.m_rating = node->m_rating;
-    }
+    // No unit rates above its node; a leader lowered in play (an assault
+    // on it) keeps that, so a saved battle reads back as it was written.
+    if (node && unit.m_rating > node->m_rating)
+        unit.m_rating = node->m_rating;
+    // Play only lowers a rating a step at a time down to 0; a hostile file's
+    // far negative one would wrap there.
+    if (unit.m_rating < 0)
+        unit.m_rating = 0;
     target = unit;
     return in;
 }

@@ -73,7 +73,8 @@ struct PlacedUnit {
     // three counters. A type id that names no type, or a node id other than
     // -1 that names no node, fails the stream (every rule needs the type, and
     // a node that vanished must not be guessed at). A facing that is not one
-    // side becomes N, a second facing that is not one side becomes none.
+    // side becomes N, a second facing that is not one side becomes none. A
+    // rating above the node's is lowered to it, one below 0 raised to 0.
     std::istream& Read(std::istream& in, const PlatoonTypeList& types, OrgTree& tree, bool withCounters);
     std::istream& Read(std::istream& in, const UnitLookup& lookup, bool withCounters);
     TextScanner& Read(TextScanner& in, const UnitLookup& lookup, bool withCounters);

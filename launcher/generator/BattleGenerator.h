@@ -83,6 +83,12 @@ struct BattleGeneratorContext {
     WeaponReachList weaponReaches;
 };
 
+// The boat platoon type of the nation's river crossings; 0 for none.
+std::int32_t BoatTypeOf(std::int32_t nation);
+// The nation's air-support platoon types, 0 marking an empty slot.
+using AirSupportRow = std::array<std::int32_t, 10>;
+AirSupportRow AirSupportTypesOf(std::int32_t nation);
+
 // One generated battle's objective (the deployment places them).
 struct ObjectivePoint {
     ObjectivePoint() = default;
@@ -221,7 +227,12 @@ public:
     void PrepareBoats();
     void WriteObjectives(std::string& text) const;
     void WriteUnits(std::string& text, const UnitRecord* root);
+    // The nation's air strikes of its air-support table, one "19" line each;
+    // a type its platoon file lacks is skipped, and the log says how many
+    // were written.
     void WriteSupport(std::string& text, std::int32_t nation);
+    // Whether the platoon file of the type's nation holds it.
+    bool HasPlatoonType(std::int32_t type);
     void AddValueObjectives(std::int32_t count, std::int32_t offset);
     void PlaceVictoryObjectives(std::int32_t count, std::int32_t total);
     void AddExitObjective();

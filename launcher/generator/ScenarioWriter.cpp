@@ -13,6 +13,7 @@
 #include "launcher/campaign/CampaignNames.h"
 #include "launcher/campaign/CampaignParameters.h"
 #include "launcher/campaign/NationTables.h"
+#include "launcher/campaign/OrderOfBattle.h"
 #include "launcher/generator/BattleGenerator.h"
 #include "launcher/generator/Deployment.h"
 #include "model/DataFile.h"
@@ -24,7 +25,6 @@ namespace {
 constexpr std::array<std::int32_t, 23> kBoatTypes = { 51, 1073, 2037, 3027, 4027, 5016, 6011, 7021, 8029, 9096, 10037,
     11011, 12015, 13010, 14004, 15012, 16021, 17027, 18017, 19041, 20000, 21023, 22000 };
 
-using AirSupportRow = std::array<std::int32_t, 10>;
 // Air support types by nation; 0 marks an empty slot.
 constexpr std::array<AirSupportRow, 23> kAirSupportTypes = { {
     { 501, 502, 503, 504, 505, 506 },
@@ -52,12 +52,23 @@ constexpr std::array<AirSupportRow, 23> kAirSupportTypes = { {
     { 22501 },
 } };
 
+} // namespace
+
+std::int32_t BoatTypeOf(std::int32_t nation)
+{
+    return nation >= 0 && nation < static_cast<std::int32_t>(kBoatTypes.size())
+        ? kBoatTypes[static_cast<std::size_t>(nation)]
+        : 0;
+}
+
 AirSupportRow AirSupportTypesOf(std::int32_t nation)
 {
     if (nation < 0 || nation >= static_cast<std::int32_t>(kAirSupportTypes.size()))
         return {};
     return kAirSupportTypes[static_cast<std::size_t>(nation)];
 }
+
+namespace {
 
 bool HasAirSupport(std::int32_t nation)
 {
@@ -382,11 +393,13 @@ void BattleGenerator::WriteHeader(std::string& text)
 
 std::unique_ptr<UnitRecord> BattleGenerator::MakeBoats(std::int32_t nation, UnitRecord* attackerForce)
 {
-    const std::int32_t type = nation >= 0 && nation < static_cast<std::int32_t>(kBoatTypes.size())
-        ? kBoatTypes[static_cast<std::size_t>(nation)]
-        : 0;
+    const std::int32_t type = BoatTypeOf(nation);
     if (type == 0)
         return nullptr;
+    if (!HasPlatoonType(type)) {
+        Log("Boats = none, type " + std::to_string(type) + " not on file\n");
+        return nullptr;
+    }
     const std::int32_t count = CountPlatoonsAfterChosen(attackerForce, false);
     std::unique_ptr<UnitRecord> boats;
     char id[16];
@@ -449,9 +462,11 @@ void BattleGenerator::WriteUnitLine(std::string& text, const UnitRecord& unit)
     if (!onMap || !m_boats || m_boatLinesLeft <= 0 || GetNationSide(nation) != m_attacker || unit.m_id.size() < 4
         || unit.m_id[3] == '0')
         return;
-    const std::int32_t boatType = nation >= 0 && nation < static_cast<int>(kBoatTypes.size())
-        ? kBoatTypes[static_cast<std::size_t>(nation)]
-        : 0;
+    const std::int32_t boatType = BoatTypeOf(nation);
+    // The boats' nodes are all of the attacker's nation; a unit of another
+    // nation whose file lacks its own boat type crosses without one.
+    if (boatType != BoatTypeOf(AttackerNation()) && !HasPlatoonType(boatType))
+        return;
     text += "0 ";
     AppendNumbers(
         text, unit.m_x, unit.m_y, boatType, m_nextUnitNumber, unit.m_deployDirection, TurnTwoSteps(unit.m_facing), 6);
@@ -513,6 +528,8 @@ void BattleGenerator::WriteSupport(std::string& text, std::int32_t nation)
 {
     const AirSupportRow row = AirSupportTypesOf(nation);
     const std::int32_t strikes = m_airStrikes[static_cast<std::size_t>(GetNationSide(nation) == 0 ? 0 : 1)];
+    std::int32_t written = 0;
+    std::string missing;
     for (std::int32_t strike = 0; strike < strikes; ++strike) {
         std::size_t pick = 0;
         for (std::size_t k = 0; k < row.size(); ++k) {
@@ -524,10 +541,31 @@ void BattleGenerator::WriteSupport(std::string& text, std::int32_t nation)
         }
         if (row[pick] == 0)
             continue;
+        // The main program refuses a battle that names a type its files
+        // lack; the draws stay as they were, so nothing else changes.
+        if (!HasPlatoonType(row[pick])) {
+            missing += ' ' + std::to_string(row[pick]);
+            continue;
+        }
         text += "19 ";
         AppendNumbers(text, row[pick]);
         text += '\n';
+        ++written;
     }
+    if (strikes > 0)
+        Log("Air support of nation " + std::to_string(nation) + " = " + std::to_string(written) + " of "
+            + std::to_string(strikes) + (missing.empty() ? "" : ", not on file:" + missing) + "\n");
+}
+
+bool BattleGenerator::HasPlatoonType(std::int32_t type)
+{
+    if (type <= 0)
+        return false;
+    UnitRecord probe;
+    char id[16];
+    std::snprintf(id, sizeof id, "P%05d", static_cast<int>(type));
+    probe.m_id = id;
+    return RefreshPlatoonFromFile(*m_context.campaign, probe);
 }
 
 // ---- The files ----

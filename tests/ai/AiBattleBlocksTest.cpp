@@ -306,3 +306,48 @@ TEST(DemoBattleBlocksTest, DemoBattleWithBothSidesComputerRunSavesAlike)
     EXPECT_EQ(other.m_aiMode[0], kAiPlanningComputer);
     EXPECT_EQ(other.m_aiMode[1], kAiPlanningComputer);
 }
+
+// An assault lowers a leader's rating: a golden battle whose first leader is
+// rated one below its node is read and written as it is; one rated above
+// its node is read at the node's rating, as any unit.
+TEST(DemoBattleBlocksTest, ALeaderLoweredInPlayKeepsItsRatingThroughASave)
+{
+    ScopedCurrentDir inData(DemoDataFolder());
+    const std::string golden = ReadFixture("golden/demo-fog0-turn01.btl");
+    // The first unit line of a leader type (category digit 4): its rating
+    // field and where it stands.
+    std::istringstream lines(golden);
+    std::size_t at = 0;
+    std::size_t ratingAt = std::string::npos;
+    int rating = 0;
+    for (std::string line; ratingAt == std::string::npos && std::getline(lines, line); at += line.size() + 1) {
+        std::istringstream fields(line);
+        int tag = 0, x = 0, y = 0, facing = 0, second = 0, strength = 0, points = 0, node = 0;
+        std::uint32_t type = 0;
+        if (!(fields >> tag >> x >> y >> type >> node >> facing >> second >> strength >> points) || tag != 0
+            || type / 100 % 10 != 4)
+            continue;
+        ratingAt = at + static_cast<std::size_t>(fields.tellg()) + 1;
+        fields >> rating;
+    }
+    ASSERT_NE(ratingAt, std::string::npos) << "a leader on the map";
+    ASSERT_GE(rating, 2);
+    const std::string digits = std::to_string(rating);
+    ASSERT_EQ(golden.compare(ratingAt, digits.size(), digits), 0);
+
+    auto withRating = [&](int value) {
+        return golden.substr(0, ratingAt) + std::to_string(value) + golden.substr(ratingAt + digits.size());
+    };
+    auto readAndWritten = [](const std::string& text) {
+        CGame game;
+        std::istringstream in(text);
+        EXPECT_TRUE(game.ReadBattle(in, true)) << game.m_battleReadError.str();
+        std::ostringstream out;
+        EXPECT_TRUE(game.WriteBattle(out));
+        return out.str();
+    };
+    EXPECT_EQ(readAndWritten(golden), golden);
+    const std::string lowered = withRating(rating - 1);
+    EXPECT_EQ(readAndWritten(lowered), lowered) << "the lowered rating is kept";
+    EXPECT_EQ(readAndWritten(withRating(rating + 1)), golden) << "never above the node's";
+}

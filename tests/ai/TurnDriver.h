@@ -55,11 +55,7 @@ public:
         m_groups.clear();
         m_game.BeginPhase(text, hexes, offMap, m_groups, m_released);
         Show("HQ report", text.str());
-        const int phase = m_game.m_map.GetPhase();
-        if (phase == 0 || phase == 2)
-            m_landing.LandAirStrikes();
-        if (phase == 0)
-            m_landing.LandPlottedFires();
+        m_landing.LandPhaseStart();
     }
 
     // The landings' texts, headed by the event they follow.

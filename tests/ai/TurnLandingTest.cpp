@@ -303,4 +303,34 @@ TEST_F(TurnLandingTest, FireOnAHexItsSideNeitherKnowsNorSeesDrifts)
     }
 }
 
+// What landed may have moved or removed units: the computer playing the side
+// to move takes its enemy distances from the units as they stand after
+// either landing, as a battle saved there and read back does; a person's
+// side keeps the distances it had.
+TEST_F(TurnLandingTest, TheComputerMeasuresEnemyDistancesFromWhatTheLandingsLeft)
+{
+    for (const int mode : { kAiPlanningComputer, kAiManual })
+        for (const bool plotted : { false, true }) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << (plotted ? ", plotted fire" : ", air strikes"));
+            m_host = CLandingHost();
+            m_game.reset();
+            AiScenario scenario;
+            scenario.Unit(kTarget.column, kTarget.row, kDeGrenadier, 212);
+            LoadBattle(scenario);
+            Game().m_aiMode[0] = mode;
+            Game().RebuildEnemyDistanceGrid();
+            ASSERT_EQ(Game().GetEnemyDistance(kTarget.column, kTarget.row), 0);
+            // The grenadiers were lost to what landed.
+            Game().m_stacks.At(kTarget.column, kTarget.row).Free();
+
+            if (plotted)
+                m_landing->LandPlottedFires();
+            else
+                m_landing->LandAirStrikes();
+
+            EXPECT_EQ(Game().GetEnemyDistance(kTarget.column, kTarget.row),
+                mode == kAiManual ? 0 : Game().m_aiParameters[kAiHorizon]);
+        }
+}
+
 } // namespace

@@ -115,8 +115,14 @@ TEST_F(PlacedUnitTest, RatingsAndLeadersFollowTheirNode)
         { "10101 104 1 1 6 100 9 0 0 3 3 3", 10101, 6 }, // above the node's 6
         { "10101 104 1 1 6 100 2 0 0 3 3 3", 10101, 2 }, // below it: kept
         { "10101 -1 1 1 6 100 9 0 0 3 3 3", 10101, 9 }, // no node, no cap
-        { "10402 103 1 1 1 100 2 0 0 3 3 3", 10401, 7 }, // the node's code names the leader type
-        { "10401 101 1 1 1 100 2 0 0 3 3 3", 10401, 6 }, // no type has the node's code: kept
+        { "10402 103 1 1 1 100 9 0 0 3 3 3", 10401, 7 }, // the node's code names the leader type
+        // A leader lowered in play keeps its rating, whatever type it is read as.
+        { "10402 103 1 1 1 100 2 0 0 3 3 3", 10401, 2 },
+        { "10401 103 1 1 1 100 7 0 0 3 3 3", 10401, 7 }, // at the node's rating
+        { "10401 101 1 1 1 100 2 0 0 3 3 3", 10401, 2 }, // no type has the node's code: type kept
+        { "10401 101 1 1 1 100 8 0 0 3 3 3", 10401, 6 }, // above the node's 6
+        { "10101 -1 1 1 6 100 -2147483648 0 0 3 3 3", 10101, 0 }, // hostile: never below 0
+        { "10401 103 1 1 1 100 -5 0 0 3 3 3", 10401, 0 },
     };
     for (const Case& c : cases) {
         PlacedUnit unit;

@@ -3,6 +3,7 @@
 // the weather and parameter tables keep to their layout.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -11,6 +12,7 @@
 #include "CampaignTestSupport.h"
 #include "TestFiles.h"
 #include "launcher/campaign/CampaignParameters.h"
+#include "launcher/campaign/CampaignTables.h"
 #include "launcher/campaign/OrderOfBattle.h"
 #include "launcher/campaign/Weather.h"
 #include "model/GameWeapons.h"
@@ -124,6 +126,24 @@ TEST_F(CampaignDataTest, EveryCorpsLoadsWholeOverTheWholeCampaign)
     }
     EXPECT_TRUE(messages.empty()) << messages.front().text;
     EXPECT_GT(platoons, 500);
+}
+
+// A side a campaign of our data names has a force to fight with: nation 9
+// has platoons for other uses but no order of battle, so no campaign
+// description or linked campaign names it.
+TEST_F(CampaignDataTest, EveryNationACampaignNamesHasAnOrderOfBattle)
+{
+    std::vector<std::string> titles;
+    std::vector<CampaignSegment> segments;
+    ReadAllCampaignDescriptions(context, titles, segments);
+    ReadLinkedCampaignSegments(context, titles, segments);
+    ASSERT_GE(segments.size(), 2u) << "the campaign and the linked campaign";
+    for (const CampaignSegment& segment : segments)
+        for (const int nation : { segment.m_nation, segment.m_enemyNation }) {
+            char name[32];
+            std::snprintf(name, sizeof name, "Campaign%02d.OOB", nation);
+            EXPECT_TRUE(fs::exists(folder / name)) << segment.m_file << " names nation " << nation;
+        }
 }
 
 TEST_F(CampaignDataTest, TankCompaniesChangeInsideTheCampaign)

@@ -9,8 +9,10 @@
 
 #include "GeneratedBattleSupport.h"
 #include "tests/Golden.h"
+#include "model/Geometry.h"
 #include "model/HexMap.h"
 #include "model/OrgTree.h"
+#include "model/PlatoonType.h"
 
 namespace fs = std::filesystem;
 
@@ -69,6 +71,60 @@ TEST(GeneratedBattleTest, ManyBattlesOfEveryKindReadBack)
         if (HasFatalFailure())
             return;
         ++battles;
+    }
+}
+
+// Every nation our data has platoons for: the boat and air-support types of
+// its tables are in its platoon file, and a battle on its side with air
+// strikes (a river crossing it attacks, with boats where it has a force)
+// reads back. Nation 9 has platoons but no order of battle: its side is
+// empty, its strikes are not.
+TEST(GeneratedBattleTest, EveryNationWithPlatoonsGetsItsAirStrikesAndBoatsInABattleTheGameReads)
+{
+    GeneratedBattleFolder battle;
+    PlatoonTypeList types;
+    ASSERT_EQ(types.LoadAll(battle.folder.Path()).str(), "");
+    std::vector<int> nations;
+    for (int nation = 0; nation <= 28; ++nation)
+        if (fs::exists(battle.folder.Path(FormatPlatoonFileName(PlatoonTypeList::kFilePattern, nation))))
+            nations.push_back(nation);
+    EXPECT_EQ(nations, (std::vector<int> { 1, 9, 10 }));
+    for (const int nation : nations) {
+        SCOPED_TRACE(testing::Message() << "nation " << nation);
+        std::vector<std::int32_t> support;
+        for (const std::int32_t type : AirSupportTypesOf(nation))
+            if (type != 0)
+                support.push_back(type);
+        for (const std::int32_t type : support)
+            EXPECT_NE(types.FindById(static_cast<std::uint32_t>(type)), nullptr) << "air support " << type;
+        EXPECT_NE(types.FindById(static_cast<std::uint32_t>(BoatTypeOf(nation))), nullptr) << "boats";
+
+        GeneratedBattleSpec spec;
+        spec.nation = nation;
+        spec.enemyNation = nation == 1 ? 10 : 1;
+        spec.missionType = 6;
+        spec.attacker = DefaultSideOfNation(nation);
+        spec.formationId = "C1012001";
+        spec.visibility = 25;
+        const std::string strikes = "Air support of nation " + std::to_string(nation) + " = ";
+        std::string log;
+        for (spec.seed = 1; spec.seed < 20 && log.find(strikes) == std::string::npos; ++spec.seed) {
+            ASSERT_TRUE(battle.Generate(spec));
+            log = battle.Text("campaign.log");
+        }
+        ASSERT_NE(log.find(strikes), std::string::npos) << "a seed that gives the nation air strikes";
+        EXPECT_EQ(log.find("not on file"), std::string::npos) << log;
+        const std::string scenario = battle.Text("Generated.scn");
+        int lines = 0;
+        for (const std::int32_t type : support)
+            for (std::size_t at = scenario.find("\n19 " + std::to_string(type) + "\n"); at != std::string::npos;
+                 at = scenario.find("\n19 " + std::to_string(type) + "\n", at + 1))
+                ++lines;
+        EXPECT_GT(lines, 0) << "the nation's air strikes";
+        if (nation != 9) {
+            EXPECT_NE(battle.Text("Generated.ORG").find("Boats"), std::string::npos) << "the crossing's boats";
+        }
+        ExpectRoundTrip(battle.folder.Path(), "Generated.scn");
     }
 }
 

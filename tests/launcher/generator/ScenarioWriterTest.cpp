@@ -8,6 +8,7 @@
 
 #include "BattleGeneratorSupport.h"
 #include "DeploymentSupport.h"
+#include "model/DataFile.h"
 
 namespace {
 
@@ -32,6 +33,13 @@ protected:
     static void WriteFile(const std::filesystem::path& path, const std::string& text)
     {
         std::ofstream(path, std::ios::binary) << text;
+    }
+    // The demo's platoon files of both nations, which hold every boat and
+    // air-support type of their tables.
+    void CopyDemoPlatoonFiles()
+    {
+        for (const char* name : { "platoon01.obx", "platoon10.obx" })
+            std::filesystem::copy_file(DemoDataFolder() / name, folder.test.folder.Path(name));
     }
     void Rolls(const std::vector<std::pair<int, int>>& rolls)
     {
@@ -207,6 +215,7 @@ TEST_F(ScenarioWriterTest, UnitBoatGroupAndObjectiveLines)
     AttachChildUnit(MakeTruck(), *noTow)->m_number = 15;
     AttachChildUnit(MakeGun(), *noTow)->m_number = 16;
 
+    CopyDemoPlatoonFiles();
     auto generator = folder.Make(force.get(), nullptr, 0, 6, 1);
     folder.context.map.m_mapWidth = 10;
     folder.context.map.m_mapHeight = 10;
@@ -266,6 +275,7 @@ TEST_F(ScenarioWriterTest, UnitBoatGroupAndObjectiveLines)
 
 TEST_F(ScenarioWriterTest, SupportLinesFavourTheFirstTypes)
 {
+    CopyDemoPlatoonFiles();
     auto generator = folder.Make(nullptr, nullptr);
     generator->m_airStrikes = { 3, 0 };
     Rolls({ { 100, 100 }, { 100, 100 }, { 100, 100 }, { 100, 100 }, { 100, 100 }, { 10, 100 }, { 10, 100 }, { 10, 100 },
@@ -275,6 +285,39 @@ TEST_F(ScenarioWriterTest, SupportLinesFavourTheFirstTypes)
     generator->WriteSupport(text, 1);
     EXPECT_TRUE(folder.TookExactlyTheScript());
     EXPECT_EQ(text, "19 10501\n19 10505\n19 10503\n");
+}
+
+// The main program reads no battle that names a type its platoon files lack.
+TEST_F(ScenarioWriterTest, SupportTypesNotOnFileAreSkippedAndLogged)
+{
+    // Nation 10's file holds two of its five flights; nation 1 has no file.
+    std::string platoons;
+    std::ifstream demo(DemoDataFolder() / "platoon10.obx", std::ios::binary);
+    for (std::string line; ReadScrambledLine(demo, line);)
+        if (line.rfind("P10501 ", 0) == 0 || line.rfind("P10503 ", 0) == 0)
+            platoons += line + "\n";
+    WriteFile(folder.test.folder.Path("platoon10.obx"), ScrambleText(platoons));
+    auto generator = folder.Make(nullptr, nullptr);
+    generator->m_airStrikes = { 3, 1 };
+    Rolls({ { 100, 100 }, { 100, 100 }, { 100, 100 }, { 100, 100 }, { 100, 100 }, { 10, 100 }, { 10, 100 }, { 10, 100 },
+        { 10, 100 }, { 10, 100 }, { 100, 100 }, { 50, 100 }, { 33, 100 }, { 26, 100 }, { 21, 100 }, { 1, 100 },
+        { 100, 100 }, { 100, 100 }, { 100, 100 }, { 100, 100 }, { 100, 100 }, { 100, 100 }, { 100, 100 } });
+    std::string text;
+    generator->WriteSupport(text, 10);
+    generator->WriteSupport(text, 1);
+    // The draws are those of a battle with every type on file.
+    EXPECT_TRUE(folder.TookExactlyTheScript());
+    EXPECT_EQ(text, "19 10501\n19 10503\n");
+    generator.reset();
+    const std::string log = folder.Log();
+    EXPECT_NE(log.find("Air support of nation 10 = 2 of 3, not on file: 10505\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("Air support of nation 1 = 0 of 1, not on file: 1501\n"), std::string::npos) << log;
+
+    // Without its boat type on file, a river crossing has no boats.
+    auto force = MakeUnit("B1012001");
+    AttachChildUnit(MakeUnit("C1002001"), *force)->m_role = 1;
+    AttachChildUnit(MakeRifles(), *force);
+    EXPECT_EQ(folder.Make(force.get(), nullptr, 0, 6)->MakeBoats(10, force.get()), nullptr);
 }
 
 TEST_F(ScenarioWriterTest, OrganisationFile)
@@ -311,6 +354,7 @@ TEST_F(ScenarioWriterTest, BoatsComeOnePerPlatoonAfterTheFirstChosenNode)
     UnitRecord* after = AttachChildUnit(MakeUnit("C1002003"), *force);
     AttachChildUnit(MakeRifles(), *after)->m_role = 0;
     AttachChildUnit(MakeRifles(), *after)->m_role = 0;
+    CopyDemoPlatoonFiles();
     auto generator = folder.Make(force.get(), nullptr, 0, 6);
     folder.context.campaign->g_unitCounter = 50;
     auto boats = generator->MakeBoats(10, force.get());

@@ -178,6 +178,7 @@ const std::map<std::uint32_t, UnitKind>& DemoKinds()
             { 9200, UnitKind::Rifle },
             { 9000, UnitKind::Tank },
             { 9700, UnitKind::TrackedCarrier },
+            { 9096, UnitKind::Boat },
             { 10401, UnitKind::Leader },
             { 10400, UnitKind::Leader },
             { 10200, UnitKind::Rifle },
@@ -199,8 +200,8 @@ const std::map<std::uint32_t, UnitKind>& DemoKinds()
         // The higher commanders, and the aircraft flights.
         for (std::uint32_t id : { 1402, 1403, 1404, 1405, 1406, 10402, 10403, 10404, 10405, 10406 })
             m.emplace(id, UnitKind::Leader);
-        for (std::uint32_t id :
-            { 1500, 1501, 1502, 1503, 1504, 1505, 1506, 1507, 1508, 10500, 10501, 10502, 10503, 10504, 10505 })
+        for (std::uint32_t id : { 1500, 1501, 1502, 1503, 1504, 1505, 1506, 1507, 1508, 9501, 9502, 9503, 9504, 9505,
+                 9506, 9507, 9508, 10500, 10501, 10502, 10503, 10504, 10505 })
             m.emplace(id, UnitKind::Aircraft);
         return m;
     }();
