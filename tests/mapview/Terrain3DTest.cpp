@@ -580,56 +580,120 @@ struct WaterwayCase {
     std::function<void(Painter3DTest&)> setUp;
     const char* file;
     int piece;
+    // The probe from the piece's centre (full size): off the pieces drawn
+    // after it and the hexes painted later.
+    int dx = 0;
+    int dy = 0;
 };
+
+// The cases of hex (1, 1), level 0: P is the diagonal neighbour of a join
+// ((0, 0) for NW, (2, 0) for NE), Q the N neighbour (1, 0).
+using Setup = std::function<void(Painter3DTest&)>;
+Setup Rivers(std::initializer_list<HexSide> sides)
+{
+    std::vector<HexSide> list(sides);
+    return [list](Painter3DTest& t) {
+        for (HexSide side : list)
+            t.FeatureAt(1, 1, kLayerRiver, side);
+    };
+}
+Setup And(Setup a, Setup b)
+{
+    return [a, b](Painter3DTest& t) {
+        a(t);
+        b(t);
+    };
+}
+Setup RiverAt(int column, int row, HexSide side)
+{
+    return [=](Painter3DTest& t) { t.FeatureAt(column, row, kLayerRiver, side); };
+}
+Setup Level(int column, int row, int level)
+{
+    return [=](Painter3DTest& t) { t.LevelAt(column, row, level); };
+}
+Setup Water(int column, int row)
+{
+    return [=](Painter3DTest& t) { t.TerrainAt(column, row, kTerrainWater); };
+}
 
 TEST_P(Painter3DTest, WaterwayPiecesBySideAndNeighbours)
 {
-    const auto river = [](HexSide side) { return [side](Painter3DTest& t) { t.FeatureAt(1, 1, kLayerRiver, side); }; };
+    const HexSide N = HexSide::North;
+    const HexSide NE = HexSide::NorthEast;
+    const HexSide NW = HexSide::NorthWest;
     const WaterwayCase cases[] = {
-        { "n_toward_plain_nw", river(HexSide::North), "Rivers3d.bmp", 13 },
-        { "n_toward_plain_ne", river(HexSide::North), "Rivers3d.bmp", 0 },
+        { "n_toward_plain_nw", Rivers({ N }), "Rivers3d.bmp", 13, -20 },
+        { "n_toward_plain_ne", Rivers({ N }), "Rivers3d.bmp", 0, 20 },
         { "n_nw_continues",
             [](Painter3DTest& t) {
                 t.FeatureAt(1, 1, kLayerRiver, HexSide::North);
                 t.FeatureAt(0, 0, kLayerStream, HexSide::SouthEast);
             },
-            "Rivers3d.bmp", 18 },
-        { "nw_then_n_with_nw", river(HexSide::NorthWest), "Rivers3d.bmp", 14 },
+            "Rivers3d.bmp", 18, -20 },
+        { "nw_then_n_with_nw", Rivers({ NW }), "Rivers3d.bmp", 14 },
         { "sw_below_higher",
             [](Painter3DTest& t) {
                 t.FeatureAt(1, 1, kLayerRiver, HexSide::SouthWest);
                 t.LevelAt(0, 1, 1);
             },
-            "Rivers3d.bmp", 20 },
+            "Rivers3d.bmp", 20, 29 },
         { "sw_into_water",
             [](Painter3DTest& t) {
                 t.FeatureAt(1, 1, kLayerRiver, HexSide::SouthWest);
                 t.LevelAt(0, 1, 1);
                 t.TerrainAt(1, 2, kTerrainWater);
             },
-            "Rivers3d.bmp", 25 },
-        { "stream", [](Painter3DTest& t) { t.FeatureAt(1, 1, kLayerStream, HexSide::North); }, "Streams3d.bmp", 13 },
-        { "gully", [](Painter3DTest& t) { t.FeatureAt(1, 1, kLayerGully, HexSide::North); }, "Gullies3d.bmp", 13 },
+            "Rivers3d.bmp", 25, 29 },
+        { "stream", [](Painter3DTest& t) { t.FeatureAt(1, 1, kLayerStream, HexSide::North); }, "Streams3d.bmp", 13,
+            -20 },
+        { "gully", [](Painter3DTest& t) { t.FeatureAt(1, 1, kLayerGully, HexSide::North); }, "Gullies3d.bmp", 13, -20 },
         { "frozen_river",
             [](Painter3DTest& t) {
                 t.FeatureAt(1, 1, kLayerRiver, HexSide::North);
                 t.Conditions().water = 1;
             },
-            "Gullies3d.bmp", 13 },
+            "Gullies3d.bmp", 13, -20 },
+        // The N side joined with the NW one: plain, P holding NE, P higher.
+        { "joined_nw", Rivers({ N, NW }), "Rivers3d.bmp", 16 },
+        { "joined_nw_p_holds", And(Rivers({ N, NW }), RiverAt(0, 0, NE)), "Rivers3d.bmp", 19 },
+        { "joined_nw_p_higher", And(And(Rivers({ N, NW }), RiverAt(0, 0, NE)), Level(0, 0, 1)), "Rivers3d.bmp", 23 },
+        // The NW side alone.
+        { "nw_p_holds", And(Rivers({ NW }), RiverAt(0, 0, NE)), "Rivers3d.bmp", 17 },
+        { "nw_p_higher_q_plain", And(Rivers({ NW }), Level(0, 0, 1)), "Rivers3d.bmp", 14 },
+        { "nw_p_higher_q_water", And(And(Rivers({ NW }), Level(0, 0, 1)), Water(1, 0)), "Rivers3d.bmp", 22 },
+        { "nw_p_higher_holds_q_as_high",
+            And(And(And(Rivers({ NW }), Level(0, 0, 1)), RiverAt(0, 0, NE)), Level(1, 0, 1)), "Rivers3d.bmp", 17 },
+        // The N side alone toward a higher P.
+        { "n_p_higher_holds_q_as_high", And(And(And(Rivers({ N }), Level(0, 0, 1)), RiverAt(0, 0, NE)), Level(1, 0, 1)),
+            "Rivers3d.bmp", 18, -20 },
+        { "n_p_higher_q_plain", And(Rivers({ N }), Level(0, 0, 1)), "Rivers3d.bmp", 13, -20 },
+        { "n_p_higher_q_water", And(And(Rivers({ N }), Level(0, 0, 1)), Water(1, 0)), "Rivers3d.bmp", 21, -20 },
+        // The N side joined with the NE one, and the NE side alone.
+        { "joined_ne", Rivers({ N, NE }), "Rivers3d.bmp", 3 },
+        { "joined_ne_p_holds", And(Rivers({ N, NE }), RiverAt(2, 0, NW)), "Rivers3d.bmp", 6 },
+        { "joined_ne_p_higher", And(And(Rivers({ N, NE }), RiverAt(2, 0, NW)), Level(2, 0, 1)), "Rivers3d.bmp", 10 },
+        { "ne_p_plain", Rivers({ NE }), "Rivers3d.bmp", 1, 0, -7 },
+        { "ne_p_holds", And(Rivers({ NE }), RiverAt(2, 0, NW)), "Rivers3d.bmp", 4, 0, -10 },
+        { "ne_p_higher_q_water", And(And(Rivers({ NE }), Level(2, 0, 1)), Water(1, 0)), "Rivers3d.bmp", 9, 0, -7 },
+        // The lower ends of the NW and NE sides: short where the hex below
+        // does not carry the feature on.
+        { "nw_end", Rivers({ NW }), "Rivers3d.bmp", 2, 0, 17 },
+        { "nw_on_below", And(Rivers({ NW }), RiverAt(0, 1, N)), "Rivers3d.bmp", 11, -30, -12 },
+        { "ne_end", Rivers({ NE }), "Rivers3d.bmp", 15, 0, -10 },
+        { "ne_on_below", And(Rivers({ NE }), RiverAt(2, 1, N)), "Rivers3d.bmp", 24, 0, -11 },
     };
     for (const WaterwayCase& c : cases) {
         MakeMap(kSize, kSize);
         m_game.m_terrain.water = 0;
         c.setUp(*this);
         Render();
-        // The piece's centre, moved off the neighbouring piece of the other
-        // join, or off the face of the higher hex it runs up to.
         int x = 0;
         int y = 0;
         m_view->GetWaterwayPieceOffset(x, y, c.piece);
-        const int away = c.piece == 0 ? S(20) : c.piece == 13 ? -S(20) : c.piece == 20 || c.piece == 25 ? S(29) : 0;
         const Point centre = m_view->Geometry().GetHexCentre(1, 1);
-        EXPECT_EQ(CellAt({ centre.x + x + away, centre.y + y }), (ProbedCell { c.file, c.piece % 3, c.piece / 3 }))
+        EXPECT_EQ(CellAt({ centre.x + x + S(c.dx), centre.y + y + S(c.dy) }),
+            (ProbedCell { c.file, c.piece % 3, c.piece / 3 }))
             << c.name;
     }
 }
