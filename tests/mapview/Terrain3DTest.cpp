@@ -160,10 +160,11 @@ constexpr int kPieceGrid = 10;
 class Painter3DTest : public MapViewTest, public ::testing::WithParamInterface<ViewCase> {
 public: // the cases' set-ups call the helpers
     static constexpr int kSize = 4;
+    int m_rows = kSize; // 3 in the fixture of an odd number of rows
 
     void SetUp() override
     {
-        MakeMap(kSize, kSize);
+        MakeMap(kSize, m_rows);
         m_makeView = [this](CGame* game) {
             auto view = std::make_unique<CProbeView>(game);
             m_probe = view.get();
@@ -221,7 +222,7 @@ public: // the cases' set-ups call the helpers
     bool Rotated() const { return GetParam().rotated; }
     HexPos M(int column, int row) const
     {
-        return Rotated() ? HexPos { kSize - 1 - column, kSize - 1 - row } : HexPos { column, row };
+        return Rotated() ? HexPos { kSize - 1 - column, m_rows - 1 - row } : HexPos { column, row };
     }
     HexSide R(HexSide side) const { return Rotated() ? side.Opposite() : side; }
     void TerrainAt(int column, int row, int terrain)
@@ -232,7 +233,7 @@ public: // the cases' set-ups call the helpers
     void AllTerrain(int terrain)
     {
         for (int x = 0; x < kSize; ++x)
-            for (int y = 0; y < kSize; ++y)
+            for (int y = 0; y < m_rows; ++y)
                 SetTerrain(x, y, terrain);
     }
     void LevelAt(int column, int row, int level)
@@ -250,7 +251,7 @@ public: // the cases' set-ups call the helpers
     {
         FeatureAt(column, row, layer, side);
         HexPos n;
-        if (NeighbourHex(side, column, row, n, kSize, kSize))
+        if (NeighbourHex(side, column, row, n, kSize, m_rows))
             FeatureAt(n.column, n.row, layer, side.Opposite());
     }
     void FlagsAt(int column, int row, int flags)
@@ -822,7 +823,59 @@ TEST_P(Painter3DTest, ARepaintOfOneHexOrAStripEqualsAFullRepaint)
     m_view->PaintMapRect({ visible.left, visible.top, visible.right, mid });
     m_view->PaintMapRect({ visible.left, mid, visible.right, visible.bottom });
     EXPECT_TRUE(SameClient(full)) << "two strips";
+    // A scroll by a line each way moves the picture and paints the strips
+    // it uncovers: the same as a full repaint there.
+    const Point origin = m_view->ScrollOrigin();
+    m_view->ScrollLineRight();
+    m_view->ScrollLineDown();
+    if (GetParam().mode == 0) {
+        EXPECT_NE(m_view->ScrollOrigin().x, origin.x);
+        EXPECT_NE(m_view->ScrollOrigin().y, origin.y);
+    }
+    const Surface scrolled = m_view->BackBuffer();
+    m_view->BackBuffer().Fill(0x123456);
+    m_view->Redraw();
+    EXPECT_TRUE(SameClient(scrolled)) << "scrolled strips";
 }
+
+// A map of three rows: turned, its rows swap about the middle one and its
+// last row is row 2.
+class Painter3DThreeRowsTest : public Painter3DTest {
+protected:
+    void SetUp() override
+    {
+        m_rows = 3;
+        Painter3DTest::SetUp();
+    }
+};
+
+TEST_P(Painter3DThreeRowsTest, OrderAndTheLastRowsOwnFrontSides)
+{
+    TerrainAt(1, 1, kTerrainRough);
+    TerrainAt(2, 1, kTerrainBeach);
+    TerrainAt(1, 2, kTerrainScrub);
+    SideFeature(1, 0, kLayerStoneWall, HexSide::South); // drawn by (1, 1) as its N side
+    FeatureAt(2, 2, kLayerHighWall, HexSide::South); // the last row: its own
+    FeatureAt(2, 2, kLayerHedge, HexSide::SouthWest); // nothing in front of it either
+    SideFeature(1, 2, kLayerHedge, HexSide::SouthEast); // drawn by (2, 2) as its NW side
+    Render();
+    EXPECT_EQ(At3D(1, 1, 60, 30), (ProbedCell { "Brown3d.bmp", Variant(2, 1, 6, false), 8 }));
+    EXPECT_EQ(At3D(1, 1, -30, 75), (ProbedCell { "Brown3d.bmp", Variant(1, 2, 6, false), 10 }));
+    EXPECT_EQ(At3D(1, 1, -20, -10), (ProbedCell { "Brown3d.bmp", Variant(1, 1, 6, false), 6 }));
+    EXPECT_EQ(At3D(1, 1, 0, -43), (ProbedCell { "Blocked3d.bmp", 1, 3 }));
+    EXPECT_EQ(At3D(2, 2, 0, 43), (ProbedCell { "Blocked3d.bmp", 1, 4 }));
+    EXPECT_EQ(At3D(2, 2, -75, 11), (ProbedCell { "Blocked3d.bmp", 2, 2 }));
+    EXPECT_EQ(At3D(2, 2, -75, -32), (ProbedCell { "Blocked3d.bmp", 0, 2 }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, Painter3DThreeRowsTest,
+    ::testing::Values(ViewCase { 0, false }, ViewCase { 3, false }, ViewCase { 4, false }, ViewCase { 0, true },
+        ViewCase { 3, true }, ViewCase { 4, true }),
+    [](const auto& info) {
+        std::ostringstream out;
+        out << info.param;
+        return out.str();
+    });
 
 INSTANTIATE_TEST_SUITE_P(Views, Painter3DTest,
     ::testing::Values(ViewCase { 0, false }, ViewCase { 3, false }, ViewCase { 4, false }, ViewCase { 0, true },
