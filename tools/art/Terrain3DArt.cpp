@@ -364,8 +364,9 @@ namespace {
         for (int p = 0; p < RoadSheet::kPositions; ++p) {
             const unsigned sides = RoadSheet::SetAtPosition(p).Value();
             const Point c { (p % 6) * 164 + 82, (p / 6) * 86 + 43 };
-            // A road ends at the side's midpoint, on the cell's edge: its
-            // end must not reach into the next cell.
+            // A road runs on past the side's midpoint, so its end shows no
+            // cap where it meets the neighbour's, and stops at the cell's
+            // edge, so it does not reach into the next cell.
             const Region cell = Region::FromRect({ c.x - 82, c.y - 43, c.x + 82, c.y + 43 });
             canvas.SetClip(&cell);
             for (int pass = 0; pass < 2; ++pass)
@@ -373,7 +374,7 @@ namespace {
                     if (!((sides >> d) & 1u))
                         continue;
                     const Point m = kSideMid[static_cast<std::size_t>(d)];
-                    const Point end { c.x + m.x, c.y + m.y };
+                    const Point end { c.x + m.x * 9 / 8, c.y + m.y * 9 / 8 };
                     switch (kind) {
                     case 0: {
                         const Pixel edge = soil == 3 ? Rgb(200, 200, 204) : Rgb(80, 80, 80);

@@ -301,7 +301,7 @@ namespace {
     }
 
     // The pieces overlap in the sheet: a pixel is drawn only where every
-    // piece reaching it wants the same. What a piece draws beyond the hex's
+    // piece reaching it wants it drawn, in the first one's colour. What a piece draws beyond the hex's
     // front sides does not matter to it: the hexes in front are painted
     // later and cover it.
     void DrawEdges3D(Surface& s, int kind)
@@ -319,9 +319,11 @@ namespace {
                     if (q.y > 0 && !OnHexTop(q))
                         continue;
                     const std::optional<Pixel> v = EdgeAt(kind, p.sides, q);
+                    // Opaque in both is agreement enough: the textures of
+                    // two places of one band differ only in their grain.
                     if (!any)
                         value = v;
-                    else if (v != value)
+                    else if (v.has_value() != value.has_value())
                         agree = false;
                     any = true;
                 }
