@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "model/Geometry.h"
 #include "platform/gfx/Png.h"
@@ -33,6 +34,29 @@ std::string FileAt(const HeadlessMap& map, const ArtLayout& layout, platform::Po
     return d.sheet >= 1 ? layout.entries[static_cast<std::size_t>(d.sheet - 1)].file : std::string();
 }
 
+// The layout table, whose places name the diagnostic colours' sheets.
+std::optional<ArtLayout> ReadLayout(std::string& error)
+{
+    std::ifstream in(VL_ART_LAYOUT, std::ios::binary);
+    return ParseArtLayout({ std::istreambuf_iterator<char>(in), {} }, error);
+}
+
+// The demo art in a mode, centred on the map's middle, kept for reviewers.
+void KeepDemoRender(int mode)
+{
+    std::string error;
+    HeadlessMap demo(VL_DATA_DIR, VL_DATA_DIR, { 1024, 768 });
+    ASSERT_TRUE(demo.ReadBattle(fs::path(VL_DATA_DIR) / "demo.scn", error)) << error;
+    const HexMap& hexes = demo.Game().m_map;
+    demo.Show(mode, false, { hexes.GetWidth() / 2, hexes.GetHeight() / 2 });
+    fs::create_directories(VL_RENDER_DIR);
+    const fs::path png = fs::path(VL_RENDER_DIR) / ("demo-mode" + std::to_string(mode) + ".png");
+    ASSERT_TRUE(platform::gfx::WritePngFile(png, demo.Screen()));
+    platform::gfx::Surface back;
+    ASSERT_TRUE(platform::gfx::ReadPngFile(png, back));
+    EXPECT_EQ(back.GetPixel(512, 384), demo.Screen().GetPixel(512, 384));
+}
+
 class DemoRenderTest : public ::testing::TestWithParam<int> { };
 
 TEST_P(DemoRenderTest, RiverRoadsAndUnitsShowWhereTheBattleHasThem)
@@ -40,8 +64,7 @@ TEST_P(DemoRenderTest, RiverRoadsAndUnitsShowWhereTheBattleHasThem)
     const int mode = GetParam();
     const std::string suffix = mode == 2 ? "1d.bmp" : "2d.bmp";
     std::string error;
-    std::ifstream in(VL_ART_LAYOUT, std::ios::binary);
-    const auto layout = ParseArtLayout({ std::istreambuf_iterator<char>(in), {} }, error);
+    const auto layout = ReadLayout(error);
     ASSERT_TRUE(layout) << error;
 
     // A client that shows the whole map.
@@ -83,16 +106,7 @@ TEST_P(DemoRenderTest, RiverRoadsAndUnitsShowWhereTheBattleHasThem)
     const std::string icons = FileAt(map, *layout, g.GetHexCentre(unit.column, unit.row));
     EXPECT_NE(icons.find("cons"), std::string::npos) << icons;
 
-    // The demo art, kept for reviewers.
-    HeadlessMap demo(VL_DATA_DIR, VL_DATA_DIR, { 1024, 768 });
-    ASSERT_TRUE(demo.ReadBattle(fs::path(VL_DATA_DIR) / "demo.scn", error)) << error;
-    demo.Show(mode, false, { hexes.GetWidth() / 2, hexes.GetHeight() / 2 });
-    fs::create_directories(VL_RENDER_DIR);
-    const fs::path png = fs::path(VL_RENDER_DIR) / ("demo-mode" + std::to_string(mode) + ".png");
-    ASSERT_TRUE(platform::gfx::WritePngFile(png, demo.Screen()));
-    platform::gfx::Surface back;
-    ASSERT_TRUE(platform::gfx::ReadPngFile(png, back));
-    EXPECT_EQ(back.GetPixel(512, 384), demo.Screen().GetPixel(512, 384));
+    KeepDemoRender(mode);
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, DemoRenderTest, ::testing::Values(1, 2));
@@ -104,8 +118,7 @@ TEST_P(DemoRender3DTest, RiverRoadsWoodsAndTownShowWhereTheBattleHasThem)
     const int mode = GetParam();
     const std::string suffix = mode == 0 ? "3d.bmp" : mode == 3 ? "4d.bmp" : "5d.bmp";
     std::string error;
-    std::ifstream in(VL_ART_LAYOUT, std::ios::binary);
-    const auto layout = ParseArtLayout({ std::istreambuf_iterator<char>(in), {} }, error);
+    const auto layout = ReadLayout(error);
     ASSERT_TRUE(layout) << error;
 
     HeadlessMap map(VL_DATA_DIR, VL_DIAGNOSTIC_ART_DIR, { 1024, 768 });
@@ -160,13 +173,7 @@ TEST_P(DemoRender3DTest, RiverRoadsWoodsAndTownShowWhereTheBattleHasThem)
         EXPECT_NE(file.find(p.file), std::string::npos) << file << " at " << p.hex.column << ", " << p.hex.row;
     }
 
-    // The demo art, kept for reviewers.
-    HeadlessMap demo(VL_DATA_DIR, VL_DATA_DIR, { 1024, 768 });
-    ASSERT_TRUE(demo.ReadBattle(fs::path(VL_DATA_DIR) / "demo.scn", error)) << error;
-    demo.Show(mode, false, { hexes.GetWidth() / 2, hexes.GetHeight() / 2 });
-    fs::create_directories(VL_RENDER_DIR);
-    const fs::path png = fs::path(VL_RENDER_DIR) / ("demo-mode" + std::to_string(mode) + ".png");
-    ASSERT_TRUE(platform::gfx::WritePngFile(png, demo.Screen()));
+    KeepDemoRender(mode);
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, DemoRender3DTest, ::testing::Values(0, 3, 4));

@@ -868,22 +868,17 @@ TEST_P(Painter3DThreeRowsTest, OrderAndTheLastRowsOwnFrontSides)
     EXPECT_EQ(At3D(2, 2, -75, -32), (ProbedCell { "Blocked3d.bmp", 0, 2 }));
 }
 
-INSTANTIATE_TEST_SUITE_P(Views, Painter3DThreeRowsTest,
-    ::testing::Values(ViewCase { 0, false }, ViewCase { 3, false }, ViewCase { 4, false }, ViewCase { 0, true },
-        ViewCase { 3, true }, ViewCase { 4, true }),
-    [](const auto& info) {
-        std::ostringstream out;
-        out << info.param;
-        return out.str();
-    });
+// The three 3D views, plain and turned.
+const auto kViewCases = ::testing::Values(ViewCase { 0, false }, ViewCase { 3, false }, ViewCase { 4, false },
+    ViewCase { 0, true }, ViewCase { 3, true }, ViewCase { 4, true });
+std::string ViewCaseName(const ::testing::TestParamInfo<ViewCase>& info)
+{
+    std::ostringstream out;
+    out << info.param;
+    return out.str();
+}
 
-INSTANTIATE_TEST_SUITE_P(Views, Painter3DTest,
-    ::testing::Values(ViewCase { 0, false }, ViewCase { 3, false }, ViewCase { 4, false }, ViewCase { 0, true },
-        ViewCase { 3, true }, ViewCase { 4, true }),
-    [](const auto& info) {
-        std::ostringstream out;
-        out << info.param;
-        return out.str();
-    });
+INSTANTIATE_TEST_SUITE_P(Views, Painter3DThreeRowsTest, kViewCases, ViewCaseName);
+INSTANTIATE_TEST_SUITE_P(Views, Painter3DTest, kViewCases, ViewCaseName);
 
 } // namespace
