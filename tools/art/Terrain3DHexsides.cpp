@@ -4,11 +4,13 @@
 // put it, so each drawing is given from the hex centre it belongs to.
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <vector>
 
 #include "mapview/EdgePieces.h"
 #include "platform/gfx/Canvas.h"
+#include "platform/gfx/Region.h"
 #include "tools/art/ArtDrawing.h"
 #include "tools/art/ArtPainter.h"
 #include "tools/art/Hex3D.h"
@@ -22,6 +24,7 @@ namespace {
     using platform::Rect;
     using platform::gfx::Canvas;
     using platform::gfx::Pixel;
+    using platform::gfx::Region;
     using platform::gfx::Rgb;
     using platform::gfx::Surface;
     using namespace hex3d;
@@ -443,6 +446,9 @@ namespace {
         const int axes[3][2] = { { kN, kS }, { kNE, kSW }, { kSE, kNW } };
         for (int column = 0; column < 3; ++column)
             for (int damaged = 0; damaged < 2; ++damaged) {
+                const Region cell
+                    = Region::FromRect({ column * 200, damaged * 124, column * 200 + 200, damaged * 124 + 124 });
+                canvas.SetClip(&cell);
                 const Point c { column * 200 + 100, damaged * 124 + 81 };
                 const Point a = kSideMid[static_cast<std::size_t>(axes[column][0])];
                 const Point b = kSideMid[static_cast<std::size_t>(axes[column][1])];
@@ -453,25 +459,33 @@ namespace {
     void DrawFords3D(Surface& s)
     {
         Canvas canvas(s);
-        // Columns N, NE, NW: the hex centre within the cell and the side's
-        // midpoint from it.
+        // Columns N, NE, NW: the hex centre within the cell, and the way to
+        // the neighbour's centre across the side.
         const Point centres[3] = { { 32, 48 }, { -30, 36 }, { 94, 36 } };
+        const Point across[3] = { { 0, -86 }, { 150, -43 }, { -150, -43 } };
         const int sides[3] = { kN, kNE, kNW };
+        const int widths[3] = { 6, 9, 12 };
         for (int column = 0; column < 3; ++column) {
             const Point mid = kSideMid[static_cast<std::size_t>(sides[column])];
-            const Point c { column * 64 + centres[column].x, centres[column].y };
-            // Across the side: from inside this hex into the neighbour.
-            const auto at = [&](int row, int t) {
-                return Point { c.x + mid.x * t / 100, row * 48 + c.y + mid.y * t / 100 };
-            };
-            for (int i = 0; i < 7; ++i)
-                Disc(canvas, at(0, 60 + i * 10), 3, Rgb(170 + (i % 2) * 20, 160, 140));
-            const int widths[3] = { 6, 9, 12 };
-            for (int kind = 0; kind < 3; ++kind)
-                for (int damaged = 0; damaged < 2; ++damaged) {
-                    const int row = 1 + kind * 2 + damaged;
-                    Deck(canvas, at(row, 55), at(row, 135), widths[kind], 4, Look(false), damaged == 1);
+            const Point way = across[column];
+            const double length = std::hypot(way.x, way.y);
+            for (int row = 0; row < 7; ++row) {
+                const Region cell = Region::FromRect({ column * 64, row * 48, column * 64 + 64, row * 48 + 48 });
+                canvas.SetClip(&cell);
+                const Point m { column * 64 + centres[column].x + mid.x, row * 48 + centres[column].y + mid.y };
+                // From inside this hex, over the side, into the neighbour.
+                const auto at = [&](int t) {
+                    return Point { m.x + static_cast<int>(way.x * t / length),
+                        m.y + static_cast<int>(way.y * t / length) };
+                };
+                if (row == 0) {
+                    for (int t = -20; t <= 12; t += 4)
+                        Disc(canvas, at(t), 3, Rgb(170 + (t / 4 % 2) * 20, 160, 140));
+                    continue;
                 }
+                const int kind = (row - 1) / 2;
+                Deck(canvas, at(-22), at(14), widths[kind], 4, Look(false), (row - 1) % 2 == 1);
+            }
         }
     }
 
