@@ -207,7 +207,7 @@ namespace {
         const bool snow = soil == 3;
         const int width = kind == 2 ? 9 : kind == 1 ? 5 : 7;
         const Pixel bank = snow ? Rgb(236, 238, 242) : soil == 2 ? Rgb(86, 66, 44) : Rgb(118, 96, 62);
-        const Pixel inner = kind == 0 ? (snow   ? Rgb(190, 196, 206)
+        const Pixel inner = kind == 0 ? (snow   ? Rgb(150, 170, 196)
                                     : soil == 2 ? Rgb(64, 48, 32)
                                                 : Rgb(92, 72, 48))
             : kind == 3               ? (soil == 2 ? Rgb(176, 150, 104) : Rgb(224, 198, 132))
