@@ -2,7 +2,9 @@
 // a generated 100 x 100 map with every terrain type, hexside features, roads
 // and 300 units a side. The goal is under 4 ms a repaint. The 3D views
 // repaint a battlefield with rivers, gullies, walls, cliffs, bridges and
-// fords too, its units near the centre: the goal is under 8 ms.
+// fords too, its units near the centre facing every way and 24 wreck hexes
+// in the normal view: the goal is under 8 ms. The terrain painter's share
+// is its own case.
 
 #include <benchmark/benchmark.h>
 
@@ -59,9 +61,14 @@ std::unique_ptr<HeadlessMap> MakeBattlefield(bool threeD = false)
                 PlacedUnit unit;
                 unit.m_type = types[side];
                 unit.m_strength = 3;
+                unit.m_facing = NthHexSide(next(6));
+                unit.m_secondFacing = NthHexSide(next(6));
                 game.m_stacks.At(x, y).Append(unit);
             }
         }
+    // Wrecks on 24 hexes around the centre, within the normal 3D view.
+    for (int i = 0; threeD && i < 24; ++i)
+        game.AddWreck(44 + (i % 6) * 2, 46 + (i / 6) * 2, 1 + i % 3, false);
     return map;
 }
 
@@ -90,6 +97,18 @@ void BM_MapViewFullRepaint3D(benchmark::State& state)
     RepaintLoop(state, *map);
 }
 BENCHMARK(BM_MapViewFullRepaint3D)->Arg(0)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond);
+
+// The terrain painter alone (backdrop, hexes, outlines) over the same client.
+void BM_MapViewTerrain3D(benchmark::State& state)
+{
+    static auto map = MakeBattlefield(true);
+    map->Show(static_cast<int>(state.range(0)), false, { 50, 50 });
+    CMapView& view = map->View();
+    const platform::Rect visible = view.GetVisibleMapRect();
+    for (auto _ : state)
+        view.PaintTerrain(visible);
+}
+BENCHMARK(BM_MapViewTerrain3D)->Arg(0)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond);
 
 // The same with the map overlays on: bit 1 labels, 2 hex outlines, 4 the
 // visible-hexes overlay (a line of sight from the hot spot to every hex

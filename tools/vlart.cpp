@@ -89,6 +89,6 @@ int main(int argc, char** argv)
         drawn.emplace(entry.file, std::move(picture));
     }
     if (later > 0)
-        std::printf("vlart: %d 3D families come with the 3D views\n", later);
+        std::printf("vlart: %d 3D families come with the 3D units\n", later);
     return 0;
 }

@@ -1,10 +1,12 @@
-// The demo battle rendered headless in both 2D views: with the diagnostic
-// art a probe names the cell under a river, a road and a unit; with the demo
-// art the renders are kept as PNG files for reviewers.
+// The demo battle rendered headless in every view: with the diagnostic art a
+// probe names the cell under a river, a road and a unit (2D), or a river, a
+// road, woods and a town (3D); with the demo art the renders are kept as PNG
+// files for reviewers.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "model/Geometry.h"
 #include "platform/gfx/Png.h"
@@ -32,6 +34,29 @@ std::string FileAt(const HeadlessMap& map, const ArtLayout& layout, platform::Po
     return d.sheet >= 1 ? layout.entries[static_cast<std::size_t>(d.sheet - 1)].file : std::string();
 }
 
+// The layout table, whose places name the diagnostic colours' sheets.
+std::optional<ArtLayout> ReadLayout(std::string& error)
+{
+    std::ifstream in(VL_ART_LAYOUT, std::ios::binary);
+    return ParseArtLayout({ std::istreambuf_iterator<char>(in), {} }, error);
+}
+
+// The demo art in a mode, centred on the map's middle, kept for reviewers.
+void KeepDemoRender(int mode)
+{
+    std::string error;
+    HeadlessMap demo(VL_DATA_DIR, VL_DATA_DIR, { 1024, 768 });
+    ASSERT_TRUE(demo.ReadBattle(fs::path(VL_DATA_DIR) / "demo.scn", error)) << error;
+    const HexMap& hexes = demo.Game().m_map;
+    demo.Show(mode, false, { hexes.GetWidth() / 2, hexes.GetHeight() / 2 });
+    fs::create_directories(VL_RENDER_DIR);
+    const fs::path png = fs::path(VL_RENDER_DIR) / ("demo-mode" + std::to_string(mode) + ".png");
+    ASSERT_TRUE(platform::gfx::WritePngFile(png, demo.Screen()));
+    platform::gfx::Surface back;
+    ASSERT_TRUE(platform::gfx::ReadPngFile(png, back));
+    EXPECT_EQ(back.GetPixel(512, 384), demo.Screen().GetPixel(512, 384));
+}
+
 class DemoRenderTest : public ::testing::TestWithParam<int> { };
 
 TEST_P(DemoRenderTest, RiverRoadsAndUnitsShowWhereTheBattleHasThem)
@@ -39,8 +64,7 @@ TEST_P(DemoRenderTest, RiverRoadsAndUnitsShowWhereTheBattleHasThem)
     const int mode = GetParam();
     const std::string suffix = mode == 2 ? "1d.bmp" : "2d.bmp";
     std::string error;
-    std::ifstream in(VL_ART_LAYOUT, std::ios::binary);
-    const auto layout = ParseArtLayout({ std::istreambuf_iterator<char>(in), {} }, error);
+    const auto layout = ReadLayout(error);
     ASSERT_TRUE(layout) << error;
 
     // A client that shows the whole map.
@@ -82,18 +106,76 @@ TEST_P(DemoRenderTest, RiverRoadsAndUnitsShowWhereTheBattleHasThem)
     const std::string icons = FileAt(map, *layout, g.GetHexCentre(unit.column, unit.row));
     EXPECT_NE(icons.find("cons"), std::string::npos) << icons;
 
-    // The demo art, kept for reviewers.
-    HeadlessMap demo(VL_DATA_DIR, VL_DATA_DIR, { 1024, 768 });
-    ASSERT_TRUE(demo.ReadBattle(fs::path(VL_DATA_DIR) / "demo.scn", error)) << error;
-    demo.Show(mode, false, { hexes.GetWidth() / 2, hexes.GetHeight() / 2 });
-    fs::create_directories(VL_RENDER_DIR);
-    const fs::path png = fs::path(VL_RENDER_DIR) / ("demo-mode" + std::to_string(mode) + ".png");
-    ASSERT_TRUE(platform::gfx::WritePngFile(png, demo.Screen()));
-    platform::gfx::Surface back;
-    ASSERT_TRUE(platform::gfx::ReadPngFile(png, back));
-    EXPECT_EQ(back.GetPixel(512, 384), demo.Screen().GetPixel(512, 384));
+    KeepDemoRender(mode);
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, DemoRenderTest, ::testing::Values(1, 2));
+
+class DemoRender3DTest : public ::testing::TestWithParam<int> { };
+
+TEST_P(DemoRender3DTest, RiverRoadsWoodsAndTownShowWhereTheBattleHasThem)
+{
+    const int mode = GetParam();
+    const std::string suffix = mode == 0 ? "3d.bmp" : mode == 3 ? "4d.bmp" : "5d.bmp";
+    std::string error;
+    const auto layout = ReadLayout(error);
+    ASSERT_TRUE(layout) << error;
+
+    HeadlessMap map(VL_DATA_DIR, VL_DIAGNOSTIC_ART_DIR, { 1024, 768 });
+    ASSERT_TRUE(map.ReadBattle(fs::path(VL_DATA_DIR) / "demo.scn", error)) << error;
+    const CGame& game = map.Game();
+    const HexMap& hexes = game.m_map;
+    // Hexes with nothing else on them or their sides, on level ground.
+    auto plain = [&](int x, int y, int keep) {
+        const HexRecord& h = hexes.GetHex(x, y);
+        if (game.m_hexFlags.At(x, y) != 0)
+            return false;
+        for (int layer = 0; layer < kFeatureLayerCount; ++layer)
+            if (layer != keep && !h.layers[static_cast<std::size_t>(layer)].IsEmpty())
+                return false;
+        for (int side = 0; side < 6; ++side) {
+            HexPos n;
+            if (hexes.GetNeighbour(NthHexSide(side), x, y, n)
+                && hexes.GetElevationLevel(n.column, n.row) != hexes.GetElevationLevel(x, y))
+                return false;
+        }
+        return true;
+    };
+    const HexPos river = FindHex(game, [&](int x, int y) {
+        return plain(x, y, kLayerRiver) && hexes.GetTerrain(x, y) == kTerrainOpen
+            && hexes.GetFeatureLayer(x, y, kLayerRiver).Contains(HexSide::North);
+    });
+    const HexPos road = FindHex(game, [&](int x, int y) {
+        return plain(x, y, kLayerRoad) && hexes.GetTerrain(x, y) == kTerrainOpen
+            && !hexes.GetFeatureLayer(x, y, kLayerRoad).IsEmpty();
+    });
+    const HexPos woods
+        = FindHex(game, [&](int x, int y) { return plain(x, y, -1) && hexes.GetTerrain(x, y) == kTerrainForest; });
+    const HexPos town = FindHex(game, [&](int x, int y) {
+        const int t = hexes.GetTerrain(x, y);
+        return plain(x, y, -1) && (t == kTerrainVillage || t == kTerrainCity || t == kTerrainSuburb);
+    });
+    struct Probe {
+        const char* what;
+        HexPos hex;
+        int dy; // full size, from the hex centre
+        std::string file;
+    };
+    const Probe probes[] = { { "river", river, -35, "Rivers" + suffix }, { "road", road, 0, "Roads" + suffix },
+        { "woods", woods, 0, "Trees" + suffix }, { "town", town, 0, "Terrain" + suffix } };
+    for (const Probe& p : probes) {
+        SCOPED_TRACE(p.what);
+        ASSERT_NE(p.hex.column, -1);
+        map.Show(mode, false, p.hex);
+        const platform::Point c = map.View().Geometry().GetHexCentre(p.hex.column, p.hex.row);
+        const platform::Point o = map.View().ScrollOrigin();
+        const std::string file = FileAt(map, *layout, { c.x - o.x, c.y - o.y + map.View().ScaleToView(p.dy) });
+        EXPECT_NE(file.find(p.file), std::string::npos) << file << " at " << p.hex.column << ", " << p.hex.row;
+    }
+
+    KeepDemoRender(mode);
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, DemoRender3DTest, ::testing::Values(0, 3, 4));
 
 } // namespace

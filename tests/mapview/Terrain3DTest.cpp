@@ -160,10 +160,11 @@ constexpr int kPieceGrid = 10;
 class Painter3DTest : public MapViewTest, public ::testing::WithParamInterface<ViewCase> {
 public: // the cases' set-ups call the helpers
     static constexpr int kSize = 4;
+    int m_rows = kSize; // 3 in the fixture of an odd number of rows
 
     void SetUp() override
     {
-        MakeMap(kSize, kSize);
+        MakeMap(kSize, m_rows);
         m_makeView = [this](CGame* game) {
             auto view = std::make_unique<CProbeView>(game);
             m_probe = view.get();
@@ -221,7 +222,7 @@ public: // the cases' set-ups call the helpers
     bool Rotated() const { return GetParam().rotated; }
     HexPos M(int column, int row) const
     {
-        return Rotated() ? HexPos { kSize - 1 - column, kSize - 1 - row } : HexPos { column, row };
+        return Rotated() ? HexPos { kSize - 1 - column, m_rows - 1 - row } : HexPos { column, row };
     }
     HexSide R(HexSide side) const { return Rotated() ? side.Opposite() : side; }
     void TerrainAt(int column, int row, int terrain)
@@ -232,7 +233,7 @@ public: // the cases' set-ups call the helpers
     void AllTerrain(int terrain)
     {
         for (int x = 0; x < kSize; ++x)
-            for (int y = 0; y < kSize; ++y)
+            for (int y = 0; y < m_rows; ++y)
                 SetTerrain(x, y, terrain);
     }
     void LevelAt(int column, int row, int level)
@@ -250,7 +251,7 @@ public: // the cases' set-ups call the helpers
     {
         FeatureAt(column, row, layer, side);
         HexPos n;
-        if (NeighbourHex(side, column, row, n, kSize, kSize))
+        if (NeighbourHex(side, column, row, n, kSize, m_rows))
             FeatureAt(n.column, n.row, layer, side.Opposite());
     }
     void FlagsAt(int column, int row, int flags)
@@ -580,56 +581,120 @@ struct WaterwayCase {
     std::function<void(Painter3DTest&)> setUp;
     const char* file;
     int piece;
+    // The probe from the piece's centre (full size): off the pieces drawn
+    // after it and the hexes painted later.
+    int dx = 0;
+    int dy = 0;
 };
+
+// The cases of hex (1, 1), level 0: P is the diagonal neighbour of a join
+// ((0, 0) for NW, (2, 0) for NE), Q the N neighbour (1, 0).
+using Setup = std::function<void(Painter3DTest&)>;
+Setup Rivers(std::initializer_list<HexSide> sides)
+{
+    std::vector<HexSide> list(sides);
+    return [list](Painter3DTest& t) {
+        for (HexSide side : list)
+            t.FeatureAt(1, 1, kLayerRiver, side);
+    };
+}
+Setup And(Setup a, Setup b)
+{
+    return [a, b](Painter3DTest& t) {
+        a(t);
+        b(t);
+    };
+}
+Setup RiverAt(int column, int row, HexSide side)
+{
+    return [=](Painter3DTest& t) { t.FeatureAt(column, row, kLayerRiver, side); };
+}
+Setup Level(int column, int row, int level)
+{
+    return [=](Painter3DTest& t) { t.LevelAt(column, row, level); };
+}
+Setup Water(int column, int row)
+{
+    return [=](Painter3DTest& t) { t.TerrainAt(column, row, kTerrainWater); };
+}
 
 TEST_P(Painter3DTest, WaterwayPiecesBySideAndNeighbours)
 {
-    const auto river = [](HexSide side) { return [side](Painter3DTest& t) { t.FeatureAt(1, 1, kLayerRiver, side); }; };
+    const HexSide N = HexSide::North;
+    const HexSide NE = HexSide::NorthEast;
+    const HexSide NW = HexSide::NorthWest;
     const WaterwayCase cases[] = {
-        { "n_toward_plain_nw", river(HexSide::North), "Rivers3d.bmp", 13 },
-        { "n_toward_plain_ne", river(HexSide::North), "Rivers3d.bmp", 0 },
+        { "n_toward_plain_nw", Rivers({ N }), "Rivers3d.bmp", 13, -20 },
+        { "n_toward_plain_ne", Rivers({ N }), "Rivers3d.bmp", 0, 20 },
         { "n_nw_continues",
             [](Painter3DTest& t) {
                 t.FeatureAt(1, 1, kLayerRiver, HexSide::North);
                 t.FeatureAt(0, 0, kLayerStream, HexSide::SouthEast);
             },
-            "Rivers3d.bmp", 18 },
-        { "nw_then_n_with_nw", river(HexSide::NorthWest), "Rivers3d.bmp", 14 },
+            "Rivers3d.bmp", 18, -20 },
+        { "nw_then_n_with_nw", Rivers({ NW }), "Rivers3d.bmp", 14 },
         { "sw_below_higher",
             [](Painter3DTest& t) {
                 t.FeatureAt(1, 1, kLayerRiver, HexSide::SouthWest);
                 t.LevelAt(0, 1, 1);
             },
-            "Rivers3d.bmp", 20 },
+            "Rivers3d.bmp", 20, 29 },
         { "sw_into_water",
             [](Painter3DTest& t) {
                 t.FeatureAt(1, 1, kLayerRiver, HexSide::SouthWest);
                 t.LevelAt(0, 1, 1);
                 t.TerrainAt(1, 2, kTerrainWater);
             },
-            "Rivers3d.bmp", 25 },
-        { "stream", [](Painter3DTest& t) { t.FeatureAt(1, 1, kLayerStream, HexSide::North); }, "Streams3d.bmp", 13 },
-        { "gully", [](Painter3DTest& t) { t.FeatureAt(1, 1, kLayerGully, HexSide::North); }, "Gullies3d.bmp", 13 },
+            "Rivers3d.bmp", 25, 29 },
+        { "stream", [](Painter3DTest& t) { t.FeatureAt(1, 1, kLayerStream, HexSide::North); }, "Streams3d.bmp", 13,
+            -20 },
+        { "gully", [](Painter3DTest& t) { t.FeatureAt(1, 1, kLayerGully, HexSide::North); }, "Gullies3d.bmp", 13, -20 },
         { "frozen_river",
             [](Painter3DTest& t) {
                 t.FeatureAt(1, 1, kLayerRiver, HexSide::North);
                 t.Conditions().water = 1;
             },
-            "Gullies3d.bmp", 13 },
+            "Gullies3d.bmp", 13, -20 },
+        // The N side joined with the NW one: plain, P holding NE, P higher.
+        { "joined_nw", Rivers({ N, NW }), "Rivers3d.bmp", 16 },
+        { "joined_nw_p_holds", And(Rivers({ N, NW }), RiverAt(0, 0, NE)), "Rivers3d.bmp", 19 },
+        { "joined_nw_p_higher", And(And(Rivers({ N, NW }), RiverAt(0, 0, NE)), Level(0, 0, 1)), "Rivers3d.bmp", 23 },
+        // The NW side alone.
+        { "nw_p_holds", And(Rivers({ NW }), RiverAt(0, 0, NE)), "Rivers3d.bmp", 17 },
+        { "nw_p_higher_q_plain", And(Rivers({ NW }), Level(0, 0, 1)), "Rivers3d.bmp", 14 },
+        { "nw_p_higher_q_water", And(And(Rivers({ NW }), Level(0, 0, 1)), Water(1, 0)), "Rivers3d.bmp", 22 },
+        { "nw_p_higher_holds_q_as_high",
+            And(And(And(Rivers({ NW }), Level(0, 0, 1)), RiverAt(0, 0, NE)), Level(1, 0, 1)), "Rivers3d.bmp", 17 },
+        // The N side alone toward a higher P.
+        { "n_p_higher_holds_q_as_high", And(And(And(Rivers({ N }), Level(0, 0, 1)), RiverAt(0, 0, NE)), Level(1, 0, 1)),
+            "Rivers3d.bmp", 18, -20 },
+        { "n_p_higher_q_plain", And(Rivers({ N }), Level(0, 0, 1)), "Rivers3d.bmp", 13, -20 },
+        { "n_p_higher_q_water", And(And(Rivers({ N }), Level(0, 0, 1)), Water(1, 0)), "Rivers3d.bmp", 21, -20 },
+        // The N side joined with the NE one, and the NE side alone.
+        { "joined_ne", Rivers({ N, NE }), "Rivers3d.bmp", 3 },
+        { "joined_ne_p_holds", And(Rivers({ N, NE }), RiverAt(2, 0, NW)), "Rivers3d.bmp", 6 },
+        { "joined_ne_p_higher", And(And(Rivers({ N, NE }), RiverAt(2, 0, NW)), Level(2, 0, 1)), "Rivers3d.bmp", 10 },
+        { "ne_p_plain", Rivers({ NE }), "Rivers3d.bmp", 1, 0, -7 },
+        { "ne_p_holds", And(Rivers({ NE }), RiverAt(2, 0, NW)), "Rivers3d.bmp", 4, 0, -10 },
+        { "ne_p_higher_q_water", And(And(Rivers({ NE }), Level(2, 0, 1)), Water(1, 0)), "Rivers3d.bmp", 9, 0, -7 },
+        // The lower ends of the NW and NE sides: short where the hex below
+        // does not carry the feature on.
+        { "nw_end", Rivers({ NW }), "Rivers3d.bmp", 2, 0, 17 },
+        { "nw_on_below", And(Rivers({ NW }), RiverAt(0, 1, N)), "Rivers3d.bmp", 11, -30, -12 },
+        { "ne_end", Rivers({ NE }), "Rivers3d.bmp", 15, 0, -10 },
+        { "ne_on_below", And(Rivers({ NE }), RiverAt(2, 1, N)), "Rivers3d.bmp", 24, 0, -11 },
     };
     for (const WaterwayCase& c : cases) {
         MakeMap(kSize, kSize);
         m_game.m_terrain.water = 0;
         c.setUp(*this);
         Render();
-        // The piece's centre, moved off the neighbouring piece of the other
-        // join, or off the face of the higher hex it runs up to.
         int x = 0;
         int y = 0;
         m_view->GetWaterwayPieceOffset(x, y, c.piece);
-        const int away = c.piece == 0 ? S(20) : c.piece == 13 ? -S(20) : c.piece == 20 || c.piece == 25 ? S(29) : 0;
         const Point centre = m_view->Geometry().GetHexCentre(1, 1);
-        EXPECT_EQ(CellAt({ centre.x + x + away, centre.y + y }), (ProbedCell { c.file, c.piece % 3, c.piece / 3 }))
+        EXPECT_EQ(CellAt({ centre.x + x + S(c.dx), centre.y + y + S(c.dy) }),
+            (ProbedCell { c.file, c.piece % 3, c.piece / 3 }))
             << c.name;
     }
 }
@@ -758,15 +823,62 @@ TEST_P(Painter3DTest, ARepaintOfOneHexOrAStripEqualsAFullRepaint)
     m_view->PaintMapRect({ visible.left, visible.top, visible.right, mid });
     m_view->PaintMapRect({ visible.left, mid, visible.right, visible.bottom });
     EXPECT_TRUE(SameClient(full)) << "two strips";
+    // A scroll by a line each way moves the picture and paints the strips
+    // it uncovers: the same as a full repaint there.
+    const Point origin = m_view->ScrollOrigin();
+    m_view->ScrollLineRight();
+    m_view->ScrollLineDown();
+    if (GetParam().mode == 0) {
+        EXPECT_NE(m_view->ScrollOrigin().x, origin.x);
+        EXPECT_NE(m_view->ScrollOrigin().y, origin.y);
+    }
+    const Surface scrolled = m_view->BackBuffer();
+    m_view->BackBuffer().Fill(0x123456);
+    m_view->Redraw();
+    EXPECT_TRUE(SameClient(scrolled)) << "scrolled strips";
 }
 
-INSTANTIATE_TEST_SUITE_P(Views, Painter3DTest,
-    ::testing::Values(ViewCase { 0, false }, ViewCase { 3, false }, ViewCase { 4, false }, ViewCase { 0, true },
-        ViewCase { 3, true }, ViewCase { 4, true }),
-    [](const auto& info) {
-        std::ostringstream out;
-        out << info.param;
-        return out.str();
-    });
+// A map of three rows: turned, its rows swap about the middle one and its
+// last row is row 2.
+class Painter3DThreeRowsTest : public Painter3DTest {
+protected:
+    void SetUp() override
+    {
+        m_rows = 3;
+        Painter3DTest::SetUp();
+    }
+};
+
+TEST_P(Painter3DThreeRowsTest, OrderAndTheLastRowsOwnFrontSides)
+{
+    TerrainAt(1, 1, kTerrainRough);
+    TerrainAt(2, 1, kTerrainBeach);
+    TerrainAt(1, 2, kTerrainScrub);
+    SideFeature(1, 0, kLayerStoneWall, HexSide::South); // drawn by (1, 1) as its N side
+    FeatureAt(2, 2, kLayerHighWall, HexSide::South); // the last row: its own
+    FeatureAt(2, 2, kLayerHedge, HexSide::SouthWest); // nothing in front of it either
+    SideFeature(1, 2, kLayerHedge, HexSide::SouthEast); // drawn by (2, 2) as its NW side
+    Render();
+    EXPECT_EQ(At3D(1, 1, 60, 30), (ProbedCell { "Brown3d.bmp", Variant(2, 1, 6, false), 8 }));
+    EXPECT_EQ(At3D(1, 1, -30, 75), (ProbedCell { "Brown3d.bmp", Variant(1, 2, 6, false), 10 }));
+    EXPECT_EQ(At3D(1, 1, -20, -10), (ProbedCell { "Brown3d.bmp", Variant(1, 1, 6, false), 6 }));
+    EXPECT_EQ(At3D(1, 1, 0, -43), (ProbedCell { "Blocked3d.bmp", 1, 3 }));
+    EXPECT_EQ(At3D(2, 2, 0, 43), (ProbedCell { "Blocked3d.bmp", 1, 4 }));
+    EXPECT_EQ(At3D(2, 2, -75, 11), (ProbedCell { "Blocked3d.bmp", 2, 2 }));
+    EXPECT_EQ(At3D(2, 2, -75, -32), (ProbedCell { "Blocked3d.bmp", 0, 2 }));
+}
+
+// The three 3D views, plain and turned.
+const auto kViewCases = ::testing::Values(ViewCase { 0, false }, ViewCase { 3, false }, ViewCase { 4, false },
+    ViewCase { 0, true }, ViewCase { 3, true }, ViewCase { 4, true });
+std::string ViewCaseName(const ::testing::TestParamInfo<ViewCase>& info)
+{
+    std::ostringstream out;
+    out << info.param;
+    return out.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, Painter3DThreeRowsTest, kViewCases, ViewCaseName);
+INSTANTIATE_TEST_SUITE_P(Views, Painter3DTest, kViewCases, ViewCaseName);
 
 } // namespace

@@ -48,6 +48,7 @@ bool ParseLine(std::string_view line, const ArtLayout& layout, ArtEntry& entry)
         if (!source || source->divisor != 1 || source->later)
             return false;
         entry.source = source->file;
+        entry.sourceRecipe = source->recipe;
         entry.width = source->width / entry.divisor;
         entry.height = source->height / entry.divisor;
         entry.cellWidth = source->cellWidth / entry.divisor;

@@ -22,6 +22,7 @@ struct ArtEntry {
     int sourceCellWidth = 0; // scaled entries: the full-size file's cell grid
     int sourceCellHeight = 0;
     std::string source;
+    std::string sourceRecipe; // scaled entries: the recipe of `source`
     bool later = false; // listed, not drawn by this tool yet
 };
 

@@ -355,9 +355,11 @@ namespace {
 
     void DrawEdges(Surface& s, SheetRandom& random, int kind)
     {
-        static constexpr Pixel kColour[4]
-            = { Rgb(196, 176, 116), Rgb(232, 236, 240), Rgb(112, 160, 70), Rgb(120, 110, 72) };
-        const Pixel colour = kColour[std::clamp(kind, 0, 3)];
+        // Kinds 4 to 6, shore, snow shore and shallows, only switch the 3D
+        // families on: no 2D painter draws them.
+        static constexpr Pixel kColour[7] = { Rgb(196, 176, 116), Rgb(232, 236, 240), Rgb(112, 160, 70),
+            Rgb(120, 110, 72), Rgb(214, 196, 140), Rgb(224, 228, 236), Rgb(92, 146, 196) };
+        const Pixel colour = kColour[std::clamp(kind, 0, 6)];
         Canvas canvas(s);
         std::vector<Rect> pieces;
         for (const auto& slot : EdgePieces::kSlots)
@@ -841,7 +843,19 @@ Surface DrawArtEntry(const ArtEntry& entry, int sheet, bool diagnostic, const So
     if (entry.later)
         return {};
     Surface s;
-    if (diagnostic) {
+    if (diagnostic && entry.recipe == "edges3d") {
+        s = Surface(entry.width, entry.height, kKey);
+        DrawEdgePieceDiagnostic(s, sheet);
+    } else if (diagnostic && entry.sourceRecipe == "edges3d") {
+        // The pieces keep the full-size file's names, as the painter reads
+        // them at the scaled places.
+        const Surface* full = sources ? sources(entry.source) : nullptr;
+        if (!full) {
+            error = entry.file + ": " + entry.source + " was not drawn";
+            return {};
+        }
+        s = Sample(entry, *full);
+    } else if (diagnostic) {
         s = DrawDiagnostic(entry, sheet);
     } else if (IsLauncherRecipe(entry.recipe)) {
         // Black is the launcher's transparent colour: no key at the corner.

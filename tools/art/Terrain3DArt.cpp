@@ -15,11 +15,14 @@
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/Region.h"
 #include "tools/art/ArtDrawing.h"
+#include "tools/art/Hex3D.h"
 
 namespace art {
 
 namespace {
 
+    using hex3d::HexTop;
+    using hex3d::kSideMid;
     using platform::Point;
     using platform::Rect;
     using platform::gfx::Brush;
@@ -30,23 +33,12 @@ namespace {
     using platform::gfx::Rgb;
     using platform::gfx::Surface;
 
-    // The hex top around (cx, cy).
-    std::array<Point, 6> HexTop(int cx, int cy)
-    {
-        return { { { cx - 50, cy - 43 }, { cx + 50, cy - 43 }, { cx + 100, cy }, { cx + 50, cy + 43 },
-            { cx - 50, cy + 43 }, { cx - 100, cy } } };
-    }
-
     // The front wall below a hex top around (cx, cy): 38 pixels deep.
     std::array<Point, 8> FrontWall(int cx, int cy)
     {
         return { { { cx - 100, cy }, { cx - 50, cy + 43 }, { cx + 50, cy + 43 }, { cx + 100, cy },
             { cx + 100, cy + 38 }, { cx + 50, cy + 81 }, { cx - 50, cy + 81 }, { cx - 100, cy + 38 } } };
     }
-
-    // The midpoints of the hex top's sides from its centre, N first.
-    constexpr std::array<Point, 6> kSideMid { { { 0, -43 }, { 75, -21 }, { 75, 21 }, { 0, 43 }, { -75, 21 },
-        { -75, -21 } } };
 
     // Random points on the hex top around c, off the corridors toward the free
     // sides (where roads run), ordered top to bottom so nearer things cover
@@ -128,7 +120,7 @@ namespace {
             const auto cell = [&](int row) { return Point { col * 200, row * 124 }; };
             // The shades of the levels, low to high.
             for (int band = 0; band < 5; ++band)
-                SoilTile(s, random, cell(band), Shade(base, snow ? (band - 4) * 3 : (band - 2) * 6), 10);
+                SoilTile(s, random, cell(band), Shade(base, snow ? (band - 4) * 2 : (band - 2) * 2), 6);
             SoilTile(s, random, cell(5), snow ? Rgb(210, 220, 226) : Shade(base, -20), 8);
             for (Point p : Scatter(random, { cell(5).x + 100, cell(5).y + 43 }, 14, 0, 0, 20))
                 Disc(canvas, p, 4 + random.Next(4), snow ? Rgb(170, 190, 210) : Rgb(70, 100, 120));
@@ -331,6 +323,37 @@ namespace {
         }
     }
 
+    // ---- paddies: row 0 flooded, rows 1 to 4 rice on brown, green, mud and
+    // snow soil ----
+
+    void DrawPaddies3D(Surface& s, SheetRandom& random)
+    {
+        const Pixel dike[5]
+            = { Rgb(120, 100, 70), Rgb(140, 112, 74), Rgb(96, 120, 60), Rgb(96, 76, 52), Rgb(226, 228, 232) };
+        const Pixel fill[5]
+            = { Rgb(84, 136, 178), Rgb(120, 164, 70), Rgb(92, 156, 66), Rgb(110, 130, 70), Rgb(200, 214, 226) };
+        for (int col = 0; col < 6; ++col)
+            for (int row = 0; row < 5; ++row) {
+                const Point c = OverlayCentre(col, row);
+                const Region hex = Region::FromPolygon(HexTop(c.x, c.y));
+                // Terraces of slanted plots, each variant its own pitch.
+                const int pitch = 14 + col * 2;
+                for (int y = -40; y <= 40; ++y)
+                    for (int x = -96; x <= 96; ++x) {
+                        const Point p { c.x + x, c.y + y };
+                        if (!hex.Contains(p))
+                            continue;
+                        const int u = x + 2 * y + 400;
+                        const bool onDike = u % (pitch * 3) < 2 || (y + 60) % pitch == 0;
+                        Pixel colour = onDike ? dike[row] : fill[row];
+                        if (!onDike && row > 0 && row < 4 && (x + y * 3) % 5 == 0)
+                            colour = Shade(colour, 24); // rows of plants
+                        s.SetPixel(p.x, p.y, colour);
+                    }
+                Speckle(s, random, hex, { c.x - 100, c.y - 43, c.x + 100, c.y + 43 }, 120, fill[row], 8);
+            }
+    }
+
     // ---- road-like features ----
 
     void DrawRoads3D(Surface& s, int argument)
@@ -341,12 +364,17 @@ namespace {
         for (int p = 0; p < RoadSheet::kPositions; ++p) {
             const unsigned sides = RoadSheet::SetAtPosition(p).Value();
             const Point c { (p % 6) * 164 + 82, (p / 6) * 86 + 43 };
+            // A road runs on past the side's midpoint, so its end shows no
+            // cap where it meets the neighbour's, and stops at the cell's
+            // edge, so it does not reach into the next cell.
+            const Region cell = Region::FromRect({ c.x - 82, c.y - 43, c.x + 82, c.y + 43 });
+            canvas.SetClip(&cell);
             for (int pass = 0; pass < 2; ++pass)
                 for (int d = 0; d < 6; ++d) {
                     if (!((sides >> d) & 1u))
                         continue;
                     const Point m = kSideMid[static_cast<std::size_t>(d)];
-                    const Point end { c.x + m.x, c.y + m.y };
+                    const Point end { c.x + m.x * 9 / 8, c.y + m.y * 9 / 8 };
                     switch (kind) {
                     case 0: {
                         const Pixel edge = soil == 3 ? Rgb(200, 200, 204) : Rgb(80, 80, 80);
@@ -383,7 +411,7 @@ namespace {
 bool IsTerrain3DRecipe(const std::string& recipe)
 {
     return recipe == "soil3d" || recipe == "water3d" || recipe == "terrain3d" || recipe == "trees3d"
-        || recipe == "road3d";
+        || recipe == "road3d" || recipe == "paddies3d" || IsHexside3DRecipe(recipe);
 }
 
 void DrawTerrain3D(const std::string& recipe, int argument, const std::string& seed, Surface& s)
@@ -399,6 +427,10 @@ void DrawTerrain3D(const std::string& recipe, int argument, const std::string& s
         DrawTrees3D(s, random, argument);
     else if (recipe == "road3d")
         DrawRoads3D(s, argument);
+    else if (recipe == "paddies3d")
+        DrawPaddies3D(s, random);
+    else if (IsHexside3DRecipe(recipe))
+        DrawHexside3D(recipe, argument, s);
 }
 
 } // namespace art

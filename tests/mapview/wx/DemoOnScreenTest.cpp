@@ -1,6 +1,6 @@
 // The demo battle in a real frame on the virtual display: what the screen
 // shows of the map view equals the headless render of the same client, probe
-// by probe, in both 2D views. The grabs are kept as screenshots.
+// by probe, in the 2D and the 3D views. The grabs are kept as screenshots.
 
 #include <gtest/gtest.h>
 
@@ -48,8 +48,8 @@ TEST_P(DemoOnScreenTest, ScreenShowsTheHeadlessRender)
     const HexPos centre { game.m_map.GetWidth() / 2, game.m_map.GetHeight() / 2 };
 
     wx::WxServices services(fs::absolute(VL_DATA_DIR));
-    // The 3D sheets are not drawn yet: their reports would stop the test
-    // in a message box.
+    // The 3D units' sheets are not drawn yet: their reports would stop the
+    // test in a message box.
     services.assets.SetReporter([](const std::string&, const std::string&) {});
     CMapView view(&game);
     auto* frame = new wxFrame(nullptr, wxID_ANY, "map view", wxPoint(20, 20), wxSize(900, 700));
@@ -93,6 +93,6 @@ TEST_P(DemoOnScreenTest, ScreenShowsTheHeadlessRender)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Views, DemoOnScreenTest, ::testing::Values(1, 2));
+INSTANTIATE_TEST_SUITE_P(Views, DemoOnScreenTest, ::testing::Values(1, 2, 0, 3, 4));
 
 } // namespace
