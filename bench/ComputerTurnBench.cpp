@@ -439,13 +439,16 @@ const LargeBattle& TheLargeBattle()
     return battle;
 }
 
-void BM_LargeComputerPhase(benchmark::State& state)
+// The large battle saved at the change into the phase of the benchmark's
+// turn and side (its first two arguments); null, the benchmark skipped,
+// when it could not be made.
+const std::string* SavedLargePhase(benchmark::State& state)
 {
     const PhaseKey key { static_cast<int>(state.range(0)), static_cast<int>(state.range(1)) };
     const LargeBattle& battle = TheLargeBattle();
     if (!battle.Error().empty()) {
         state.SkipWithError(battle.Error().c_str());
-        return;
+        return nullptr;
     }
     static std::string error;
     static const SavedPhases saved = [&battle] {
@@ -454,9 +457,15 @@ void BM_LargeComputerPhase(benchmark::State& state)
     }();
     if (!saved.count(key)) {
         state.SkipWithError(error.c_str());
-        return;
+        return nullptr;
     }
-    RunPhase(state, battle.Folder(), saved.at(key));
+    return &saved.at(key);
+}
+
+void BM_LargeComputerPhase(benchmark::State& state)
+{
+    if (const std::string* saved = SavedLargePhase(state))
+        RunPhase(state, TheLargeBattle().Folder(), *saved);
 }
 // The main window whose end of a phase ends the timing, as the headless
 // host's does.
@@ -529,22 +538,8 @@ void RunPhaseThroughFrame(
 
 void BM_LargeComputerPhaseThroughFrame(benchmark::State& state)
 {
-    const PhaseKey key { static_cast<int>(state.range(0)), static_cast<int>(state.range(1)) };
-    const LargeBattle& battle = TheLargeBattle();
-    if (!battle.Error().empty()) {
-        state.SkipWithError(battle.Error().c_str());
-        return;
-    }
-    static std::string error;
-    static const SavedPhases saved = [&battle] {
-        ScopedCurrentDir inBattle(battle.Folder());
-        return SaveAtPhaseChanges("large.scn", { { 5, 0 }, { 5, 1 } }, error);
-    }();
-    if (!saved.count(key)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    RunPhaseThroughFrame(state, battle.Folder(), saved.at(key), state.range(2) != 0);
+    if (const std::string* saved = SavedLargePhase(state))
+        RunPhaseThroughFrame(state, TheLargeBattle().Folder(), *saved, state.range(2) != 0);
 }
 
 // Turn 2: the two sides still apart, every phase moves; turn 5: in contact,
