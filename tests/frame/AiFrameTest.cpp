@@ -3,6 +3,7 @@
 // with the phase not ended, and a close request during the computer's turn
 // stopping it and running once the turn's handler has ended.
 
+#include <algorithm>
 #include <vector>
 
 #include "frame/ChooseDialog.h"
@@ -114,6 +115,48 @@ TEST_F(AiFrameTest, NewBattleDuringTheComputersTurnStopsItAndAsksOnceAfter)
     services.boxes.whileShown = nullptr;
     EXPECT_EQ(asked, 1) << "the save question, once, after the computer stopped";
     EXPECT_TRUE(services.boxes.AllAnswered());
+}
+
+// The computer's texts by Report Details: at 3 its announcements open the
+// results window captioned "A/I Report" and its results uncaptioned; at 1
+// only the results show, the announcements holding the map 1.5 s instead;
+// at 0 nothing shows and every step holds the map.
+TEST_F(AiFrameTest, TheComputersReportsShowByLevelWithTheirCaptionsOrPauses)
+{
+    struct Case {
+        int details;
+        bool announcements;
+        bool results;
+    };
+    for (const Case& c : { Case { 3, true, true }, Case { 1, false, true }, Case { 0, false, false } }) {
+        SCOPED_TRACE(c.details);
+        SetRandomSeed(20240611);
+        host.reset();
+        frame.reset();
+        StartDemo();
+        frame->Options().details = c.details;
+        ComputerToMove();
+        std::vector<std::string> titles;
+        services.dialogs.ScriptEvery("ResultsDialog", [&](platform::ui::Dialog& dialog, auto&) {
+            titles.push_back(frame->ResultsDialog().Title());
+            // The computer stops after its first few texts.
+            if (titles.size() == 6)
+                frame->ComputerTurn().RequestStop();
+            dialog.OnOk();
+            return 0;
+        });
+        const std::size_t waits = services.pump.Waits().size();
+        frame->RunComputerTurn();
+        const bool announced = std::find(titles.begin(), titles.end(), "A/I Report") != titles.end();
+        const bool resulted = std::find_if(titles.begin(), titles.end(), [](const std::string& t) {
+            return t != "A/I Report";
+        }) != titles.end();
+        EXPECT_EQ(announced, c.announcements);
+        EXPECT_EQ(resulted, c.results);
+        const auto& all = services.pump.Waits();
+        const bool paused = std::count(all.begin() + static_cast<long>(waits), all.end(), 1500) > 0;
+        EXPECT_EQ(paused, !c.announcements) << "a step below its level holds the map";
+    }
 }
 
 TEST_F(AiFrameTest, SideModesRefuseInACampaignAndComputerModesInAModemGame)

@@ -251,6 +251,34 @@ TEST_F(NextTurnTest, NextTurnChecksSetUpRemoteControlAndTheComputerSideFirst)
     EXPECT_TRUE(services.boxes.AllAnswered());
 }
 
+TEST_F(NextTurnTest, AnArrivedGroupIsOfferedForPlacingBeforeThePhaseEnds)
+{
+    ModeFrame& mode = StartModeDemo();
+    CGame& game = mode.Game();
+    ASSERT_EQ(game.m_map.GetPhase(), 0);
+    // The side to move's tank company (the first group) arrived.
+    ReinforcementGroup& company = game.m_reinforcements.Head()->value;
+    ASSERT_EQ(company.GetSide(), game.m_map.GetSide());
+    company.m_time = 0;
+    company.m_chance = 100;
+    mode.Options().ask = true;
+    services.dialogs.Script("ArrivedDialog", [](Dialog&, auto& controls) {
+        controls.DoubleClickListItem(101, 0);
+        controls.Click(1);
+        return 0;
+    });
+    const int start = ClockKey();
+    ASSERT_TRUE(host->Command(202));
+    EXPECT_EQ(ClockKey(), start) << "the player places it first";
+    EXPECT_EQ(game.m_reinforcements.Count(), 2u);
+    EXPECT_TRUE(services.boxes.shown.empty()) << "not yet asked to advance";
+    // Nothing left to place: asked, then on.
+    services.boxes.Answer(platform::ui::kAnswerOk);
+    ASSERT_TRUE(host->Command(202));
+    EXPECT_NE(ClockKey(), start);
+    EXPECT_TRUE(services.boxes.AllAnswered());
+}
+
 TEST_F(NextTurnTest, AskingFirstAndSavingByModeBeforeThePhaseEnds)
 {
     struct Case {
