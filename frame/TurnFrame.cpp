@@ -1,6 +1,7 @@
 #include "frame/TurnFrame.h"
 
 #include <array>
+#include <functional>
 
 #include "platform/core/Cursors.h"
 #include "rules/CampaignOutcome.h"
@@ -163,7 +164,18 @@ bool CTurnFrame::RunPhaseBox()
     if (!IsLocalInControl())
         return true;
     m_phaseBox->ResetEnd();
-    return Services().dialogs.RunModal(*m_phaseBox) == kEndOk;
+    // A new battle or a close asked for meanwhile cancels the box (and stops
+    // whatever runs under it); the request runs once the handler has ended.
+    const std::function<void()> outer = Guard().GetStopRequest();
+    Guard().SetStopRequest([this, outer] {
+        if (m_phaseBox->IsRunning())
+            m_phaseBox->OnCancel();
+        if (outer)
+            outer();
+    });
+    const int end = Services().dialogs.RunModal(*m_phaseBox);
+    Guard().SetStopRequest(outer);
+    return end == kEndOk;
 }
 
 // ---- what lands at a phase start ----

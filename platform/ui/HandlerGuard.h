@@ -44,6 +44,7 @@ public:
 
     // Called when a top-level request arrives nested (the turn driver's stop).
     void SetStopRequest(std::function<void()> stop) { m_state->stop = std::move(stop); }
+    const std::function<void()>& GetStopRequest() const { return m_state->stop; }
     bool IsPending(int kind) const;
 
 private:

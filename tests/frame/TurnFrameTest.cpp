@@ -351,6 +351,28 @@ TEST_F(NextTurnTest, APhaseBoxCancelledAtAPhaseStartLeavesTheComputerWaiting)
     EXPECT_EQ(game.m_map.GetSide(), side);
 }
 
+TEST_F(NextTurnTest, ACloseRequestWhileThePhaseBoxIsUpCancelsItAndRunsAfter)
+{
+    ModeFrame& mode = StartModeDemo();
+    CGame& game = mode.Game();
+    game.SetSideComputer(OtherSide(game.m_map.GetSide()));
+    mode.SetModified(false);
+    int endCode = -1;
+    services.dialogs.Script("BlankDialog", [&](Dialog& dialog, auto&) {
+        host->RequestClose();
+        endCode = dialog.EndCode();
+        return 0;
+    });
+    const int side = game.m_map.GetSide();
+    ASSERT_TRUE(host->Command(202));
+    EXPECT_EQ(endCode, platform::ui::kEndCancel);
+    EXPECT_NE(game.m_map.GetSide(), side);
+    EXPECT_FALSE(host->IsDestroyed()) << "not under the running command";
+    services.boxes.Answer(platform::ui::kAnswerNo);
+    services.Pump();
+    EXPECT_TRUE(host->IsDestroyed());
+}
+
 // ---- the end of the scenario ----
 
 TEST_F(NextTurnTest, TheTimeLimitEndsTheScenarioAndTheLauncherGetsItsProgramBackOnce)

@@ -242,6 +242,10 @@ TEST(LauncherToBattle, ADemoBattleIsChosenStartedAndClosedBackToTheLauncher)
         if (!WaitForWindowGone(display, "Command Report"))
             FAIL() << giveUp("the headquarters report did not close");
     }
+    // Then the phase box, in the middle of the screen: a click closes it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    ClickAt(input,
+        { DisplayWidth(display, DefaultScreen(display)) / 2, DisplayHeight(display, DefaultScreen(display)) / 2 });
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     Screenshot("launcher-vl-demo.png");
     const pid_t battleProcess = WindowProcess(display, battle);
