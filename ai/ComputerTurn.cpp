@@ -374,12 +374,12 @@ bool CComputerTurn::ExecuteOpportunityFire(bool airStrike)
     return result;
 }
 
-void CComputerTurn::ResolveMineAttack(const std::vector<int>& positions, HexPos hex)
+bool CComputerTurn::ResolveMineAttack(const std::vector<int>& positions, HexPos hex)
 {
     const int count = static_cast<int>(positions.size());
     if (!m_game.m_map.IsOnMap(hex.column, hex.row)
         || !m_game.IsMineAttackTriggered(positions.data(), count, hex.column, hex.row))
-        return;
+        return false;
     m_host.OnEvent(CComputerTurnHost::Event::MineAttack, { hex });
     String report;
     m_game.CheckMinefieldAttack(report, positions.data(), count, hex.column, hex.row);
@@ -389,4 +389,5 @@ void CComputerTurn::ResolveMineAttack(const std::vector<int>& positions, HexPos 
     m_host.OnResolved(CComputerTurnHost::Event::MineAttack, { hex }, unknown ? String(kUnknownMineText) : report);
     const String shown = m_game.IsHexContentShown(hex.column, hex.row) ? report : String(kUnknownMineText);
     m_host.ShowReport(shown, kMineCaption, 1, 0);
+    return true;
 }

@@ -157,8 +157,9 @@ public:
     // The pending opportunity fire, then again while further enemy units
     // answer at the same hex; the result of the last report.
     bool ExecuteOpportunityFire(bool airStrike);
-    // The mines' attack on the listed units that entered the hex.
-    void ResolveMineAttack(const std::vector<int>& positions, HexPos hex);
+    // The mines' attack on the listed units that entered the hex; whether
+    // the mines attacked.
+    bool ResolveMineAttack(const std::vector<int>& positions, HexPos hex);
     // The strike over the hex attacks the ordinal-th targetable unit (the
     // whole stack when there is none) with the aircraft's values; false when
     // its report was cancelled.

@@ -193,11 +193,12 @@ bool CAiFrame::ExecuteOpportunityFire(bool airStrike)
     return result;
 }
 
-void CAiFrame::ResolveMineAttack(const std::vector<int>& positions, int x, int y)
+bool CAiFrame::ResolveMineAttack(const std::vector<int>& positions, int x, int y)
 {
     InfoBox().SaveSelection();
-    m_computer.ResolveMineAttack(positions, { x, y });
+    const bool attacked = m_computer.ResolveMineAttack(positions, { x, y });
     InfoBox().RestoreSelection();
+    return attacked;
 }
 
 bool CAiFrame::ExecuteAirAttack(int x, int y, const PlatoonType* aircraft, int ordinal)

@@ -48,7 +48,8 @@ public:
     // Also for the player's orders and the landings at a phase start.
     bool ResolveOpportunityFire(int x, int y, bool airStrike);
     bool ExecuteOpportunityFire(bool airStrike);
-    void ResolveMineAttack(const std::vector<int>& positions, int x, int y);
+    // Whether the mines attacked.
+    bool ResolveMineAttack(const std::vector<int>& positions, int x, int y);
     bool ExecuteAirAttack(int x, int y, const PlatoonType* aircraft, int ordinal);
 
     CComputerTurn& ComputerTurn() { return m_computer; }

@@ -413,9 +413,9 @@ void CGameFrame::MarkHexChanged(int x, int y, bool makeCurrent)
 
 void CGameFrame::RepaintNeighbours(int x, int y)
 {
-    for (int side = 0; side < 6; ++side) {
+    for (HexSide side = HexSide::North; side.IsValid(); side.Next()) {
         HexPos next;
-        if (NeighbourHex(static_cast<HexSide>(side), x, y, next, m_game->m_map.GetWidth(), m_game->m_map.GetHeight()))
+        if (m_game->m_map.GetNeighbour(side, x, y, next))
             m_mapView->RepaintHex(next.column, next.row);
     }
 }

@@ -168,6 +168,12 @@ public:
     void PlayAirStrikeEffect(const PlacedUnit* unit, int x, int y) { (void)unit, (void)x, (void)y; }
     void PlayAssaultEffect(int x, int y) { (void)x, (void)y; }
     void PlayMusic() { }
+    // The sound of units loading or unloading. Silent until the sound
+    // player comes.
+    void PlayLoadSound() { }
+    // Set by the move orders: the next movement step sounds whatever the
+    // step count (the move display clears it).
+    bool m_forceSound = false;
     // The end-of-battle screen of the side at a result level 0-3.
     void ShowEndOfBattle(int side, int level) { (void)side, (void)level; }
     // Paints, runs nothing; ends early when a top-level request waits.

@@ -1,13 +1,107 @@
 #pragma once
-// The Units menu and the move and fire orders. Its commands show disabled until the unit-order issues add them.
+// The Units menu and the move and fire orders given to the selected units of
+// the current hex.
+
+#include <functional>
+#include <vector>
 
 #include "frame/TurnFrame.h"
 
 class CUnitsFrame : public CTurnFrame {
 public:
+    static constexpr const char* kSetupRefusal = "Not allowed in Campaign Setup Mode";
+    static constexpr const char* kAiRefusal = "Invalid operation while under AI control";
+    static constexpr const char* kCommandRefusal = "Units are not under your command";
+
     CUnitsFrame(platform::Services& services, FrameResources resources)
         : CTurnFrame(services, std::move(resources))
     {
     }
     ~CUnitsFrame() override = default;
+
+    bool OnCommand(int id) override;
+    bool OnUpdateCommand(platform::ui::CmdUI& ui) override;
+
+    // ---- commands on the selected units of the current hex ----
+    void OnStackOrder(int id);
+    void OnLoadUnload(int id);
+    void OnToggleDigIn(int id);
+    void OnDoubleTime(int id);
+    void OnSaveApForFiring(int id);
+    void OnSaveApForUnloading(int id);
+    void OnUpdateSaveAp(platform::ui::CmdUI& ui);
+    void OnAirAttack(int id);
+    void OnRemoveFromMap(int id);
+    void OnUndoMovement(int id);
+    void OnCycleStack(int id);
+    void OnTurn(int id);
+    void OnSecondDirection(int id);
+
+    // ---- move orders ----
+    static constexpr const char* kMoveRemoteRefusal = "Cannot move units while under Remote Control";
+    static constexpr const char* kNoUnitsToMove = "No units have been selected to move";
+    static constexpr const char* kNoPath = "There is no direct path to specified hex";
+
+    // The right-click in move mode: one step to an adjacent clicked hex,
+    // else the walk along a path.
+    void MoveToHex();
+    // One step of the selected units of the current hex to the map hex.
+    void MoveOneHex(int x, int y);
+    // To the clicked hex: the highlighted formation with Alt (converging)
+    // or Shift (keeping its shape), else the selection, with detours when
+    // Alt is held.
+    void MoveAlongPath();
+    // The selected units of the current hex walk toward the map hex step by
+    // step until a step is refused or mines or opportunity fire stop them;
+    // the report flag off keeps the refusals quiet.
+    void MoveSelectionTo(int x, int y, bool detours, bool report);
+    // Every group of the highlighted formation walks to the clicked hex, or
+    // keeps its place relative to the current hex's group.
+    void MoveFormation(bool keepShape);
+    // The first unit of the hex (with its load) that belongs under the
+    // formation, may move now and has not moved in this order, selected;
+    // false when none is.
+    bool SelectFormationGroup(const OrgNode* node, int x, int y, std::vector<const OrgNode*>& moved);
+    // 1803-1808: one step SW, S, SE, NW, N or NE on the map.
+    void OnMoveInDirection(int id);
+
+    // ---- campaign set-up placement ----
+    static constexpr const char* kOtherSideSetup = "Cannot change setup of units from other side";
+    static constexpr const char* kOutOfBounds = "Unit placement is out of bounds";
+
+    // The player's set-up zone, by rows only.
+    bool IsInSetupBounds(int x, int y);
+    // The selected units of the current hex placed at the map hex.
+    void PlaceUnitsInSetup(int x, int y);
+    // The current hex's obstacles and positions moved to the map hex; each
+    // hex keeps its own minefields.
+    void MoveHexFlagsInSetup(int x, int y);
+
+protected:
+    // The view's current and last clicked hexes as map hexes.
+    HexPos CurrentMapHex();
+    HexPos ClickedMapHex();
+    // The selected units of the info box's list as the game counts them,
+    // from 1.
+    std::vector<int> SelectedPositions();
+    // The game's positions back as list entries, from 0 (those it no longer
+    // finds left out).
+    static std::vector<int> ListEntries(const std::vector<int>& positions);
+    // A campaign battle whose side to move the computer plays.
+    bool IsComputerRunSideToMove();
+    // False, with the refusal reported, when the units are not all under the
+    // local player's command.
+    bool CheckUnitsCommand(const std::vector<int>& positions, HexPos hex);
+    // The set-up, remote-control and computer-side guards in that order;
+    // false with the first refusal reported.
+    bool PassGuards(bool setupGuard, const char* remoteText);
+    bool PassMoveGuards() { return PassGuards(true, kMoveRemoteRefusal); }
+
+    // A unit command: the game's twin on the current hex and the selection
+    // with its refusal text (empty on success).
+    using UnitTwin = std::function<void(String& out, HexPos hex, std::vector<int>& positions)>;
+    // After the guards: the marked hex cleared, the command of the selected
+    // units tested (when asked), the twin, its refusal reported; on success
+    // the battle modified and the hex's units sent. False when refused.
+    bool RunUnitTwin(HexPos& hex, std::vector<int>& positions, bool commandGuard, const UnitTwin& twin);
 };

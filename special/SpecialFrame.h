@@ -45,7 +45,7 @@ public:
     bool IsGameOwner() const;
     bool IsReplaying() const { return false; }
     bool IsLocalCommander() const { return true; }
-    bool AreUnitsUnderLocalCommand(const std::vector<int>& positions, int column, int row) const;
+    virtual bool AreUnitsUnderLocalCommand(const std::vector<int>& positions, int column, int row) const;
     void MarkLocalPlayerDone() { }
     void UpdateControlIndicator();
 

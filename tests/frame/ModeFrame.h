@@ -14,6 +14,7 @@ public:
     void SetMode(int mode) { m_specialMode = mode; }
     void SetCampaignSetupMode(bool on) { m_campaignSetupMode = on; }
     void SetCampaign(bool on) { m_campaignGame = on; }
+    void SetCampaignSide(int side) { m_campaignSide = side; }
     // Another player holds control, as in network play.
     bool IsLocalInControl() override { return !m_remoteControl && CMainFrame::IsLocalInControl(); }
     bool m_remoteControl = false;

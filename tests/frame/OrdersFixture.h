@@ -1,0 +1,90 @@
+#pragma once
+// A frame of the test-set special mode playing a small battle of the
+// computer opponent's test bed (open ground, a few units written by the
+// test), both sides manual, with a recording sink for what it sends.
+
+#include <string>
+#include <vector>
+
+#include "tests/ai/AiGame.h"
+#include "tests/frame/ModeFrame.h"
+
+// Keeps the units' command to itself when told.
+class OrdersFrame : public ModeFrame {
+public:
+    using ModeFrame::ModeFrame;
+    bool AreUnitsUnderLocalCommand(const std::vector<int>& positions, int column, int row) const override
+    {
+        return !m_notCommanded && ModeFrame::AreUnitsUnderLocalCommand(positions, column, row);
+    }
+    bool m_notCommanded = false;
+};
+
+class OrdersFrameFixture : public ModeFrameFixture {
+protected:
+    // The test bed's organisation.
+    struct Organisation : AiGameTest {
+        using AiGameTest::kOrganisation;
+    };
+
+    // The battle started in an OrdersFrame in mode 4 (record) with the
+    // recorder as its sink; nothing shown yet.
+    OrdersFrame& StartBattle(const AiScenario& scenario, int width = 8, int height = 6)
+    {
+        dir.Write("ai.map", OpenGroundMapText(width, height));
+        dir.Write("ai.org", Organisation::kOrganisation);
+        dir.Write("orders.scn", scenario.Text());
+        host.reset();
+        ConfirmChooseDialog();
+        auto own = std::make_unique<OrdersFrame>(services.Get(), Resources(), Scenario("orders.scn"));
+        OrdersFrame& orders = *own;
+        frame = std::move(own);
+        host = std::make_unique<platform::testing::HeadlessFrameHost>(*frame, services.Get());
+        EXPECT_TRUE(host->Create());
+        host->PostFirstShow();
+        services.Pump();
+        services.dialogs.shown.clear();
+        orders.SetMode(4);
+        orders.SetMessageSink(&recorder);
+        orders.SetModified(false);
+        m_orders = &orders;
+        return orders;
+    }
+    void TearDown() override
+    {
+        if (m_orders)
+            m_orders->SetMessageSink(nullptr);
+        ModeFrameFixture::TearDown();
+    }
+
+    // The map hex as the clicked hex, without any click handler running.
+    void SetClickedHex(HexPos hex)
+    {
+        CMapView& view = m_orders->MapView();
+        const HexPos v = view.RotateHex(hex);
+        const platform::Point centre = view.Geometry().GetHexCentre(v.column, v.row);
+        const platform::Point origin = view.ScrollOrigin();
+        platform::MouseEvent release;
+        release.kind = platform::MouseKind::LeftUp;
+        release.point = { centre.x - origin.x, centre.y - origin.y };
+        host->ChildHost(view)->SendMouse(release);
+    }
+    // The units of the hex (list entries from 0) selected, the hex current.
+    void Select(HexPos hex, const std::vector<int>& entries)
+    {
+        m_orders->SelectUnitsInHex(hex.column, hex.row, entries);
+    }
+    std::string StatusText() { return m_orders->StatusBar().GetPaneText(0); }
+    // What the frame sends for the call, in place of the recorder's list.
+    template <class Send> std::vector<std::string> SentBy(Send send)
+    {
+        MessageRecorder own;
+        m_orders->SetMessageSink(&own);
+        send();
+        m_orders->SetMessageSink(&recorder);
+        return own.messages;
+    }
+
+    MessageRecorder recorder;
+    OrdersFrame* m_orders = nullptr;
+};
