@@ -468,11 +468,17 @@ void CUnitsFrame::MoveFormation(bool keepShape)
             goal.column += hex.column - previous.column;
             goal.row += hex.row - previous.row;
         }
-        while (SelectFormationGroup(node, hex.column, hex.row, moved))
+        bool walked = false;
+        HexPos reached = goal;
+        while (SelectFormationGroup(node, hex.column, hex.row, moved)) {
             MoveSelectionTo(goal.column, goal.row, true, false);
-        // The others keep their places around where the lead group stopped.
-        if (keepShape && first)
-            goal = CurrentMapHex();
+            reached = CurrentMapHex();
+            walked = true;
+        }
+        // The others keep their places around where the lead group stopped
+        // (the last, empty, selection has made its start hex current again).
+        if (keepShape && first && walked)
+            goal = reached;
         first = false;
         previous = hex;
     }

@@ -1,0 +1,169 @@
+// The move orders through the frame on a small battle: the right-click's one
+// step and walk with the undo record, keypad steps on the map and on a
+// rotated view, the walk's refusals and texts, and the formation moves.
+
+#include <string>
+#include <vector>
+
+#include "tests/frame/OrdersFixture.h"
+
+namespace {
+
+using namespace demo;
+
+class MoveOrdersFrameTest : public OrdersFrameFixture {
+protected:
+    // Company B's tank platoon at (1, 1) and half-tracks at (1, 2), a jeep
+    // of company A at (0, 0), a rifle platoon at (5, 0), German grenadiers
+    // far off at (9, 7), on a 10 by 8 map.
+    OrdersFrame& StartMoveBattle()
+    {
+        AiScenario scenario;
+        scenario.Unit(1, 1, kUsSherman, 123)
+            .Unit(1, 2, kUsHalfTrack, 124)
+            .Unit(0, 0, kUsJeep, 112)
+            .Unit(5, 0, kUsRifle, 113)
+            .Unit(9, 7, kDeGrenadier, 213);
+        return StartBattle(scenario, 10, 8);
+    }
+    // A right-click order to the map hex from the selection of the hex.
+    void RightClickMove(HexPos from, const std::vector<int>& selected, HexPos to)
+    {
+        Select(from, selected);
+        SetClickedHex(to);
+        // The click above made the clicked hex current; the order starts
+        // from the selection's hex.
+        Select(from, selected);
+        m_orders->MoveToHex();
+    }
+    // After the selection, which a highlighted formation follows.
+    void HighlightCompanyB() { m_orders->MapView().HighlightOrganization(m_orders->Game().m_orgTree.FindNode(120)); }
+    std::size_t Count(HexPos hex) { return m_orders->Game().m_stacks.At(hex.column, hex.row).Count(); }
+    std::vector<std::string> Moves()
+    {
+        std::vector<std::string> moves;
+        for (const std::string& message : recorder.messages)
+            if (message.front() == 'x')
+                moves.push_back(message);
+        return moves;
+    }
+};
+
+TEST_F(MoveOrdersFrameTest, AnAdjacentRightClickStepsKeepingTheUndoRecordAFartherOneWalksAfresh)
+{
+    OrdersFrame& frame = StartMoveBattle();
+    RightClickMove({ 1, 1 }, { 0 }, { 2, 1 });
+    EXPECT_EQ(Count({ 2, 1 }), 1u);
+    EXPECT_TRUE(frame.IsModified());
+    EXPECT_EQ(Moves(), SentBy([&] { frame.SendMove({ 1, 1 }, { 2, 1 }); }));
+    EXPECT_EQ(frame.InfoBox().GetHex(), (HexPos { 2, 1 }));
+    EXPECT_EQ(frame.InfoBox().GetSelectedIndices(), (std::vector<int> { 0 }));
+    EXPECT_TRUE(frame.m_forceSound);
+    RightClickMove({ 2, 1 }, { 0 }, { 3, 1 });
+    // Both steps are undone together.
+    host->Command(313);
+    EXPECT_EQ(Count({ 1, 1 }), 1u);
+
+    // A walk first forgets the earlier steps.
+    RightClickMove({ 0, 0 }, { 0 }, { 0, 1 });
+    recorder.messages.clear();
+    RightClickMove({ 0, 1 }, { 0 }, { 0, 4 });
+    EXPECT_EQ(Count({ 0, 4 }), 1u) << StatusText();
+    EXPECT_EQ(Moves().size(), 3u);
+    EXPECT_EQ(frame.InfoBox().GetHex(), (HexPos { 0, 4 }));
+    host->Command(313);
+    EXPECT_EQ(Count({ 0, 1 }), 1u) << "the walk's undo goes back to its start only";
+}
+
+TEST_F(MoveOrdersFrameTest, KeypadStepsGoInMapDirectionsAndNotOffTheMap)
+{
+    OrdersFrame& frame = StartMoveBattle();
+    Select({ 0, 0 }, { 0 });
+    frame.ClearMarkedHex();
+    const std::string idle = StatusText();
+    host->Command(1807); // north, off the map
+    EXPECT_EQ(Count({ 0, 0 }), 1u);
+    EXPECT_EQ(StatusText(), idle);
+    EXPECT_TRUE(recorder.messages.empty());
+
+    ASSERT_TRUE(frame.MapView().ToggleRotation(4, 4));
+    Select({ 1, 1 }, { 0 });
+    host->Command(1804); // south on the map, whatever the view shows
+    EXPECT_EQ(Count({ 1, 2 }), 2u);
+    EXPECT_EQ(Moves(), SentBy([&] { frame.SendMove({ 1, 1 }, { 1, 2 }); }));
+}
+
+TEST_F(MoveOrdersFrameTest, AWalkReportsNoSelectionNoPathAndTheGamesRefusalOnlyWhenAsked)
+{
+    OrdersFrame& frame = StartMoveBattle();
+    Select({ 1, 1 }, {});
+    frame.MoveSelectionTo(5, 5, false, true);
+    EXPECT_EQ(StatusText(), CUnitsFrame::kNoUnitsToMove);
+
+    // With the reachable hexes shown, a goal outside them has no path.
+    frame.MapView().ShowReachableHexes(true);
+    Select({ 0, 0 }, { 0 });
+    frame.ShowReachableHexes();
+    ASSERT_FALSE(frame.ReachableHexes().IsEmpty());
+    frame.MoveSelectionTo(9, 7, false, true);
+    EXPECT_EQ(StatusText(), CUnitsFrame::kNoPath);
+    EXPECT_EQ(Count({ 0, 0 }), 1u);
+    // Inside them the walk follows the shown way.
+    frame.MoveSelectionTo(0, 3, false, true);
+    EXPECT_EQ(Count({ 0, 3 }), 1u) << StatusText();
+    frame.MapView().ShowReachableHexes(false);
+
+    // Without the report flag no text.
+    frame.ClearMarkedHex();
+    const std::string idle = StatusText();
+    Select({ 0, 3 }, { 0 });
+    frame.MoveSelectionTo(9, 7, false, false);
+    EXPECT_EQ(StatusText(), idle);
+}
+
+TEST_F(MoveOrdersFrameTest, AWalkStopsAtTheFirstRefusedStepKeepingTheStepsMade)
+{
+    OrdersFrame& frame = StartMoveBattle();
+    Select({ 5, 0 }, { 0 });
+    frame.MoveSelectionTo(5, 6, false, true);
+    EXPECT_EQ(Count({ 5, 0 }), 0u);
+    EXPECT_EQ(Count({ 5, 6 }), 0u);
+    ASSERT_FALSE(Moves().empty());
+    const HexPos reached = frame.InfoBox().GetHex();
+    EXPECT_EQ(Count(reached), 1u);
+    EXPECT_EQ(frame.InfoBox().GetSelectedIndices(), (std::vector<int> { 0 }));
+    EXPECT_EQ(StatusText(), "Insufficient Action Points");
+    EXPECT_EQ(Moves().back(), SentBy([&] { frame.SendMove({ 5, reached.row - 1 }, reached); }).front());
+}
+
+TEST_F(MoveOrdersFrameTest, TheFormationConvergesOnTheClickedHex)
+{
+    OrdersFrame& frame = StartMoveBattle();
+    SetClickedHex({ 3, 3 });
+    Select({ 1, 1 }, { 0 });
+    HighlightCompanyB();
+    platform::Modifiers alt;
+    alt.alt = true;
+    services.keys.Set(alt);
+    frame.MoveAlongPath();
+    services.keys.Set({});
+    EXPECT_EQ(Count({ 3, 3 }), 2u);
+    EXPECT_EQ(Count({ 0, 0 }), 1u) << "the jeep is not of the company";
+}
+
+TEST_F(MoveOrdersFrameTest, TheFormationKeepsItsShapeAroundTheLeadGroup)
+{
+    OrdersFrame& frame = StartMoveBattle();
+    SetClickedHex({ 4, 1 });
+    Select({ 1, 1 }, { 0 });
+    HighlightCompanyB();
+    platform::Modifiers shift;
+    shift.shift = true;
+    services.keys.Set(shift);
+    frame.MoveAlongPath();
+    services.keys.Set({});
+    EXPECT_EQ(Count({ 4, 1 }), 1u);
+    EXPECT_EQ(Count({ 4, 2 }), 1u);
+}
+
+} // namespace
