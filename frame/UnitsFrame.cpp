@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "frame/DamageDialog.h"
+#include "frame/OpFireDialog.h"
 #include "frame/WaitCursor.h"
 #include "model/Geometry.h"
 
@@ -10,14 +12,16 @@ using namespace platform::ui;
 
 namespace {
 
-const std::array<CommandTable<CUnitsFrame>::Entry, 13> kEntries { {
+const std::array<CommandTable<CUnitsFrame>::Entry, 15> kEntries { {
     { 301, 302, &CUnitsFrame::OnStackOrder },
     { 303, 303, &CUnitsFrame::OnLoadUnload },
     { 304, 304, &CUnitsFrame::OnToggleDigIn },
     { 305, 305, &CUnitsFrame::OnDoubleTime },
+    { 306, 306, &CUnitsFrame::OnDamageWallOrBridge },
     { 307, 307, &CUnitsFrame::OnSaveApForFiring, &CUnitsFrame::OnUpdateSaveAp },
     { 308, 308, &CUnitsFrame::OnSaveApForUnloading, &CUnitsFrame::OnUpdateSaveAp },
     { 309, 309, &CUnitsFrame::OnAirAttack },
+    { 311, 311, &CUnitsFrame::OnAssignOpFire },
     { 312, 312, &CUnitsFrame::OnRemoveFromMap },
     { 313, 313, &CUnitsFrame::OnUndoMovement },
     { 1502, 1502, &CUnitsFrame::OnCycleStack },
@@ -215,6 +219,110 @@ void CUnitsFrame::OnAirAttack(int /*id*/)
     MapView().RepaintHex(hex.column, hex.row);
     SendAirStrikePlotted(hex);
     ResolveAirStrikeAtHex(hex.column, hex.row);
+}
+
+void CUnitsFrame::OnDamageWallOrBridge(int /*id*/)
+{
+    if (!PassGuards(true, "May not attempt damage while under remote control"))
+        return;
+    ClearMarkedHex();
+    CDamageDialog dialog;
+    if (Services().dialogs.RunModal(dialog) != kEndOk)
+        return;
+    // The dialog's sides are the view's; the game's are the map's.
+    const HexSide side = MapView().Geometry().RotateHexSide(dialog.GetSide());
+    HexPos hex;
+    std::vector<int> positions;
+    const bool done = RunUnitTwin(hex, positions, true, [&](String& out, HexPos at, std::vector<int>& units) {
+        Game().DamageWallOrBridge(out, at.column, at.row, units.data(), CountOf(units), side);
+    });
+    if (!done)
+        return;
+    PlayMineEffect(hex.column, hex.row, static_cast<int>(side.Value()));
+    MapView().Redraw();
+    RefreshCurrentHex();
+    ResolveOpportunityFire(hex.column, hex.row, false);
+}
+
+void CUnitsFrame::OnAssignOpFire(int /*id*/)
+{
+    if (!PassGuards(true, "May not change Op Fire limits while under Remote Control"))
+        return;
+    CGame& game = Game();
+    // The side to move sets its own limits (outside a campaign the frame's
+    // player side is always 0).
+    const int side = game.m_map.GetSide() == 1 ? 1 : 0;
+    if (game.IsSideInfoHidden(side)) {
+        ReportError("Cannot view or change Op Fire limits under FOW");
+        return;
+    }
+    const HexPos hex = CurrentMapHex();
+    const std::vector<int> positions = SelectedPositions();
+    bool changed = false;
+    if (!positions.empty()) {
+        if (!CheckUnitsCommand(positions, hex))
+            return;
+        if (game.SideInHex(hex.column, hex.row) != side) {
+            ReportError("Cannot set opportunity fire for other side");
+            return;
+        }
+        changed = EditUnitOpFire(hex, positions);
+    } else {
+        changed = EditSideOpFire(side);
+    }
+    if (changed)
+        SetModifiedFlag(true);
+}
+
+bool CUnitsFrame::EditUnitOpFire(HexPos hex, const std::vector<int>& positions)
+{
+    CGame& game = Game();
+    const int side = game.m_map.GetSide() == 1 ? 1 : 0;
+    std::vector<PlacedUnit*> units;
+    int position = 0;
+    for (PlacedUnit& unit : game.m_stacks.At(hex.column, hex.row)) {
+        ++position;
+        if (std::find(positions.begin(), positions.end(), position) != positions.end())
+            units.push_back(&unit);
+    }
+    if (units.empty())
+        return false;
+    COpFireDialog dialog;
+    // Rows start from the side's table; the first unit's row shows its own.
+    for (int c = 0; c < COpFireDialog::kClasses; ++c) {
+        dialog.m_enabled[c] = false;
+        for (int t = 0; t < COpFireDialog::kTargetTypes; ++t)
+            dialog.m_limits[c][t] = game.m_unitLimits[side][c][t];
+    }
+    for (const PlacedUnit* unit : units)
+        dialog.m_enabled[CGame::GetUnitClass(unit->m_type)] = true;
+    const int firstClass = CGame::GetUnitClass(units.front()->m_type);
+    for (int t = 0; t < COpFireDialog::kTargetTypes; ++t)
+        dialog.m_limits[firstClass][t] = game.GetCappedUnitValue(*units.front(), t);
+    if (Services().dialogs.RunModal(dialog) != kEndOk)
+        return false;
+    for (PlacedUnit* unit : units)
+        for (int t = 0; t < COpFireDialog::kTargetTypes; ++t)
+            unit->m_counters[t] = dialog.m_limits[CGame::GetUnitClass(unit->m_type)][t];
+    SendHex(hex.column, hex.row);
+    return true;
+}
+
+bool CUnitsFrame::EditSideOpFire(int side)
+{
+    CGame& game = Game();
+    COpFireDialog dialog;
+    for (int c = 0; c < COpFireDialog::kClasses; ++c)
+        for (int t = 0; t < COpFireDialog::kTargetTypes; ++t)
+            dialog.m_limits[c][t] = game.m_unitLimits[side][c][t];
+    if (Services().dialogs.RunModal(dialog) != kEndOk)
+        return false;
+    for (int c = 0; c < COpFireDialog::kClasses; ++c)
+        for (int t = 0; t < COpFireDialog::kTargetTypes; ++t) {
+            game.m_unitLimits[side][c][t] = dialog.m_limits[c][t];
+            SendOpFireLimits(side, c, t, dialog.m_limits[c][t]);
+        }
+    return true;
 }
 
 void CUnitsFrame::OnRemoveFromMap(int /*id*/)

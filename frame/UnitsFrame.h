@@ -31,6 +31,8 @@ public:
     void OnSaveApForUnloading(int id);
     void OnUpdateSaveAp(platform::ui::CmdUI& ui);
     void OnAirAttack(int id);
+    void OnDamageWallOrBridge(int id);
+    void OnAssignOpFire(int id);
     void OnRemoveFromMap(int id);
     void OnUndoMovement(int id);
     void OnCycleStack(int id);
@@ -96,6 +98,10 @@ protected:
     // false with the first refusal reported.
     bool PassGuards(bool setupGuard, const char* remoteText);
     bool PassMoveGuards() { return PassGuards(true, kMoveRemoteRefusal); }
+    // The Op Fire dialog for the selected units of the hex, or for the
+    // side's table without a selection; false when it was cancelled.
+    bool EditUnitOpFire(HexPos hex, const std::vector<int>& positions);
+    bool EditSideOpFire(int side);
 
     // A unit command: the game's twin on the current hex and the selection
     // with its refusal text (empty on success).

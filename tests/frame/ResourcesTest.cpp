@@ -21,9 +21,9 @@ namespace fs = std::filesystem;
 // Menu commands whose handlers come with later issues: the order, turn,
 // reinforcement, status, display, highlight, A/I and special-mode layers and
 // the unit handbook. A command leaves this list when its handler lands.
-const std::set<int> kWaiting { 306, 310, 311, 701, 702, 703, 704, 705, 706, 707, 708, 709, 710, 711, 712, 713, 714, 715,
-    716, 717, 718, 719, 720, 801, 802, 803, 804, 805, 806, 807, 808, 809, 810, 811, 812, 1001, 1002, 1003, 1004, 1005,
-    1007, 1009, 1010, 1011, 1402 };
+const std::set<int> kWaiting { 310, 701, 702, 703, 704, 705, 706, 707, 708, 709, 710, 711, 712, 713, 714, 715, 716, 717,
+    718, 719, 720, 801, 802, 803, 804, 805, 806, 807, 808, 809, 810, 811, 812, 1001, 1002, 1003, 1004, 1005, 1007, 1009,
+    1010, 1011, 1402 };
 
 // Commands without a menu item that keys or tool-bar buttons give.
 const std::set<int> kWithoutMenuItem { 202, 1500, 1501, 1502, 1503, 1504, 1505, 1506, 1511, 1601, 1701, 1702, 1703,
@@ -60,7 +60,15 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, DialogTemplateIdsTest,
         TemplateCase { "Dialog12", { 1, 9, 101 } }, TemplateCase { "AirSupportDialog", { 1, 9, 101 } },
         TemplateCase { "VictoryDialog_AI", { 1, 9, 102, 103, 106, 107, 108, 109, 111, 112, 113, 114, 115, 116 } },
         TemplateCase { "ScheduleDialog", { 1, 9, 101 } }, TemplateCase { "ArrivedDialog", { 1, 2, 9, 101 } },
-        TemplateCase { "ReleaseDialog", { 1, 2, 9, 101 } }, TemplateCase { "UnitListDialog", { 1, 101 } }),
+        TemplateCase { "ReleaseDialog", { 1, 2, 9, 101 } }, TemplateCase { "UnitListDialog", { 1, 101 } },
+        TemplateCase { "DamageDialog", { 1, 2, 101, 102, 103, 104, 105, 106 } },
+        TemplateCase { "OpFireDialog",
+            [] {
+                std::set<int> ids { 1, 2 };
+                for (int id = 101; id <= 136; ++id)
+                    ids.insert(id);
+                return ids;
+            }() }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DialogTemplateFilesTest, EveryTemplateFileParses)
