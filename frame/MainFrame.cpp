@@ -3,6 +3,7 @@
 #include <array>
 
 #include "model/Callback.h"
+#include "model/Geometry.h"
 #include "platform/ui/Help.h"
 #include "platform/ui/MessageBoxes.h"
 
@@ -40,6 +41,9 @@ int CMainFrame::OnCreate()
     CMapView& view = MapView();
     view.SetCallback(CMouseView::kLeftDown, MakeMemberCallback(this, &CMainFrame::OnMapLButtonDown));
     view.SetCallback(CMouseView::kLeftDouble, MakeMemberCallback(this, &CMainFrame::OnMapLButtonDblClk));
+    view.SetCallback(CMouseView::kRightDown, MakeMemberCallback(this, &CMainFrame::OnMapActOnHex));
+    view.SetCallback(CMouseView::kRightDownAlt, MakeMemberCallback(this, &CMainFrame::OnMapActOnHexAlt));
+    view.SetCallback(CMouseView::kDragRelease, MakeMemberCallback(this, &CMainFrame::OnMapDragEnd));
     view.SetCallback(CMouseView::kCursorFollowChange, MakeMemberCallback(this, &CMainFrame::OnMapHover));
     view.SetScrollListener(MakeMemberCallback(this, &CMainFrame::OnMapScrolled));
     CheckColourDepth();
@@ -137,4 +141,65 @@ void CMainFrame::OnMapScrolled()
 {
     HandlerScope scope(GetHandlerGuard());
     RefreshStackWindow();
+}
+
+void CMainFrame::OnMapActOnHex()
+{
+    ClearMarkedHex();
+    const HexPos target = ClickedMapHex();
+    const HexPos origin = CurrentMapHex();
+    if (IsCampaignSetupMode()) {
+        if (IsMoveMode())
+            PlaceUnitsInSetup(target.column, target.row);
+        else
+            MoveHexFlagsInSetup(target.column, target.row);
+        return;
+    }
+    if (!IsLocalInControl()) {
+        ReportError(kRemoteRefusal);
+        return;
+    }
+    if (IsComputerRunSideToMove()) {
+        ReportError(kAiRefusal);
+        return;
+    }
+    if (!IsMoveMode())
+        return;
+    const CGame& game = Game();
+    const bool adjacent = HexDistance(origin.column, origin.row, target.column, target.row) == 1;
+    if (adjacent && game.HexHasUnits(target.column, target.row)
+        && game.SideInHex(target.column, target.row) == OtherSide(game.m_map.GetSide()))
+        AddSelectionToAssault();
+    else
+        MoveToHex();
+}
+
+void CMainFrame::OnMapActOnHexAlt()
+{
+    if (!IsLocalInControl()) {
+        ReportError(kRemoteRefusal);
+        return;
+    }
+    if (IsMoveMode())
+        MoveAlongPath();
+}
+
+void CMainFrame::OnMapDragEnd()
+{
+    if (!IsLocalInControl()) {
+        ReportError(kRemoteRefusal);
+        return;
+    }
+    const HexPos target = ClickedMapHex();
+    if (InfoBox().GetSelectedIndices().empty()) {
+        SetCurrentHex(target.column, target.row);
+        return;
+    }
+    if (!IsMoveMode())
+        return;
+    const CGame& game = Game();
+    if (game.SideInHex(target.column, target.row) == OtherSide(game.m_map.GetSide()))
+        AddSelectionToAssault();
+    else
+        MoveAlongPath();
 }

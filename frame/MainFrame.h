@@ -28,4 +28,14 @@ public:
     void OnMapLButtonDblClk();
     void OnMapHover();
     void OnMapScrolled();
+    // Right-click: set-up placement, an assault on an adjacent enemy hex or
+    // a move, by mode.
+    void OnMapActOnHex();
+    // Alt+right-click: a walk with detours, whatever the target holds.
+    void OnMapActOnHexAlt();
+    // The left button released over another hex: the current hex moves
+    // there without a selection, else the selection walks or assaults.
+    void OnMapDragEnd();
+
+    static constexpr const char* kRemoteRefusal = "Invalid command while under Remote Control";
 };

@@ -3,9 +3,12 @@
 // computer opponent's test bed (open ground, a few units written by the
 // test), both sides manual, with a recording sink for what it sends.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "model/Clock.h"
+#include "model/Random.h"
 #include "tests/ai/AiGame.h"
 #include "tests/frame/ModeFrame.h"
 
@@ -50,25 +53,36 @@ protected:
         m_orders = &orders;
         return orders;
     }
+    // The rules' draws (spotting, opportunity fire) the same on every run.
+    void SetUp() override
+    {
+        SetTimeSource(&FixedClock);
+        SetRandomSeed(20240611);
+        ModeFrameFixture::SetUp();
+    }
     void TearDown() override
     {
         if (m_orders)
             m_orders->SetMessageSink(nullptr);
         ModeFrameFixture::TearDown();
+        SetTimeSource(nullptr);
     }
+    static std::int64_t FixedClock() { return 1'700'000'000; }
 
-    // The map hex as the clicked hex, without any click handler running.
-    void SetClickedHex(HexPos hex)
+    // A mouse event at the centre of the map hex.
+    void MouseAt(HexPos hex, platform::MouseKind kind)
     {
         CMapView& view = m_orders->MapView();
         const HexPos v = view.RotateHex(hex);
         const platform::Point centre = view.Geometry().GetHexCentre(v.column, v.row);
         const platform::Point origin = view.ScrollOrigin();
-        platform::MouseEvent release;
-        release.kind = platform::MouseKind::LeftUp;
-        release.point = { centre.x - origin.x, centre.y - origin.y };
-        host->ChildHost(view)->SendMouse(release);
+        platform::MouseEvent event;
+        event.kind = kind;
+        event.point = { centre.x - origin.x, centre.y - origin.y };
+        host->ChildHost(view)->SendMouse(event);
     }
+    // The map hex as the clicked hex, without any click handler running.
+    void SetClickedHex(HexPos hex) { MouseAt(hex, platform::MouseKind::LeftUp); }
     // The units of the hex (list entries from 0) selected, the hex current.
     void Select(HexPos hex, const std::vector<int>& entries)
     {
