@@ -41,18 +41,21 @@ protected:
     }
     // The demo battle started in a frame of this kind, both sides manual,
     // nothing shown yet.
-    ModeFrame& StartModeDemo()
+    ModeFrame& StartModeDemo() { return StartScenarioIn<ModeFrame>("demo.scn"); }
+    // A scenario of the data folder started in a frame of that kind, its
+    // A/I selection confirmed, nothing shown yet.
+    template <class Frame> Frame& StartScenarioIn(const std::string& file)
     {
         host.reset();
         ConfirmChooseDialog();
-        auto own = std::make_unique<ModeFrame>(services.Get(), Resources(), Scenario("demo.scn"));
-        ModeFrame& mode = *own;
+        auto own = std::make_unique<Frame>(services.Get(), Resources(), Scenario(file));
+        Frame& started = *own;
         frame = std::move(own);
         host = std::make_unique<platform::testing::HeadlessFrameHost>(*frame, services.Get());
         EXPECT_TRUE(host->Create());
         host->PostFirstShow();
         services.Pump();
         services.dialogs.shown.clear();
-        return mode;
+        return started;
     }
 };

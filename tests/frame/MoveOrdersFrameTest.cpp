@@ -136,6 +136,20 @@ TEST_F(MoveOrdersFrameTest, AWalkStopsAtTheFirstRefusedStepKeepingTheStepsMade)
     EXPECT_EQ(Moves().back(), SentBy([&] { frame.SendMove({ 5, reached.row - 1 }, reached); }).front());
 }
 
+TEST_F(MoveOrdersFrameTest, AStepIntoAMinefieldSetsOffItsAttack)
+{
+    OrdersFrame& frame = StartMoveBattle();
+    // The path search keeps clear of known minefields; a keypad step does not.
+    frame.Game().m_hexFlags.At(0, 1) = CGame::kHexMinefield3;
+    Select({ 0, 0 }, { 0 });
+    host->Command(1804);
+    EXPECT_EQ(Moves().size(), 1u);
+    bool mineSent = false;
+    for (const std::string& message : recorder.messages)
+        mineSent = mineSent || message == SentBy([&] { frame.SendMineAttack({ 0, 1 }); }).front();
+    EXPECT_TRUE(mineSent);
+}
+
 TEST_F(MoveOrdersFrameTest, TheFormationConvergesOnTheClickedHex)
 {
     OrdersFrame& frame = StartMoveBattle();

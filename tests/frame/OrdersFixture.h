@@ -37,16 +37,7 @@ protected:
         dir.Write("ai.map", OpenGroundMapText(width, height));
         dir.Write("ai.org", Organisation::kOrganisation);
         dir.Write("orders.scn", scenario.Text());
-        host.reset();
-        ConfirmChooseDialog();
-        auto own = std::make_unique<OrdersFrame>(services.Get(), Resources(), Scenario("orders.scn"));
-        OrdersFrame& orders = *own;
-        frame = std::move(own);
-        host = std::make_unique<platform::testing::HeadlessFrameHost>(*frame, services.Get());
-        EXPECT_TRUE(host->Create());
-        host->PostFirstShow();
-        services.Pump();
-        services.dialogs.shown.clear();
+        OrdersFrame& orders = StartScenarioIn<OrdersFrame>("orders.scn");
         orders.SetMode(4);
         orders.SetMessageSink(&recorder);
         orders.SetModified(false);

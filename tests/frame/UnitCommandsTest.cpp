@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "model/Geometry.h"
 #include "tests/frame/OrdersFixture.h"
 
 namespace {
@@ -236,10 +237,17 @@ TEST_F(UnitCommandsTest, UndoRefusesInItsOrderThenRestoresRepaintsAndSendsEachHe
     ASSERT_TRUE(refusal.IsEmpty()) << refusal.str();
     ASSERT_EQ(StackIds({ 4, 3 }), (std::vector<int> { 112 }));
 
-    // Modems refuse last, the computer side before them.
+    // Fog of war on the other side refuses first, then the computer side,
+    // then modems.
     frame.SetMode(1);
     frame.SetCampaign(true);
     game.SetSideComputer(game.m_map.GetSide());
+    const int other = OtherSide(game.m_map.GetSide());
+    game.m_infoHidden = 1;
+    game.SetSideFogOfWar(other, 1);
+    host->Command(313);
+    EXPECT_EQ(StatusText(), "No movement undo when FOW is in effect");
+    game.SetSideFogOfWar(other, 0);
     host->Command(313);
     EXPECT_EQ(StatusText(), CUnitsFrame::kAiRefusal);
     game.m_aiMode[game.m_map.GetSide()] = kAiManual;
