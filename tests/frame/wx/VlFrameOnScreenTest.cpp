@@ -20,6 +20,7 @@
 #include "frame/MainFrame.h"
 #include "frame/ResultsDialog.h"
 #include "frame/Theme.h"
+#include "platform/audio/NullAudioDevice.h"
 #include "platform/testing/MemoryProfile.h"
 #include "platform/testing/RecordingHelp.h"
 #include "platform/testing/RecordingLauncher.h"
@@ -153,9 +154,11 @@ protected:
     platform::testing::ScriptedDialogHost dialogs;
     platform::testing::RecordingHelp help;
     ReportsOnScreen reports { wxServices.dialogs, dialogs };
+    // Sounds go to an output nobody pulls; a test may make it absent.
+    audio::NullAudioDevice audio;
     Services services { wxServices.clock, wxServices.timers, wxServices.dispatcher, wxServices.pump, wxServices.keys,
         wxServices.cursors, wxServices.screen, wxServices.assets, profile, processes, boxes, fileDialogs, reports,
-        wxServices.windows, help, wxServices.network };
+        wxServices.windows, help, audio, wxServices.network };
     std::unique_ptr<CMainFrame> frame;
     wx::FrameHost* host = nullptr;
     wxUIActionSimulator input;
