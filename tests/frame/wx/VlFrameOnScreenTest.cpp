@@ -11,13 +11,16 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <set>
 
 #include "frame/CommandDialog.h"
 #include "frame/MainFrame.h"
+#include "frame/PictureDialog.h"
 #include "frame/ResultsDialog.h"
 #include "frame/Theme.h"
 #include "platform/audio/NullAudioDevice.h"
@@ -429,6 +432,56 @@ TEST_F(VlFrameOnScreenTest, StatusDialogsShowAndCloseByATimer)
             EXPECT_FALSE(outcome.empty());
         }
     }
+}
+
+// The end of a campaign battle for the United States force: its picture
+// on a black page over the whole screen, over the frame. Without a sound
+// output (the box says so once, at the start) its wave does not play, so
+// the page's delay timer closes it.
+TEST_F(VlFrameOnScreenTest, EndOfBattleScreenCoversTheFrameAndClosesByItsTimer)
+{
+    audio.available = false;
+    boxes.Answer(ui::kAnswerOk);
+    boxes.Answer(ui::kAnswerOk);
+    dialogs.Script("ChooseDialog_AI", [](ui::Dialog& dialog, auto&) {
+        dialog.OnOk();
+        return 0;
+    });
+    CommandLine line = DemoScenario();
+    line.campaign = true;
+    line.campaignForceId = 100; // 1st Battalion, US infantry: nation 10
+    Start(line);
+    ASSERT_EQ(boxes.shown.size(), 2u) << "the sound's box, then the campaign set-up's";
+    EXPECT_EQ(boxes.shown[0].text, "Failure to create Direct Sound object");
+    EXPECT_TRUE(boxes.AllAnswered());
+    reports.onScreen = true;
+    reports.alsoOnScreen = { "BlankDialog" };
+    bool timer = false;
+    std::optional<gfx::Surface> page;
+    Rect covered;
+    LaterSteps steps([&] {
+        auto* dialog = dynamic_cast<CPictureDialog*>(reports.current);
+        ASSERT_NE(dialog, nullptr);
+        timer = dialog->IsTimerStarted();
+        covered = dialog->Controls()->ScreenRect();
+        page = wx::ScreenGrab::Grab(covered);
+        Screenshot("end-screen");
+    });
+    const auto start = std::chrono::steady_clock::now();
+    frame->ShowEndOfBattleScreen(0, 2);
+    const auto shownFor = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(reports.current, nullptr) << "closed";
+    EXPECT_TRUE(timer);
+    ASSERT_NE(frame->PictureDialog(), nullptr);
+    EXPECT_EQ(frame->PictureDialog()->EndCode(), ui::kEndCancel) << "by its timer, not a click";
+    EXPECT_GE(shownFor, std::chrono::milliseconds(1900));
+    const wxSize screen = wxGetDisplaySize();
+    EXPECT_EQ(covered, (Rect { 0, 0, screen.GetWidth(), screen.GetHeight() }));
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->GetPixel(5, 5) & 0xFFFFFF, 0u) << "black around the picture";
+    // The picture's middle: the gold star on the United States' roundel.
+    const gfx::Pixel middle = page->GetPixel(covered.Width() / 2, covered.Height() / 2 - 40) & 0xFFFFFF;
+    EXPECT_EQ(middle, gfx::Rgb(214, 178, 70));
 }
 
 // The title bar option under a window manager (the test command runs this
