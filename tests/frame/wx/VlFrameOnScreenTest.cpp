@@ -437,8 +437,8 @@ TEST_F(VlFrameOnScreenTest, StatusDialogsShowAndCloseByATimer)
 // The end of a campaign battle for the United States force: its picture
 // on a black page over the whole screen, over the frame. Without a sound
 // output (the box says so once, at the start) its wave does not play, so
-// the page's delay timer closes it.
-TEST_F(VlFrameOnScreenTest, EndOfBattleScreenCoversTheFrameAndClosesByItsTimer)
+// the page's delay timer closes it; a click closes it at once.
+TEST_F(VlFrameOnScreenTest, EndOfBattleScreenCoversTheFrameAndClosesByItsTimerOrAClick)
 {
     audio.available = false;
     boxes.Answer(ui::kAnswerOk);
@@ -482,6 +482,17 @@ TEST_F(VlFrameOnScreenTest, EndOfBattleScreenCoversTheFrameAndClosesByItsTimer)
     // The picture's middle: the gold star on the United States' roundel.
     const gfx::Pixel middle = page->GetPixel(covered.Width() / 2, covered.Height() / 2 - 40) & 0xFFFFFF;
     EXPECT_EQ(middle, gfx::Rgb(214, 178, 70));
+
+    // Again, closed at once by a click of the real pointer: OK.
+    LaterSteps click([&] {
+        input.MouseMove(covered.left + 40, covered.top + 40);
+        PumpFor(100);
+        input.MouseClick();
+    });
+    const auto again = std::chrono::steady_clock::now();
+    frame->ShowEndOfBattleScreen(0, 2);
+    EXPECT_EQ(frame->PictureDialog()->EndCode(), ui::kEndOk);
+    EXPECT_LT(std::chrono::steady_clock::now() - again, std::chrono::milliseconds(1900)) << "before its timer";
 }
 
 // The title bar option under a window manager (the test command runs this
