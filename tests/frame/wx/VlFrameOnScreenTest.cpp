@@ -36,6 +36,7 @@
 #include "platform/wx/WindowHost.h"
 #include "platform/wx/WindowManagerProbe.h"
 #include "platform/wx/WxServices.h"
+#include "tests/TempDir.h"
 #include "tests/TestFiles.h"
 #include "tests/frame/StackSearch.h"
 #include "tests/mapview/wx/Pump.h"
@@ -440,6 +441,13 @@ TEST_F(VlFrameOnScreenTest, StatusDialogsShowAndCloseByATimer)
 // the page's delay timer closes it; a click closes it at once.
 TEST_F(VlFrameOnScreenTest, EndOfBattleScreenCoversTheFrameAndClosesByItsTimerOrAClick)
 {
+    // A campaign battle saves itself and its backup in the folder it runs
+    // in: a copy of the data files, the pictures still from the data folder.
+    TempDir folder;
+    for (const auto& entry : fs::directory_iterator(VL_DATA_DIR))
+        if (entry.is_regular_file() && entry.path().extension() != ".bmp")
+            fs::copy_file(entry.path(), folder.Path() / entry.path().filename());
+    ScopedCurrentDir here(folder.Path());
     audio.available = false;
     boxes.Answer(ui::kAnswerOk);
     boxes.Answer(ui::kAnswerOk);
