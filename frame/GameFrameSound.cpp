@@ -229,7 +229,9 @@ void CGameFrame::ShowMoveStep(const LastMove& step)
         else
             m_stackWnd->ShowStackWindow(false);
     }
-    m_game->IsHexSpottedByEnemy(x, y);
+    // The rules bring the destination's spotted state up to date where the
+    // move ends; a view never changes the battle, so a battle played without
+    // one (a replay, a test, a peer's copy) comes out the same.
     m_mapView->AnimateMove(step);
 }
 

@@ -116,6 +116,8 @@ TEST_F(FrameSoundTest, EffectsOffPlaysNothingAndAKeptSoundIsStoppedByTheNext)
 {
     for (const char* name : { "a.wav", "b.wav", "c.wav" })
         WriteWave(name);
+    // No music at the phase box: the first sound here is the first played.
+    services.profile.SetInt("Options", "music", 0);
     StartWithDraws();
     audio::StreamPlayer& player = *frame->SoundPlayer().Player();
     frame->PlayWave("a.wav", true);
@@ -459,14 +461,21 @@ TEST_F(EndScreenTest, WithoutItsSoundTheTimerClosesThePage)
 
 TEST_F(EndScreenTest, NoPictureNoForceNoScreen)
 {
+    // The end screen is a "BlankDialog", as the phase box is: shows are
+    // counted around each call.
+    const auto pages
+        = [&] { return std::count(services.dialogs.shown.begin(), services.dialogs.shown.end(), "BlankDialog"); };
     StartCampaign(100);
+    auto before = pages();
     frame->ShowEndOfBattleScreen(0, 2);
+    EXPECT_EQ(pages(), before) << "no picture";
     host.reset();
     frame.reset();
     StartCampaign(12345);
     WritePicture(10);
+    before = pages();
     frame->ShowEndOfBattleScreen(0, 2);
-    EXPECT_EQ(std::count(services.dialogs.shown.begin(), services.dialogs.shown.end(), "BlankDialog"), 0);
+    EXPECT_EQ(pages(), before) << "no campaign force";
 }
 
 } // namespace
