@@ -228,6 +228,7 @@ bool CComputerTurn::ResolveDirectFire()
 
 bool CComputerTurn::AnnounceMove()
 {
+    m_host.BeforeMove();
     HexList list;
     const String text = m_game.DoNextMove(list);
     if (text.IsEmpty())

@@ -77,6 +77,9 @@ public:
     }
     // The wait cursor while the computer chooses its next action.
     virtual void SetBusy(bool busy) { (void)busy; }
+    // Before the computer's next move is chosen and made: a frame lets its
+    // first step sound.
+    virtual void BeforeMove() { }
 };
 
 // The next step state after a state ran out of actions.

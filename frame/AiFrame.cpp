@@ -77,7 +77,7 @@ void CAiFrame::OnSideMode(int id)
     RefreshCurrentHex();
     if (Options().fast)
         for (int s = 0; s < 2; ++s)
-            m_fastAnimation[s] = IsComputerSide(s);
+            MapView().m_fastSide[s] = IsComputerSide(s);
     if (kind != 0)
         StartComputerTurnIfNeeded(true);
 }
@@ -276,7 +276,8 @@ void CAiFrame::CTurnHost::OnEvent(Event event, const std::vector<HexPos>& hexes)
         }
         if (event == Event::DirectFire && OnMap(game, second))
             m_frame.ScrollToHex(second.column, second.row, false);
-        m_frame.PlayFireEffect(m_firingUnit, first.column, first.row, second.column, second.row, false);
+        if (m_firingUnit)
+            m_frame.PlayFireEffect(*m_firingUnit, first.column, first.row, second.column, second.row, false);
         SendFire(first, second, false);
         break;
     case Event::IndirectFire:
@@ -292,7 +293,8 @@ void CAiFrame::CTurnHost::OnEvent(Event event, const std::vector<HexPos>& hexes)
             game.SetFireTrace(toward, first.column, first.row, toward.Opposite(), second.column, second.row);
             m_frame.ScrollToHex(first.column, first.row, false);
         }
-        m_frame.PlayFireEffect(m_firingUnit, first.column, first.row, second.column, second.row, false);
+        if (m_firingUnit)
+            m_frame.PlayFireEffect(*m_firingUnit, first.column, first.row, second.column, second.row, false);
         SendFire(first, second, false);
         break;
     case Event::Move: {

@@ -74,6 +74,7 @@ private:
         void OnResolved(Event event, const std::vector<HexPos>& hexes, const String& report) override;
         void OnFirePlotted(HexPos firer, HexPos target, int position, int offMapPlace, bool smoke) override;
         void SetBusy(bool busy) override;
+        void BeforeMove() override { m_frame.m_forceSound = true; }
 
     private:
         void RefreshPair(HexPos first, HexPos second);

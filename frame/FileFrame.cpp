@@ -228,7 +228,7 @@ bool CFileFrame::ReadScenario(const std::string& path)
     AfterSuccessfulRead();
     if (Options().fast)
         for (int side = 0; side < 2; ++side)
-            m_fastAnimation[side] = choice.modes[side] != kAiManual;
+            MapView().m_fastSide[side] = choice.modes[side] != kAiManual;
     game.m_advantage = choice.advantage;
     game.m_options = choice.rules;
     const int toMove = game.m_map.GetSide() == 1 ? 1 : 0;

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "frame/CommandDialog.h"
+#include "frame/PictureDialog.h"
 #include "frame/WaitCursor.h"
 #include "model/Callback.h"
 #include "model/Geometry.h"
@@ -41,8 +42,12 @@ CGameFrame::CGameFrame(platform::Services& services, FrameResources resources)
     SetSideNames("NATO", "Soviet Bloc");
     m_soundsFolder = services.profile.GetString("Install", "sounds", ".");
     m_musicFolder = services.profile.GetString("Install", "music", ".");
+    m_sounds = std::make_unique<SoundTable>("sounds.dat");
+    m_soundRandom.SetState(std::uint32_t(services.clock.WallSeconds()));
     m_stackWnd = std::make_unique<CStackWnd>(m_mapView.get(), m_infoBox.get());
+    m_soundPlayer = std::make_unique<CSoundPlayerWnd>(services, 4, 1);
     m_results = std::make_unique<CResultsDialog>(services, &m_options.details);
+    ResetProgramSoundState();
 }
 
 CGameFrame::~CGameFrame() = default;
@@ -104,6 +109,7 @@ int CGameFrame::OnCreate()
     host.ShowMenuBar(m_options.menu);
     m_created = true;
     LayoutChildren(host.ClientSize());
+    m_soundPlayer->Create(GetHandlerGuard());
     return 0;
 }
 
@@ -262,7 +268,7 @@ bool CGameFrame::BeginPlayerTurn(const String& text)
     UpdateTurnMenu();
     m_mapView->AttachBattle(m_game->m_terrain, true);
     for (int side = 0; side < 2; ++side)
-        m_fastAnimation[side] = m_game->m_aiMode[side] != kAiManual ? m_options.fast : m_options.human;
+        m_mapView->m_fastSide[side] = m_game->m_aiMode[side] != kAiManual ? m_options.fast : m_options.human;
     const HexPos current = m_mapView->RotateHex(m_mapView->GetHotSpot());
     ShowHexInfo(current.column, current.row);
     if (Host())

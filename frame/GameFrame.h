@@ -17,8 +17,11 @@
 #include "frame/GameToolBar.h"
 #include "frame/InfoBoxWnd.h"
 #include "frame/ResultsDialog.h"
+#include "frame/SoundPlayerWnd.h"
+#include "frame/SoundTable.h"
 #include "frame/StackWnd.h"
 #include "mapview/MapView.h"
+#include "model/Random.h"
 #include "rules/GamePathSearch.h"
 
 // The user's options kept by the frame (the view keeps the others).
@@ -41,6 +44,8 @@ struct FrameOptions {
     bool human = false;
     bool ask = false;
 };
+
+class CPictureDialog;
 
 class CGameFrame : public CDocFrame {
 public:
@@ -151,31 +156,50 @@ public:
     // or could not be shown. Below, a non-zero delay keeps the map on the
     // screen that long.
     bool ShowResultReport(int level, const std::string& title, const std::string& text, int delayMs);
-    // A sound of the sounds folder when Sound Effects is on; `keep` lets a
-    // later effect stop it. Silent until the sound player comes.
-    void PlayWave(const std::string& name, bool keep)
-    {
-        (void)name;
-        (void)keep;
-    }
-    // The effects of the map's events and the phase's music. Silent and
-    // still until the sound player and the effects come.
-    void PlayFireEffect(const PlacedUnit* unit, int x1, int y1, int x2, int y2, bool skipSameHex)
-    {
-        (void)unit, (void)x1, (void)y1, (void)x2, (void)y2, (void)skipSameHex;
-    }
-    void PlayMineEffect(int x, int y, int facing) { (void)x, (void)y, (void)facing; }
-    void PlayAirStrikeEffect(const PlacedUnit* unit, int x, int y) { (void)unit, (void)x, (void)y; }
-    void PlayAssaultEffect(int x, int y) { (void)x, (void)y; }
-    void PlayMusic() { }
-    // The sound of units loading or unloading. Silent until the sound
-    // player comes.
-    void PlayLoadSound() { }
-    // Set by the move orders: the next movement step sounds whatever the
-    // step count (the move display clears it).
+    // ---- sounds, effects, music and the end of a battle ----
+    // A sound of the sounds folder when Sound Effects is on. It stops the
+    // last kept effect sound; with `keep` a later one stops it in turn.
+    void PlayWave(const std::string& name, bool keep);
+    void PlayMovementSound(const PlacedUnit& unit, int x, int y);
+    // The weapon's shot (`firing`) or its impact.
+    void PlayWeaponSound(const PlatoonType* type, bool firing);
+    void PlayLoadSound();
+    // An aircraft of that type, or any ("airplane.wav") for none.
+    void PlayAircraftSound(const PlatoonType* aircraft);
+    void PlayBombSound(const PlatoonType* aircraft);
+    void PlayMineEffect(int x, int y, int hexside);
+    void PlayAirStrikeEffect(const PlatoonType* aircraft, int x, int y);
+    void PlayAssaultEffect(int x, int y);
+    void PlayFireEffect(const PlacedUnit& firer, int x1, int y1, int x2, int y2, bool skipSameHex);
+    void PlayStarshellEffect(const PlacedUnit& firer, int x1, int y1, int x2, int y2);
+    // One step of a move, from the game's move callback: its sound now and
+    // then, the stack window and the move animation.
+    void ShowMoveStep(const LastMove& step);
+    // A unit placed on the map (the game's picture callback).
+    void ShowPictureStep(const PlacementRecord& record);
+    // The class of the type's movement sound in that hex: snow and open
+    // water have their own.
+    int GetMovementSoundClass(const PlatoonType& type, int x, int y) const;
+    // The next piece of music or background sound, when either is on.
+    void PlayMusic();
+    void StopMusic();
+    // The music's end notice: the next piece.
+    int OnMciNotify(int code);
+    // The nation's picture and sound for the result (0 defeat, 1 draw,
+    // 2 victory, 3 major victory) of the campaign force.
+    void ShowEndOfBattleScreen(int ignored, int result);
+    CSoundPlayerWnd& SoundPlayer() { return *m_soundPlayer; }
+    const SoundTable& Sounds() const { return *m_sounds; }
+    // The draws of sound variants (a time-seeded generator of the frame's
+    // own; tests give theirs).
+    void SetSoundDraws(CRandomSource& draws) { m_soundDraws = &draws; }
+    // The path of the last sound or music asked for (tests).
+    const std::string& LastSoundPath() const { return m_lastSoundPath; }
+    int MusicId() const { return m_musicId; }
+    CPictureDialog* PictureDialog() { return m_pictureDialog.get(); }
+    // Set by the move orders before a move: its first step sounds whatever
+    // the step count (the special modes read it as their move-start flag).
     bool m_forceSound = false;
-    // The end-of-battle screen of the side at a result level 0-3.
-    void ShowEndOfBattle(int side, int level) { (void)side, (void)level; }
     // Paints, runs nothing; ends early when a top-level request waits.
     void PumpMessagesFor(int ms);
     // The way to (x2, y2) from the reachable-hex list; true when it is empty.
@@ -202,9 +226,6 @@ public:
     platform::ui::MenuModel& Menu() { return m_resources.menu; }
     bool IsCampaignGame() const { return m_campaignGame; }
     bool IsCampaignSetupMode() const { return m_campaignSetupMode; }
-    // The view's per-side fast-animation bytes, kept here until the
-    // effects layer takes them.
-    bool m_fastAnimation[2] = { false, false };
     // Set by the turn layer when a campaign battle ends.
     CampaignResult m_campaignResult;
 
@@ -246,4 +267,23 @@ private:
     bool m_scrollingToHex = false;
     std::string m_soundsFolder = ".";
     std::string m_musicFolder = ".";
+    // A sound's path: the folder and the name joined by "/", the file found
+    // whatever the case of its name.
+    std::string SoundPath(const std::string& folder, const std::string& name) const;
+    // The program's last effect sound and move-step count start afresh
+    // with the frame.
+    static void ResetProgramSoundState();
+    // 0 to count - 1; 0 for no count.
+    int DrawVariant(int count);
+    void PlayMusicFile(const std::string& name);
+    // The stack window's view of a firer, unless its side is hidden and
+    // unspotted there.
+    void ShowFiringUnit(const PlacedUnit& firer, int x, int y);
+    std::unique_ptr<SoundTable> m_sounds;
+    std::unique_ptr<CSoundPlayerWnd> m_soundPlayer;
+    CRandomGenerator m_soundRandom;
+    CRandomSource* m_soundDraws = &m_soundRandom;
+    std::string m_lastSoundPath;
+    int m_musicId = 0;
+    std::unique_ptr<CPictureDialog> m_pictureDialog;
 };

@@ -125,16 +125,23 @@ void COptionsFrame::OnToggleOption(int id)
         o.sound = !o.sound;
         break;
     case 1111:
-        // The two kinds of background play one at a time.
-        o.music = !o.music;
-        if (o.music)
-            o.background = false;
+    case 1112: {
+        // The two kinds of background play one at a time: turning one on
+        // stops the other's piece and starts its own.
+        bool& on = id == 1111 ? o.music : o.background;
+        bool& other = id == 1111 ? o.background : o.music;
+        on = !on;
+        if (on) {
+            if (other) {
+                other = false;
+                StopMusic();
+            }
+            PlayMusic();
+        } else {
+            StopMusic();
+        }
         break;
-    case 1112:
-        o.background = !o.background;
-        if (o.background)
-            o.music = false;
-        break;
+    }
     case 1113:
         o.list = !o.list;
         if (Host())
@@ -167,7 +174,7 @@ void COptionsFrame::OnToggleOption(int id)
         else
             o.human = !o.human;
         for (int side = 0; side < 2; ++side)
-            m_fastAnimation[side] = Game().m_aiMode[side] != kAiManual ? o.fast : o.human;
+            MapView().m_fastSide[side] = Game().m_aiMode[side] != kAiManual ? o.fast : o.human;
         break;
     case 1122:
         o.ask = !o.ask;

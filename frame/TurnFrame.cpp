@@ -230,5 +230,5 @@ void CTurnFrame::ComputeCampaignResult()
     m_campaignResult.first = outcome.resultA;
     m_campaignResult.second = outcome.resultB;
     if (outcome.level >= 0)
-        ShowEndOfBattle(m_campaignSide, outcome.level);
+        ShowEndOfBattleScreen(m_campaignSide, outcome.level);
 }

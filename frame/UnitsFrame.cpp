@@ -6,6 +6,7 @@
 #include "frame/DamageDialog.h"
 #include "frame/OpFireDialog.h"
 #include "frame/WaitCursor.h"
+#include "model/Callback.h"
 #include "model/Geometry.h"
 
 using namespace platform::ui;
@@ -34,6 +35,26 @@ const CommandTable<CUnitsFrame> kCommands { kEntries };
 int CountOf(const std::vector<int>& positions) { return static_cast<int>(positions.size()); }
 
 } // namespace
+
+CUnitsFrame::CUnitsFrame(platform::Services& services, FrameResources resources)
+    : CTurnFrame(services, std::move(resources))
+{
+    Game().SetMoveCallback(MakeMemberCallback(this, &CUnitsFrame::OnGameMoveStep));
+    Game().SetPlacementCallback(MakeMemberCallback(this, &CUnitsFrame::OnGamePictureStep));
+}
+
+void CUnitsFrame::OnGameMoveStep()
+{
+    if (Game().m_lastMove)
+        ShowMoveStep(*Game().m_lastMove);
+    SendLastMove();
+}
+
+void CUnitsFrame::OnGamePictureStep()
+{
+    if (Game().m_placement)
+        ShowPictureStep(*Game().m_placement);
+}
 
 bool CUnitsFrame::OnCommand(int id) { return kCommands.Run(*this, id) || CTurnFrame::OnCommand(id); }
 

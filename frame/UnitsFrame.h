@@ -13,11 +13,16 @@ public:
     static constexpr const char* kAiRefusal = "Invalid operation while under AI control";
     static constexpr const char* kCommandRefusal = "Units are not under your command";
 
-    CUnitsFrame(platform::Services& services, FrameResources resources)
-        : CTurnFrame(services, std::move(resources))
-    {
-    }
+    // It hands the game its two callbacks: each step of a stack move, and
+    // each unit a scattered placement lands.
+    CUnitsFrame(platform::Services& services, FrameResources resources);
     ~CUnitsFrame() override = default;
+
+    // The game's move-step callback: the step shown, then sent to the other
+    // machine in a network game.
+    void OnGameMoveStep();
+    // The game's picture callback: the landing unit shown at its hex.
+    void OnGamePictureStep();
 
     bool OnCommand(int id) override;
     bool OnUpdateCommand(platform::ui::CmdUI& ui) override;

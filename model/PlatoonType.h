@@ -128,6 +128,10 @@ public:
     bool IsCarrier() const { return (m_carryFlags & kCarryCarrier) != 0; }
     bool NeedsPassengerToMove() const { return (m_carryFlags & kCarryNeedsPassenger) != 0; }
     bool CanBeCarried() const { return (m_carryFlags & kCarryCarriable) != 0; }
+    // The sound classes of the platoon file's columns 13 and 14 (0-25; any
+    // other has no sounds).
+    int MovementSoundClass() const { return m_value26; }
+    int WeaponSoundClass() const { return m_value27; }
     bool CanCarryPassengers() const;
 
     // The numbered fields keep the names of their places in the platoon

@@ -53,7 +53,7 @@ fi
 
 # Per-folder rules of the platform floor. Each rule: the folder, then the
 # include patterns allowed there beside the standard library.
-sysinc='<(wx/|SDL|asio|ft2build\.h|freetype|png\.h|cairo|X11/)|FT_[A-Z_]+_H|"platform/wx/'
+sysinc='<(wx/|SDL|asio|ft2build\.h|freetype|png\.h|cairo|X11/)|FT_[A-Z_]+_H|"platform/(wx|audio/sdl)/'
 check_folder() {
   local folder=$1 allowed=$2 what=$3
   [ -d "$root/$folder" ] || return 0
@@ -79,7 +79,7 @@ check_folder platform/window '"platform/(core|gfx|window)/[A-Za-z0-9_]+\.h"' \
   "platform/window includes something other than the standard library, core, gfx and window:"
 check_folder platform/testing '"platform/(core|gfx|window|ui|audio|net|testing)/[A-Za-z0-9_]+\.h"' \
   "platform/testing includes a system library or the wx hosts:"
-check_folder frame '"(model|rules|ai|mapview(/[A-Za-z0-9_]+)*|frame|special|platform/(core|gfx|window|ui|audio))/[A-Za-z0-9_]+\.h"|"platform/wx/[A-Za-z0-9_]+\.h"|<wx/' \
+check_folder frame '"(model|rules|ai|mapview(/[A-Za-z0-9_]+)*|frame|special|platform/(core|gfx|window|ui|audio))/[A-Za-z0-9_]+\.h"|"platform/(wx|audio/sdl)/[A-Za-z0-9_]+\.h"|<wx/' \
   "frame includes something other than the standard library, the game layers, mapview and platform core, gfx, window, ui, audio:"
 # The special modes also hold the network session.
 check_folder special '"(model|rules|ai|mapview(/[A-Za-z0-9_]+)*|frame|special|platform/(core|gfx|window|ui|audio|net))/[A-Za-z0-9_]+\.h"|"platform/wx/[A-Za-z0-9_]+\.h"|<wx/' \
@@ -87,6 +87,15 @@ check_folder special '"(model|rules|ai|mapview(/[A-Za-z0-9_]+)*|frame|special|pl
 # Network play: its own headers and core, standalone asio, the socket options.
 check_folder platform/net '"platform/(core|net)/[A-Za-z0-9_]+\.h"|<asio(\.hpp|/[A-Za-z0-9_/]+\.hpp)>|<(netinet/in|netinet/tcp|sys/socket)\.h>' \
   "platform/net includes something other than the standard library, core, its own headers, asio and the socket headers:"
+# Sound: its own headers and core; SDL only in the output of audio/sdl.
+check_folder platform/audio '"platform/(core|audio)(/sdl)?/[A-Za-z0-9_]+\.h"|<SDL\.h>' \
+  "platform/audio includes something other than the standard library, core, its own headers and SDL:"
+sdl_elsewhere=$(includes platform | grep -E '#[[:space:]]*include[[:space:]]*<SDL' | grep -vE '/platform/audio/sdl/[A-Za-z0-9_]+\.(h|cpp):')
+if [ -n "$sdl_elsewhere" ]; then
+  echo "SDL is included outside platform/audio/sdl:"
+  echo "$sdl_elsewhere"
+  status=1
+fi
 # Only the network layer includes asio.
 asio_elsewhere=$(includes platform | grep -E '#[[:space:]]*include[[:space:]]*<asio' | grep -vE '/platform/net/[A-Za-z0-9_]+\.(h|cpp):')
 if [ -n "$asio_elsewhere" ]; then
@@ -116,14 +125,13 @@ done
 
 # Outside platform nothing includes a system library of the windows, sound or
 # network, nor the wx hosts: only the two programs' main files build the real
-# services, and the gui tests of tests/platform/wx, tests/mapview/wx and
-# tests/frame/wx test
-# the wx hosts.
+# services, the gui tests of tests/platform/wx, tests/mapview/wx and
+# tests/frame/wx test the wx hosts, and one smoke test the SDL output.
 outside=$(for folder in model rules ai mapview frame special launcher tools bench tests; do
             [ -d "$root/$folder" ] && includes $folder
           done \
       | grep -E "#[[:space:]]*include[[:space:]]*($sysinc)" \
-      | grep -vE '/(frame/app|launcher/shell)/main\.cpp:|/tests/(platform|mapview|frame|launcher)/wx/|/tests/DesktopWindows\.h:')
+      | grep -vE '/(frame/app|launcher/shell)/main\.cpp:|/tests/(platform|mapview|frame|launcher)/wx/|/tests/DesktopWindows\.h:|/tests/platform/audio/SdlAudioDeviceTest\.cpp:')
 if [ -n "$outside" ]; then
   echo "A library header or the wx hosts are included outside platform/:"
   echo "$outside"

@@ -13,6 +13,7 @@
 #include "frame/BackdropDialog.h"
 #include "frame/GameApp.h"
 #include "frame/MainFrame.h"
+#include "platform/audio/sdl/SdlAudioDevice.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/wx/App.h"
 #include "platform/wx/FrameHost.h"
@@ -41,7 +42,7 @@ public:
         for (int i = 1; i < argc; ++i)
             arguments.push_back(argv[i].ToStdString(wxConvUTF8));
         m_app = std::make_unique<CGameApp>(CGameApp::ParseCommandLine(CGameApp::JoinArguments(arguments)));
-        m_services = std::make_unique<platform::wx::WxServices>(std::filesystem::current_path(), "vl");
+        m_services = std::make_unique<platform::wx::WxServices>(std::filesystem::current_path(), "vl", m_audio);
         // The 3D views' pictures are not drawn yet, and the map view loads
         // them at creation: a box for each would stop the start. Pictures
         // that cannot be loaded are told on the error stream instead.
@@ -98,6 +99,7 @@ public:
 
 private:
     std::unique_ptr<CGameApp> m_app;
+    platform::audio::SdlAudioDevice m_audio;
     std::unique_ptr<platform::wx::WxServices> m_services;
     std::unique_ptr<CMainFrame> m_frame;
     wxFrame* m_backdrop = nullptr;

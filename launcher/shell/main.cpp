@@ -46,12 +46,12 @@ public:
                 commandLine.push_back(' ');
             commandLine.append(argv[i].ToStdString(wxConvUTF8));
         }
-        m_services = std::make_unique<platform::wx::WxServices>(std::filesystem::current_path(), "Velmora");
+        m_services = std::make_unique<platform::wx::WxServices>(std::filesystem::current_path(), "Velmora", m_audio);
         m_services->assets.SetReporter([this](const std::string& text, const std::string& caption) {
             m_services->boxes.Show(text, caption, platform::ui::kBoxOk, false);
         });
         m_services->dialogs.SetTemplateFolder(ResourceFolder() / "dialogs");
-        m_player = std::make_unique<platform::audio::StreamPlayer>(m_audio, m_services->dispatcher);
+        m_player = std::make_unique<platform::audio::StreamPlayer>(m_services->Get().audio, m_services->dispatcher);
 
         m_shell = std::make_unique<LauncherShell>(m_services->Get(), *m_player);
         RegisterLauncherScreens(*m_shell);

@@ -17,6 +17,10 @@ namespace platform {
 
 class WindowFactory;
 
+namespace audio {
+    class AudioDevice;
+}
+
 namespace net {
     class TransportFactory;
 }
@@ -45,6 +49,7 @@ struct Services {
     ui::DialogHost& dialogs;
     WindowFactory& windows;
     ui::Help& help;
+    audio::AudioDevice& audio;
     net::TransportFactory& network;
 };
 

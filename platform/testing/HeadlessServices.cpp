@@ -12,7 +12,7 @@ HeadlessServices::HeadlessServices()
 HeadlessServices::HeadlessServices(std::filesystem::path workingFolder)
     : assets(std::move(workingFolder))
     , m_services { clock, timers, dispatcher, pump, keys, cursors, screen, assets, profile, processes, boxes,
-        fileDialogs, dialogs, windows, help, network }
+        fileDialogs, dialogs, windows, help, audio, network }
 {
     assets.SetReporter([this](const std::string& text, const std::string& caption) {
         reports.push_back({ text, caption });

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/AssetFiles.h"
+#include "platform/audio/NullAudioDevice.h"
 #include "platform/core/Services.h"
 #include "platform/net/TcpTransport.h"
 #include "platform/testing/FakeDispatcher.h"
@@ -62,6 +63,8 @@ public:
     ScriptedDialogHost dialogs;
     HeadlessWindowFactory windows;
     RecordingHelp help;
+    // Pulled by the test, which reads what was mixed.
+    audio::NullAudioDevice audio;
     // Network play on the in-process hub, or over TCP (127.0.0.1) once a
     // test sets useTcp.
     FakeTransportHub fakeNetwork { dispatcher };

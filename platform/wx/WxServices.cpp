@@ -16,16 +16,21 @@ namespace {
 WxServices::WxServices()
     : profile("vl")
     , m_services { clock, timers, dispatcher, pump, keys, cursors, screen, assets, profile, processes, boxes,
-        fileDialogs, dialogs, windows, help, network }
+        fileDialogs, dialogs, windows, help, silence, network }
 {
     assets.SetReporter(ShowFailure);
 }
 
 WxServices::WxServices(std::filesystem::path workingFolder, const std::string& program)
+    : WxServices(std::move(workingFolder), program, silence)
+{
+}
+
+WxServices::WxServices(std::filesystem::path workingFolder, const std::string& program, audio::AudioDevice& output)
     : assets(std::move(workingFolder))
     , profile(program)
     , m_services { clock, timers, dispatcher, pump, keys, cursors, screen, assets, profile, processes, boxes,
-        fileDialogs, dialogs, windows, help, network }
+        fileDialogs, dialogs, windows, help, output, network }
 {
     assets.SetReporter(ShowFailure);
 }

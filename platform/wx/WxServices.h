@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "platform/audio/NullAudioDevice.h"
 #include "platform/core/AssetFiles.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Process.h"
@@ -25,6 +26,9 @@ public:
     // the profile "<program>.ini" of the profile folder.
     WxServices();
     explicit WxServices(std::filesystem::path workingFolder, const std::string& program = "vl");
+    // The programs bring their sound output (SDL's, which this library does
+    // not link); without one, sounds go to an output nobody pulls.
+    WxServices(std::filesystem::path workingFolder, const std::string& program, audio::AudioDevice& output);
     WxServices(const WxServices&) = delete;
     WxServices& operator=(const WxServices&) = delete;
 
@@ -47,6 +51,7 @@ public:
     XrcDialogHost dialogs { help };
     WxWindowFactory windows;
     net::TcpTransportFactory network { dispatcher };
+    audio::NullAudioDevice silence;
 
 private:
     Services m_services;

@@ -1,6 +1,7 @@
 // The map's right-click, Alt+right-click and drag: what each becomes by
 // set-up mode, control, the computer side, the mode and the clicked hex.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -88,8 +89,9 @@ TEST_F(ActOnHexTest, TheRightClickDecidesBySetupControlComputerModeAndTarget)
             break;
         case Outcome::Walk:
             EXPECT_EQ(Count({ 3, 3 }), 1u) << StatusText();
-            ASSERT_FALSE(recorder.messages.empty());
-            EXPECT_EQ(recorder.messages.front().front(), 'x');
+            // The walk's steps go out ('j' for each shown step, 'x' moves).
+            EXPECT_TRUE(std::any_of(recorder.messages.begin(), recorder.messages.end(),
+                [](const std::string& m) { return m.front() == 'x'; }));
             break;
         case Outcome::OutOfBounds:
             EXPECT_EQ(StatusText(), CUnitsFrame::kOutOfBounds);

@@ -58,7 +58,9 @@ TEST_F(MoveOrdersFrameTest, AnAdjacentRightClickStepsKeepingTheUndoRecordAFarthe
     EXPECT_EQ(Moves(), SentBy([&] { frame.SendMove({ 1, 1 }, { 2, 1 }); }));
     EXPECT_EQ(frame.InfoBox().GetHex(), (HexPos { 2, 1 }));
     EXPECT_EQ(frame.InfoBox().GetSelectedIndices(), (std::vector<int> { 0 }));
-    EXPECT_TRUE(frame.m_forceSound);
+    // The order made its first step sound (the step then cleared the flag).
+    EXPECT_NE(frame.LastSoundPath().find("movement"), std::string::npos) << frame.LastSoundPath();
+    EXPECT_FALSE(frame.m_forceSound);
     RightClickMove({ 2, 1 }, { 0 }, { 3, 1 });
     // Both steps are undone together.
     host->Command(313);

@@ -85,7 +85,8 @@ TEST_F(SetupPlacementTest, PlacingRefusesTheOtherSidesUnitsAndPlacesOutsideTheZo
     EXPECT_EQ(frame.Game().m_stacks.At(1, 2).Count(), 1u);
     EXPECT_EQ(frame.InfoBox().GetHex(), (HexPos { 1, 2 }));
     EXPECT_EQ(frame.InfoBox().GetSelectedIndices(), (std::vector<int> { 0 }));
-    EXPECT_TRUE(recorder.messages.empty());
+    // Only the placement's step goes out, as every shown step does.
+    EXPECT_EQ(recorder.messages, std::vector<std::string> { "j" });
     EXPECT_FALSE(frame.IsModified());
 }
 

@@ -768,6 +768,46 @@ namespace {
         }
     }
 
+    // The end-of-battle picture of a nation: a field in the nation's colour
+    // under a dark sky, a five-pointed star on a roundel with two laurel
+    // branches, and bands above and below. Black around it is the page's.
+    void DrawVictory(Surface& s, SheetRandom& random, int nation)
+    {
+        Canvas canvas(s);
+        const int w = s.Width();
+        const int h = s.Height();
+        const Pixel colour = NationColour(nation);
+        for (int y = 0; y < h; ++y)
+            Box(canvas, { 0, y, w, y + 1 }, Shade(colour, -90 + 50 * y / h), Shade(colour, -90 + 50 * y / h), 0);
+        for (int i = 0; i < w * h / 60; ++i)
+            canvas.SetPixel({ random.Next(w), random.Next(h) }, Shade(colour, -60));
+        const Pixel gold = Rgb(214, 178, 70);
+        Box(canvas, { 0, 36, w, 52 }, gold, gold, 0);
+        Box(canvas, { 0, h - 52, w, h - 36 }, gold, gold, 0);
+        const Point c { w / 2, h / 2 };
+        Disc(canvas, c, 132, Shade(gold, -60));
+        Disc(canvas, c, 124, colour);
+        // The star: ten points at radii 110 and 44, from straight up
+        // (cos and sin of 36-degree steps in thousandths).
+        static constexpr int kCos[10] = { 1000, 809, 309, -309, -809, -1000, -809, -309, 309, 809 };
+        static constexpr int kSin[10] = { 0, 588, 951, 951, 588, 0, -588, -951, -951, -588 };
+        std::array<Point, 10> star;
+        for (int i = 0; i < 10; ++i) {
+            const int r = i % 2 == 0 ? 110 : 44;
+            star[std::size_t(i)] = { c.x + r * kSin[i] / 1000, c.y - r * kCos[i] / 1000 };
+        }
+        Shape(canvas, star, gold);
+        // Laurel branches: leaves along arcs on both sides below the roundel.
+        for (int side : { -1, 1 }) {
+            for (int i = 0; i < 9; ++i) {
+                const int x = c.x + side * (150 + 6 * i - i * i);
+                const int y = c.y + 120 - 24 * i;
+                Disc(canvas, { x, y }, 9, Rgb(70, 120, 50));
+                Disc(canvas, { x + side * 12, y + 6 }, 7, Rgb(90, 140, 60));
+            }
+        }
+    }
+
     // ---- diagnostic and scaled files ----
 
     // The full-size cells of a scaled entry, each with the rectangle a view
@@ -865,6 +905,12 @@ Surface DrawArtEntry(const ArtEntry& entry, int sheet, bool diagnostic, const So
             return {};
         }
         return s;
+    } else if (IsUnkeyedRecipe(entry.recipe)) {
+        // Shown whole on a black page: no key.
+        s = Surface(entry.width, entry.height, 0);
+        SheetRandom random(entry.file);
+        DrawVictory(s, random, entry.argument);
+        return s;
     } else if (entry.divisor != 1) {
         const Surface* full = sources ? sources(entry.source) : nullptr;
         if (!full) {
@@ -922,5 +968,7 @@ Surface DrawArtEntry(const ArtEntry& entry, int sheet, bool diagnostic, const So
     s.SetKeyFromCorner();
     return s;
 }
+
+bool IsUnkeyedRecipe(std::string_view recipe) { return recipe == "victory"; }
 
 } // namespace art

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/gfx/Surface.h"
 #include "tools/art/ArtLayout.h"
@@ -33,6 +34,9 @@ using SourceLookup = std::function<const platform::gfx::Surface*(const std::stri
 // The picture of one entry; an empty surface for a "later" entry or an
 // unknown recipe (with the reason in `error`). The icon sheets draw each
 // picture icon as the kind of unit `kinds` gives it.
+// Pictures shown whole on a black page (the end-of-battle pictures): no key.
+bool IsUnkeyedRecipe(std::string_view recipe);
+
 platform::gfx::Surface DrawArtEntry(const ArtEntry& entry, int sheet, bool diagnostic, const SourceLookup& sources,
     const IconKinds& kinds, std::string& error);
 

@@ -12,6 +12,7 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -23,9 +24,11 @@
 #include "frame/CommandDialog.h"
 #include "frame/MainFrame.h"
 #include "frame/PhaseDialog.h"
+#include "frame/PictureDialog.h"
 #include "frame/ReportDialog.h"
 #include "frame/ResultsDialog.h"
 #include "frame/Theme.h"
+#include "platform/audio/NullAudioDevice.h"
 #include "platform/testing/MemoryProfile.h"
 #include "platform/testing/RecordingHelp.h"
 #include "platform/testing/RecordingLauncher.h"
@@ -164,10 +167,12 @@ protected:
     platform::testing::ScriptedFileDialogs fileDialogs;
     platform::testing::ScriptedDialogHost dialogs;
     platform::testing::RecordingHelp help;
+    // Sounds go to an output nobody pulls; a test may make it absent.
+    audio::NullAudioDevice audio;
     ReportsOnScreen reports { wxServices.dialogs, dialogs };
     Services services { wxServices.clock, wxServices.timers, wxServices.dispatcher, wxServices.pump, wxServices.keys,
         wxServices.cursors, wxServices.screen, wxServices.assets, profile, processes, boxes, fileDialogs, reports,
-        wxServices.windows, help, wxServices.network };
+        wxServices.windows, help, audio, wxServices.network };
     std::unique_ptr<CMainFrame> frame;
     wx::FrameHost* host = nullptr;
     wxUIActionSimulator input;
@@ -691,6 +696,74 @@ TEST_F(VlFrameOnScreenTest, ArrivedTankCompanyIsPlacedByDoubleClick)
     const wxRect frameRect = host->GetScreenRect();
     EXPECT_NEAR(placed.left + placed.Width() / 2, frameRect.x + frameRect.width * 2 / 3, 40);
     EXPECT_NEAR(placed.top + placed.Height() / 2, frameRect.y + frameRect.height * 3 / 4, 40);
+}
+
+// The end of a campaign battle for the United States force: its picture
+// on a black page over the whole screen, over the frame. Without a sound
+// output (the box says so once, at the start) its wave does not play, so
+// the page's delay timer closes it; a click closes it at once.
+TEST_F(VlFrameOnScreenTest, EndOfBattleScreenCoversTheFrameAndClosesByItsTimerOrAClick)
+{
+    // A campaign battle saves itself and its backup in the folder it runs
+    // in: a copy of the data files, the pictures still from the data folder.
+    TempDir folder;
+    for (const auto& entry : fs::directory_iterator(VL_DATA_DIR))
+        if (entry.is_regular_file() && entry.path().extension() != ".bmp")
+            fs::copy_file(entry.path(), folder.Path() / entry.path().filename());
+    ScopedCurrentDir here(folder.Path());
+    audio.available = false;
+    boxes.Answer(ui::kAnswerOk);
+    boxes.Answer(ui::kAnswerOk);
+    dialogs.Script("ChooseDialog_AI", [](ui::Dialog& dialog, auto&) {
+        dialog.OnOk();
+        return 0;
+    });
+    CommandLine line = DemoScenario();
+    line.campaign = true;
+    line.campaignForceId = 100; // 1st Battalion, US infantry: nation 10
+    Start(line);
+    ASSERT_EQ(boxes.shown.size(), 2u) << "the sound's box, then the campaign set-up's";
+    EXPECT_EQ(boxes.shown[0].text, "Failure to create Direct Sound object");
+    EXPECT_TRUE(boxes.AllAnswered());
+    reports.onScreen = true;
+    reports.alsoOnScreen = { "BlankDialog" };
+    bool timer = false;
+    std::optional<gfx::Surface> page;
+    Rect covered;
+    LaterSteps steps([&] {
+        auto* dialog = dynamic_cast<CPictureDialog*>(reports.current);
+        ASSERT_NE(dialog, nullptr);
+        timer = dialog->IsTimerStarted();
+        covered = dialog->Controls()->ScreenRect();
+        page = wx::ScreenGrab::Grab(covered);
+        Screenshot("end-screen");
+    });
+    const auto start = std::chrono::steady_clock::now();
+    frame->ShowEndOfBattleScreen(0, 2);
+    const auto shownFor = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(reports.current, nullptr) << "closed";
+    EXPECT_TRUE(timer);
+    ASSERT_NE(frame->PictureDialog(), nullptr);
+    EXPECT_EQ(frame->PictureDialog()->EndCode(), ui::kEndCancel) << "by its timer, not a click";
+    EXPECT_GE(shownFor, std::chrono::milliseconds(1900));
+    const wxSize screen = wxGetDisplaySize();
+    EXPECT_EQ(covered, (Rect { 0, 0, screen.GetWidth(), screen.GetHeight() }));
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->GetPixel(5, 5) & 0xFFFFFF, 0u) << "black around the picture";
+    // The picture's middle: the gold star on the United States' roundel.
+    const gfx::Pixel middle = page->GetPixel(covered.Width() / 2, covered.Height() / 2 - 40) & 0xFFFFFF;
+    EXPECT_EQ(middle, gfx::Rgb(214, 178, 70));
+
+    // Again, closed at once by a click of the real pointer: OK.
+    LaterSteps click([&] {
+        input.MouseMove(covered.left + 40, covered.top + 40);
+        PumpFor(100);
+        input.MouseClick();
+    });
+    const auto again = std::chrono::steady_clock::now();
+    frame->ShowEndOfBattleScreen(0, 2);
+    EXPECT_EQ(frame->PictureDialog()->EndCode(), ui::kEndOk);
+    EXPECT_LT(std::chrono::steady_clock::now() - again, std::chrono::milliseconds(1900)) << "before its timer";
 }
 
 // The title bar option under a window manager (the test command runs this

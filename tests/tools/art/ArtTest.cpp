@@ -80,6 +80,14 @@ TEST(ArtToolTest, SheetsHaveTheirSizesAndAnExactKey)
         if (entry.later || art::IsLauncherRecipe(entry.recipe))
             continue;
         SCOPED_TRACE(entry.file);
+        // The end-of-battle pictures are shown whole, on black.
+        if (art::IsUnkeyedRecipe(entry.recipe)) {
+            platform::gfx::Surface page;
+            ASSERT_EQ(platform::gfx::ReadBmpFile(folder.Path(entry.file), page), platform::gfx::BmpError::None);
+            EXPECT_EQ(page.Width(), entry.width);
+            EXPECT_NE(page.GetPixel(0, 0) & 0xFFFFFF, art::kKey & 0xFFFFFF);
+            continue;
+        }
         platform::gfx::Surface picture;
         ASSERT_EQ(platform::gfx::ReadBmpFile(folder.Path(entry.file), picture), platform::gfx::BmpError::None);
         EXPECT_EQ(picture.Width(), entry.width);
