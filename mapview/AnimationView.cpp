@@ -430,18 +430,25 @@ void CAnimationView::RotateMap()
     // The old fire stood on the old picture: it goes with it.
     m_fireEffects.clear();
     RotateKeepingHotSpot();
-    RebuildFireEffects();
-    if (Host() && !m_fireEffects.empty()) {
-        auto dc = GetSurfaceCanvas();
-        DrawFireEffectsNow(dc);
-        PresentClient();
-    }
+    ShowRebuiltFire();
 }
 
 void CAnimationView::SetViewMode(int mode)
 {
     m_fireEffects.clear();
     SetViewModeKeepingHotSpot(mode);
+    ShowRebuiltFire();
+}
+
+void CAnimationView::SetViewMode(int mode, int centreColumn, int centreRow)
+{
+    m_fireEffects.clear();
+    CDisplayView::SetViewMode(mode, centreColumn, centreRow);
+    ShowRebuiltFire();
+}
+
+void CAnimationView::ShowRebuiltFire()
+{
     RebuildFireEffects();
     if (Host() && !m_fireEffects.empty()) {
         auto dc = GetSurfaceCanvas();

@@ -174,8 +174,10 @@ public:
 
     // ---- entry points of the frame ----
     void RotateMap();
-    using CDisplayView::SetViewMode;
+    // The mode with the hot spot kept in the centre, then the fire rebuilt.
     void SetViewMode(int mode);
+    // The same with a view hex in the centre.
+    void SetViewMode(int mode, int centreColumn, int centreRow);
     // The display layer's attach, then the unit pictures, the fire, and the
     // redraw when asked.
     void AttachBattle(const TerrainConditions& conditions, bool redraw);
@@ -209,6 +211,8 @@ private:
     void AddFireEffect(int column, int row, int sheet, bool randomStart);
     // Puts back what an effect covered before it goes.
     void RestoreUnder(FireEffect& effect);
+    // After the picture was made anew: the fire of the new picture, shown.
+    void ShowRebuiltFire();
     // Puts back what every shown fire frame covered, newest first.
     void HideFireEffects(platform::gfx::Canvas& dc);
     const BitmapSurface* GetNationSheetFor(int nation);

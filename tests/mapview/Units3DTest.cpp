@@ -236,8 +236,9 @@ TEST_F(Units3DTest, MarkersInOrderAndObjectiveValues)
     SetWrecks(4, 2, 7);
     m_game.m_objectives.At(6, 2) = { 5, 1 };
     Show3D(0);
-    EXPECT_EQ(CellAtHex(2, 2), (ProbedCell { "icons3d.bmp", 7, 1 })) << "wreck 19 at even parity";
-    EXPECT_EQ(CellAtHex(4, 2), (ProbedCell { "icons3d.bmp", 8, 2 })) << "more than five: 32";
+    // Beside the fire that stands on the hex's middle.
+    EXPECT_EQ(CellAtHex(2, 2, -50, 10), (ProbedCell { "icons3d.bmp", 7, 1 })) << "wreck 19 at even parity";
+    EXPECT_EQ(CellAtHex(4, 2, -50, 10), (ProbedCell { "icons3d.bmp", 8, 2 })) << "more than five: 32";
     View().ToggleObjectives();
     // The objective's cell shows at its corner, the value over its middle.
     EXPECT_EQ(CellAtHex(6, 2, -60, -60), (ProbedCell { "icons3d.bmp", 11, 0 }));
