@@ -161,6 +161,31 @@ TEST_F(Units3DTest, OutlinePrecedenceSelectedOverHighlighted)
         EXPECT_FALSE(View().IsStackUnitSelected(i));
 }
 
+TEST_F(Units3DTest, TheUnitUnderThePointerIsOutlinedBySide)
+{
+    AddUnit(3, 3, 0, HexSide::South);
+    AddUnit(5, 3, 1, HexSide::South);
+    Show3D(0);
+    View().ToggleCursorFollow();
+    const Point origin = View().ScrollOrigin();
+    auto hover = [&](int column) {
+        const Point p = Slot(column, 3, 3);
+        platform::MouseEvent move;
+        move.kind = platform::MouseKind::Move;
+        move.point = { p.x - origin.x, p.y - 8 - origin.y };
+        View().OnMouse(move);
+    };
+    const int toMove = m_game.m_map.GetSide();
+    hover(3);
+    ASSERT_EQ(View().GetCursorFollowHex(), (HexPos { 3, 3 }));
+    EXPECT_EQ(View().GetCursorFollowStackIndex(), 0);
+    EXPECT_EQ(SpriteAt(3, 3, 3), Colours(m_types[0].GetSide() == toMove ? 100 : 700));
+    hover(5);
+    EXPECT_EQ(SpriteAt(5, 3, 3), Colours(m_types[1].GetSide() == toMove ? 100 : 700));
+    EXPECT_NE(m_types[0].GetSide(), m_types[1].GetSide());
+    EXPECT_EQ(SpriteAt(3, 3, 3), Picture("Ude_grenadier.bmp", 0)) << "the hex it left is repainted";
+}
+
 TEST_F(Units3DTest, HiddenUnitsShowAsSilhouettesAndBasesByNation)
 {
     AddUnit(3, 3, 0, HexSide::North);

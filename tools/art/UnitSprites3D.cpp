@@ -67,8 +67,16 @@ namespace {
         }
 
         // Two pixels at least across: a one-pixel box seen end-on has no face.
+        // The models are built a little small and drawn at 13/10, which fills
+        // the cells without leaving them.
         void Add(Box b)
         {
+            b.x = b.x * 13 / 10;
+            b.y = b.y * 13 / 10;
+            b.z = b.z * 13 / 10;
+            b.w = b.w * 13 / 10;
+            b.l = b.l * 13 / 10;
+            b.h = b.h * 13 / 10;
             b.w = std::max(b.w, 2);
             b.l = std::max(b.l, 2);
             m_boxes.push_back(b);
@@ -157,10 +165,11 @@ namespace {
 
     void Soldier(Scene& s, const Palette& p, int x, int y, bool rifle = true)
     {
-        s.Add({ x, y, 0, 3, 2, 6, p.cloth, 0 });
-        s.Add({ x, y, 6, 3, 3, 3, p.helmet, 0 });
+        // Big enough to read at a glance: a man is half a vehicle's height.
+        s.Add({ x, y, 0, 4, 3, 7, p.cloth, 0 });
+        s.Add({ x, y, 7, 4, 4, 3, p.helmet, 0 });
         if (rifle)
-            s.Add({ x + 2, y + 1, 4, 1, 6, 1, Rgb(60, 44, 30), 0 });
+            s.Add({ x + 3, y + 1, 5, 2, 8, 2, Rgb(60, 44, 30), 0 });
     }
 
     void Tracks(Scene& s, int width, int length, int z = 0)
@@ -238,7 +247,7 @@ namespace {
         switch (kind) {
         case UnitKind::Rifle:
         case UnitKind::None:
-            for (Point q : { Point { -12, 6 }, Point { 0, 10 }, Point { 12, 6 }, Point { -6, -6 }, Point { 6, -6 } })
+            for (Point q : { Point { -13, 7 }, Point { 0, 11 }, Point { 13, 7 }, Point { -7, -7 }, Point { 7, -7 } })
                 Soldier(s, p, q.x, q.y);
             break;
         case UnitKind::Engineer:
