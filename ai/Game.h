@@ -138,6 +138,9 @@ public:
     // The scenario's reconnaissance draw; read by nothing yet.
     String m_reconLabel { "None" };
     int m_reconValues[2] = { 0, 0 };
+    // The wreck count from which a hex's wrecks burn brightly enough to light
+    // it at night; the map view shows the larger fire there.
+    int m_burningThreshold = 6;
 
 protected:
     // ---- The planning pass's steps, in their order ----

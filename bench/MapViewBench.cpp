@@ -2,8 +2,9 @@
 // a generated 100 x 100 map with every terrain type, hexside features, roads
 // and 300 units a side. The goal is under 4 ms a repaint. The 3D views
 // repaint a battlefield with rivers, gullies, walls, cliffs, bridges and
-// fords too, its units near the centre facing every way and 24 wreck hexes
-// in the normal view: the goal is under 8 ms. The terrain painter's share
+// fords too, its units near the centre facing every way and drawn as turned
+// pictures, and 24 burning wreck hexes in the normal view: the goal is under
+// 8 ms. The terrain painter's share
 // is its own case.
 
 #include <benchmark/benchmark.h>
@@ -97,6 +98,22 @@ void BM_MapViewFullRepaint3D(benchmark::State& state)
     RepaintLoop(state, *map);
 }
 BENCHMARK(BM_MapViewFullRepaint3D)->Arg(0)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond);
+
+// One step of the burning wrecks' 100 ms timer with its present, the 24
+// fires in view in the normal 3D view: the goal is one frame at 60 Hz
+// (under 16 ms), so the animation never holds input longer than a frame.
+void BM_MapViewFireStep3D(benchmark::State& state)
+{
+    static auto map = MakeBattlefield(true);
+    map->Show(0, false, { 50, 50 });
+    CMapView& view = map->View();
+    view.Redraw();
+    if (view.GetFireEffects().size() != 24u)
+        state.SkipWithError("not 24 fires in view");
+    for (auto _ : state)
+        view.OnTimer(CAnimationView::kFireTimer);
+}
+BENCHMARK(BM_MapViewFireStep3D)->Unit(benchmark::kMillisecond);
 
 // The terrain painter alone (backdrop, hexes, outlines) over the same client.
 void BM_MapViewTerrain3D(benchmark::State& state)

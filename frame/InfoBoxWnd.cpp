@@ -513,6 +513,17 @@ void CInfoBoxWnd::DrawUnitPanel(
     } else if (validNation && leader) {
         DrawSheetCell(canvas, m_leaderSheets[static_cast<std::size_t>(nation)].get(), unit.m_node ? nodeId % 84 : 0,
             kLeaderCell, { centre.x - 26, centre.y - 26 });
+    } else if (m_view) {
+        // The unit's full-size picture, turned as it stands on the map.
+        const HexPos v = m_view->RotateHex(column, row);
+        const BitmapSurface* picture = m_view->GetUnitSurface(unit, 0, v.column, v.row);
+        if (picture && picture->IsLoaded()) {
+            const int w = picture->Width() / CAnimationView::kPositions;
+            const int h = picture->Height();
+            const int cell = m_view->ScreenFacingIndex(unit.m_facing);
+            canvas.DrawSurface({ centre.x - w / 2, centre.y - h / 2 }, picture->Surface(),
+                Rect::FromPointSize({ cell * w, 0 }, { w, h }), picture->IsKeyed());
+        }
     }
     // 3. The texts.
     const PanelTexts t = DescribeUnit(unit, column, row);

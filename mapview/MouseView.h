@@ -105,6 +105,11 @@ public:
     // `dialogClientOnScreen`) grey, then the covered part of the map.
     void DrawMapUnderDialog(platform::gfx::Canvas& canvas, const platform::Rect& dialogClientOnScreen);
 
+protected:
+    // A picture with its transparency mask, through the theme lookup; a
+    // missing file is reported once and gives an empty picture.
+    std::shared_ptr<CMaskedBitmap> LoadMaskedImage(std::string_view name);
+
 private:
     void Invoke(CallbackSlot slot);
     void HoverStep(platform::Point client);
@@ -112,7 +117,6 @@ private:
     // The pointer in client coordinates, from the screen.
     platform::Point PointerInClient() const;
     platform::Rect ClientOnScreen() const;
-    std::shared_ptr<CMaskedBitmap> LoadMaskedImage(std::string_view name);
     using SpriteScales = std::array<std::shared_ptr<CMaskedBitmap>, 3>;
     void LoadSpriteScales(SpriteScales& scales, std::string_view name);
     const CMaskedBitmap* SpriteOfMode(const SpriteScales& scales) const;

@@ -19,6 +19,7 @@
 #include "platform/gfx/Bmp.h"
 #include "tools/art/ArtLayout.h"
 #include "tools/art/ArtPainter.h"
+#include "tools/art/Units3DArt.h"
 
 int main(int argc, char** argv)
 {
@@ -82,7 +83,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "vlart: %s\n", error.c_str());
             return 1;
         }
-        if (!platform::gfx::WriteBmpFile(folder / entry.file, picture)) {
+        if (!platform::gfx::WriteBmpFile(folder / entry.file, picture, art::IsMaskRecipe(entry.recipe) ? 1 : 24)) {
             std::fprintf(stderr, "vlart: cannot write %s\n", (folder / entry.file).c_str());
             return 1;
         }

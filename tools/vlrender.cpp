@@ -5,11 +5,16 @@
 //            [--centre <column> <row>] [--labels] [--outlines] [--contours]
 //            [--visible <column> <row>] [--mark <column> <row>]
 //            [--trace <column> <row> <column> <row>] [--contact <column> <row> <kind>]
-//            [--move <column> <row> <column> <row>]... <battle file> <out.png>
+//            [--move <column> <row> <column> <row>]... [--bases] [--thermometers 1|2|3]
+//            [--select <column> <row> <index>...] [--wreck <column> <row> <count>]...
+//            <battle file> <out.png>
 //
-// Modes are the view's: 1 and 2 the 2D views, 0, 3 and 4 the 3D ones, whose
-// units are not drawn yet: there the terrain and the overlays show (labels,
-// contours and outlines, the hot spot). The pictures come
+// Modes are the view's: 1 and 2 the 2D views, 0, 3 and 4 the 3D ones, where
+// units stand as pictures turned to their facing. --bases shows the 3D
+// units' bases, --thermometers their action (1), strength (2) or morale (3)
+// bars, --select makes a map hex the hot spot with the listed units of its
+// stack (0 the top) selected, --wreck leaves that many wrecks in a hex (six
+// and more burn with the larger fire). The pictures come
 // from the battle's folder unless --art names another
 // (the diagnostic art, say). The centre is a map hex; by default the map's
 // middle. --labels shows the map's labels, --outlines and --contours the
@@ -37,8 +42,8 @@ int Usage()
         "usage: vlrender [--mode 0..4] [--rotated] [--art <folder>] [--size <w>x<h>] [--centre <column> <row>] "
         "[--labels] [--outlines] [--contours] [--visible <column> <row>] [--mark <column> <row>] "
         "[--trace <column> <row> <column> <row>] [--contact <column> <row> <kind>] [--move <column> <row> <column> "
-        "<row>]... "
-        "<battle file> <out.png>\n");
+        "<row>]... [--bases] [--thermometers 1|2|3] [--select <column> <row> <index>...] [--wreck <column> <row> "
+        "<count>]... <battle file> <out.png>\n");
     return 2;
 }
 
@@ -107,6 +112,11 @@ int main(int argc, char** argv)
     std::vector<std::pair<HexPos, HexPos>> moves;
     HexPos contactHex { -1, -1 };
     int contact = 0;
+    bool bases = false;
+    int thermometers = 0;
+    HexPos selectHex { -1, -1 };
+    std::vector<int> selected;
+    std::vector<std::pair<HexPos, int>> wrecks;
     int i = 1;
     for (; i < argc && argv[i][0] == '-' && argv[i][1] == '-'; ++i) {
         const std::string option = argv[i];
@@ -140,6 +150,30 @@ int main(int argc, char** argv)
                 return Usage();
             moves.emplace_back(step[0], step[1]);
             i += 4;
+        } else if (option == "--bases") {
+            bases = true;
+        } else if (option == "--thermometers" && i + 1 < argc) {
+            if (!ToInt(argv[++i], thermometers) || thermometers < 1 || thermometers > 3)
+                return Usage();
+        } else if (option == "--select" && i + 3 < argc) {
+            if (!ToHexes(argv + i + 1, &selectHex, 1))
+                return Usage();
+            i += 2;
+            // Indices up to the next option or the two file names.
+            int index = 0;
+            while (i + 1 < argc - 2 && argv[i + 1][0] != '-' && ToInt(argv[i + 1], index)) {
+                selected.push_back(index);
+                ++i;
+            }
+            if (selected.empty())
+                return Usage();
+        } else if (option == "--wreck" && i + 3 < argc) {
+            HexPos hex;
+            int count = 0;
+            if (!ToHexes(argv + i + 1, &hex, 1) || !ToInt(argv[i + 3], count) || count < 1 || count > 1000)
+                return Usage();
+            wrecks.emplace_back(hex, count);
+            i += 3;
         } else if (option == "--mode" && i + 1 < argc) {
             if (!ToInt(argv[++i], mode) || mode < 0 || mode > 4)
                 return Usage();
@@ -199,6 +233,13 @@ int main(int argc, char** argv)
         map.Game().SetFireTrace(
             HexSide::None, trace[0].column, trace[0].row, HexSide::None, trace[1].column, trace[1].row);
     }
+    for (const auto& [hex, count] : wrecks) {
+        if (!CheckOnMap(hexes, hex))
+            return 1;
+        map.Game().AddWreck(hex.column, hex.row, count, false);
+    }
+    if (selectHex.column >= 0 && !CheckOnMap(hexes, selectHex))
+        return 1;
     map.Show(mode, rotated, centre);
     if (rotated && !map.View().IsRotated())
         std::fprintf(stderr, "vlrender: a map of odd width cannot be turned; shown unturned\n");
@@ -222,6 +263,14 @@ int main(int argc, char** argv)
             trace[0] == trace[1] ? "vlrender: no trace line for a trace on one hex\n"
                                  : "vlrender: no trace line: the firer's hex has enemy contact %d (the line needs 1)\n",
             map.Game().GetEnemyContact(trace[0].column, trace[0].row));
+    if (bases)
+        view.ToggleUnitBases();
+    if (thermometers > 0)
+        view.SetThermometerMode(thermometers);
+    if (selectHex.column >= 0) {
+        view.SelectHexAndUnits(selectHex.column, selectHex.row, selected.data(), static_cast<int>(selected.size()));
+        view.Redraw();
+    }
     if (outlines)
         view.ToggleHexOutlines();
     if (contours)

@@ -70,10 +70,12 @@ TEST_F(AssaultFrameTest, TheSelectionStartsAnAssaultOnAnAdjacentEnemyHexAndSwitc
 TEST_F(AssaultFrameTest, AnUnassaultableHexShowsTheGamesTextAndSetsNoMarker)
 {
     OrdersFrame& frame = StartAssaultBattle();
+    // The marker is on from the view's start; a refused assault leaves it so.
+    const bool marker = frame.MapView().IsAssaultMarkerOn();
     Select({ 3, 3 }, { 0 });
     AssaultFromSelection({ 2, 3 });
     EXPECT_FALSE(frame.Game().HasAssault());
-    EXPECT_FALSE(frame.MapView().IsAssaultMarkerOn());
+    EXPECT_EQ(frame.MapView().IsAssaultMarkerOn(), marker);
     EXPECT_EQ(
         BoxTexts(CAssaultFrame::kStatusCaption), (std::vector<std::string> { CGameAiAssault::kCannotAssaultText }));
     EXPECT_NE(StatusText(), CAssaultFrame::kCannotAssault);

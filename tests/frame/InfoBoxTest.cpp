@@ -278,6 +278,44 @@ TEST_F(InfoBoxTest, PanelsArePaintedOnTheBox)
     EXPECT_GT(BoxHost().Presents().size(), 0u);
 }
 
+TEST_F(InfoBoxTest, UnitPanelsShowThePictureTurnedAsTheUnitFaces)
+{
+    // The first hex whose top unit is no leader (leaders show portraits).
+    HexPos hex { -1, -1 };
+    for (int c = 0; c < game->m_map.GetWidth() && hex.column < 0; ++c)
+        for (int r = 0; r < game->m_map.GetHeight() && hex.column < 0; ++r)
+            if (const auto* head = game->m_stacks.At(c, r).Head(); head && !head->value.m_type->IsLeader())
+                hex = { c, r };
+    ASSERT_NE(hex.column, -1);
+    UnitList& units = Units(hex);
+    PlacedUnit& unit = units.Head()->value;
+    CMapView& view = frame->MapView();
+    const HexPos v = view.RotateHex(hex.column, hex.row);
+    for (HexSide facing : { HexSide::North, HexSide::SouthEast, HexSide::SouthWest }) {
+        SCOPED_TRACE(facing.Value());
+        unit.m_facing = facing;
+        const BitmapSurface* picture = view.GetUnitSurface(unit, 0, v.column, v.row);
+        ASSERT_TRUE(picture && picture->IsLoaded());
+        const int w = picture->Width() / 6;
+        const int h = picture->Height();
+        const int cell = view.ScreenFacingIndex(facing) * w;
+        gfx::Surface surface(box->PanelWidth(), box->PanelHeight(), 0x123456);
+        int y = 0;
+        box->DrawUnitPanel(surface, units.Head(), hex.column, hex.row, false, 0, y);
+        // Every opaque pixel of the cell's middle shows at the panel's centre.
+        const Point origin { box->PanelWidth() / 2 - w / 2, box->PanelHeight() / 2 - h / 2 };
+        int compared = 0;
+        for (int py = h / 3; py < 2 * h / 3; ++py)
+            for (int px = w / 3; px < 2 * w / 3; ++px)
+                if (picture->IsPixelSet(cell + px, py)) {
+                    EXPECT_EQ(
+                        surface.GetPixel(origin.x + px, origin.y + py), picture->Surface().GetPixel(cell + px, py));
+                    ++compared;
+                }
+        EXPECT_GT(compared, 0);
+    }
+}
+
 TEST_F(InfoBoxTest, LeadersOfNationsOutsideTheSheetsDrawNoPicture)
 {
     const HexPos hex = StackWith(1);

@@ -178,4 +178,42 @@ TEST_P(DemoRender3DTest, RiverRoadsWoodsAndTownShowWhereTheBattleHasThem)
 
 INSTANTIATE_TEST_SUITE_P(Views, DemoRender3DTest, ::testing::Values(0, 3, 4));
 
+TEST(DemoUnitsRenderTest, BasesThermometersASelectionAndABurningWreck)
+{
+    std::string error;
+    HeadlessMap demo(VL_DATA_DIR, VL_DATA_DIR, { 1024, 768 });
+    ASSERT_TRUE(demo.ReadBattle(fs::path(VL_DATA_DIR) / "demo.scn", error)) << error;
+    CGame& game = demo.Game();
+    // The first hex with units, and an empty neighbour for the wreck.
+    const HexPos stack = FindHex(game, [&](int x, int y) { return game.HexHasUnits(x, y); });
+    ASSERT_NE(stack.column, -1);
+    HexPos wreck { -1, -1 };
+    for (int side = 0; side < 6 && wreck.column < 0; ++side) {
+        HexPos n;
+        if (game.m_map.GetNeighbour(NthHexSide(side), stack.column, stack.row, n) && !game.HexHasUnits(n.column, n.row)
+            && game.m_map.GetTerrain(n.column, n.row) != kTerrainWater)
+            wreck = n;
+    }
+    ASSERT_NE(wreck.column, -1);
+    game.AddWreck(wreck.column, wreck.row, 8, false);
+    demo.Show(0, false, stack);
+    CMapView& view = demo.View();
+    ASSERT_EQ(view.GetFireEffects().size(), 1u);
+    EXPECT_EQ(view.GetFireEffects().front().sheet, 1) << "eight wrecks burn with the larger fire";
+    view.ToggleUnitBases();
+    view.SetThermometerMode(2);
+    const int selected[] = { 0 };
+    view.SelectHexAndUnits(stack.column, stack.row, selected, 1);
+    view.Redraw();
+    fs::create_directories(VL_RENDER_DIR);
+    ASSERT_TRUE(platform::gfx::WritePngFile(fs::path(VL_RENDER_DIR) / "demo-units-mode0.png", demo.Screen()));
+    // The selected units' outlines are white where the colour table says.
+    int white = 0;
+    const platform::gfx::Surface& screen = demo.Screen();
+    for (int y = 0; y < screen.Height(); ++y)
+        for (int x = 0; x < screen.Width(); ++x)
+            white += screen.GetPixel(x, y) == platform::gfx::Rgb(250, 250, 250) ? 1 : 0;
+    EXPECT_GT(white, 40);
+}
+
 } // namespace

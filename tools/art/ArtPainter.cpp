@@ -7,6 +7,7 @@
 
 #include "mapview/EdgePieces.h"
 #include "mapview/RoadSheet.h"
+#include "tools/art/Units3DArt.h"
 #include "platform/gfx/Blit.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/Region.h"
@@ -855,14 +856,22 @@ namespace {
 
 } // namespace
 
-Pixel DiagnosticColour(int sheet, int column, int row) { return Rgb(sheet, column, row); }
+// Red 1..254 counts sheets within a block of 254; the top two bits of green
+// number the block, so columns run to 63 and sheets to 1016. Red never
+// takes 0 or 255, so neither black nor the magenta key decodes as a cell.
+Pixel DiagnosticColour(int sheet, int column, int row)
+{
+    const int block = (sheet - 1) / 254;
+    return Rgb(1 + (sheet - 1) % 254, (block << 6) | (column & 0x3F), row);
+}
 
 DiagnosticCell DecodeDiagnostic(Pixel pixel)
 {
-    const int sheet = platform::gfx::RedOf(pixel);
-    if (sheet == 0 || sheet == 0xFF)
+    const int red = platform::gfx::RedOf(pixel);
+    if (red == 0 || red == 0xFF)
         return {};
-    return { sheet, platform::gfx::GreenOf(pixel), platform::gfx::BlueOf(pixel) };
+    const int green = platform::gfx::GreenOf(pixel);
+    return { red + 254 * (green >> 6), green & 0x3F, platform::gfx::BlueOf(pixel) };
 }
 
 int NationWithoutSheets(const ArtLayout& layout, const IconKinds& kinds)
@@ -895,6 +904,10 @@ Surface DrawArtEntry(const ArtEntry& entry, int sheet, bool diagnostic, const So
             return {};
         }
         s = Sample(entry, *full);
+    } else if (diagnostic && IsMaskRecipe(entry.recipe)) {
+        // A mask has no colours to name cells with: every pixel opaque.
+        s = Surface(entry.width, entry.height, 0);
+        return s;
     } else if (diagnostic) {
         s = DrawDiagnostic(entry, sheet);
     } else if (IsLauncherRecipe(entry.recipe)) {
@@ -946,7 +959,12 @@ Surface DrawArtEntry(const ArtEntry& entry, int sheet, bool diagnostic, const So
             }
         } else if (entry.recipe == "programicon")
             DrawProgramIcon(s);
-        else if (IsTerrain3DRecipe(entry.recipe))
+        else if (IsUnits3DRecipe(entry.recipe)) {
+            if (!DrawUnits3DArt(entry.recipe, entry.argument, entry.file, s, kinds, error))
+                return {};
+            if (IsMaskRecipe(entry.recipe))
+                return s;
+        } else if (IsTerrain3DRecipe(entry.recipe))
             DrawTerrain3D(entry.recipe, entry.argument, entry.file, s);
         else if (entry.recipe == "leaders")
             DrawLeaders(s, random, entry.argument);

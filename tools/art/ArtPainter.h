@@ -17,9 +17,10 @@ namespace art {
 // The transparent colour of every sheet, pixel (0, 0) of each.
 inline constexpr platform::gfx::Pixel kKey = 0xFF00FF;
 
-// Diagnostic colours: red the sheet number (1 up, the entry's place in the
-// layout table), green the cell column, blue the cell row. Half- and
-// quarter-size files carry their own sheet number and the full-size cell.
+// Diagnostic colours: the sheet number (1 up, the entry's place in the
+// layout table) in red and the top two bits of green, the cell column (0..63)
+// in the rest of green, the cell row in blue. Half- and quarter-size files
+// carry their own sheet number and the full-size cell.
 platform::gfx::Pixel DiagnosticColour(int sheet, int column, int row);
 struct DiagnosticCell {
     int sheet = 0; // 0: not a diagnostic colour (the backdrop, say)

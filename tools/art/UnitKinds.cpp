@@ -132,6 +132,9 @@ bool IconKinds::Add(const PlatoonType& type, std::string& error)
         return false;
     }
     const UnitKind kind = KindOfPlatoonType(type);
+    PictureUse& picture
+        = m_pictures.try_emplace(type.m_pictureName.str(), PictureUse { kind, nation, false }).first->second;
+    picture.carries |= type.IsCarrier() || (type.m_carryFlags & kCarryTows) != 0;
     const auto [it, added] = m_uses.try_emplace({ nation, icon }, IconUse { kind, type.m_id });
     if (!added && it->second.kind != kind) {
         error = "icon ";
@@ -190,6 +193,12 @@ UnitKind IconKinds::KindOf(int nation, int icon) const
 {
     const auto it = m_uses.find({ nation, icon });
     return it == m_uses.end() ? UnitKind::None : it->second.kind;
+}
+
+const PictureUse* IconKinds::PictureOf(std::string_view name) const
+{
+    const auto it = m_pictures.find(name);
+    return it == m_pictures.end() ? nullptr : &it->second;
 }
 
 } // namespace art

@@ -52,6 +52,15 @@ struct IconUse {
 // Picture icons are numbered 0..kIconsPerNation-1 within a nation.
 inline constexpr int kIconsPerNation = 36;
 
+// The unit picture files of the 3D views, by the types' picture names: the
+// kind and nation of the first type that names it, and whether any type
+// naming it carries or tows (it then has a second picture too).
+struct PictureUse {
+    UnitKind kind = UnitKind::None;
+    int nation = 0;
+    bool carries = false;
+};
+
 class IconKinds {
 public:
     // Adds a type's icon. False, with the reason, when the icon number is out
@@ -66,8 +75,12 @@ public:
     // The kind that icon shows; None when no type uses it.
     UnitKind KindOf(int nation, int icon) const;
     const std::map<std::pair<int, int>, IconUse>& Uses() const { return m_uses; }
+    // Null for a name no type uses.
+    const PictureUse* PictureOf(std::string_view name) const;
+    const std::map<std::string, PictureUse, std::less<>>& Pictures() const { return m_pictures; }
 
 private:
+    std::map<std::string, PictureUse, std::less<>> m_pictures;
     std::map<std::pair<int, int>, IconUse> m_uses; // (nation, icon)
 };
 

@@ -265,4 +265,84 @@ TEST_F(MapViewOnScreenTest, EdgeScrollingStepsOncePerTickAtTheScreenEdge)
     Screenshot("mapview-edge-scroll.png");
 }
 
+TEST_F(MapViewOnScreenTest, ASpriteClickedInTheNearViewAndTheFireBurningOnScreen)
+{
+    CGame& game = m_source.Game();
+    // A burning wreck beside the first hex with units, in the near 3D view.
+    HexPos unitHex { -1, -1 };
+    for (int x = 2; x < game.m_map.GetWidth() - 2 && unitHex.column < 0; ++x)
+        for (int y = 2; y < game.m_map.GetHeight() - 2 && unitHex.column < 0; ++y)
+            if (game.HexHasUnits(x, y))
+                unitHex = { x, y };
+    ASSERT_NE(unitHex.column, -1);
+    HexPos wreck { -1, -1 };
+    for (int side = 0; side < 6 && wreck.column < 0; ++side) {
+        HexPos n;
+        if (game.m_map.GetNeighbour(NthHexSide(side), unitHex.column, unitHex.row, n)
+            && !game.HexHasUnits(n.column, n.row) && game.m_map.GetTerrain(n.column, n.row) != kTerrainWater)
+            wreck = n;
+    }
+    ASSERT_NE(wreck.column, -1);
+    game.AddWreck(wreck.column, wreck.row, 8, false);
+    ShowBattle(m_view, game, 0, false, unitHex);
+    PumpFor(100);
+    m_host->Update();
+    ASSERT_EQ(m_view.GetFireEffects().size(), 1u);
+
+    // A pixel of a unit's sprite that the view's hit test gives to that unit.
+    const HexPos v = m_view.RotateHex(unitHex);
+    const auto slots = m_view.GetStackSlots(v.column, v.row);
+    const auto points = m_view.Geometry().GetUnitBasePolygon(v.column, v.row);
+    const Point o = m_view.ScrollOrigin();
+    Point target { -1, -1 };
+    int expected = -1;
+    for (int slot = 0; slot < 6 && expected < 0; ++slot) {
+        if (!slots[std::size_t(slot)].unit)
+            continue;
+        const BitmapSurface* picture = m_view.GetUnitSurface(*slots[std::size_t(slot)].unit, 0, v.column, v.row);
+        ASSERT_NE(picture, nullptr);
+        const Rect r = CAnimationView::SpriteRect(points[std::size_t(slot)], *picture);
+        for (int y = r.top; y < r.bottom && expected < 0; ++y)
+            for (int x = r.left; x < r.right && expected < 0; ++x) {
+                int index = -1;
+                if (m_view.HitTest(x - o.x, y - o.y, index) == v && index == slots[std::size_t(slot)].stackIndex
+                    && m_view.HitTest(x - o.x + 1, y - o.y, index) == v) {
+                    target = { x - o.x, y - o.y };
+                    expected = slots[std::size_t(slot)].stackIndex;
+                }
+            }
+    }
+    ASSERT_GE(expected, 0);
+    Screenshot("mapview-3d-units.png");
+    MoveTo(m_host->ClientToScreen(target));
+    m_calls.clear();
+    int atCallback = -2;
+    m_view.SetCallback(CMouseView::kLeftDown, MakeFunctionCallback([&] {
+        atCallback = m_view.GetLastStackIndex();
+        m_calls.push_back({ 0, {}, {} });
+    }));
+    m_input.MouseClick(wxMOUSE_BTN_LEFT);
+    ASSERT_TRUE(WaitForCalls(1));
+    EXPECT_EQ(atCallback, expected) << "the left-down callback sees the clicked sprite's stack index";
+    EXPECT_EQ(m_view.GetHotSpot(), v);
+
+    // The fire's frames change on screen with the 100 ms timer.
+    const Rect fire = m_view.GetFireEffects().front().animation->GetRect().Offset(-o.x, -o.y);
+    const Rect onScreen = Rect::FromPointSize(m_host->ClientToScreen(fire.TopLeft()), fire.GetSize());
+    const auto before = wx::ScreenGrab::Grab(onScreen);
+    ASSERT_TRUE(before);
+    bool changed = false;
+    PumpUntil([&] {
+        const auto now = wx::ScreenGrab::Grab(onScreen);
+        if (!now)
+            return false;
+        for (int y = 0; y < now->Height() && !changed; ++y)
+            for (int x = 0; x < now->Width() && !changed; ++x)
+                changed = now->GetPixel(x, y) != before->GetPixel(x, y);
+        return changed;
+    });
+    EXPECT_TRUE(changed) << "timer 3 stepped the burning frames on screen";
+    Screenshot("mapview-3d-burning.png");
+}
+
 } // namespace

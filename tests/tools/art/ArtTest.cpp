@@ -8,6 +8,7 @@
 #include "tests/tools/art/ArtToolRun.h"
 #include "tools/art/ArtLayout.h"
 #include "tools/art/ArtPainter.h"
+#include "tools/art/Units3DArt.h"
 #include "tools/art/LauncherArt.h"
 
 namespace {
@@ -80,6 +81,20 @@ TEST(ArtToolTest, SheetsHaveTheirSizesAndAnExactKey)
         if (entry.later || art::IsLauncherRecipe(entry.recipe))
             continue;
         SCOPED_TRACE(entry.file);
+        // Outline masks: one bit a pixel, the outline black on white.
+        if (art::IsMaskRecipe(entry.recipe)) {
+            platform::gfx::Surface mask;
+            platform::gfx::BmpInfo info;
+            ASSERT_EQ(platform::gfx::ReadBmpFile(folder.Path(entry.file), mask, &info), platform::gfx::BmpError::None);
+            EXPECT_EQ(info.bitCount, 1);
+            EXPECT_EQ(mask.Width(), entry.width);
+            int black = 0;
+            for (const platform::gfx::Pixel p : mask.Pixels())
+                black += p == 0 ? 1 : 0;
+            EXPECT_GT(black, 0);
+            EXPECT_LT(black, mask.Width() * mask.Height() / 2);
+            continue;
+        }
         // The end-of-battle pictures are shown whole, on black.
         if (art::IsUnkeyedRecipe(entry.recipe)) {
             platform::gfx::Surface page;
@@ -123,11 +138,13 @@ TEST(ArtToolTest, DiagnosticCellsNameTheirSheetColumnAndRow)
         int x, y;
         int column, row;
     };
-    const Probe probes[] = { { "Terrain2d.bmp", 36 * 4 + 3, 30 * 13 + 29, 4, 13 },
-        { "Terrain1d.bmp", 18 * 4 + 1, 15 * 13 + 14, 4, 13 }, { "Icons2d.bmp", 32 * 7 + 31, 32 * 28, 7, 28 },
-        { "Brown2d.bmp", 37, 31, 0, 0 },
-        // Scaled 3D files: cell k of a 125 grid starts at 125 k / 4.
-        { "Terrain5d.bmp", 5, 373, 0, 11 }, { "Terrain5d.bmp", 5, 375, 0, 12 }, { "Brown4d.bmp", 201, 434, 2, 7 } };
+    const Probe probes[]
+        = { { "Terrain2d.bmp", 36 * 4 + 3, 30 * 13 + 29, 4, 13 }, { "Terrain1d.bmp", 18 * 4 + 1, 15 * 13 + 14, 4, 13 },
+              { "Icons2d.bmp", 32 * 7 + 31, 32 * 28, 7, 28 }, { "Brown2d.bmp", 37, 31, 0, 0 },
+              // Scaled 3D files: cell k of a 125 grid starts at 125 k / 4.
+              { "Terrain5d.bmp", 5, 373, 0, 11 }, { "Terrain5d.bmp", 5, 375, 0, 12 }, { "Brown4d.bmp", 201, 434, 2, 7 },
+              // Past the 254th sheet the top bits of green count on.
+              { "Uus_truck.bmp", 64 * 5 + 3, 47, 5, 0 }, { "icons5d.bmp", 32 * 11 + 1, 32 * 3 + 31, 11, 3 } };
     for (const Probe& p : probes) {
         SCOPED_TRACE(p.file);
         platform::gfx::Surface picture;
@@ -138,6 +155,38 @@ TEST(ArtToolTest, DiagnosticCellsNameTheirSheetColumnAndRow)
         EXPECT_EQ(cell.column, p.column);
         EXPECT_EQ(cell.row, p.row);
     }
+}
+
+TEST(ArtToolTest, EveryPictureNameHasItsUnitPictureAndOutline)
+{
+    const ArtLayout layout = DemoLayout();
+    art::IconKinds kinds;
+    std::string error;
+    for (const std::string& file : layout.platoonFiles)
+        ASSERT_TRUE(kinds.AddPlatoonFile(fs::path(VL_ART_LAYOUT).parent_path() / file, error)) << error;
+    ASSERT_GT(kinds.Pictures().size(), 10u);
+    for (const auto& [name, use] : kinds.Pictures()) {
+        SCOPED_TRACE(name);
+        EXPECT_NE(layout.Find("U" + name + ".bmp"), nullptr);
+        EXPECT_NE(layout.Find("O" + name + ".bit"), nullptr);
+        EXPECT_EQ(layout.Find("M" + name + ".bmp") != nullptr, use.carries);
+        EXPECT_EQ(layout.Find("M" + name + ".bit") != nullptr, use.carries);
+    }
+    EXPECT_GT(layout.entries.size(), 254u);
+}
+
+TEST(ArtToolTest, DiagnosticColoursRoundTripPastTheRedChannel)
+{
+    for (int sheet : { 1, 253, 254, 255, 300, 508, 509, 1016 })
+        for (int column : { 0, 31, 63 })
+            for (int row : { 0, 200 }) {
+                const art::DiagnosticCell c = art::DecodeDiagnostic(art::DiagnosticColour(sheet, column, row));
+                EXPECT_EQ(c.sheet, sheet);
+                EXPECT_EQ(c.column, column);
+                EXPECT_EQ(c.row, row);
+            }
+    EXPECT_EQ(art::DecodeDiagnostic(art::kKey).sheet, 0);
+    EXPECT_EQ(art::DecodeDiagnostic(0).sheet, 0);
 }
 
 TEST(ArtToolTest, ScaledFilesSampleEachCellFromItsOwnOrigin)
