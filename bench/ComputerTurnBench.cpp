@@ -40,6 +40,7 @@
 #include "ai/Game.h"
 #include "launcher/generator/RandomMap.h"
 #include "model/Clock.h"
+#include "model/Geometry.h"
 #include "model/HexMap.h"
 #include "model/Random.h"
 #include "tests/ScopedCurrentDir.h"
@@ -439,12 +440,18 @@ const LargeBattle& TheLargeBattle()
     return battle;
 }
 
+const std::string* SavedLargePhase(benchmark::State& state, PhaseKey key);
+
 // The large battle saved at the change into the phase of the benchmark's
 // turn and side (its first two arguments); null, the benchmark skipped,
 // when it could not be made.
 const std::string* SavedLargePhase(benchmark::State& state)
 {
-    const PhaseKey key { static_cast<int>(state.range(0)), static_cast<int>(state.range(1)) };
+    return SavedLargePhase(state, { static_cast<int>(state.range(0)), static_cast<int>(state.range(1)) });
+}
+
+const std::string* SavedLargePhase(benchmark::State& state, PhaseKey key)
+{
     const LargeBattle& battle = TheLargeBattle();
     if (!battle.Error().empty()) {
         state.SkipWithError(battle.Error().c_str());
@@ -561,5 +568,101 @@ BENCHMARK(BM_LargeComputerPhaseThroughFrame)
     ->Args({ 5, 0, 0 })
     ->Args({ 5, 1, 0 })
     ->Unit(benchmark::kMillisecond);
+
+// The player's right-click path move in the large battle through the main
+// window on the headless host: six half-tracks stacked in a hex of side 0's
+// ground, selected, and the right-click on a hex 30 columns east along the
+// same row; timed from the click to the end of the walk (the path search,
+// then every step with its display, sends and checks; the host's clock is
+// virtual, so the steps' effects take no real time). The half-tracks' points
+// end the walk after a few hexes; with the argument set they have points
+// for all 30. The counter gives the steps walked. Goal under 100 ms.
+void BM_LargePathMoveThroughFrame(benchmark::State& state)
+{
+    const std::string* saved = SavedLargePhase(state, { 2, 0 });
+    if (!saved)
+        return;
+    ScopedCurrentDir inFolder(TheLargeBattle().Folder());
+    SetTimeSource(&FixedClock);
+    std::string error;
+    auto resources = FrameResources::Load(VL_BENCH_RESOURCE_DIR, error);
+    if (!resources) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    int steps = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto services = std::make_unique<platform::testing::HeadlessServices>(VL_BENCH_DATA_DIR);
+        services->dialogs.SetTemplateFolder(std::filesystem::path(VL_BENCH_RESOURCE_DIR) / "dialogs");
+        services->profile.SetInt("Video", "bits", services->screen.Depth());
+        services->profile.SetInt("Options", "details", 0);
+        services->screen.SetPointer({ services->screen.GetSize().width / 2, services->screen.GetSize().height / 2 });
+        auto frame = std::make_unique<CMainFrame>(services->Get(), *resources, CommandLine {});
+        auto host = std::make_unique<platform::testing::HeadlessFrameHost>(*frame, services->Get());
+        std::istringstream in(*saved);
+        if (!host->Create() || !frame->ReadDocument(in)) {
+            state.SkipWithError("the saved battle does not open in the frame");
+            break;
+        }
+        CGame& game = frame->Game();
+        game.m_aiMode[0] = game.m_aiMode[1] = kAiManual;
+        // Six of side 0's half-tracks in an empty hex behind its front line.
+        const PlacedUnit* halfTrack = nullptr;
+        for (int x = 0; x < kSize && !halfTrack; ++x)
+            for (int y = 0; y < kSize && !halfTrack; ++y)
+                for (const PlacedUnit& unit : game.m_stacks.At(x, y))
+                    if (unit.m_type && unit.m_type->m_id == 10700) {
+                        halfTrack = &unit;
+                        break;
+                    }
+        HexPos start { -1, -1 };
+        for (int x = 10; x < kSize && start.column < 0; ++x)
+            if (game.m_stacks.At(x, 30).IsEmpty() && game.m_stacks.At(x + 30, 30).IsEmpty()
+                && game.m_map.GetHex(x, 30).terrain == kTerrainOpen
+                && game.m_map.GetHex(x + 30, 30).terrain == kTerrainOpen)
+                start = { x, 30 };
+        if (!halfTrack || start.column < 0) {
+            state.SkipWithError("no half-track or no open row for the move");
+            break;
+        }
+        PlacedUnit copy = *halfTrack;
+        // With the second argument the stack has points enough for the whole
+        // way, so every one of the 30 steps is walked and shown.
+        if (state.range(0) != 0)
+            copy.m_actionPoints = 1000;
+        for (int i = 0; i < 6; ++i)
+            game.m_stacks.At(start.column, start.row).Append(copy);
+        const HexPos goal { start.column + 30, start.row };
+        frame->ScrollToHex(goal.column, goal.row, true);
+        frame->SelectUnitsInHex(start.column, start.row, { 0, 1, 2, 3, 4, 5 });
+        CMapView& view = frame->MapView();
+        const HexPos v = view.RotateHex(goal);
+        const platform::Point centre = view.Geometry().GetHexCentre(v.column, v.row);
+        const platform::Point origin = view.ScrollOrigin();
+        platform::MouseEvent click;
+        click.kind = platform::MouseKind::RightDown;
+        click.point = { centre.x - origin.x, centre.y - origin.y };
+        SetRandomSeed(kSeed);
+        state.ResumeTiming();
+
+        host->ChildHost(view)->SendMouse(click);
+
+        state.PauseTiming();
+        const HexPos reached = frame->InfoBox().GetHex();
+        steps = HexDistance(start.column, start.row, reached.column, reached.row);
+        if (steps == 0 || game.m_stacks.At(reached.column, reached.row).Count() < 6) {
+            state.SkipWithError(("the stack did not move: " + frame->StatusBar().GetPaneText(0)).c_str());
+            break;
+        }
+        host.reset();
+        frame.reset();
+        services.reset();
+        state.ResumeTiming();
+    }
+    SetTimeSource(nullptr);
+    state.counters["steps"] = steps;
+}
+BENCHMARK(BM_LargePathMoveThroughFrame)->ArgName("wholeWay")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -2,6 +2,8 @@
 // step and walk with the undo record, keypad steps on the map and on a
 // rotated view, the walk's refusals and texts, and the formation moves.
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -180,6 +182,110 @@ TEST_F(MoveOrdersFrameTest, TheFormationKeepsItsShapeAroundTheLeadGroup)
     services.keys.Set({});
     EXPECT_EQ(Count({ 4, 1 }), 1u);
     EXPECT_EQ(Count({ 4, 2 }), 1u);
+}
+
+TEST_F(MoveOrdersFrameTest, ACarrierGoesWithItsLoadAndAGroupThatCannotFollowStaysSilently)
+{
+    AiScenario scenario;
+    scenario.Unit(1, 1, kUsSherman, 123)
+        .Unit(1, 2, kUsHalfTrack, 124)
+        .Unit(1, 2, kUsRifle, 122)
+        .Unit(9, 7, kDeGrenadier, 213);
+    OrdersFrame& frame = StartBattle(scenario, 10, 8);
+    CGame& game = frame.Game();
+    Select({ 1, 2 }, { 0, 1 });
+    host->Command(303);
+    ASSERT_TRUE(HasStatus(*game.m_stacks.At(1, 2).begin(), kUnitCarrying)) << StatusText();
+    // The tanks have spent their points.
+    (*game.m_stacks.At(1, 1).begin()).m_actionPoints = 0;
+    frame.ClearMarkedHex();
+    const std::string idle = StatusText();
+    SetClickedHex({ 3, 3 });
+    Select({ 1, 1 }, { 0 });
+    HighlightCompanyB();
+    platform::Modifiers alt;
+    alt.alt = true;
+    services.keys.Set(alt);
+    frame.MoveAlongPath();
+    services.keys.Set({});
+    EXPECT_EQ(StatusText(), idle);
+    EXPECT_EQ(Count({ 1, 1 }), 1u);
+    EXPECT_EQ(Count({ 1, 2 }), 0u);
+    ASSERT_EQ(Count({ 3, 3 }), 2u);
+    const PlacedUnit& carrier = *game.m_stacks.At(3, 3).begin();
+    EXPECT_TRUE(HasStatus(carrier, kUnitCarrying));
+    EXPECT_EQ(carrier.m_node->m_id, 124);
+}
+
+TEST_F(MoveOrdersFrameTest, OpportunityFireEndsTheWalkWhereItStands)
+{
+    // A jeep drives down column 0 past a German machine-gun platoon and
+    // grenadiers at (2, 4); the fixed draws make the guns fire at (0, 5).
+    AiScenario scenario;
+    scenario.Unit(0, 0, kUsJeep, 112).Unit(2, 4, kDeHmg, 214).Unit(2, 4, kDeGrenadier, 213);
+    OrdersFrame& frame = StartBattle(scenario, 10, 9);
+    Select({ 0, 0 }, { 0 });
+    frame.MoveSelectionTo(0, 8, false, true);
+    const HexPos reached = frame.InfoBox().GetHex();
+    EXPECT_EQ(reached.row, 5) << "fired on, the jeep stops";
+    EXPECT_EQ(reached.column, 0);
+    EXPECT_EQ(Moves().size(), static_cast<std::size_t>(reached.row));
+    // The fire's result on the hex where the walk ended went out.
+    const std::string result = SentBy([&] { frame.SendFireResult({ 2, 4 }, reached); }).back();
+    EXPECT_NE(std::find(recorder.messages.begin(), recorder.messages.end(), result), recorder.messages.end());
+    if (Count(reached) > 0) {
+        EXPECT_EQ(frame.InfoBox().GetSelectedIndices(), (std::vector<int> { 0 }));
+    }
+}
+
+// Japanese infantry passes between caves up to three hexes apart, by a
+// right-click or a keypad step, arriving hidden with its points spent.
+TEST_F(MoveOrdersFrameTest, CaveTransfersMoveHiddenUnitsWithoutAWalk)
+{
+    AiScenario scenario;
+    scenario.side = 1;
+    scenario.Unit(1, 1, kDeGrenadier, 212).Unit(1, 1, kDeGrenadier, 213).Unit(9, 7, kUsRifle, 112);
+    OrdersFrame& frame = StartBattle(scenario, 10, 8);
+    CGame& game = frame.Game();
+    // The grenadiers' type made one of the cave nation's (nation 21).
+    auto& type = const_cast<PlatoonType&>(*(*game.m_stacks.At(1, 1).begin()).m_type);
+    type.m_id = 21200;
+    ASSERT_EQ(type.GetNation(), 21);
+    HexPos southEast;
+    ASSERT_TRUE(game.m_map.GetNeighbour(HexSide::SouthEast, 1, 1, southEast));
+    for (const HexPos cave : { HexPos { 1, 1 }, HexPos { 3, 1 }, southEast })
+        game.m_hexFlags.At(cave.column, cave.row) |= CGame::kHexCave;
+    struct Case {
+        const char* how;
+        HexPos to;
+        std::function<void()> order;
+    };
+    const Case cases[] = {
+        { "a right-click two hexes off", { 3, 1 },
+            [&] {
+                RightClickMove({ 1, 1 }, { 0 }, { 3, 1 });
+            } },
+        { "a keypad step south-east", southEast,
+            [&] {
+                Select({ 1, 1 }, { 0 });
+                host->Command(1805);
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        frame.SetModified(false);
+        recorder.messages.clear();
+        c.order();
+        ASSERT_EQ(Count(c.to), 1u) << StatusText();
+        EXPECT_EQ(Moves(), SentBy([&] { frame.SendMove({ 1, 1 }, c.to); }));
+        const PlacedUnit& moved = *game.m_stacks.At(c.to.column, c.to.row).begin();
+        EXPECT_TRUE(HasStatus(moved, kUnitHidden));
+        EXPECT_EQ(moved.m_actionPoints, 0);
+        EXPECT_TRUE(frame.IsModified());
+        EXPECT_EQ(frame.InfoBox().GetHex(), c.to);
+        EXPECT_EQ(frame.InfoBox().GetSelectedIndices(), (std::vector<int> { 0 }));
+    }
+    EXPECT_EQ(Count({ 1, 1 }), 0u);
 }
 
 } // namespace

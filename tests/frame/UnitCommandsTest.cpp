@@ -3,6 +3,7 @@
 // on success, the Save AP's rule, and the movement undo.
 
 #include <cstdint>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -267,6 +268,109 @@ TEST_F(UnitCommandsTest, UndoRefusesInItsOrderThenRestoresRepaintsAndSendsEachHe
         expected.push_back(SentBy([&] { frame.SendHex(hex.column, hex.row); }).front());
     EXPECT_FALSE(expected.empty());
     EXPECT_EQ(recorder.messages, expected);
+}
+
+TEST_F(UnitCommandsTest, DigInUnloadSavingExitAndAirAttackSucceedWithTheirEffects)
+{
+    // A rifle platoon at (3, 3), a half-track over a rifle platoon at
+    // (2, 3), a rifle platoon on the map's west edge at (0, 2), one air
+    // point for side 0; the Germans far off at (9, 7), out of reach of any
+    // opportunity fire.
+    AiScenario scenario;
+    scenario.airPower[0] = 1;
+    scenario.options = kOptionDiggingIn;
+    scenario.Unit(3, 3, kUsRifle, 112)
+        .Unit(2, 3, kUsHalfTrack, 124)
+        .Unit(2, 3, kUsRifle, 122)
+        .Unit(0, 2, kUsRifle, 113)
+        .Unit(9, 7, kDeGrenadier, 213);
+    OrdersFrame& frame = StartBattle(scenario, 10, 8);
+    CGame& game = frame.Game();
+    Select({ 2, 3 }, { 0, 1 });
+    host->Command(303);
+    ASSERT_TRUE(HasStatus(*game.m_stacks.At(2, 3).begin(), kUnitCarrying)) << StatusText();
+    const auto hasStatus = [&](HexPos hex, int node, std::uint32_t bit) {
+        for (const PlacedUnit& unit : game.m_stacks.At(hex.column, hex.row))
+            if (unit.m_node && unit.m_node->m_id == node)
+                return HasStatus(unit, bit);
+        return false;
+    };
+    frame.ClearMarkedHex();
+    const std::string idle = StatusText();
+    struct Case {
+        int id;
+        HexPos hex;
+        std::vector<int> selected;
+        std::function<bool()> done;
+        // What the command sends after the unit command, as the frame sends
+        // it for the hex now.
+        std::function<std::vector<std::string>()> more;
+    };
+    const Case cases[] = {
+        { 304, { 3, 3 }, { 0 },
+            [&] {
+                return hasStatus({ 3, 3 }, 112, kUnitDiggingIn);
+            },
+            nullptr },
+        { 308, { 2, 3 }, { 0 },
+            [&] {
+                return hasStatus({ 2, 3 }, 124, kUnitSavedForUnloading);
+            },
+            nullptr },
+        { 312, { 0, 2 }, { 0 }, [&] { return game.m_stacks.At(0, 2).IsEmpty(); },
+            [&] { return SentBy([&] {
+                      frame.SendRemoveUnits({ 0, 2 });
+                  }); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        Select(c.hex, c.selected);
+        frame.SetModified(false);
+        recorder.messages.clear();
+        host->Command(c.id);
+        EXPECT_EQ(StatusText(), idle);
+        EXPECT_TRUE(c.done());
+        EXPECT_TRUE(frame.IsModified());
+        std::vector<std::string> expected = SentBy([&] { frame.SendUnitCommand(c.hex); });
+        if (c.more)
+            for (const std::string& message : c.more())
+                expected.push_back(message);
+        EXPECT_EQ(recorder.messages, expected);
+        EXPECT_EQ(frame.InfoBox().GetHex(), c.hex);
+    }
+
+    // The air attack on the Germans' hex: the strike plotted and sent
+    // first (no unit command), then flown or recalled at once.
+    Select({ 9, 7 }, {});
+    recorder.messages.clear();
+    const std::vector<std::string> plotted = SentBy([&] { frame.SendAirStrikePlotted({ 9, 7 }); });
+    host->Command(309);
+    EXPECT_EQ(game.m_airPower[0], 0);
+    ASSERT_FALSE(recorder.messages.empty()) << StatusText();
+    EXPECT_EQ(recorder.messages.front(), plotted.front());
+    // A second one finds no air point left.
+    host->Command(309);
+    EXPECT_EQ(StatusText(), "No air points available to assign to air attack");
+}
+
+TEST_F(UnitCommandsTest, AnOrderReadsTheFirst128Of130SelectedUnits)
+{
+    AiScenario scenario;
+    for (int i = 0; i < 130; ++i)
+        scenario.Unit(3, 3, kUsRifle, 112);
+    OrdersFrame& frame = StartBattle(scenario);
+    std::vector<int> all;
+    for (int i = 0; i < 130; ++i)
+        all.push_back(i);
+    Select({ 3, 3 }, all);
+    host->Command(305);
+    std::vector<bool> doubled;
+    for (const PlacedUnit& unit : frame.Game().m_stacks.At(3, 3))
+        doubled.push_back(HasStatus(unit, kUnitDoubleTime));
+    ASSERT_EQ(doubled.size(), 130u);
+    std::vector<bool> expected(130, true);
+    expected[128] = expected[129] = false;
+    EXPECT_EQ(doubled, expected) << StatusText();
 }
 
 } // namespace

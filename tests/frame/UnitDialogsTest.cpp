@@ -77,6 +77,41 @@ TEST_F(UnitDialogsTest, DamageCancelledChangesNothingAndTheGamesRefusalIsReporte
     EXPECT_FALSE(frame.IsModified());
 }
 
+// The dialog's sides are the view's: on a rotated map North in the dialog
+// is the map's South.
+TEST_F(UnitDialogsTest, DamageOnARotatedMapStrikesTheMapsSideTheViewShows)
+{
+    OrdersFrame& frame = StartDialogsBattle();
+    CGame& game = frame.Game();
+    // Rifles that clear mines (a foot unit with the mine bit) work as
+    // engineers do.
+    PlacedUnit& engineer = *game.m_stacks.At(3, 3).begin();
+    const_cast<PlatoonType*>(engineer.m_type)->m_extraFlags |= kExtraMineSurcharge;
+    ASSERT_TRUE(frame.MapView().ToggleRotation(4, 4));
+    Select({ 3, 3 }, { 0 });
+    services.dialogs.ScriptEvery("DamageDialog", [](platform::ui::Dialog&, auto& controls) {
+        controls.Click(CDamageDialog::kFirstSideButton); // North as shown
+        controls.Click(kEndOk);
+        return 0;
+    });
+    recorder.messages.clear();
+    host->Command(306);
+    EXPECT_EQ(engineer.m_actionPoints, 0) << StatusText();
+    EXPECT_TRUE(frame.IsModified());
+    EXPECT_EQ(recorder.messages, SentBy([&] { frame.SendUnitCommand({ 3, 3 }); }));
+    // Attempts miss or hit by the draws: the engineers try again, rested,
+    // until one hits.
+    for (int attempt = 1; attempt < 20 && game.GetDamagedBridgeSides(3, 3).IsEmpty(); ++attempt) {
+        engineer.m_actionPoints = 100;
+        Select({ 3, 3 }, { 0 });
+        host->Command(306);
+    }
+    EXPECT_EQ(game.GetDamagedBridgeSides(3, 3), HexSideSet(HexSide::South.Value()));
+    HexPos south;
+    ASSERT_TRUE(game.m_map.GetNeighbour(HexSide::South, 3, 3, south));
+    EXPECT_EQ(game.GetDamagedBridgeSides(south.column, south.row), HexSideSet(HexSide::North.Value()));
+}
+
 TEST_F(UnitDialogsTest, OpFireWithoutASelectionEditsTheSidesTableAndSendsEachCell)
 {
     OrdersFrame& frame = StartDialogsBattle();

@@ -12,6 +12,7 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -23,6 +24,7 @@
 
 #include "frame/CommandDialog.h"
 #include "frame/MainFrame.h"
+#include "frame/OpFireDialog.h"
 #include "frame/PhaseDialog.h"
 #include "frame/PictureDialog.h"
 #include "frame/ReportDialog.h"
@@ -592,6 +594,245 @@ TEST_F(VlFrameOnScreenTest, ThreeTurnsAgainstTheComputerByTheTurnMenuAndThePhase
     ASSERT_TRUE(player.phaseBoxShown);
     // The screen shows the box as the game painted it.
     EXPECT_EQ(player.phaseBoxShown->GetPixel(5, 140), player.phaseBoxPainted.GetPixel(5, 140));
+    EXPECT_TRUE(dialogs.failures.empty());
+}
+
+// A player's orders on the demo battle against the computer, all by real
+// input: a double click selects the half-track and its rifle platoon, the
+// Units menu loads the rifles, a right-click moves them one hex and another
+// walks them on, the keypad turns the stack; a right-click on the German
+// hex beside a second rifle platoon starts an assault that the Assault menu
+// resolves; D opens the Op Fire dialog, the Units menu the Damage dialog
+// (cancelled); the Turn menu ends the turn and the computer answers. The
+// demo is set up for it: the rifles stand beside their half-track, the
+// second platoon beside the grenadiers at (22, 13).
+TEST_F(VlFrameOnScreenTest, OrdersByMouseMenuAndKeysThenTheComputerAnswers)
+{
+    TempDir folder;
+    const fs::path scenario = folder.Path("orders.scn");
+    {
+        std::ifstream in("demo.scn");
+        std::ofstream out(scenario);
+        std::string line;
+        int changed = 0;
+        while (std::getline(in, line)) {
+            if (line == "0 14 13 10200 114 2 2 8 100 7 0 16 3 3 3") {
+                line = "0 14 13 10200 114 2 2 8 100 7 0 0 3 3 3";
+                ++changed;
+            } else if (line == "0 18 13 10200 113 2 2 8 100 7 0 0 3 3 3") {
+                line = "0 21 13 10200 113 2 2 8 100 7 0 0 3 3 3";
+                ++changed;
+            }
+            out << line << '\n';
+        }
+        ASSERT_EQ(changed, 2) << "the demo's two rifle platoon lines";
+    }
+    // The Soviet Bloc side the computer's, without fog of war.
+    dialogs.Script("ChooseDialog_AI", [](ui::Dialog& dialog, auto& controls) {
+        controls.Click(107);
+        dialog.OnOk();
+        return 0;
+    });
+    profile.SetInt("Options", "menu", 1);
+    profile.SetInt("Options", "details", 1);
+    reports.onScreen = true;
+    reports.alsoOnScreen = { "BlankDialog", "OpFireDialog", "DamageDialog" };
+    ScreenPlayer player(reports, [](const std::string&) {});
+    player.Start(60);
+    CommandLine line;
+    line.startFile = scenario.string();
+    line.started = true;
+    Start(line);
+    CGame& game = frame->Game();
+    ASSERT_NE(game.m_aiMode[1], kAiManual);
+    ASSERT_TRUE(PumpUntil([&] { return reports.current == nullptr && game.m_map.GetSide() == 0; }, 30000));
+    ASSERT_NE(host->GetMenuBar(), nullptr);
+    CMapView& view = frame->MapView();
+    const auto units = [&](HexPos hex) { return game.m_stacks.At(hex.column, hex.row).Count(); };
+    const auto screenPoint = [&](HexPos hex) {
+        const HexPos v = view.RotateHex(hex);
+        const Point centre = view.Geometry().GetHexCentre(v.column, v.row);
+        const Point origin = view.ScrollOrigin();
+        return view.Host()->ClientToScreen({ centre.x - origin.x, centre.y - origin.y });
+    };
+    const auto pointAt = [&](HexPos hex) {
+        const Point at = screenPoint(hex);
+        input.MouseMove(at.x, at.y);
+        PumpFor(100);
+    };
+    const auto rightClick = [&](HexPos hex) {
+        pointAt(hex);
+        input.MouseClick(wxMOUSE_BTN_RIGHT);
+        PumpFor(300);
+    };
+    const auto doubleClick = [&](HexPos hex) {
+        pointAt(hex);
+        input.MouseDblClick();
+        PumpFor(300);
+    };
+    const auto key = [&](int code) {
+        host->Raise();
+        host->SetFocus();
+        PumpFor(100);
+        input.Char(code);
+        PumpFor(300);
+    };
+    // The pointer on a menu's item: its title on the bar clicked, then onto
+    // its line.
+    const auto pointMenuItem = [&](int title, int item) {
+        host->Raise();
+        PumpFor(100);
+        const wxRect barRect = host->GetMenuBar()->GetScreenRect();
+        const auto titles
+            = TextRuns(Rect::FromPointSize({ barRect.x, barRect.y }, { barRect.width, barRect.height }), true);
+        ASSERT_EQ(titles.size(), 12u);
+        const int titleX = barRect.x + (titles[title].first + titles[title].second) / 2;
+        input.MouseMove(titleX, barRect.y + barRect.height / 2);
+        PumpFor(100);
+        input.MouseClick();
+        PumpFor(500);
+        const Rect itemsArea
+            = Rect::FromPointSize({ barRect.x + titles[title].first, barRect.y + barRect.height + 2 }, { 60, 200 });
+        const auto items = TextRuns(itemsArea, false);
+        ASSERT_GT(items.size(), static_cast<std::size_t>(item)) << "the menu is open";
+        input.MouseMove(titleX, itemsArea.top + (items[item].first + items[item].second) / 2);
+        PumpFor(150);
+    };
+    const auto menuItem = [&](int title, int item) {
+        pointMenuItem(title, item);
+        input.MouseClick();
+    };
+    // The control of the dialog on the screen; a dialog without it is ended.
+    const auto shownControl = [&](int id) -> wxWindow* {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* shown = dynamic_cast<wxDialog*>(window); shown && shown->IsShown())
+                if (wxWindow* control = shown->FindWindow(id))
+                    return control;
+        if (reports.current)
+            reports.current->EndDialog(ui::kEndCancel);
+        return nullptr;
+    };
+    const auto clickControl = [&](wxWindow* control) {
+        const wxRect r = control->GetScreenRect();
+        input.MouseMove(r.x + std::min(8, r.width / 2), r.y + r.height / 2);
+        PumpFor(100);
+        input.MouseClick();
+        PumpFor(150);
+    };
+
+    // The half-track and its rifles, selected by a double click.
+    const HexPos start { 14, 13 };
+    ASSERT_EQ(units(start), 2u);
+    view.ScrollHexIntoView(18, 13, true);
+    PumpFor(300);
+    doubleClick(start);
+    ASSERT_TRUE(PumpUntil([&] { return frame->InfoBox().GetSelectedIndices().size() == 2; }, 3000));
+    EXPECT_EQ(frame->InfoBox().GetHex(), start);
+
+    // Units > Load/Unload: the rifles ride.
+    menuItem(2, 2);
+    const auto carried = [&](HexPos hex) {
+        for (const PlacedUnit& unit : game.m_stacks.At(hex.column, hex.row))
+            if (HasStatus(unit, kUnitCarried))
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(PumpUntil([&] { return carried(start); }, 3000)) << frame->StatusBar().GetPaneText(0);
+    EXPECT_TRUE(frame->IsModified());
+
+    // One hex east, then on to (18, 13) by right-clicks.
+    const HexPos step { 15, 13 };
+    rightClick(step);
+    ASSERT_TRUE(PumpUntil([&] { return units(step) == 2; }, 3000)) << frame->StatusBar().GetPaneText(0);
+    EXPECT_EQ(units(start), 0u);
+    Screenshot("move");
+    const HexPos goal { 18, 13 };
+    rightClick(goal);
+    ASSERT_TRUE(PumpUntil([&] { return units(goal) == 2; }, 5000)) << frame->StatusBar().GetPaneText(0);
+    EXPECT_TRUE(carried(goal));
+    EXPECT_EQ(frame->InfoBox().GetHex(), goal);
+    EXPECT_EQ(frame->InfoBox().GetSelectedIndices().size(), 2u);
+    PumpFor(300);
+    Screenshot("path");
+
+    // Keypad 6 turns the stack clockwise.
+    const HexSide facing = (*game.m_stacks.At(goal.column, goal.row).begin()).m_facing;
+    key(WXK_NUMPAD6);
+    EXPECT_TRUE(PumpUntil([&] { return (*game.m_stacks.At(goal.column, goal.row).begin()).m_facing != facing; }, 2000))
+        << frame->StatusBar().GetPaneText(0);
+
+    // The second rifle platoon assaults the grenadiers beside it.
+    const HexPos rifles { 21, 13 };
+    const HexPos enemy { 22, 13 };
+    doubleClick(rifles);
+    ASSERT_TRUE(PumpUntil([&] { return frame->InfoBox().GetSelectedIndices().size() == 1; }, 3000));
+    boxes.Answer(ui::kAnswerOk);
+    rightClick(enemy);
+    ASSERT_TRUE(PumpUntil([&] { return boxes.shown.size() == 1; }, 3000)) << frame->StatusBar().GetPaneText(0);
+    EXPECT_EQ(boxes.shown.back().caption, "Assault Status");
+    EXPECT_EQ(game.m_assaultHex, enemy) << boxes.shown.back().text;
+    PumpFor(300);
+    Screenshot("assault");
+    const int reportsBefore = player.reports;
+    menuItem(3, 2);
+    ASSERT_TRUE(PumpUntil([&] { return player.reports > reportsBefore && reports.current == nullptr; }, 10000))
+        << "the assault's results shown and closed";
+    EXPECT_FALSE(game.m_map.IsOnMap(game.m_assaultHex.column, game.m_assaultHex.row)) << "the assault is over";
+
+    // D: the Op Fire dialog for the loaded stack; Short against other
+    // targets in the first unit's row, then OK.
+    doubleClick(goal);
+    ASSERT_TRUE(PumpUntil([&] { return !frame->InfoBox().GetSelectedIndices().empty(); }, 3000));
+    PlacedUnit& first = *game.m_stacks.At(goal.column, goal.row).begin();
+    const int firstClass = CGame::GetUnitClass(first.m_type);
+    bool opFireSeen = false;
+    {
+        LaterSteps steps([&] {
+            opFireSeen = reports.current && reports.current->Template() == "OpFireDialog";
+            wxWindow* shortBand = shownControl(COpFireDialog::ButtonId(firstClass, 2, 1));
+            ASSERT_NE(shortBand, nullptr);
+            clickControl(shortBand);
+            PumpFor(200);
+            Screenshot("opfire");
+            clickControl(shownControl(wxID_OK));
+        });
+        key('d');
+        ASSERT_TRUE(PumpUntil([&] { return opFireSeen && reports.current == nullptr; }, 5000));
+    }
+    EXPECT_EQ(first.m_counters[2], 1) << "Short against other targets";
+
+    // Units > Damage Wall or Bridge, cancelled: nothing spent.
+    const int points = first.m_actionPoints;
+    bool damageSeen = false;
+    pointMenuItem(2, 5);
+    {
+        LaterSteps steps([&] {
+            damageSeen = reports.current && reports.current->Template() == "DamageDialog";
+            wxWindow* cancel = shownControl(wxID_CANCEL);
+            ASSERT_NE(cancel, nullptr);
+            Screenshot("damage");
+            clickControl(cancel);
+        });
+        input.MouseClick();
+        ASSERT_TRUE(PumpUntil([&] { return damageSeen && reports.current == nullptr; }, 5000));
+    }
+    EXPECT_EQ(first.m_actionPoints, points);
+
+    // Turn > Next: the computer's turn, and the player's again.
+    const int turn = game.GetCurrentTurn();
+    host->Raise();
+    host->SetFocus();
+    PumpFor(100);
+    input.Char('t', wxMOD_ALT);
+    PumpFor(300);
+    input.Char('n');
+    ASSERT_TRUE(PumpUntil(
+        [&] { return game.GetCurrentTurn() > turn && reports.current == nullptr && game.m_map.GetSide() == 0; },
+        120000))
+        << "the computer answered";
+    PumpFor(300);
+    player.Stop();
+    Screenshot("after-orders");
     EXPECT_TRUE(dialogs.failures.empty());
 }
 
