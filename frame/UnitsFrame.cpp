@@ -41,7 +41,11 @@ CUnitsFrame::CUnitsFrame(platform::Services& services, FrameResources resources)
 {
     Game().SetMoveCallback(MakeMemberCallback(this, &CUnitsFrame::OnGameMoveStep));
     Game().SetPlacementCallback(MakeMemberCallback(this, &CUnitsFrame::OnGamePictureStep));
+    m_artilleryDialog = std::make_unique<CArtilleryDialog>();
+    m_fireValue = std::make_unique<CFireValueDialog>(&MapView());
 }
+
+CUnitsFrame::~CUnitsFrame() = default;
 
 void CUnitsFrame::OnGameMoveStep()
 {
@@ -58,7 +62,12 @@ void CUnitsFrame::OnGamePictureStep()
 
 bool CUnitsFrame::OnCommand(int id) { return kCommands.Run(*this, id) || CTurnFrame::OnCommand(id); }
 
-bool CUnitsFrame::OnUpdateCommand(CmdUI& ui) { return kCommands.Update(*this, ui) || CTurnFrame::OnUpdateCommand(ui); }
+bool CUnitsFrame::OnUpdateCommand(CmdUI& ui)
+{
+    if (ui.id == 310)
+        OnUpdateArtilleryDialog(ui);
+    return kCommands.Update(*this, ui) || CTurnFrame::OnUpdateCommand(ui);
+}
 
 HexPos CUnitsFrame::CurrentMapHex() { return MapView().RotateHex(MapView().GetHotSpot()); }
 

@@ -3,8 +3,13 @@
 // the current hex.
 
 #include <functional>
+#include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "frame/ArtilleryDialog.h"
+#include "frame/FireValueDialog.h"
 #include "frame/TurnFrame.h"
 
 class CUnitsFrame : public CTurnFrame {
@@ -16,7 +21,13 @@ public:
     // It hands the game its two callbacks: each step of a stack move, and
     // each unit a scattered placement lands.
     CUnitsFrame(platform::Services& services, FrameResources resources);
-    ~CUnitsFrame() override = default;
+    ~CUnitsFrame() override;
+
+    // The fire-value window beside the pointer, made with the frame.
+    int OnCreate() override;
+    // The base's, then the artillery dialog closed and the target highlight
+    // cleared.
+    void ClearOrderAids() override;
 
     // The game's move-step callback: the step shown, then sent to the other
     // machine in a network game.
@@ -72,6 +83,51 @@ public:
     // 1803-1808: one step SW, S, SE, NW, N or NE on the map.
     void OnMoveInDirection(int id);
 
+    // ---- fire orders ----
+    static constexpr const char* kNoUnitsToFire = "No units have been selected to fire";
+    static constexpr const char* kTargetTypeRefusal = "Cannot fire at this target type";
+    static constexpr const char* kIndirectEstablished = "Indirect Fire order established";
+    static constexpr int kFireValueOffset = 16;
+
+    // A fire click at the clicked hex by the selected units of the current
+    // hex: starshell with Shift and Alt, smoke with Alt, else direct or
+    // indirect fire as the game decides.
+    void FireAtHex();
+    void FireDirect(const std::vector<int>& positions, HexPos from, HexPos target);
+    // The target of a direct fire: the clicked unit (a stack index from 0,
+    // -1 for none) unless the hex is unlit at night, where it is drawn.
+    // Refused when a selected unit cannot reach the clicked unit; at once
+    // unless the player must choose in the Target dialog.
+    struct TargetChoice {
+        int ordinal = 1;
+        bool refused = false;
+        bool atOnce = false;
+    };
+    TargetChoice ChooseDirectTarget(const std::vector<int>& positions, HexPos from, HexPos target, int clicked) const;
+    void OrderIndirectFire(const std::vector<int>& positions, HexPos from, HexPos target);
+    // Smoke (or indirect fire) by one unit, the first selected.
+    void FireSmoke(int position, HexPos from, HexPos target);
+    void FireStarshell(const std::vector<int>& positions, HexPos from, HexPos target);
+    // At night at an unlit hex: each targetable unit with the same chance,
+    // from a generator of its own seeded with the time; 1 with none.
+    int DrawNightTarget(HexPos target) const;
+    // The hover over the map with tracking on: what the pending mission, or
+    // else the selection, would achieve at the hex under the pointer.
+    void TrackFireValue();
+    // The text beside the pointer (16 right of and below it).
+    void ShowFireValueText(const std::string& text);
+    // The line for the unit picture (a stack index from 0) under the
+    // pointer: strength " - " short name " @ " the hard or soft value by the
+    // unit's kind; none for a value of 0 or no unit.
+    std::optional<std::string> FireValueUnitLine(HexPos hex, int picture, int hard, int soft) const;
+    void HideFireValue();
+    CFireValueDialog& FireValueWindow() { return *m_fireValue; }
+    CArtilleryDialog& ArtilleryDialog() { return *m_artilleryDialog; }
+    // The unit of a mission entry where the entry says it is, or null.
+    PlacedUnit* FindMissionUnit(const ArtilleryMission& mission);
+    // 310's update rule: the fire-value window goes in move mode.
+    void OnUpdateArtilleryDialog(platform::ui::CmdUI& ui);
+
     // ---- campaign set-up placement ----
     static constexpr const char* kOtherSideSetup = "Cannot change setup of units from other side";
     static constexpr const char* kOutOfBounds = "Unit placement is out of bounds";
@@ -115,4 +171,14 @@ protected:
     // units tested (when asked), the twin, its refusal reported; on success
     // the battle modified and the hex's units sent. False when refused.
     bool RunUnitTwin(HexPos& hex, std::vector<int>& positions, bool commandGuard, const UnitTwin& twin);
+
+private:
+    // A fire's refusal, with the hex that blocks the line of sight shown.
+    void ReportFireRefusal(const String& refusal);
+    // The shared close of the indirect orders: the target hex and unit
+    // displays refreshed, the order aids cleared.
+    void FinishIndirectOrder(HexPos target, bool deferred);
+
+    std::unique_ptr<CArtilleryDialog> m_artilleryDialog;
+    std::unique_ptr<CFireValueDialog> m_fireValue;
 };
