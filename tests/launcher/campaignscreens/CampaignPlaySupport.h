@@ -26,7 +26,7 @@ protected:
 
     // The shell with every campaign screen; `useDialog` lets the set-up ask
     // the replacement dialog (scripted through services.dialogs).
-    void OpenCampaignScreens(bool useDialog = false)
+    void OpenCampaignScreens(bool useDialog = false, const std::string& commandLine = "-i")
     {
         shell = std::make_unique<LauncherShell>(services, player);
         shell->Random().SetTimeSource([this] { return now; });
@@ -59,7 +59,7 @@ protected:
         shell->RegisterScreen(FateScreen::kId, std::move(fate));
         host = std::make_unique<platform::testing::HeadlessPictureHost>(*shell, services,
             platform::Size { LauncherShell::kWidth, LauncherShell::kHeight }, platform::Size { 1280, 1024 });
-        shell->Start("-i");
+        shell->Start(commandLine);
         ASSERT_TRUE(host->Create());
         services.screen.SetPointer({ 0, 0 });
     }
