@@ -26,7 +26,9 @@ public:
         = "Due to your outstanding performance, you have been granted a promotion";
     static constexpr std::string_view kDecorationText = "Due to your unit's outstanding performance, individuals under";
     static constexpr std::string_view kDecorationFormat = "your command have been granted the ";
-    static constexpr int kWrapStep = 80;
+    // 80 characters of the launcher's face run past the picture's right
+    // edge from x 36: the lines are wrapped shorter.
+    static constexpr int kWrapStep = 72;
 
     explicit FateScreen(LauncherShell& shell)
         : m_shell(shell)

@@ -772,11 +772,12 @@ namespace {
         }
     }
 
-    // The fate screen: the picture's frame, the text field below.
+    // The fate screen: the text field below the picture (which takes its
+    // own place by case).
     void DrawFate(Surface& s)
     {
         Ground(s);
-        DrawStrokeText(s, { 24, 14 }, "DISPATCHES", kTitle, 2);
+        DrawStrokeText(s, { 32, 318 }, "DISPATCHES", kLabel, 1);
         Panel(s, { 30, 338, 610, 468 });
     }
 

@@ -1,5 +1,5 @@
 // The fate screen on the headless picture host: each fate of a hit commander
-// at a fixed clock (its picture, place and size, its text wrapped at 80 and
+// at a fixed clock (its picture, place and size, its text wrapped to the picture's width and
 // the campaign saved), a failed save, the promotion and decoration texts, a
 // single and a linked campaign's pictures and a completed chain's end text;
 // Continue to the status screen.
@@ -107,14 +107,14 @@ TEST_F(FateTest, AHitCommanderIsWoundedCapturedOrKilledAtAFixedClock)
             EXPECT_EQ(campaign.m_endDate, campaign.m_currentDate);
             EXPECT_TRUE(campaign.IsOver());
         }
-        // The text, wrapped at 80, from y 345, 20 apart, rank and name put in.
+        // The text, wrapped, from y 345, 20 apart, rank and name put in.
         const std::vector<Drawn> text = TextOf(*fateScreen);
         ASSERT_FALSE(text.empty());
         std::string joined;
         for (std::size_t i = 0; i < text.size(); ++i) {
             EXPECT_EQ(text[i].x, 36);
             EXPECT_EQ(text[i].y, 345 + 20 * int(i));
-            EXPECT_LE(text[i].text.size(), 80u);
+            EXPECT_LE(text[i].text.size(), std::size_t(FateScreen::kWrapStep));
             joined += text[i].text + " ";
         }
         bool known = false;
