@@ -203,7 +203,7 @@ void CampaignStatusScreen::PrepareNextBattle()
     if (linked)
         WrapDescriptionText(prepared.briefing, m_shell.m_wrappedLineTable);
     else
-        WrapTextToWidth(prepared.briefing, 45, m_shell.m_wrappedLineTable);
+        WrapTextToWidth(prepared.briefing, kBriefingWrapStep, m_shell.m_wrappedLineTable);
     m_shell.RequestScreen(LauncherShell::kBriefing);
 }
 

@@ -36,6 +36,9 @@ public:
     static constexpr std::string_view kCompletedText = "This campaign has been completed";
     static constexpr std::string_view kCompletedCaption = "Campaign Message";
     static constexpr std::string_view kTheatreName = "Middle East";
+    // A single campaign's briefing lines: 45 characters of the launcher's
+    // face run past the picture's right edge from the briefing's x 289.
+    static constexpr int kBriefingWrapStep = 40;
 
     // The set-up asks `chooser` for replacements; without one, the dialog.
     explicit CampaignStatusScreen(LauncherShell& shell, ReplacementChooser chooser = {});

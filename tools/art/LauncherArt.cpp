@@ -748,7 +748,7 @@ namespace {
         Ground(s);
         if (withMap) {
             DrawStrokeText(s, { 24, 30 }, "BRIEFING", kTitle, 3);
-            Panel(s, { 286, 13, 592, 98 });
+            Panel(s, { 286, 13, 634, 98 });
             Panel(s, { 9, 108, 633, 470 });
         } else {
             DrawStrokeText(s, { 24, 30 }, "BRIEFING", kTitle, 2);
@@ -808,19 +808,20 @@ namespace {
         canvas.SetPen(Pen { Rgb(60, 50, 30), 2 });
         const Pixel ink = Rgb(60, 40, 20);
         if (which == 0) {
+            // The places of "location.dat": Tunisia's west of the coast from
+            // x 150 to 300, Sicily's between x 410 and 580 in the north.
             s.Fill({ 0, 0, w, h }, Rgb(70, 110, 160));
             canvas.SetBrush(Brush { Rgb(214, 190, 130) });
-            const std::vector<Point> africa { { 0, 150 }, { 60, 140 }, { 130, 110 }, { 190, 96 }, { 230, 130 },
-                { 250, 190 }, { 300, 230 }, { 330, 300 }, { 400, 330 }, { w, 340 }, { w, h }, { 0, h } };
+            const std::vector<Point> africa { { 0, 120 }, { 80, 110 }, { 150, 100 }, { 220, 90 }, { 300, 110 },
+                { 330, 150 }, { 320, 200 }, { 340, 250 }, { 330, 300 }, { 380, 330 }, { 450, 345 }, { w, 350 },
+                { w, h }, { 0, h } };
             canvas.Polygon(africa);
-            const std::vector<Point> sicily { { 400, 40 }, { 560, 20 }, { 600, 60 }, { 560, 130 }, { 470, 110 },
-                { 410, 80 } };
+            const std::vector<Point> sicily { { 395, 55 }, { 590, 45 }, { 605, 95 }, { 565, 175 }, { 470, 170 },
+                { 400, 150 } };
             canvas.Polygon(sicily);
-            DrawStrokeText(s, { 60, 250 }, "TUNISIA", ink, 2);
-            DrawStrokeText(s, { 450, 60 }, "SICILY", ink, 1);
-            DrawStrokeText(s, { 270, 120 }, "MEDITERRANEAN", Rgb(220, 230, 240), 1);
-            for (const Point town : { Point { 170, 130 }, Point { 240, 220 }, Point { 130, 200 } })
-                s.Fill({ town.x - 3, town.y - 3, town.x + 3, town.y + 3 }, ink);
+            DrawStrokeText(s, { 24, 200 }, "TUNISIA", ink, 2);
+            DrawStrokeText(s, { 470, 20 }, "SICILY", Rgb(220, 230, 240), 1);
+            DrawStrokeText(s, { 400, 240 }, "MEDITERRANEAN", Rgb(220, 230, 240), 1);
         } else {
             s.Fill({ 0, 0, w, h }, Rgb(132, 160, 96));
             canvas.SetBrush(Brush { Rgb(96, 130, 70) });

@@ -229,7 +229,7 @@ TEST_F(CampaignStatusTest, NextBattleSetsUpUnderThePleaseWaitBoxThenTheBriefing)
     const WrappedLineTable& lines = shell->m_wrappedLineTable;
     ASSERT_GT(lines.m_wrappedLineCount, 0);
     for (int i = 0; i < lines.m_wrappedLineCount; ++i)
-        EXPECT_LE(lines.m_wrappedLines[std::size_t(i)].size(), 45u) << i;
+        EXPECT_LE(lines.m_wrappedLines[std::size_t(i)].size(), std::size_t(Status::kBriefingWrapStep)) << i;
     Tick();
     EXPECT_EQ(shell->CurrentScreen(), BriefingScreen::kId);
     EXPECT_TRUE(services.boxes.AllAnswered());
