@@ -4,9 +4,11 @@
 // ("Tunisia and Sicily 1943"), Create, the leader and organisation dialogs
 // answered from the keyboard with what they propose; the status screen,
 // Next Battle, the briefing, Start: the launcher ends and `vl` opens the
-// battle with "-k". The rules and set-up boxes answered, the battle closed
-// as a desktop closes it; `vl` starts the launcher again, where the
-// campaign's status shows its pending battle, then its history.
+// battle with "-k". Its boxes closed as they come and its phases ended with
+// Next Phase, the battle plays to its end; `vl` starts the launcher with
+// the result, which is applied (the battle file goes, the history has one
+// entry): the fate screen when there is news, the status screen, the
+// history.
 
 #include <gtest/gtest.h>
 
@@ -24,6 +26,7 @@
 #include "launcher/campaignscreens/CampaignHistoryScreen.h"
 #include "launcher/campaignscreens/CampaignSelectScreen.h"
 #include "launcher/campaignscreens/CampaignStatusScreen.h"
+#include "launcher/campaignscreens/FateScreen.h"
 #include "launcher/campaignscreens/NewCampaignScreen.h"
 #include "launcher/shell/Colour16.h"
 #include "launcher/shell/MainMenuScreen.h"
@@ -52,6 +55,7 @@ bool IsBriefing(const platform::gfx::Surface& s)
     return platform::gfx::BlueOf(sea) > platform::gfx::RedOf(sea) + 60;
 }
 bool IsHistory(const platform::gfx::Surface& s) { return PictureAt(s, 600, 396) == kPanel; }
+bool IsFate(const platform::gfx::Surface& s) { return PictureAt(s, 607, 466) == kPanel && !IsStatus(s); }
 
 void PressKey(wxUIActionSimulator& input, int key)
 {
@@ -59,7 +63,7 @@ void PressKey(wxUIActionSimulator& input, int key)
     wxMilliSleep(100);
 }
 
-TEST(CampaignToBattle, ACampaignIsCreatedItsBattleStartedInVlAndItsStatusShownAgain)
+TEST(CampaignToBattle, ACampaignBattleIsPlayedInVlAndItsResultComesBack)
 {
     TempDir dir;
     const fs::path data = dir.Path("data");
@@ -156,44 +160,73 @@ TEST(CampaignToBattle, ACampaignIsCreatedItsBattleStartedInVlAndItsStatusShownAg
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     Screenshot("campaign-vl-battle.png");
 
-    // Closed as a desktop closes it, without saving.
-    SendDeleteRequest(display, battle);
-    if (const ::Window save = WaitForWindow(display, "File Has Changed")) {
+    // The battle played to its end: every box and report closed as it
+    // comes, Next Phase (Ctrl+N) whenever the player's side waits. At its
+    // end `vl` computes the result, closes and starts the launcher with it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(15);
+    for (int idle = 0; IsRunning(battleProcess) && std::chrono::steady_clock::now() < deadline;) {
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        const platform::Rect question = WindowRect(display, save);
-        ClickAt(input, { question.left + 51, question.bottom - 17 }); // "No"
+        bool closed = false;
+        for (const char* title : { "Optional Rules", "New Scenario Message", "Command Report", "Scenario Information",
+                 "Next Phase Report", "Victory Conditions", "Arrived Dialog", "Damage Report" })
+            if (const ::Window window = FindWindow(display, DefaultRootWindow(display), title)) {
+                SendDeleteRequest(display, window);
+                closed = true;
+                break;
+            }
+        idle = closed ? 0 : idle + 1;
+        if (idle >= 6) {
+            idle = 0;
+            XSetInputFocus(display, battle, RevertToParent, CurrentTime);
+            XFlush(display);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            input.Char('n', wxMOD_CONTROL);
+        }
     }
-    for (int i = 0; battleProcess > 0 && i < 300 && IsRunning(battleProcess); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    if (battleProcess <= 0 || IsRunning(battleProcess))
-        FAIL() << giveUp("vl did not end");
+    if (IsRunning(battleProcess))
+        FAIL() << giveUp("the battle did not end");
 
-    // The launcher again: the campaign is continued from the select screen.
+    // The launcher again, with the result applied: the fate screen first
+    // when there is news, then the status screen.
     const ::Window again = WaitForWindow(display, "Brindlewick");
-    if (!again || !WaitForScreen(IsMainMenu))
+    if (!again)
         FAIL() << giveUp("vl did not start the launcher again");
     const pid_t second = WindowProcess(display, again);
-    ClickAt(input, ScreenPoint(MainMenuScreen::kButtons[MainMenuScreen::kCampaign]));
-    if (!WaitForScreen(IsSelect))
-        FAIL() << giveUp("no select screen the second time");
-    ClickAt(input, ScreenPoint(CampaignSelectScreen::kButtons[CampaignSelectScreen::kContinue]));
-    // The pending battle: no next battle, its continue lamp instead.
-    const ButtonSpec& next = CampaignStatusScreen::kButtons[CampaignStatusScreen::kNextBattle];
-    const ButtonSpec& cont = CampaignStatusScreen::kButtons[CampaignStatusScreen::kContinue];
-    const auto pending = [&](const platform::gfx::Surface& s) {
-        return IsStatus(s)
-            && PictureAt(s, next.x + next.w / 2, next.y + next.h / 2)
-            != PictureAt(s, cont.x + cont.w / 2, cont.y + cont.h / 2);
-    };
-    if (!WaitForScreen(pending))
-        FAIL() << giveUp("the status screen did not show the pending battle");
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    Screenshot("campaign-status-pending.png");
+    for (int i = 0; i < 60; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        const auto screen = GrabScreen();
+        if (screen && IsStatus(*screen))
+            break;
+        if (screen && IsFate(*screen)) {
+            Screenshot("campaign-fate-after-battle.png");
+            ClickAt(input, ScreenPoint(FateScreen::kContinueButton));
+        } else if (i % 6 == 5) {
+            // A box over the screen (a larger command offered): its default.
+            PressKey(input, WXK_RETURN);
+        }
+    }
+    if (!WaitForScreen(IsStatus))
+        FAIL() << giveUp("the result did not lead to the status screen");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Screenshot("campaign-after-result.png");
+    EXPECT_FALSE(fs::exists(data / (stem + ".cpn"))) << "the result was applied";
     ClickAt(input, ScreenPoint(CampaignStatusScreen::kButtons[CampaignStatusScreen::kHistory]));
     if (!WaitForScreen(IsHistory))
         FAIL() << giveUp("History did not open");
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
     Screenshot("campaign-history.png");
+    // One battle: text on the first row, none on the second.
+    const auto screen = GrabScreen();
+    ASSERT_TRUE(screen);
+    const auto rowHasText = [&](int row) {
+        for (int y = 142 + 20 * row; y < 154 + 20 * row; ++y)
+            for (int x = 20; x < 120; ++x)
+                if (PictureAt(*screen, x, y) != kPanel)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(rowHasText(0));
+    EXPECT_FALSE(rowHasText(1));
     SendDeleteRequest(display, again);
     EXPECT_TRUE(WaitForWindowGone(display, "Brindlewick"));
     for (int i = 0; second > 0 && i < 200 && IsRunning(second); ++i)
