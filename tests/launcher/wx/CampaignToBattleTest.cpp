@@ -161,7 +161,8 @@ TEST(CampaignToBattle, ACampaignBattleIsPlayedInVlAndItsResultComesBack)
     Screenshot("campaign-vl-battle.png");
 
     // The battle played to its end: every box and report closed as it
-    // comes, Next Phase (Ctrl+N) whenever the player's side waits. At its
+    // comes (a message box by Return), Next Phase (Ctrl+N) whenever nothing
+    // is asked. At its
     // end `vl` computes the result, closes and starts the launcher with it.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(15);
     for (int idle = 0; IsRunning(battleProcess) && std::chrono::steady_clock::now() < deadline;) {
@@ -177,6 +178,10 @@ TEST(CampaignToBattle, ACampaignBattleIsPlayedInVlAndItsResultComesBack)
         idle = closed ? 0 : idle + 1;
         if (idle >= 6) {
             idle = 0;
+            // A message box has the keys: Return is its OK. Then the frame
+            // takes Next Phase.
+            PressKey(input, WXK_RETURN);
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
             XSetInputFocus(display, battle, RevertToParent, CurrentTime);
             XFlush(display);
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
