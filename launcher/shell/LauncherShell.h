@@ -54,6 +54,9 @@ public:
     static constexpr ScreenId kScenarioChooser = 8;
     static constexpr ScreenId kCampaignStatus = 4;
     static constexpr ScreenId kNewCampaign = 5;
+    static constexpr ScreenId kBriefing = 9;
+    static constexpr ScreenId kCampaignHistory = 11;
+    static constexpr ScreenId kCommandReview = 12;
     static constexpr ScreenId kCommanderFate = 13;
     static constexpr ScreenId kQuit = 99;
     static constexpr ScreenId kNoScreen = -1;

@@ -10,7 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "launcher/campaignscreens/BriefingScreen.h"
+#include "launcher/campaignscreens/CampaignHistoryScreen.h"
 #include "launcher/campaignscreens/CampaignSelectScreen.h"
+#include "launcher/campaignscreens/CampaignStatusScreen.h"
+#include "launcher/campaignscreens/CommandReviewScreen.h"
+#include "launcher/campaignscreens/FateScreen.h"
 #include "launcher/campaignscreens/NewCampaignScreen.h"
 #include "launcher/randommap/RandomMapScreen.h"
 #include "launcher/shell/LauncherScreens.h"
@@ -58,6 +63,11 @@ public:
         m_shell->RegisterScreen(RandomMapScreen::kId, std::make_unique<RandomMapScreen>(*m_shell));
         m_shell->RegisterScreen(CampaignSelectScreen::kId, std::make_unique<CampaignSelectScreen>(*m_shell));
         m_shell->RegisterScreen(NewCampaignScreen::kId, std::make_unique<NewCampaignScreen>(*m_shell));
+        m_shell->RegisterScreen(CampaignStatusScreen::kId, std::make_unique<CampaignStatusScreen>(*m_shell));
+        m_shell->RegisterScreen(BriefingScreen::kId, std::make_unique<BriefingScreen>(*m_shell));
+        m_shell->RegisterScreen(CampaignHistoryScreen::kId, std::make_unique<CampaignHistoryScreen>(*m_shell));
+        m_shell->RegisterScreen(CommandReviewScreen::kId, std::make_unique<CommandReviewScreen>(*m_shell));
+        m_shell->RegisterScreen(FateScreen::kId, std::make_unique<FateScreen>(*m_shell));
         m_shell->Start(commandLine);
         auto* frame = new platform::wx::PictureFrame(
             *m_shell, m_services->Get(), { LauncherShell::kWidth, LauncherShell::kHeight });

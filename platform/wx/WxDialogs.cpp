@@ -621,14 +621,20 @@ int XrcDialogHost::RunModal(ui::Dialog& logic)
             logic.OnListNotice(OurId(event.GetId()), ui::ListNotice::SelectionChanged);
     });
     // A stepper is a spin button held at its middle: each arrow is a line
-    // code for the logic, vetoed so the button never reaches an end.
-    dialog.Bind(wxEVT_SPIN_UP, [&](wxSpinEvent& event) {
+    // code for the logic, vetoed so the button never reaches an end. The
+    // right arrow of a horizontal one and the lower arrow of a vertical one
+    // are LineDown (wx calls the upper arrow "up").
+    const auto isVertical = [](const wxSpinEvent& event) {
+        const auto* button = dynamic_cast<const wxSpinButton*>(event.GetEventObject());
+        return button && button->IsVertical();
+    };
+    dialog.Bind(wxEVT_SPIN_UP, [&, isVertical](wxSpinEvent& event) {
         event.Veto();
-        logic.OnStepper(OurId(event.GetId()), ScrollCode::LineDown);
+        logic.OnStepper(OurId(event.GetId()), isVertical(event) ? ScrollCode::LineUp : ScrollCode::LineDown);
     });
-    dialog.Bind(wxEVT_SPIN_DOWN, [&](wxSpinEvent& event) {
+    dialog.Bind(wxEVT_SPIN_DOWN, [&, isVertical](wxSpinEvent& event) {
         event.Veto();
-        logic.OnStepper(OurId(event.GetId()), ScrollCode::LineUp);
+        logic.OnStepper(OurId(event.GetId()), isVertical(event) ? ScrollCode::LineDown : ScrollCode::LineUp);
     });
     dialog.Bind(wxEVT_LISTBOX_DCLICK,
         [&](wxCommandEvent& event) { logic.OnListNotice(OurId(event.GetId()), ui::ListNotice::DoubleClick); });

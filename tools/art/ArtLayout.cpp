@@ -29,9 +29,19 @@ bool ReadInt(TextCursor& in, int& value, int low, int high)
 
 bool ParseLine(std::string_view line, const ArtLayout& layout, ArtEntry& entry)
 {
-    TextCursor in(line);
     std::string_view word;
-    if (!in.ReadWord(word))
+    // A file name with blanks in it is written between double quotes.
+    if (!line.empty() && line.front() == '"') {
+        const std::size_t close = line.find('"', 1);
+        if (close == std::string_view::npos || close == 1)
+            return false;
+        word = line.substr(1, close - 1);
+        line.remove_prefix(close + 1);
+        if (!line.empty() && line.front() != ' ' && line.front() != '\t')
+            return false;
+    }
+    TextCursor in(line);
+    if (word.empty() && !in.ReadWord(word))
         return false;
     entry.file = std::string(word);
     if (layout.Find(entry.file))

@@ -711,6 +711,245 @@ namespace {
         DrawStrokeText(s, { w / 2 - 16, 58 }, "1944", Rgb(250, 240, 200), 1);
     }
 
+    // The campaign status screen: the commander's portrait and badge, his
+    // rank, name, unit, date and score down the left, the theatre and the
+    // region, the medals with their counts, and the labels of the next
+    // battle, continue, undo, review and history buttons.
+    void DrawCampaignStatus(Surface& s)
+    {
+        Ground(s);
+        Title(s, 30, "CAMPAIGN STATUS", 4);
+        Panel(s, { 57, 110, 189, 215 });
+        Panel(s, { 234, 138, 280, 186 });
+        static constexpr std::string_view kFacts[] = { "RANK", "NAME", "UNIT", "DATE", "SCORE" };
+        static constexpr int kFactY[] = { 265, 305, 348, 392, 436 };
+        for (int i = 0; i < 5; ++i) {
+            DrawStrokeText(s, { 24, kFactY[i] + 3 }, kFacts[i], kLabel, 1);
+            Panel(s, { 102, kFactY[i] - 2, 320, kFactY[i] + 18 });
+        }
+        DrawStrokeText(s, { 337, 100 }, "THEATRE", kLabel, 1);
+        Panel(s, { 334, 119, 482, 139 });
+        DrawStrokeText(s, { 493, 100 }, "REGION", kLabel, 1);
+        Panel(s, { 490, 118, 630, 138 });
+        DrawStrokeText(s, { 338, 162 }, "DECORATIONS", kLabel, 1);
+        Panel(s, { 336, 181, 612, 251 });
+        DrawStrokeText(s, { 379, 307 }, "NEXT BATTLE", kLabel, 1);
+        DrawStrokeText(s, { 379, 367 }, "CONTINUE", kLabel, 1);
+        DrawStrokeText(s, { 379, 427 }, "UNDO", kLabel, 1);
+        DrawStrokeText(s, { 540, 307 }, "REVIEW", kLabel, 1);
+        DrawStrokeText(s, { 540, 367 }, "HISTORY", kLabel, 1);
+    }
+
+    // The briefing: with a map (argument 1) the map's frame fills the lower
+    // part and the text sits top right; without one the text sits top
+    // middle over a large field.
+    void DrawBriefing(Surface& s, bool withMap)
+    {
+        Ground(s);
+        if (withMap) {
+            DrawStrokeText(s, { 24, 30 }, "BRIEFING", kTitle, 3);
+            Panel(s, { 286, 13, 634, 98 });
+            Panel(s, { 9, 108, 633, 470 });
+        } else {
+            DrawStrokeText(s, { 24, 30 }, "BRIEFING", kTitle, 2);
+            Panel(s, { 178, 15, 514, 102 });
+            Panel(s, { 24, 124, 616, 456 });
+            Emblem(s, { 320, 290 }, 60);
+        }
+    }
+
+    // The map's marker: a red cross on black (keyed).
+    void DrawMarker(Surface& s)
+    {
+        const Pixel red = Rgb(240, 40, 32);
+        for (int i = 0; i < 10; ++i) {
+            s.Fill({ i, i, i + 1, i + 1 }, red);
+            s.Fill({ 9 - i, i, 10 - i, i + 1 }, red);
+            if (i > 0)
+                s.Fill({ i - 1, i, i, i + 1 }, red);
+            if (i > 0)
+                s.Fill({ 10 - i, i, 11 - i, i + 1 }, red);
+        }
+    }
+
+    // The fate screen: the text field below the picture (which takes its
+    // own place by case).
+    void DrawFate(Surface& s)
+    {
+        Ground(s);
+        DrawStrokeText(s, { 32, 318 }, "DISPATCHES", kLabel, 1);
+        Panel(s, { 30, 338, 610, 468 });
+    }
+
+    void DrawHistory(Surface& s)
+    {
+        Ground(s);
+        Title(s, 30, "CAMPAIGN HISTORY", 4);
+        static constexpr std::string_view kHeads[] = { "DATE", "BATTLE", "TYPE", "RESULT" };
+        static constexpr int kHeadX[] = { 20, 148, 288, 468 };
+        for (int i = 0; i < 4; ++i)
+            DrawStrokeText(s, { kHeadX[i], 116 }, kHeads[i], kLabel, 1);
+        Panel(s, { 16, 136, 604, 402 });
+    }
+
+    void DrawReview(Surface& s)
+    {
+        Ground(s);
+        Title(s, 30, "COMMAND REVIEW", 4);
+        Panel(s, { 22, 100, 598, 412 });
+    }
+
+    // A campaign's map, 624 x 362: 0 the coasts of Tunisia and Sicily, 1
+    // the country around Orvette with its river.
+    void DrawCampaignMap(Surface& s, int which)
+    {
+        const int w = s.Width(), h = s.Height();
+        Canvas canvas(s);
+        canvas.SetPen(Pen { Rgb(60, 50, 30), 2 });
+        const Pixel ink = Rgb(60, 40, 20);
+        if (which == 0) {
+            // The places of "location.dat": Tunisia's west of the coast from
+            // x 150 to 300, Sicily's between x 410 and 580 in the north.
+            s.Fill({ 0, 0, w, h }, Rgb(70, 110, 160));
+            canvas.SetBrush(Brush { Rgb(214, 190, 130) });
+            const std::vector<Point> africa { { 0, 120 }, { 80, 110 }, { 150, 100 }, { 220, 90 }, { 300, 110 },
+                { 330, 150 }, { 320, 200 }, { 340, 250 }, { 330, 300 }, { 380, 330 }, { 450, 345 }, { w, 350 },
+                { w, h }, { 0, h } };
+            canvas.Polygon(africa);
+            const std::vector<Point> sicily { { 395, 55 }, { 590, 45 }, { 605, 95 }, { 565, 175 }, { 470, 170 },
+                { 400, 150 } };
+            canvas.Polygon(sicily);
+            DrawStrokeText(s, { 24, 200 }, "TUNISIA", ink, 2);
+            DrawStrokeText(s, { 470, 20 }, "SICILY", Rgb(220, 230, 240), 1);
+            DrawStrokeText(s, { 400, 240 }, "MEDITERRANEAN", Rgb(220, 230, 240), 1);
+        } else {
+            s.Fill({ 0, 0, w, h }, Rgb(132, 160, 96));
+            canvas.SetBrush(Brush { Rgb(96, 130, 70) });
+            canvas.Ellipse({ 40, 30, 220, 150 });
+            canvas.Ellipse({ 400, 220, 600, 340 });
+            canvas.SetPen(Pen { Rgb(70, 110, 170), 10 });
+            canvas.MoveTo({ 0, 200 });
+            canvas.LineTo({ 200, 180 });
+            canvas.MoveTo({ 200, 180 });
+            canvas.LineTo({ 330, 220 });
+            canvas.MoveTo({ 330, 220 });
+            canvas.LineTo({ w, 160 });
+            canvas.SetPen(Pen { Rgb(180, 170, 140), 4 });
+            canvas.MoveTo({ 310, 0 });
+            canvas.LineTo({ 310, h });
+            s.Fill({ 290, 190, 340, 240 }, Rgb(160, 120, 100));
+            DrawStrokeText(s, { 350, 244 }, "ORVETTE", ink, 2);
+        }
+        s.Fill({ 0, 0, w, 2 }, ink);
+        s.Fill({ 0, h - 2, w, h }, ink);
+        s.Fill({ 0, 0, 2, h }, ink);
+        s.Fill({ w - 2, 0, w, h }, ink);
+    }
+
+    // The fate screen's pictures: the units digit the kind (0 promotion, 1
+    // wound, 2 capture, 3 death, 4 the chain's end), 100 for nation 10.
+    void DrawFatePicture(Surface& s, int argument)
+    {
+        const int w = s.Width(), h = s.Height();
+        const bool american = argument >= 100;
+        const int kind = argument % 10;
+        const Pixel field = american ? Rgb(120, 112, 80) : Rgb(100, 108, 96);
+        for (int y = 0; y < h; ++y)
+            s.Fill({ 0, y, w, y + 1 }, Lighter(field, y * 60 / h));
+        Canvas canvas(s);
+        canvas.SetPen(Pen { Rgb(40, 32, 24), 3 });
+        const Point c { w / 2, h / 2 };
+        switch (kind) {
+        case 0: { // rank: three chevrons
+            canvas.SetBrush(Brush { Rgb(230, 200, 90) });
+            for (int i = 0; i < 3; ++i) {
+                const int y = c.y - 60 + 40 * i;
+                const std::vector<Point> chevron { { c.x - 90, y + 40 }, { c.x, y }, { c.x + 90, y + 40 },
+                    { c.x + 90, y + 64 }, { c.x, y + 24 }, { c.x - 90, y + 64 } };
+                canvas.Polygon(chevron);
+            }
+            DrawStrokeText(s, { c.x - 72, h - 36 }, "PROMOTED", Rgb(250, 240, 200), 2);
+            break;
+        }
+        case 1: // wound: a red cross on white
+            canvas.SetBrush(Brush { Rgb(240, 240, 232) });
+            canvas.Ellipse({ c.x - 80, c.y - 80, c.x + 80, c.y + 80 });
+            s.Fill({ c.x - 16, c.y - 56, c.x + 16, c.y + 56 }, Rgb(200, 30, 30));
+            s.Fill({ c.x - 56, c.y - 16, c.x + 56, c.y + 16 }, Rgb(200, 30, 30));
+            break;
+        case 2: // capture: a wire fence before a watchtower
+            s.Fill({ c.x + 50, 30, c.x + 58, h - 40 }, Rgb(70, 50, 30));
+            s.Fill({ c.x + 30, 20, c.x + 78, 40 }, Rgb(90, 70, 40));
+            for (int x = 20; x < w - 20; x += 50)
+                s.Fill({ x, h - 110, x + 5, h - 20 }, Rgb(70, 50, 30));
+            canvas.SetPen(Pen { Rgb(40, 40, 40), 2 });
+            for (int y = h - 100; y < h - 20; y += 16)
+                for (int x = 20; x < w - 20; x += 10) {
+                    canvas.MoveTo({ x, y + (x / 10) % 2 * 3 });
+                    canvas.LineTo({ x + 10, y + (x / 10 + 1) % 2 * 3 });
+                }
+            break;
+        case 3: // death: a helmet on a cross
+            s.Fill({ c.x - 8, c.y - 60, c.x + 8, c.y + 100 }, Rgb(236, 232, 220));
+            s.Fill({ c.x - 50, c.y - 30, c.x + 50, c.y - 14 }, Rgb(236, 232, 220));
+            canvas.SetBrush(Brush { american ? Rgb(96, 100, 60) : Rgb(80, 88, 84) });
+            canvas.Ellipse({ c.x - 40, c.y - 96, c.x + 40, c.y - 44 });
+            s.Fill({ 0, h - 30, w, h }, Rgb(90, 110, 60));
+            break;
+        default: // the chain's end: a flag over the town
+            s.Fill({ 0, h - 70, w, h }, Rgb(110, 130, 80));
+            for (int x = 20; x < w - 20; x += 46)
+                s.Fill({ x, h - 110 + (x % 3) * 10, x + 36, h - 60 }, Rgb(170, 130, 110));
+            s.Fill({ c.x - 2, 30, c.x + 2, h - 100 }, Rgb(60, 50, 40));
+            s.Fill({ c.x + 2, 30, c.x + 70, 74 }, Rgb(40, 80, 160));
+            s.Fill({ c.x + 2, 44, c.x + 70, 60 }, Rgb(240, 240, 240));
+            DrawStrokeText(s, { 20, 8 }, "ORVETTE", Rgb(250, 240, 200), 2);
+            break;
+        }
+        s.Fill({ 0, 0, w, 3 }, Rgb(40, 32, 24));
+        s.Fill({ 0, h - 3, w, h }, Rgb(40, 32, 24));
+        s.Fill({ 0, 0, 3, h }, Rgb(40, 32, 24));
+        s.Fill({ w - 3, 0, w, h }, Rgb(40, 32, 24));
+    }
+
+    // Six 45 x 48 medals of a nation: a ribbon above a disc, star or cross.
+    void DrawMedals(Surface& s, int nation)
+    {
+        static constexpr Pixel kRibbons[6][2] = {
+            { Rgb(200, 30, 40), Rgb(240, 240, 240) },
+            { Rgb(40, 60, 160), Rgb(240, 200, 60) },
+            { Rgb(120, 30, 120), Rgb(240, 240, 240) },
+            { Rgb(30, 120, 60), Rgb(200, 40, 40) },
+            { Rgb(220, 160, 40), Rgb(40, 40, 40) },
+            { Rgb(40, 40, 40), Rgb(240, 240, 240) },
+        };
+        Canvas canvas(s);
+        canvas.SetPen(Pen { Rgb(60, 40, 20), 1 });
+        for (int i = 0; i < 6; ++i) {
+            const int x = 45 * i;
+            // The other nation's ribbons in the other order.
+            const int ribbon = nation == 1 ? 5 - i : i;
+            const Pixel a = kRibbons[ribbon][0];
+            const Pixel b = kRibbons[ribbon][1];
+            s.Fill({ x + 12, 2, x + 33, 20 }, a);
+            s.Fill({ x + 20, 2, x + 25, 20 }, b);
+            const Pixel metal = i % 3 == 0 ? Rgb(230, 190, 70) : i % 3 == 1 ? Rgb(200, 200, 210) : Rgb(190, 120, 60);
+            canvas.SetBrush(Brush { metal });
+            if (nation == 1 && i % 2 == 0) {
+                // A cross.
+                s.Fill({ x + 12, 26, x + 33, 38 }, metal);
+                s.Fill({ x + 17, 21, x + 28, 45 }, metal);
+                s.Fill({ x + 20, 29, x + 25, 35 }, Rgb(40, 40, 40));
+            } else if (i % 2 == 1) {
+                const std::vector<Point> star { { x + 22, 20 }, { x + 27, 30 }, { x + 38, 31 }, { x + 29, 37 },
+                    { x + 32, 47 }, { x + 22, 41 }, { x + 13, 47 }, { x + 16, 37 }, { x + 7, 31 }, { x + 18, 30 } };
+                canvas.Polygon(star);
+            } else {
+                canvas.Ellipse({ x + 10, 21, x + 35, 46 });
+            }
+        }
+    }
+
 } // namespace
 
 std::span<const LauncherCell> ControlsCells() { return kControls; }
@@ -773,6 +1012,24 @@ bool DrawLauncherArt(std::string_view recipe, Surface& s, int argument)
         DrawLeaderSheet(s, argument);
     else if (recipe == "launcherpatch")
         DrawOrvettePatch(s);
+    else if (recipe == "launcherstatus")
+        DrawCampaignStatus(s);
+    else if (recipe == "launcherbriefing")
+        DrawBriefing(s, argument == 1);
+    else if (recipe == "launchermarker")
+        DrawMarker(s);
+    else if (recipe == "launcherfate")
+        DrawFate(s);
+    else if (recipe == "launcherhistory")
+        DrawHistory(s);
+    else if (recipe == "launcherreview")
+        DrawReview(s);
+    else if (recipe == "launchercampaignmap")
+        DrawCampaignMap(s, argument);
+    else if (recipe == "launcherfatepicture")
+        DrawFatePicture(s, argument);
+    else if (recipe == "launchermedals")
+        DrawMedals(s, argument);
     else
         return false;
     return true;

@@ -4,7 +4,8 @@
 // and clicks (name typed, portrait stepped, level chosen), three
 // organisation lists answered (the last with the arrow key), and back on the
 // select screen the new campaign with its commander's portrait. Screenshots
-// of both screens and both dialogs.
+// of both screens and both dialogs. Then a campaign's review and fate
+// screens and the replacement dialog, its up arrow clicked.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <wx/listbox.h>
 #include <wx/radiobut.h>
 #include <wx/spinbutt.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
@@ -26,9 +28,14 @@
 
 #include "TempDir.h"
 #include "launcher/campaign/CampaignFile.h"
+#include "launcher/campaign/setup/NewCampaign.h"
 #include "launcher/campaignscreens/CampaignDialogs.h"
 #include "launcher/campaignscreens/CampaignSelectScreen.h"
+#include "launcher/campaignscreens/CampaignStatusScreen.h"
+#include "launcher/campaignscreens/CommandReviewScreen.h"
+#include "launcher/campaignscreens/FateScreen.h"
 #include "launcher/campaignscreens/NewCampaignScreen.h"
+#include "launcher/campaignscreens/ReplacementDialog.h"
 #include "launcher/shell/LauncherShell.h"
 #include "mapview/wx/Pump.h"
 #include "platform/audio/NullAudioDevice.h"
@@ -294,6 +301,143 @@ TEST(CampaignOnScreen, ANewCampaignThroughItsDialogsThenOnTheSelectScreen)
     }
     ClickButton(CampaignSelectScreen::kButtons[CampaignSelectScreen::kBack]);
     ASSERT_TRUE(PumpUntil([&] { return shell.CurrentScreen() == LauncherShell::kMainMenu; }));
+    frame->wxFrame::Close();
+    PumpFor(100);
+}
+
+// The new-campaign dialogs answered without windows: the name proposed, the
+// first formation of each list.
+class FirstRowDialogs final : public NewCampaignDialogs {
+public:
+    bool RunLeaderDialog(LeaderDialog& dialog) override { return dialog.PressOk(); }
+    int ChooseFormationRow(const std::vector<FormationListRow>&, bool) override { return 0; }
+    bool AnswerNoLowerLevel() override { return false; }
+    std::optional<std::string> ChooseLinkedCampaignFile() override { return std::nullopt; }
+};
+
+// The first clock time from `from` on whose fate roll is a wound (a
+// captured or killed commander ends the campaign with a message box).
+std::int64_t WoundingTime(std::int64_t from)
+{
+    for (;; ++from) {
+        LauncherRandom random;
+        random.SetTimeSource([from] { return from; });
+        random.SeedRandom();
+        if (random.RollRandom(100) >= 41)
+            return from;
+    }
+}
+
+TEST(CampaignOnScreen, TheReviewAndFateScreensAndTheReplacementDialog)
+{
+    TempDir folder("vl-campaign-play-gui-");
+    for (const auto& entry : fs::directory_iterator(VL_DATA_DIR))
+        if (entry.is_regular_file())
+            fs::copy_file(entry.path(), folder.Path() / entry.path().filename());
+    wx::WxServices services(folder.Path(), "Velmora");
+    services.dialogs.SetTemplateFolder(fs::path(VELMORA_RESOURCE_DIR) / "dialogs");
+    audio::NullAudioDevice device;
+    audio::StreamPlayer player(device, services.dispatcher);
+    LauncherShell shell(services, player);
+    const std::int64_t time = WoundingTime(1700000000);
+    shell.Random().SetTimeSource([time] { return time; });
+    shell.RegisterScreen(LauncherShell::kMainMenu, std::make_unique<StandInScreen>(gfx::Rgb(40, 60, 90)));
+    shell.RegisterScreen(CampaignStatusScreen::kId, std::make_unique<CampaignStatusScreen>(shell));
+    auto review = std::make_unique<CommandReviewScreen>(shell);
+    CommandReviewScreen& reviewScreen = *review;
+    shell.RegisterScreen(CommandReviewScreen::kId, std::move(review));
+    shell.RegisterScreen(FateScreen::kId, std::make_unique<FateScreen>(shell));
+    shell.Start("-i");
+    FirstRowDialogs answers;
+    NewCampaignChoices choices(shell.Campaign());
+    ASSERT_TRUE(CreateNewCampaign(shell.Campaign(), choices, shell.Generator().levelRolls, answers));
+
+    auto* frame = new wx::PictureFrame(shell, services, { LauncherShell::kWidth, LauncherShell::kHeight });
+    ASSERT_TRUE(frame->CreateFrame("Brindlewick"));
+    wxTheApp->SetTopWindow(frame);
+    frame->Show();
+    ASSERT_TRUE(PumpUntil([&] { return frame->IsShownOnScreen(); }));
+    PumpFor(300);
+
+    // The review: the force's lines over its backdrop.
+    shell.RequestScreen(CommandReviewScreen::kId);
+    ASSERT_TRUE(PumpUntil([&] { return shell.CurrentScreen() == CommandReviewScreen::kId; }));
+    PumpFor(400);
+    EXPECT_FALSE(reviewScreen.Lines().empty());
+    {
+        const Image16 backdrop(services, "ReviewComm.bmp");
+        auto grab = wx::ScreenGrab::Grab({ 0, 0, 1280, 1024 });
+        ASSERT_TRUE(grab);
+        EXPECT_EQ(grab->GetPixel(OnScreen(320, 40).x, OnScreen(320, 40).y), backdrop.Surface().GetPixel(320, 40));
+        Screenshot("campaign-review.png");
+    }
+    ClickButton(CommandReviewScreen::kButtons[CommandReviewScreen::kBack]);
+    ASSERT_TRUE(PumpUntil([&] { return shell.CurrentScreen() == CampaignStatusScreen::kId; }));
+
+    // A hit commander, wounded: his picture and the text.
+    const std::int32_t date = shell.Campaign().g_campaign.m_currentDate;
+    shell.m_fateCommanderHit = true;
+    shell.RequestScreen(FateScreen::kId);
+    ASSERT_TRUE(PumpUntil([&] { return shell.CurrentScreen() == FateScreen::kId; }));
+    PumpFor(400);
+    EXPECT_GT(shell.Campaign().g_campaign.m_currentDate, date) << "a wound costs months";
+    {
+        const Image16 wound(services, "Wound10.bmp");
+        auto grab = wx::ScreenGrab::Grab({ 0, 0, 1280, 1024 });
+        ASSERT_TRUE(grab);
+        const wxPoint at = OnScreen(167 + 133, 30 + 116);
+        EXPECT_EQ(grab->GetPixel(at.x, at.y), wound.Surface().GetPixel(133, 116));
+        Screenshot("campaign-fate.png");
+    }
+    ClickButton(FateScreen::kContinueButton);
+    ASSERT_TRUE(PumpUntil([&] { return shell.CurrentScreen() == CampaignStatusScreen::kId; }));
+    PumpFor(300);
+
+    // The replacement dialog over a company with two platoons under
+    // strength: the first row gets one replacement by the up arrow.
+    UnitRecord company;
+    company.m_id = "C1000001";
+    company.m_role = 2;
+    auto platoon = [](std::int32_t number, const char* leader, std::int32_t strength) {
+        auto unit = std::make_unique<UnitRecord>();
+        unit->m_id = "P1010101";
+        unit->m_number = number;
+        unit->m_leader = leader;
+        unit->m_strength = strength;
+        unit->m_fullStrength = 4;
+        unit->m_morale = 6;
+        return unit;
+    };
+    company.m_firstChild = platoon(11, "Lt. Ames", 2);
+    company.m_firstChild->m_nextSibling = platoon(12, "Lt. Baker", 3);
+    PlatoonRoster roster(&company, RosterMode::kReplacements);
+    DialogDriver driver;
+    std::string strengthAfter;
+    driver.steps.push_back([&, ticks = 0]() mutable {
+        wxDialog* dialog = ShownDialogWith<wxListBox>(ReplacementDialogWindow::kPlatoonList);
+        if (!dialog || ++ticks < 3)
+            return false;
+        const wxRect arrows = dialog->FindWindow(ReplacementDialogWindow::kStepper)->GetScreenRect();
+        ClickAt({ arrows.GetX() + arrows.GetWidth() / 2, arrows.GetY() + arrows.GetHeight() / 4 });
+        return true;
+    });
+    driver.steps.push_back([&, ticks = 0]() mutable {
+        wxDialog* dialog = ShownDialogWith<wxListBox>(ReplacementDialogWindow::kPlatoonList);
+        if (!dialog || ++ticks < 3)
+            return false;
+        strengthAfter = static_cast<wxStaticText*>(dialog->FindWindow(ReplacementDialogWindow::kPointsLabel))
+                            ->GetLabel()
+                            .ToStdString();
+        Screenshot("replacement-dialog.png");
+        dialog->SetName(kAnswered);
+        ClickAt(CentreOf(dialog->FindWindow(wxID_OK)));
+        return true;
+    });
+    driver.Start(150);
+    const std::int32_t left = RunReplacementDialog(roster, 3, MakeReplacementChooser(shell));
+    driver.Stop();
+    EXPECT_EQ(strengthAfter, "Total Replacement Points: 2");
+    EXPECT_EQ(left, 2);
     frame->wxFrame::Close();
     PumpFor(100);
 }

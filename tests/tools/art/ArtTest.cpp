@@ -29,6 +29,9 @@ TEST(ArtLayoutTest, RefusesWhatItCannotDraw)
         "A.bmp later\nB.bmp half A.bmp",
         "A.bmp 2 2 2 2 soil\nB.bmp quarter A.bmp",
         "A.bmp x10 10 5 5 soil",
+        "\"A b.bmp 10 10 5 5 soil",
+        "\"\" 10 10 5 5 soil",
+        "\"A b\".bmp 10 10 5 5 soil",
     };
     for (const char* text : bad) {
         std::string error;
@@ -55,6 +58,17 @@ TEST(ArtLayoutTest, ScaledEntriesTakeTheirSourcesGridTruncated)
     EXPECT_EQ(layout->entries[0].argument, 2);
     EXPECT_TRUE(layout->entries[2].later);
     EXPECT_EQ(layout->Find("b.BMP"), &layout->entries[1]);
+}
+
+TEST(ArtLayoutTest, ANameWithBlanksIsQuoted)
+{
+    std::string error;
+    const auto layout = ParseArtLayout("\"Two words-map.bmp\" 624 362 624 362 launchercampaignmap 1\n", error);
+    ASSERT_TRUE(layout) << error;
+    ASSERT_EQ(layout->entries.size(), 1u);
+    EXPECT_EQ(layout->entries[0].file, "Two words-map.bmp");
+    EXPECT_EQ(layout->entries[0].width, 624);
+    EXPECT_EQ(layout->entries[0].argument, 1);
 }
 
 TEST(ArtToolTest, TwoRunsWriteIdenticalFiles)

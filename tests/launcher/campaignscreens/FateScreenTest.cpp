@@ -1,0 +1,204 @@
+// The fate screen on the headless picture host: each fate of a hit commander
+// at a fixed clock (its picture, place and size, its text wrapped to the picture's width and
+// the campaign saved), a failed save, the promotion and decoration texts, a
+// single and a linked campaign's pictures and a completed chain's end text;
+// Continue to the status screen.
+#include <string>
+#include <vector>
+
+#include "CampaignPlaySupport.h"
+#include "launcher/campaign/CommanderFate.h"
+#include "platform/gfx/Bmp.h"
+#include "platform/ui/MessageBoxes.h"
+
+namespace {
+
+// The fate a clock time rolls: the roll ChooseCommanderFate makes first.
+FateOutcome OutcomeAt(std::int64_t time)
+{
+    LauncherRandom random;
+    random.SetTimeSource([time] { return time; });
+    random.SeedRandom();
+    const int roll = random.RollRandom(100);
+    return roll < 21 ? FateOutcome::kCaptured : roll < 41 ? FateOutcome::kKilled : FateOutcome::kWounded;
+}
+
+// The first time from `from` on that rolls the outcome.
+std::int64_t TimeOf(FateOutcome outcome, std::int64_t from)
+{
+    while (OutcomeAt(from) != outcome)
+        ++from;
+    return from;
+}
+
+} // namespace
+
+class FateTest : public CampaignPlayTest {
+protected:
+    // One picture per name, a colour each.
+    void WritePicture(const std::string& name, int w, int h, platform::gfx::Pixel colour)
+    {
+        ASSERT_TRUE(platform::gfx::WriteBmpFile(dir.Path(name), platform::gfx::Surface(w, h, colour)));
+    }
+    void WriteFatePictures()
+    {
+        WritePicture("promotionscrn.bmp", 640, 480, platform::gfx::Rgb(64, 64, 64));
+        WritePicture("Wound10.bmp", 300, 300, platform::gfx::Rgb(248, 0, 0));
+        WritePicture("Capture10.bmp", 300, 300, platform::gfx::Rgb(0, 248, 0));
+        WritePicture("Dead10.bmp", 300, 300, platform::gfx::Rgb(0, 0, 248));
+        WritePicture("Promotion10.bmp", 500, 400, platform::gfx::Rgb(248, 248, 0));
+        WritePicture("Orvette_endgame.bmp", 300, 300, platform::gfx::Rgb(0, 248, 248));
+    }
+    // Whether the picture fills exactly the rectangle (its edges inside,
+    // the pixels beside them the backdrop's).
+    void ExpectPictureAt(const std::string& name, platform::Rect at)
+    {
+        const platform::gfx::Pixel picture = Image16(services, name).Surface().GetPixel(0, 0);
+        const platform::gfx::Pixel backdrop = Image16(services, "promotionscrn.bmp").Surface().GetPixel(0, 0);
+        EXPECT_EQ(Painted(at.left, at.top), picture) << name;
+        EXPECT_EQ(Painted(at.right - 1, at.bottom - 1), picture) << name;
+        EXPECT_EQ(Painted(at.right, at.bottom - 1), backdrop) << name;
+        EXPECT_EQ(Painted(at.right - 1, at.bottom), backdrop) << name;
+        EXPECT_EQ(Painted(at.left - 1, at.top), backdrop) << name;
+    }
+};
+
+TEST_F(FateTest, AHitCommanderIsWoundedCapturedOrKilledAtAFixedClock)
+{
+    WriteFatePictures();
+    struct Case {
+        FateOutcome outcome;
+        const char* picture;
+        const char* firstWords[3]; // of the section's texts, any one
+    };
+    const Case cases[] = {
+        { FateOutcome::kWounded, "Wound10.bmp", { "was struck", "A sniper's", "was thrown" } },
+        { FateOutcome::kCaptured, "Capture10.bmp", { "was cut off", "Taken while", "Taken while" } },
+        { FateOutcome::kKilled, "Dead10.bmp", { "was killed", "died when", "fell leading" } },
+    };
+    OpenCampaignScreens();
+    CreateSingleCampaign();
+    CampaignContext& context = shell->Campaign();
+    const CampaignRecord created = [&] {
+        CampaignRecord copy;
+        EXPECT_EQ(ReadCampaign(context, copy, std::string(kName) + ".ccd"), "");
+        return copy;
+    }();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        ASSERT_EQ(ReadCampaign(context, context.g_campaign, std::string(kName) + ".ccd"), "");
+        context.g_campaign.m_currentDate = created.m_currentDate;
+        context.g_campaign.m_endDate = created.m_endDate;
+        now = TimeOf(c.outcome, kTime);
+        shell->m_fateCommanderHit = true;
+        Enter(FateScreen::kId);
+        EXPECT_EQ(fateScreen->PictureName(), c.picture);
+        ExpectPictureAt(c.picture, platform::Rect::FromPointSize({ 167, 30 }, { 266, 233 }));
+        const CampaignRecord& campaign = context.g_campaign;
+        CampaignRecord saved;
+        ASSERT_EQ(ReadCampaign(context, saved, std::string(kName) + ".ccd"), "");
+        EXPECT_EQ(saved.m_currentDate, campaign.m_currentDate) << "saved at once";
+        EXPECT_EQ(saved.m_endDate, campaign.m_endDate);
+        if (c.outcome == FateOutcome::kWounded) {
+            const int months = (campaign.m_currentDate - created.m_currentDate) / 100;
+            EXPECT_TRUE(months >= 1 && months <= 3 && (campaign.m_currentDate - created.m_currentDate) % 100 == 0);
+            EXPECT_FALSE(campaign.IsOver());
+        } else {
+            EXPECT_EQ(campaign.m_endDate, campaign.m_currentDate);
+            EXPECT_TRUE(campaign.IsOver());
+        }
+        // The text, wrapped, from y 345, 20 apart, rank and name put in.
+        const std::vector<Drawn> text = TextOf(*fateScreen);
+        ASSERT_FALSE(text.empty());
+        std::string joined;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            EXPECT_EQ(text[i].x, 36);
+            EXPECT_EQ(text[i].y, 345 + 20 * int(i));
+            EXPECT_LE(text[i].text.size(), std::size_t(FateScreen::kWrapStep));
+            joined += text[i].text + " ";
+        }
+        bool known = false;
+        for (const char* words : c.firstWords)
+            known |= joined.find(words) != std::string::npos;
+        EXPECT_TRUE(known) << joined;
+        EXPECT_NE(joined.find(kName), std::string::npos) << joined;
+        EXPECT_EQ(joined.find('%'), std::string::npos);
+        // Continue: the status screen.
+        Click(FateScreen::kContinueButton);
+        Tick();
+        EXPECT_EQ(shell->CurrentScreen(), CampaignStatusScreen::kId);
+        services.boxes.shown.clear();
+        shell->m_fateCommanderHit = false;
+    }
+}
+
+TEST_F(FateTest, AFateThatCannotBeSavedIsToldAsAWriteError)
+{
+    WriteFatePictures();
+    OpenCampaignScreens();
+    CreateSingleCampaign();
+    shell->Campaign().g_campaign.m_formationName = "Broken\nName";
+    shell->m_fateCommanderHit = true;
+    services.boxes.Answer(platform::ui::kAnswerOk);
+    Enter(FateScreen::kId);
+    ASSERT_EQ(services.boxes.shown.size(), 1u);
+    EXPECT_EQ(services.boxes.shown[0].caption, "Write Error");
+}
+
+TEST_F(FateTest, PromotionAndDecorationStackUnderTheSingleCampaignsPicture)
+{
+    WriteFatePictures();
+    OpenCampaignScreens();
+    CreateSingleCampaign();
+    const std::int32_t date = shell->Campaign().g_campaign.m_currentDate;
+    shell->m_fatePromotion = true;
+    shell->m_fateDecoration = true;
+    shell->m_fateDecorationName = "Silver Star";
+    Enter(FateScreen::kId);
+    EXPECT_EQ(fateScreen->PictureName(), "Promotion10.bmp");
+    ExpectPictureAt("Promotion10.bmp", platform::Rect::FromPointSize({ 152, 30 }, { 338, 296 }));
+    const std::vector<Drawn> expected = {
+        { 36, 353, std::string(FateScreen::kPromotionText), kTan },
+        { 36, 373, std::string(FateScreen::kDecorationText), kTan },
+        { 36, 393, "your command have been granted the Silver Star", kTan },
+    };
+    EXPECT_EQ(TextOf(*fateScreen), expected);
+    EXPECT_EQ(shell->Campaign().g_campaign.m_currentDate, date) << "no fate rolled";
+
+    // The news goes with the screen; a decoration alone starts at 353.
+    Enter(CampaignStatusScreen::kId);
+    EXPECT_FALSE(shell->m_fatePromotion || shell->m_fateDecoration);
+    shell->m_fateDecoration = true;
+    Enter(FateScreen::kId);
+    ASSERT_EQ(TextOf(*fateScreen).size(), 2u);
+    EXPECT_EQ(TextOf(*fateScreen)[0], (Drawn { 36, 353, std::string(FateScreen::kDecorationText), kTan }));
+}
+
+TEST_F(FateTest, ACompletedChainShowsItsEndPictureAndText)
+{
+    WriteFatePictures();
+    OpenCampaignScreens();
+    CreateLinkedCampaign("Orvette run");
+    shell->m_fateCampaignOver = true;
+    shell->m_fateEndText = std::string(60, 'a') + " " + std::string(60, 'b') + " the end";
+    Enter(FateScreen::kId);
+    EXPECT_EQ(fateScreen->PictureName(), "Orvette_endgame.bmp");
+    ExpectPictureAt("Orvette_endgame.bmp", platform::Rect::FromPointSize({ 180, 60 }, { 271, 240 }));
+    const std::vector<Drawn> expected = {
+        { 36, 345, std::string(60, 'a'), kTan },
+        { 36, 365, std::string(60, 'b') + " the end", kTan },
+    };
+    EXPECT_EQ(TextOf(*fateScreen), expected);
+}
+
+TEST_F(FateTest, ANationZeroCampaignsPictureIsTheWideOne)
+{
+    OpenCampaignScreens();
+    CreateSingleCampaign();
+    shell->Campaign().g_campaign.m_nation = 0;
+    Enter(FateScreen::kId);
+    EXPECT_EQ(fateScreen->PictureName(), "Promotion0.bmp");
+    EXPECT_EQ(fateScreen->PictureRect(), platform::Rect::FromPointSize({ 97, 30 }, { 446, 292 }));
+    EXPECT_EQ(fateScreen->Picture(), nullptr) << "a missing picture is skipped";
+    EXPECT_TRUE(services.boxes.shown.empty());
+}

@@ -1,0 +1,140 @@
+#pragma once
+// The built launcher on the test display: its picture's points on the
+// 1280 x 1024 screen, the screen grabbed and waited for, clicks, and the
+// windows and processes of the programs it starts.
+
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "launcher/shell/ImageButton.h"
+#include "platform/gfx/Surface.h"
+#include "platform/wx/App.h"
+#include "platform/wx/ScreenGrab.h"
+// Last: Xlib defines names (None, Window) our headers use.
+#include "tests/DesktopWindows.h"
+
+namespace launcher_desktop {
+
+namespace fs = std::filesystem;
+using platform::gfx::Pixel;
+
+// The launcher fills the 1280 x 1024 display: its picture doubled, 32 rows
+// down.
+inline platform::Point ScreenPoint(int x, int y) { return { 2 * x, 32 + 2 * y }; }
+inline platform::Point ScreenPoint(const ButtonSpec& spec)
+{
+    return ScreenPoint(spec.x + spec.w / 2, spec.y + spec.h / 2);
+}
+
+inline std::optional<platform::gfx::Surface> GrabScreen()
+{
+    return platform::wx::ScreenGrab::Grab({ 0, 0, 1280, 1024 });
+}
+
+inline Pixel PictureAt(const platform::gfx::Surface& screen, int x, int y)
+{
+    const platform::Point at = ScreenPoint(x, y);
+    return screen.GetPixel(at.x, at.y);
+}
+
+// Waits up to ten seconds for the display to show what `shows` looks for.
+inline bool WaitForScreen(const std::function<bool(const platform::gfx::Surface&)>& shows)
+{
+    for (int i = 0; i < 200; ++i) {
+        platform::wx::ToolkitSession::ProcessPending();
+        if (const auto screen = GrabScreen(); screen && shows(*screen))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+inline void Screenshot(const char* name)
+{
+    if (const char* dir = std::getenv("VL_SCREENSHOT_DIR")) {
+        fs::create_directories(dir);
+        platform::wx::ScreenGrab::SavePng({ 0, 0, 1280, 1024 }, fs::path(dir) / name);
+    }
+}
+
+inline void ClickAt(wxUIActionSimulator& input, platform::Point at)
+{
+    input.MouseMove(at.x, at.y);
+    wxMilliSleep(60);
+    input.MouseDown(wxMOUSE_BTN_LEFT);
+    wxMilliSleep(60);
+    input.MouseUp(wxMOUSE_BTN_LEFT);
+    wxMilliSleep(60);
+}
+
+inline bool WaitForWindowGone(Display* display, const std::string& title)
+{
+    for (int i = 0; i < 300; ++i) {
+        if (!FindWindow(display, DefaultRootWindow(display), title))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+// The process of a window, from the property the toolkit sets; 0 when none.
+inline pid_t WindowProcess(Display* display, ::Window window)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    pid_t pid = 0;
+    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_PID", True), 0, 1, False, XA_CARDINAL, &type,
+            &format, &count, &after, &data)
+            == Success
+        && data && count == 1)
+        pid = static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data));
+    if (data)
+        XFree(data);
+    return pid;
+}
+
+// A window's rectangle on the screen.
+inline platform::Rect WindowRect(Display* display, ::Window window)
+{
+    XWindowAttributes attributes {};
+    XGetWindowAttributes(display, window, &attributes);
+    int x = 0, y = 0;
+    ::Window child = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    return { x, y, x + attributes.width, y + attributes.height };
+}
+
+// Running and not a zombie (a process whose parent went is not always
+// reaped at once in a container).
+inline bool IsRunning(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat;
+    if (!std::getline(in, stat))
+        return false;
+    const std::size_t close = stat.rfind(')');
+    return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z';
+}
+
+// Ends what is left of a failed run.
+inline void KillWindowProcess(Display* display, const std::string& title)
+{
+    if (const ::Window window = FindWindow(display, DefaultRootWindow(display), title))
+        if (const pid_t pid = WindowProcess(display, window); pid > 0)
+            kill(pid, SIGKILL);
+}
+
+} // namespace launcher_desktop
