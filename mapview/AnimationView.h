@@ -47,6 +47,15 @@ public:
         SetHotSpot(v.column, v.row);
         SetSelectedStackUnits(indices, count);
     }
+    // The bases under the 3D views' unit pictures; the pictures come with
+    // the 3D units.
+    void ToggleUnitBases() { m_unitBases = !m_unitBases; }
+    bool AreUnitBasesShown() const { return m_unitBases; }
+    // The on-map thermometers: 0 off, 1 action, 2 strength, 3 morale; drawn
+    // with the 3D units.
+    void SetThermometerMode(int mode) { m_thermometerMode = mode; }
+    int GetThermometerMode() const { return m_thermometerMode; }
+
     // After fire and combat: the burning and smoke of the 3D views.
     void UpdateHexFireEffect(int /*mapColumn*/, int /*mapRow*/) { }
 
@@ -69,4 +78,6 @@ public:
 
 private:
     std::array<bool, kMarkedUnits> m_selectedUnits {};
+    bool m_unitBases = true;
+    int m_thermometerMode = 0;
 };
