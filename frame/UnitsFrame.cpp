@@ -4,6 +4,7 @@
 #include <array>
 
 #include "frame/DamageDialog.h"
+#include "frame/ExtInfoDialog.h"
 #include "frame/OpFireDialog.h"
 #include "frame/WaitCursor.h"
 #include "model/Callback.h"
@@ -59,6 +60,16 @@ void CUnitsFrame::OnGamePictureStep()
 bool CUnitsFrame::OnCommand(int id) { return kCommands.Run(*this, id) || CTurnFrame::OnCommand(id); }
 
 bool CUnitsFrame::OnUpdateCommand(CmdUI& ui) { return kCommands.Update(*this, ui) || CTurnFrame::OnUpdateCommand(ui); }
+
+void CUnitsFrame::OpenHandbook(const PlacedUnit& unit)
+{
+    CExtInfoDialog handbook(Services(), &Game(), unit, &MapView());
+    handbook.SetBeep([this] {
+        if (Host())
+            Host()->Beep();
+    });
+    Services().dialogs.RunModal(handbook);
+}
 
 HexPos CUnitsFrame::CurrentMapHex() { return MapView().RotateHex(MapView().GetHotSpot()); }
 

@@ -29,9 +29,18 @@ bool ReadInt(TextCursor& in, int& value, int low, int high)
 
 bool ParseLine(std::string_view line, const ArtLayout& layout, ArtEntry& entry)
 {
-    TextCursor in(line);
+    // A file name with blanks is written in double quotes.
+    std::string_view rest = line;
     std::string_view word;
-    if (!in.ReadWord(word))
+    if (!line.empty() && line.front() == '"') {
+        const std::size_t close = line.find('"', 1);
+        if (close == std::string_view::npos || close == 1)
+            return false;
+        word = line.substr(1, close - 1);
+        rest = line.substr(close + 1);
+    }
+    TextCursor in(rest);
+    if (word.empty() && !in.ReadWord(word))
         return false;
     entry.file = std::string(word);
     if (layout.Find(entry.file))
@@ -68,7 +77,7 @@ bool ParseLine(std::string_view line, const ArtLayout& layout, ArtEntry& entry)
             return false;
         entry.recipe = std::string(word);
         in.SkipBlanks();
-        if (!in.AtEnd() && !ReadInt(in, entry.argument, 0, 999))
+        if (!in.AtEnd() && !ReadInt(in, entry.argument, 0, 99999))
             return false;
     }
     in.SkipBlanks();

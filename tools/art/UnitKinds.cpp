@@ -132,6 +132,7 @@ bool IconKinds::Add(const PlatoonType& type, std::string& error)
         return false;
     }
     const UnitKind kind = KindOfPlatoonType(type);
+    m_typeKinds[type.m_id] = kind;
     const auto [it, added] = m_uses.try_emplace({ nation, icon }, IconUse { kind, type.m_id });
     if (!added && it->second.kind != kind) {
         error = "icon ";

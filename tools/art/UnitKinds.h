@@ -65,10 +65,17 @@ public:
 
     // The kind that icon shows; None when no type uses it.
     UnitKind KindOf(int nation, int icon) const;
+    // The kind of a platoon type added; None for one never added.
+    UnitKind KindOfType(std::uint32_t id) const
+    {
+        const auto it = m_typeKinds.find(id);
+        return it == m_typeKinds.end() ? UnitKind::None : it->second;
+    }
     const std::map<std::pair<int, int>, IconUse>& Uses() const { return m_uses; }
 
 private:
     std::map<std::pair<int, int>, IconUse> m_uses; // (nation, icon)
+    std::map<std::uint32_t, UnitKind> m_typeKinds;
 };
 
 } // namespace art
