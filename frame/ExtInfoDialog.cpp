@@ -407,16 +407,10 @@ void CExtInfoDialog::Paint()
     if (type) {
         canvas.SetFont(m_largeFont.get());
         canvas.SetTextAlign(gfx::HAlign::Left, gfx::VAlign::Top);
-        const std::string& name = type->m_name.str();
-        std::size_t start = 0;
-        for (int part = 0; part < 3; ++part) {
-            const std::size_t comma = name.find(',', start);
-            const std::string text = start <= name.size()
-                ? name.substr(start, comma == std::string::npos ? std::string::npos : comma - start)
-                : std::string();
-            DrawShadowText(canvas, 121, 18 + 20 * part, text, kYellow);
-            start = comma == std::string::npos ? name.size() + 1 : comma + 1;
-        }
+        // The name's three comma-separated parts, as the type keeps them.
+        const std::string* parts[3] = { &type->m_name.str(), &type->m_shortName.str(), &type->m_thirdName.str() };
+        for (int part = 0; part < 3; ++part)
+            DrawShadowText(canvas, 121, 18 + 20 * part, *parts[part], kYellow);
         canvas.SetFont(m_smallFont.get());
         PaintChain(canvas);
         PaintMovement(canvas);
