@@ -308,7 +308,7 @@ TEST_F(FrameOptionsTest, HelpBooksAndAbout)
     ASSERT_TRUE(host->Command(1406));
     EXPECT_EQ(services.boxes.shown.back().caption, "About Velmora");
     EXPECT_EQ(services.boxes.shown.back().text.rfind("Velmora, Version 1.02", 0), 0u);
-    EXPECT_FALSE(Enabled(1402)) << "the handbook comes with its issue";
+    EXPECT_TRUE(Enabled(1402));
 }
 
 struct ToolBarCase {
