@@ -72,6 +72,7 @@ int CDisplayFrame::OnCreate()
 {
     if (CAssaultFrame::OnCreate() == -1)
         return -1;
+    MapView().SetViewModeKeepingHotSpot(Options().initial);
     return 0;
 }
 
