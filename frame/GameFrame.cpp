@@ -87,8 +87,9 @@ int CGameFrame::OnCreate()
         return -1;
     m_mapView->SetMap(&m_game->m_map);
     m_mapView->AttachBattle(m_game->m_terrain, false);
-    // The view starts in the 2D normal view.
-    m_mapView->SetViewMode(1, 0, 0);
+    // The view starts at the map's top left; the display layer applies the
+    // profile's initial view once the options are read.
+    m_mapView->SetViewMode(m_mapView->GetViewMode(), 0, 0);
     if (!host.CreateChild(*m_infoBox, ChildDock::Client, { 0, 0, m_infoBox->GetRequiredWidth(), client.height }, false))
         return -1;
     // The stack window floats over the map, in frame-client points.

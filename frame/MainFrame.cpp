@@ -11,9 +11,8 @@ using namespace platform::ui;
 
 namespace {
 
-const std::array<CommandTable<CMainFrame>::Entry, 2> kEntries { {
-    { 1401, 1401, &CMainFrame::OnHelp },
-    { 1403, 1406, &CMainFrame::OnHelp },
+const std::array<CommandTable<CMainFrame>::Entry, 1> kEntries { {
+    { 1401, 1406, &CMainFrame::OnHelp },
 } };
 const CommandTable<CMainFrame> kCommands { kEntries };
 
@@ -62,6 +61,9 @@ void CMainFrame::OnHelp(int id)
     case 1401:
         help.ShowContents("vl");
         break;
+    case 1402:
+        OnUnitHandbook();
+        break;
     case 1403:
         help.ShowContents("pdata");
         break;
@@ -78,6 +80,27 @@ void CMainFrame::OnHelp(int id)
     default:
         break;
     }
+}
+
+void CMainFrame::OnUnitHandbook()
+{
+    const std::vector<int> selected = InfoBox().GetSelectedIndices();
+    if (selected.empty())
+        return;
+    const HexPos hex = CurrentMapHex();
+    CGame& game = Game();
+    if (!game.m_map.IsOnMap(hex.column, hex.row))
+        return;
+    int position = 0;
+    for (const PlacedUnit& unit : game.m_stacks.At(hex.column, hex.row))
+        if (position++ == selected.front()) {
+            if (game.IsSideHidden(game.SideInHex(hex.column, hex.row))) {
+                ReportError(kNoHandbookUnderFog);
+                return;
+            }
+            OpenHandbook(unit);
+            return;
+        }
 }
 
 void CMainFrame::CheckColourDepth()

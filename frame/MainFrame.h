@@ -20,6 +20,9 @@ public:
     bool OnUpdateCommand(platform::ui::CmdUI& ui) override;
 
     void OnHelp(int id);
+    // Help 1402: the handbook of the first selected unit of the current hex.
+    void OnUnitHandbook();
+    static constexpr const char* kNoHandbookUnderFog = "No handbook information when Fog-of-War is in effect";
     // Warns once per change of the display's colour depth.
     void CheckColourDepth();
 

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "frame/DamageDialog.h"
+#include "frame/ExtInfoDialog.h"
 #include "frame/OpFireDialog.h"
 #include "frame/WaitCursor.h"
 #include "model/Callback.h"
@@ -67,6 +68,16 @@ bool CUnitsFrame::OnUpdateCommand(CmdUI& ui)
     if (ui.id == 310)
         OnUpdateArtilleryDialog(ui);
     return kCommands.Update(*this, ui) || CTurnFrame::OnUpdateCommand(ui);
+}
+
+void CUnitsFrame::OpenHandbook(const PlacedUnit& unit)
+{
+    CExtInfoDialog handbook(Services(), &Game(), unit, &MapView());
+    handbook.SetBeep([this] {
+        if (Host())
+            Host()->Beep();
+    });
+    Services().dialogs.RunModal(handbook);
 }
 
 HexPos CUnitsFrame::CurrentMapHex() { return MapView().RotateHex(MapView().GetHotSpot()); }

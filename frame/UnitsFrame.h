@@ -36,6 +36,9 @@ public:
     void OnGamePictureStep();
 
     bool OnCommand(int id) override;
+
+    // The unit handbook for the unit, modally.
+    void OpenHandbook(const PlacedUnit& unit);
     bool OnUpdateCommand(platform::ui::CmdUI& ui) override;
 
     // ---- commands on the selected units of the current hex ----

@@ -83,6 +83,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "vlart: %s\n", error.c_str());
             return 1;
         }
+        std::filesystem::create_directories((folder / entry.file).parent_path(), ec);
         if (!platform::gfx::WriteBmpFile(folder / entry.file, picture, art::IsMaskRecipe(entry.recipe) ? 1 : 24)) {
             std::fprintf(stderr, "vlart: cannot write %s\n", (folder / entry.file).c_str());
             return 1;

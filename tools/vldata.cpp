@@ -2,6 +2,9 @@
 // with one of the rotation variants the programs read, so that our data can be
 // kept as plain readable sources and turned into the files the programs open.
 
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -11,6 +14,8 @@
 #include <vector>
 
 #include "model/DataFile.h"
+#include "model/Geometry.h"
+#include "model/ParameterData.h"
 #include "model/GameData.h"
 #include "model/HexMap.h"
 #include "model/HexValues.h"
@@ -74,6 +79,7 @@ int Usage()
     std::cerr << "usage: vldata scramble|descramble line|password|x|y INPUT OUTPUT\n"
                  "       vldata scramble-map INPUT OUTPUT\n"
                  "       vldata scramble-battle INPUT OUTPUT\n"
+                 "       vldata help-books DATA-FOLDER OUTPUT-FOLDER\n"
                  "  Rotates every line of INPUT with the chosen variant and writes OUTPUT.\n"
                  "  scramble-map stores a plain map source as the map reader takes it: from\n"
                  "  version 4 the size, header, terrain and elevation lines are rotated with\n"
@@ -213,8 +219,171 @@ int ScrambleBattle(const char* inputName, const char* outputName)
 
 } // namespace
 
+// ---- help-books: the data books of a data folder, through the game's
+// readers ----
+
+std::string Escaped(std::string_view text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else if (c == '&')
+            out += "&amp;";
+        else if (c == '"')
+            out += "&quot;";
+        else
+            out += c;
+    }
+    return out;
+}
+
+struct BookEntry {
+    std::string name; // the index keyword
+    std::string anchor;
+};
+
+std::string SitemapItem(const std::string& name, const std::string& local)
+{
+    return "<li><object type=\"text/sitemap\"><param name=\"Name\" value=\"" + Escaped(name)
+        + "\"><param name=\"Local\" value=\"" + local + "\"></object>\n";
+}
+
+// A book of one page: "<book>.hhp", its contents and index (one entry per
+// anchor) and "<book>.html".
+bool WriteBook(const std::filesystem::path& folder, const std::string& book, const std::string& title,
+    const std::string& body, const std::vector<BookEntry>& entries)
+{
+    const std::string page = book + ".html";
+    std::string contents = "<html><body>\n<ul>\n" + SitemapItem(title, page) + "<ul>\n";
+    std::string index = "<html><body>\n<ul>\n" + SitemapItem(title, page);
+    for (const BookEntry& entry : entries) {
+        contents += SitemapItem(entry.name, page + "#" + entry.anchor);
+        index += SitemapItem(entry.name, page + "#" + entry.anchor);
+    }
+    contents += "</ul>\n</ul>\n</body></html>\n";
+    index += "</ul>\n</body></html>\n";
+    const std::string project = "[OPTIONS]\nContents file=" + book + ".hhc\nIndex file=" + book + ".hhk\nTitle=" + title
+        + "\nDefault topic=" + page + "\n\n[FILES]\n" + page + "\n";
+    const std::string html = "<html><head><title>" + Escaped(title) + "</title></head><body>\n<h1>" + Escaped(title)
+        + "</h1>\n" + body + "</body></html>\n";
+    const auto save = [&](const std::string& name, const std::string& text) {
+        return WriteFileAtomically(folder / name, [&](std::ostream& out) { return bool(out << text); }).empty();
+    };
+    return save(book + ".hhp", project) && save(book + ".hhc", contents) && save(book + ".hhk", index)
+        && save(page, html);
+}
+
+std::string Cell(const std::string& text) { return "<td>" + Escaped(text) + "</td>"; }
+std::string Cell(int value) { return "<td align=\"right\">" + std::to_string(value) + "</td>"; }
+
+int HelpBooks(const char* dataFolder, const char* outputFolder)
+{
+    const std::filesystem::path output = std::filesystem::absolute(outputFolder);
+    std::error_code ec;
+    std::filesystem::current_path(dataFolder, ec);
+    if (ec) {
+        std::cerr << "vldata: cannot enter " << dataFolder << "\n";
+        return 1;
+    }
+    std::filesystem::create_directories(output, ec);
+    CGameData game;
+    if (!game.m_startupError.IsEmpty()) {
+        std::cerr << "vldata: " << game.m_startupError.str() << "\n";
+        return 1;
+    }
+    game.BindPlatoonTypes();
+    ParameterData parameters;
+    if (const char* error = parameters.ReadParameterFile("main.pdx")) {
+        std::cerr << "vldata: " << error << "\n";
+        return 1;
+    }
+
+    // Unit data: one row per platoon type.
+    std::string units = "<table border=\"1\" cellpadding=\"2\">\n<tr><th>Type</th><th>Name</th><th>Nation</th>"
+                        "<th>Strength</th><th>Value</th><th>Movement</th><th>Weapon</th><th>Range</th>"
+                        "<th>Vs hard</th><th>Vs soft</th></tr>\n";
+    std::vector<BookEntry> unitEntries;
+    for (const PlatoonType* type : game.m_platoonTypes) {
+        char id[16];
+        std::snprintf(id, sizeof id, "P%05u", type->m_id);
+        units += "<tr><td><a name=\"" + std::string(id) + "\">" + id + "</a></td>" + Cell(type->m_name.str())
+            + Cell(NationName(type->GetNation())) + Cell(type->m_fullStrength) + Cell(type->m_unitValue)
+            + Cell(type->m_movementAllowance) + Cell(type->m_weapon ? type->m_weapon->m_weaponId : 0)
+            + Cell(CGameWeapons::GetMaximumRange(type)) + Cell(CGameWeapons::GetMaxRangeVsHard(type))
+            + Cell(CGameWeapons::GetMaxRangeVsSoft(type)) + "</tr>\n";
+        unitEntries.push_back({ type->m_name.str(), id });
+        unitEntries.push_back({ id, id });
+    }
+    units += "</table>\n";
+
+    // Weapon data: the fire values by range.
+    std::string weapons;
+    std::vector<BookEntry> weaponEntries;
+    for (const WeaponRecord& weapon : game.m_weapons) {
+        std::string id = std::to_string(weapon.m_weaponId);
+        id.insert(id.begin(), 'W');
+        const int ranges = std::max(weapon.m_hardCount, weapon.m_softCount);
+        weapons += "<h2><a name=\"" + id + "\">" + id
+            + "</a></h2>\n<table border=\"1\" cellpadding=\"2\">\n"
+              "<tr><th>Range</th>";
+        for (int r = 1; r <= ranges; ++r)
+            weapons += Cell(r);
+        weapons += "</tr>\n<tr><th>Hard</th>";
+        for (int r = 1; r <= ranges; ++r)
+            weapons += Cell(weapon.GetHardValue(r));
+        weapons += "</tr>\n<tr><th>Soft</th>";
+        for (int r = 1; r <= ranges; ++r)
+            weapons += Cell(weapon.GetSoftValue(r));
+        weapons += "</tr>\n</table>\n";
+        weaponEntries.push_back({ id, id });
+    }
+
+    // Parameter data: the battle's scale and limits, terrain and hexside
+    // effects on fire, and the fire table.
+    std::string params = "<h2><a name=\"scale\">Scale and limits</a></h2>\n<table border=\"1\" cellpadding=\"2\">\n"
+                         "<tr>"
+        + Cell("Minutes a turn") + Cell(parameters.m_minutesPerTurn) + "</tr>\n<tr>" + Cell("Metres a hex")
+        + Cell(parameters.m_metresPerHex) + "</tr>\n<tr>" + Cell("Units a stack") + Cell(parameters.m_maxStackUnits)
+        + "</tr>\n<tr>" + Cell("Strength a stack") + Cell(parameters.m_maxStackStrength) + "</tr>\n<tr>"
+        + Cell("Dig-in cost (action points)") + Cell(parameters.m_digInApCost) + "</tr>\n</table>\n"
+        + "<h2><a name=\"terrain\">Terrain</a></h2>\n<table border=\"1\" cellpadding=\"2\">\n<tr><th>Terrain</th>"
+          "<th>Fire against units in it (%)</th></tr>\n";
+    for (int t = 0; t < ParameterData::kTerrainTypes; ++t)
+        params += "<tr>" + Cell(TerrainTypeName(t)) + Cell(parameters.m_terrainPercent[t]) + "</tr>\n";
+    params += "</table>\n<h2><a name=\"hexsides\">Hexsides</a></h2>\n<table border=\"1\" cellpadding=\"2\">\n"
+              "<tr><th>Feature</th><th>Fire across it (%)</th></tr>\n";
+    for (int l = 0; l < ParameterData::kHexsideLayers; ++l)
+        params += "<tr>" + Cell(FeatureLayerName(l)) + Cell(parameters.m_hexsidePercent[l]) + "</tr>\n";
+    params += "</table>\n<h2><a name=\"fire\">Fire table</a></h2>\n<table border=\"1\" cellpadding=\"2\">\n"
+              "<tr><th>Odds</th><th colspan=\"5\">Outcome chances (%)</th></tr>\n";
+    for (int c = 0; c < parameters.m_fireColumnCount; ++c) {
+        params += "<tr>"
+            + Cell(std::to_string(parameters.m_fireNumerators[std::size_t(c)]) + ":"
+                + std::to_string(parameters.m_fireDenominators[std::size_t(c)]));
+        for (int value : parameters.m_fireOutcomes[std::size_t(c)])
+            params += Cell(value);
+        params += "</tr>\n";
+    }
+    params += "</table>\n";
+    const std::vector<BookEntry> paramEntries { { "Scale and limits", "scale" }, { "Terrain", "terrain" },
+        { "Hexsides", "hexsides" }, { "Fire table", "fire" } };
+
+    if (!WriteBook(output, "pltndata", "Unit Data", units, unitEntries)
+        || !WriteBook(output, "wpndata", "Weapon Data", weapons, weaponEntries)
+        || !WriteBook(output, "pdata", "Parameter Data", params, paramEntries)) {
+        std::cerr << "vldata: cannot write the books into " << output.string() << "\n";
+        return 1;
+    }
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::string_view(argv[1]) == "help-books")
+        return HelpBooks(argv[2], argv[3]);
     if (argc == 4 && std::string_view(argv[1]) == "scramble-map")
         return ScrambleMap(argv[2], argv[3]);
     if (argc == 4 && std::string_view(argv[1]) == "scramble-battle")

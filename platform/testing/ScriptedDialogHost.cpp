@@ -201,6 +201,126 @@ void ScriptedDialogHost::Controls::DoubleClickListItem(int id, int index)
         m_dialog.OnListNotice(id, ui::ListNotice::DoubleClick);
 }
 
+void ScriptedDialogHost::Controls::TreeSetImages(int id, const gfx::Surface& strip, int imageWidth, gfx::Pixel)
+{
+    if (State* state = Get(id))
+        state->images = imageWidth > 0 ? strip.Width() / imageWidth : 0;
+}
+
+int ScriptedDialogHost::Controls::TreeAppend(
+    int id, int parent, const std::string& text, int image, int selectedImage, std::intptr_t data)
+{
+    State* state = Get(id);
+    if (!state || (parent != 0 && !state->tree.count(parent)))
+        return 0;
+    const int item = state->nextItem++;
+    TreeItem& added = state->tree[item];
+    added.parent = parent;
+    added.text = text;
+    added.image = image;
+    added.selectedImage = selectedImage;
+    added.data = data;
+    (parent ? state->tree[parent].children : state->treeTop).push_back(item);
+    return item;
+}
+
+void ScriptedDialogHost::Controls::TreeSetImage(int id, int item, int image, int selectedImage)
+{
+    if (State* state = Get(id); state && state->tree.count(item)) {
+        state->tree[item].image = image;
+        state->tree[item].selectedImage = selectedImage;
+    }
+}
+
+void ScriptedDialogHost::Controls::TreeSetData(int id, int item, std::intptr_t data)
+{
+    if (State* state = Get(id); state && state->tree.count(item))
+        state->tree[item].data = data;
+}
+
+std::intptr_t ScriptedDialogHost::Controls::TreeData(int id, int item) const
+{
+    const TreeItem* found = FindTreeItem(id, item);
+    return found ? found->data : 0;
+}
+
+void ScriptedDialogHost::Controls::TreeDelete(int id, int item)
+{
+    State* state = Get(id);
+    if (!state)
+        return;
+    if (item == 0) {
+        state->tree.clear();
+        state->treeTop.clear();
+        state->selection = -1;
+        return;
+    }
+    const auto it = state->tree.find(item);
+    if (it == state->tree.end())
+        return;
+    auto& siblings = it->second.parent ? state->tree[it->second.parent].children : state->treeTop;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), item), siblings.end());
+    std::vector<int> doomed { item };
+    while (!doomed.empty()) {
+        const int next = doomed.back();
+        doomed.pop_back();
+        const auto found = state->tree.find(next);
+        if (found == state->tree.end())
+            continue;
+        doomed.insert(doomed.end(), found->second.children.begin(), found->second.children.end());
+        if (state->selection == next)
+            state->selection = -1;
+        state->tree.erase(found);
+    }
+}
+
+void ScriptedDialogHost::Controls::TreeExpand(int id, int item)
+{
+    if (State* state = Get(id); state && state->tree.count(item))
+        state->tree[item].expanded = true;
+}
+
+int ScriptedDialogHost::Controls::TreeSelection(int id) const
+{
+    const State* state = Get(id);
+    return state && state->selection > 0 ? state->selection : 0;
+}
+
+void ScriptedDialogHost::Controls::TreeSelect(int id, int item)
+{
+    if (State* state = Get(id))
+        state->selection = state->tree.count(item) ? item : -1;
+}
+
+void ScriptedDialogHost::Controls::SelectTreeItem(int id, int item)
+{
+    State* state = Get(id);
+    if (!state || !state->enabled || !state->tree.count(item))
+        return;
+    state->selection = item;
+    m_dialog.OnListNotice(id, ui::ListNotice::SelectionChanged);
+}
+
+std::vector<int> ScriptedDialogHost::Controls::TreeChildren(int id, int parent) const
+{
+    const State* state = Find(id);
+    if (!state)
+        return {};
+    if (parent == 0)
+        return state->treeTop;
+    const auto it = state->tree.find(parent);
+    return it == state->tree.end() ? std::vector<int> {} : it->second.children;
+}
+
+const ScriptedDialogHost::Controls::TreeItem* ScriptedDialogHost::Controls::FindTreeItem(int id, int item) const
+{
+    const State* state = Find(id);
+    if (!state)
+        return nullptr;
+    const auto it = state->tree.find(item);
+    return it == state->tree.end() ? nullptr : &it->second;
+}
+
 void ScriptedDialogHost::Controls::SurfaceMouse(int id, MouseKind kind, Point at, unsigned buttons)
 {
     if (!Get(id))

@@ -27,6 +27,14 @@ class ScriptedDialogHost final : public ui::DialogHost {
 public:
     class Controls final : public ui::IDialogControls {
     public:
+        struct TreeItem {
+            int parent = 0;
+            std::string text;
+            int image = -1, selectedImage = -1;
+            std::intptr_t data = 0;
+            bool expanded = false;
+            std::vector<int> children;
+        };
         struct State {
             std::string kind;
             int group = 0;
@@ -42,6 +50,11 @@ public:
             int redraws = 0;
             gfx::Surface picture; // painted areas: the last one shown
             int shows = 0;
+            // tree views: the items by handle, the top items, the images
+            std::map<int, TreeItem> tree;
+            std::vector<int> treeTop;
+            int nextItem = 1;
+            int images = 0;
         };
 
         Controls(const ui::DialogTemplate& dialogTemplate, ui::Dialog& dialog, std::vector<std::string>& failures,
@@ -59,6 +72,11 @@ public:
         // A list entry selected (the logic is told) or double-clicked.
         void SelectListItem(int id, int index);
         void DoubleClickListItem(int id, int index);
+        // A tree item selected by the user (the logic is told).
+        void SelectTreeItem(int id, int item);
+        // A tree's items under `parent` (0: the top ones), in order.
+        std::vector<int> TreeChildren(int id, int parent) const;
+        const TreeItem* FindTreeItem(int id, int item) const;
         // The painted area's mouse: one event, a click (down and up) or a
         // drag of the pointer from one client point by the distance to
         // another (the points after a move follow the window).
@@ -109,6 +127,16 @@ public:
         void SetListSelection(int id, int index) override;
         void SetListPainter(int id, ui::IListItemPainter* painter) override;
         void RedrawList(int id) override;
+        void TreeSetImages(int id, const gfx::Surface& strip, int imageWidth, gfx::Pixel mask) override;
+        int TreeAppend(
+            int id, int parent, const std::string& text, int image, int selectedImage, std::intptr_t data) override;
+        void TreeSetImage(int id, int item, int image, int selectedImage) override;
+        void TreeSetData(int id, int item, std::intptr_t data) override;
+        std::intptr_t TreeData(int id, int item) const override;
+        void TreeDelete(int id, int item) override;
+        void TreeExpand(int id, int item) override;
+        int TreeSelection(int id) const override;
+        void TreeSelect(int id, int item) override;
         void ShowSurface(int id, const gfx::Surface& picture) override;
         void StartTimer(int id, int ms) override { m_timers[id] = ms; }
         void StopTimer(int id) override { m_timers.erase(id); }

@@ -9,6 +9,7 @@
 // draws and hit-tests its own buttons, and sees the area's mouse and the
 // dialog's keys before the dialog does (Esc, which runs OnCancel).
 
+#include <cstdint>
 #include <string>
 
 #include "platform/core/Point.h"
@@ -77,6 +78,28 @@ public:
     virtual void SetListPainter(int id, IListItemPainter* painter) = 0;
     // Every item of the list painted again.
     virtual void RedrawList(int id) = 0;
+
+    // ---- tree views: items are handles above 0; 0 stands for no item and,
+    // as a parent, for the top. An image number below 0 shows no image.
+    // A selection changed by the user is a SelectionChanged list notice ----
+    // The image list: the strip cut into images of that width, the mask
+    // colour transparent. Replaces the one before.
+    virtual void TreeSetImages(int id, const gfx::Surface& strip, int imageWidth, gfx::Pixel mask) = 0;
+    // Appends an item as the last child of `parent`; its handle (0 when the
+    // parent is unknown).
+    virtual int TreeAppend(
+        int id, int parent, const std::string& text, int image, int selectedImage, std::intptr_t data)
+        = 0;
+    virtual void TreeSetImage(int id, int item, int image, int selectedImage) = 0;
+    virtual void TreeSetData(int id, int item, std::intptr_t data) = 0;
+    virtual std::intptr_t TreeData(int id, int item) const = 0;
+    // Deletes the item with its children; 0 deletes every item.
+    virtual void TreeDelete(int id, int item) = 0;
+    virtual void TreeExpand(int id, int item) = 0;
+    // 0: none.
+    virtual int TreeSelection(int id) const = 0;
+    // The logic hears no notice of its own change.
+    virtual void TreeSelect(int id, int item) = 0;
 
     // ---- painted area ----
     // Copies the picture to the area (pixel (0, 0) at the area's top left).

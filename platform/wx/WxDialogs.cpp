@@ -19,6 +19,8 @@
 #include <wx/timer.h>
 #include <wx/sizer.h>
 #include <wx/vlbox.h>
+#include <wx/treectrl.h>
+#include <wx/imaglist.h>
 #include <wx/xrc/xmlres.h>
 
 #include <algorithm>
@@ -358,6 +360,120 @@ namespace {
             if (auto* drawn = Drawn(id))
                 drawn->Refresh(true);
         }
+        // ---- tree views: a hidden toolkit root stands for our top (the
+        // template's style has wxTR_HIDE_ROOT) ----
+        void TreeSetImages(int id, const gfx::Surface& strip, int imageWidth, gfx::Pixel mask) override
+        {
+            auto* tree = Tree(id);
+            if (!tree || imageWidth <= 0 || strip.Width() < imageWidth)
+                return;
+            const int count = strip.Width() / imageWidth;
+            auto images = std::make_unique<wxImageList>(imageWidth, strip.Height(), true, count);
+            for (int i = 0; i < count; ++i) {
+                wxImage image(imageWidth, strip.Height());
+                for (int y = 0; y < strip.Height(); ++y)
+                    for (int x = 0; x < imageWidth; ++x) {
+                        const gfx::Pixel p = strip.GetPixel(i * imageWidth + x, y);
+                        image.SetRGB(x, y, static_cast<unsigned char>(gfx::RedOf(p)),
+                            static_cast<unsigned char>(gfx::GreenOf(p)), static_cast<unsigned char>(gfx::BlueOf(p)));
+                    }
+                images->Add(wxBitmap(image),
+                    wxColour(static_cast<unsigned char>(gfx::RedOf(mask)),
+                        static_cast<unsigned char>(gfx::GreenOf(mask)), static_cast<unsigned char>(gfx::BlueOf(mask))));
+            }
+            tree->AssignImageList(images.release());
+        }
+        int TreeAppend(
+            int id, int parent, const std::string& text, int image, int selectedImage, std::intptr_t data) override
+        {
+            auto* tree = Tree(id);
+            if (!tree)
+                return 0;
+            TreeItems& items = m_trees[id];
+            wxTreeItemId under;
+            if (parent == 0) {
+                if (!tree->GetRootItem().IsOk())
+                    tree->AddRoot(wxEmptyString);
+                under = tree->GetRootItem();
+            } else {
+                const auto it = items.byHandle.find(parent);
+                if (it == items.byHandle.end())
+                    return 0;
+                under = it->second;
+            }
+            const wxTreeItemId added = tree->AppendItem(under, wxString::FromUTF8(text), image, selectedImage);
+            const int handle = items.next++;
+            items.byHandle[handle] = added;
+            items.byItem[added.GetID()] = handle;
+            items.data[handle] = data;
+            return handle;
+        }
+        void TreeSetImage(int id, int item, int image, int selectedImage) override
+        {
+            if (const wxTreeItemId found = TreeItemOf(id, item); found.IsOk()) {
+                Tree(id)->SetItemImage(found, image, wxTreeItemIcon_Normal);
+                Tree(id)->SetItemImage(found, selectedImage, wxTreeItemIcon_Selected);
+            }
+        }
+        void TreeSetData(int id, int item, std::intptr_t data) override
+        {
+            if (TreeItemOf(id, item).IsOk())
+                m_trees[id].data[item] = data;
+        }
+        std::intptr_t TreeData(int id, int item) const override
+        {
+            const auto tree = m_trees.find(id);
+            if (tree == m_trees.end())
+                return 0;
+            const auto it = tree->second.data.find(item);
+            return it == tree->second.data.end() ? 0 : it->second;
+        }
+        void TreeDelete(int id, int item) override
+        {
+            auto* tree = Tree(id);
+            if (!tree)
+                return;
+            m_quietTree = true;
+            if (item == 0) {
+                tree->DeleteAllItems();
+                m_trees[id] = {};
+            } else if (const wxTreeItemId found = TreeItemOf(id, item); found.IsOk()) {
+                Forget(id, found);
+                tree->Delete(found);
+            }
+            m_quietTree = false;
+        }
+        void TreeExpand(int id, int item) override
+        {
+            if (const wxTreeItemId found = TreeItemOf(id, item); found.IsOk())
+                Tree(id)->Expand(found);
+        }
+        int TreeSelection(int id) const override
+        {
+            auto* tree = Tree(id);
+            const auto items = m_trees.find(id);
+            if (!tree || items == m_trees.end())
+                return 0;
+            const wxTreeItemId selected = tree->GetSelection();
+            if (!selected.IsOk())
+                return 0;
+            const auto it = items->second.byItem.find(selected.GetID());
+            return it == items->second.byItem.end() ? 0 : it->second;
+        }
+        void TreeSelect(int id, int item) override
+        {
+            auto* tree = Tree(id);
+            if (!tree)
+                return;
+            m_quietTree = true;
+            if (const wxTreeItemId found = TreeItemOf(id, item); found.IsOk())
+                tree->SelectItem(found);
+            else
+                tree->UnselectAll();
+            m_quietTree = false;
+        }
+        // A selection the logic made itself, or items going: no notice.
+        bool IsTreeQuiet() const { return m_quietTree; }
 
         void ShowSurface(int id, const gfx::Surface& picture) override
         {
@@ -445,6 +561,37 @@ namespace {
             wxWindow* window;
             gfx::Surface front;
         };
+        struct TreeItems {
+            int next = 1;
+            std::map<int, wxTreeItemId> byHandle;
+            std::map<void*, int> byItem;
+            std::map<int, std::intptr_t> data;
+        };
+        wxTreeCtrl* Tree(int id) const { return dynamic_cast<wxTreeCtrl*>(Find(id)); }
+        wxTreeItemId TreeItemOf(int id, int item) const
+        {
+            const auto tree = m_trees.find(id);
+            if (tree == m_trees.end())
+                return {};
+            const auto it = tree->second.byHandle.find(item);
+            return it == tree->second.byHandle.end() ? wxTreeItemId() : it->second;
+        }
+        // Drops the handles of an item and its children before it goes.
+        void Forget(int id, const wxTreeItemId& item)
+        {
+            wxTreeCtrl* tree = Tree(id);
+            TreeItems& items = m_trees[id];
+            wxTreeItemIdValue cookie;
+            for (wxTreeItemId child = tree->GetFirstChild(item, cookie); child.IsOk();
+                 child = tree->GetNextChild(item, cookie))
+                Forget(id, child);
+            const auto it = items.byItem.find(item.GetID());
+            if (it != items.byItem.end()) {
+                items.byHandle.erase(it->second);
+                items.data.erase(it->second);
+                items.byItem.erase(it);
+            }
+        }
         wxWindow* Find(int id) const { return m_dialog.FindWindow(ToolkitId(id)); }
         wxControlWithItems* Items(int id) const { return dynamic_cast<wxControlWithItems*>(Find(id)); }
         OwnerDrawListBox* Drawn(int id) const
@@ -460,6 +607,8 @@ namespace {
         std::set<int> m_tabbed;
         std::map<int, Area> m_areas;
         std::map<int, std::unique_ptr<DialogTimer>> m_timers;
+        std::map<int, TreeItems> m_trees;
+        bool m_quietTree = false;
     };
 
 } // namespace
@@ -636,6 +785,10 @@ int XrcDialogHost::RunModal(ui::Dialog& logic)
         event.Veto();
         logic.OnStepper(OurId(event.GetId()), isVertical(event) ? ScrollCode::LineDown : ScrollCode::LineUp);
     });
+    dialog.Bind(wxEVT_TREE_SEL_CHANGED, [&](wxTreeEvent& event) {
+        if (!controls.IsTreeQuiet() && logic.IsRunning())
+            logic.OnListNotice(OurId(event.GetId()), ui::ListNotice::SelectionChanged);
+    });
     dialog.Bind(wxEVT_LISTBOX_DCLICK,
         [&](wxCommandEvent& event) { logic.OnListNotice(OurId(event.GetId()), ui::ListNotice::DoubleClick); });
     std::set<int> keysDown;
@@ -697,8 +850,18 @@ void WxHelp::ShowContents(const std::string& book)
 
 void WxHelp::ShowKeyword(const std::string& book, const std::string& keyword)
 {
-    if (auto* controller = Book(book))
-        controller->KeywordSearch(wxString::FromUTF8(keyword));
+    auto* controller = Book(book);
+    if (!controller)
+        return;
+    // The toolkit's search opens its window even on an empty result: only a
+    // keyword of the book's index is shown.
+    const wxString wanted = wxString::FromUTF8(keyword);
+    const wxHtmlHelpDataItems& index = controller->GetHelpData()->GetIndexArray();
+    for (std::size_t i = 0; i < index.GetCount(); ++i)
+        if (index[i].name.CmpNoCase(wanted) == 0) {
+            controller->KeywordSearch(wanted, wxHELP_SEARCH_INDEX);
+            return;
+        }
 }
 
 } // namespace platform::wx

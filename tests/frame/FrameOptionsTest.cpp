@@ -32,7 +32,7 @@ TEST_F(FrameOptionsTest, FreshProfileGivesTheDefaults)
     EXPECT_TRUE(Checked(1304)) << "initial view 3D normal";
     EXPECT_TRUE(Checked(1201)) << "low details";
     EXPECT_TRUE(Checked(1105) && Checked(1107) && Checked(1108) && Checked(1109) && Checked(1114));
-    EXPECT_EQ(frame->MapView().GetViewMode(), 1) << "the view starts in 2D normal";
+    EXPECT_EQ(frame->MapView().GetViewMode(), 0) << "the view starts in 3D normal";
 }
 
 TEST_F(FrameOptionsTest, ProfileRoundTripKeepsEveryValue)
@@ -71,8 +71,9 @@ TEST_F(FrameOptionsTest, LastViewSavesTheViewShown)
     ASSERT_TRUE(host->Command(1301));
     EXPECT_TRUE(Checked(1301));
     EXPECT_FALSE(Checked(1304));
+    ASSERT_TRUE(host->Command(712));
     host->DestroyFrame();
-    EXPECT_EQ(services.profile.GetInt("Options", "initial", -1), 1);
+    EXPECT_EQ(services.profile.GetInt("Options", "initial", -1), 2) << "the 2D zoom-out view was shown";
     EXPECT_EQ(services.profile.GetInt("Options", "last", -1), 1);
 }
 
@@ -308,7 +309,7 @@ TEST_F(FrameOptionsTest, HelpBooksAndAbout)
     ASSERT_TRUE(host->Command(1406));
     EXPECT_EQ(services.boxes.shown.back().caption, "About Velmora");
     EXPECT_EQ(services.boxes.shown.back().text.rfind("Velmora, Version 1.02", 0), 0u);
-    EXPECT_FALSE(Enabled(1402)) << "the handbook comes with its issue";
+    EXPECT_TRUE(Enabled(1402));
 }
 
 struct ToolBarCase {

@@ -304,6 +304,7 @@ protected:
 
 TEST_F(MoveStepTest, TheFirstStepSoundsThenEveryFourthIdleStep)
 {
+    frame->MapView().SetViewMode(1, hex.column, hex.row);
     frame->m_forceSound = true;
     EXPECT_EQ(Sounded(11), (std::vector<int> { 1 })) << "2D views count no steps";
     EXPECT_FALSE(frame->m_forceSound);

@@ -2,7 +2,11 @@
 // uses, every menu command has a handler or is listed as waiting for its
 // issue, and the key and string tables parse and name known commands.
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <regex>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -11,7 +15,9 @@
 #include "frame/ChooseDialog.h"
 #include "frame/NewScenarioDialog.h"
 #include "frame/RuleDialog.h"
+#include "platform/testing/ScriptedDialogHost.h"
 #include "platform/ui/DialogTemplate.h"
+#include "platform/window/Events.h"
 #include "tests/frame/FrameFixture.h"
 
 namespace {
@@ -21,9 +27,7 @@ namespace fs = std::filesystem;
 // Menu commands whose handlers come with later issues: the order, turn,
 // reinforcement, status, display, highlight, A/I and special-mode layers and
 // the unit handbook. A command leaves this list when its handler lands.
-const std::set<int> kWaiting { 310, 701, 702, 703, 704, 705, 706, 707, 708, 709, 710, 711, 712, 713, 714, 715, 716, 717,
-    718, 719, 720, 801, 802, 803, 804, 805, 806, 807, 808, 809, 810, 811, 812, 1001, 1002, 1003, 1004, 1005, 1007, 1009,
-    1010, 1011, 1402 };
+const std::set<int> kWaiting { 310, 1001, 1002, 1003, 1004, 1005, 1007, 1009, 1010, 1011 };
 
 // Commands without a menu item that keys or tool-bar buttons give.
 const std::set<int> kWithoutMenuItem { 202, 1500, 1501, 1502, 1503, 1504, 1505, 1506, 1511, 1601, 1701, 1702, 1703,
@@ -63,6 +67,9 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, DialogTemplateIdsTest,
         TemplateCase { "ReleaseDialog", { 1, 2, 9, 101 } }, TemplateCase { "UnitListDialog", { 1, 101 } },
         TemplateCase { "TargetDialog", { 1, 2, 9, 901 } },
         TemplateCase { "DamageDialog", { 1, 2, 101, 102, 103, 104, 105, 106 } },
+        TemplateCase { "Dialog16", { 1, 9, 101 } }, TemplateCase { "Dialog19", { 1, 2, 9, 101 } },
+        TemplateCase { "JumpDialog", { 1000 } }, TemplateCase { "ExtInfoDialog", { 1000 } },
+        TemplateCase { "RangeDialog", { 1000 } },
         TemplateCase { "OpFireDialog",
             [] {
                 std::set<int> ids { 1, 2 };
@@ -146,6 +153,115 @@ TEST_F(MenuCommandsTest, StringTableGivesTheToolTipsOfTheButtons)
              { 312, "Remove Units" }, { 707, "Reachable Hexes" }, { 201, "Next Turn" } })
         EXPECT_EQ(strings.ToolTip(id), tip) << id;
     EXPECT_EQ(strings.Prompt(202), "Advance to next phase");
+}
+
+// ---- the help books ----
+
+// The index keywords of a book (".hhk") with the pages they open.
+std::map<std::string, std::string> BookIndex(const fs::path& file)
+{
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::regex item(R"re(<param name="Name" value="([^"]*)"><param name="Local" value="([^"#]*))re");
+    std::map<std::string, std::string> index;
+    const std::string all = text.str();
+    for (auto it = std::sregex_iterator(all.begin(), all.end(), item); it != std::sregex_iterator(); ++it)
+        index[(*it)[1]] = (*it)[2];
+    return index;
+}
+
+// Every book of the built data: its project names its contents, index and
+// pages, and every page the index names is there.
+TEST(HelpBooksTest, EveryBookParses)
+{
+    const fs::path folder = DemoDataFolder() / "resources" / "help";
+    for (const char* book : { "vl", "pdata", "pltndata", "wpndata" }) {
+        SCOPED_TRACE(book);
+        std::ifstream in(folder / (std::string(book) + ".hhp"));
+        ASSERT_TRUE(in);
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string name(book);
+        EXPECT_NE(text.str().find(std::string("Index file=").append(name).append(".hhk")), std::string::npos);
+        EXPECT_NE(text.str().find(std::string("Contents file=").append(name).append(".hhc")), std::string::npos);
+        const auto index = BookIndex(folder / (std::string(book) + ".hhk"));
+        EXPECT_FALSE(index.empty());
+        for (const auto& [name, page] : index)
+            EXPECT_TRUE(fs::exists(folder / page)) << name << " opens " << page;
+        EXPECT_FALSE(BookIndex(folder / (std::string(book) + ".hhc")).empty());
+    }
+}
+
+TEST(HelpBooksTest, EveryHelpButtonsCaptionIsInTheIndex)
+{
+    const auto index = BookIndex(fs::path(VL_RESOURCE_DIR).parent_path() / "help" / "vl.hhk");
+    int withHelp = 0;
+    for (const auto& entry : fs::directory_iterator(fs::path(VL_RESOURCE_DIR) / "dialogs")) {
+        std::ifstream in(entry.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string error;
+        const auto dialog = platform::ui::DialogTemplate::Parse(text.str(), error);
+        ASSERT_TRUE(dialog) << error;
+        if (!dialog->controls.count(platform::ui::kEndHelp))
+            continue;
+        ++withHelp;
+        EXPECT_TRUE(index.count(dialog->caption)) << dialog->name << ": \"" << dialog->caption << "\"";
+    }
+    EXPECT_GE(withHelp, 10);
+}
+
+TEST(HelpBooksTest, DataBooksListEveryDemoTypeAndWeapon)
+{
+    const fs::path folder = DemoDataFolder() / "resources" / "help";
+    const auto units = BookIndex(folder / "pltndata.hhk");
+    const auto weapons = BookIndex(folder / "wpndata.hhk");
+    int types = 0;
+    for (const char* file : { "platoon01.obx.txt", "platoon09.obx.txt", "platoon10.obx.txt" }) {
+        std::ifstream in(fs::path(VL_TEST_FIXTURES).parent_path().parent_path() / "data" / file);
+        ASSERT_TRUE(in) << file;
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.empty() || line[0] != 'P')
+                continue;
+            char id[16];
+            std::snprintf(id, sizeof id, "P%05d", std::atoi(line.c_str() + 1));
+            EXPECT_TRUE(units.count(id)) << id;
+            ++types;
+        }
+    }
+    EXPECT_EQ(types, 72);
+    std::ifstream in(fs::path(VL_TEST_FIXTURES).parent_path().parent_path() / "data" / "weapon.pdx.txt");
+    std::string line;
+    int listed = 0;
+    while (std::getline(in, line))
+        if (!line.empty() && line[0] == 'W') {
+            char id[16];
+            std::snprintf(id, sizeof id, "W%d", std::atoi(line.c_str() + 1));
+            EXPECT_TRUE(weapons.count(id)) << id;
+            ++listed;
+        }
+    EXPECT_GT(listed, 20);
+}
+
+// F1 to F5 through the key table, and the Help buttons of the display
+// dialogs, ask for their books and captions.
+TEST_F(MenuCommandsTest, HelpKeysAndButtonsAskForTheirPages)
+{
+    StartDemo();
+    for (int key : { platform::kKeyF1, platform::kKeyF2, platform::kKeyF3, platform::kKeyF4, platform::kKeyF5 })
+        KeyEventFor(host.get(), key, false);
+    EXPECT_EQ(services.help.requests, (std::vector<std::string> { "vl", "pdata", "pltndata", "wpndata" }))
+        << "F2 with nothing selected opens nothing";
+    for (const char* name : { "Dialog16", "Dialog19" })
+        services.dialogs.Script(name, [](platform::ui::Dialog&, platform::testing::ScriptedDialogHost::Controls& c) {
+            c.Click(platform::ui::kEndHelp);
+            return platform::ui::kEndOk;
+        });
+    frame->OnCommand(705);
+    frame->OnCommand(709);
+    EXPECT_EQ(services.dialogs.helpShown, (std::vector<std::string> { "Location Dialog", "Organization Dialog" }));
 }
 
 } // namespace

@@ -12,8 +12,10 @@ namespace {
 
 class StackWindowTest : public FrameFixture {
 protected:
+    // The 2D normal view, whose geometry the cases count in.
     void SetUp() override
     {
+        services.profile.SetInt("Options", "initial", 1);
         ConfirmChooseDialog();
         Start(Scenario("demo.scn"));
     }

@@ -104,7 +104,9 @@ protected:
         m_artCopy = std::make_unique<TempDir>();
         for (const auto& entry : fs::directory_iterator(VL_DIAGNOSTIC_ART_DIR)) {
             const std::string name = entry.path().filename().string();
-            bool skip = false;
+            // The map reads the folder's own pictures; the handbook's
+            // subfolder is not the map's.
+            bool skip = !entry.is_regular_file();
             for (const auto& f : files)
                 skip |= f == name;
             if (!skip)

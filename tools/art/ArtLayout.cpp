@@ -78,7 +78,7 @@ bool ParseLine(std::string_view line, const ArtLayout& layout, ArtEntry& entry)
             return false;
         entry.recipe = std::string(word);
         in.SkipBlanks();
-        if (!in.AtEnd() && !ReadInt(in, entry.argument, 0, 999))
+        if (!in.AtEnd() && !ReadInt(in, entry.argument, 0, 99999))
             return false;
     }
     in.SkipBlanks();

@@ -12,6 +12,7 @@
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/Region.h"
 #include "tools/art/ArtDrawing.h"
+#include "tools/art/HandbookArt.h"
 #include "tools/art/Terrain3DArt.h"
 #include "tools/art/ToolBarPictures.h"
 #include "tools/art/UnitPictures.h"
@@ -915,6 +916,14 @@ Surface DrawArtEntry(const ArtEntry& entry, int sheet, bool diagnostic, const So
         s = Surface(entry.width, entry.height, 0);
         if (!DrawLauncherArt(entry.recipe, s, entry.argument)) {
             error = entry.file + ": no recipe \"" + entry.recipe + "\"";
+            return {};
+        }
+        return s;
+    } else if (IsHandbookRecipe(entry.recipe)) {
+        // Each keeps its own transparent colour: white or its corner's.
+        s = Surface(entry.width, entry.height, 0xFFFFFF);
+        if (!DrawHandbookArt(entry.recipe, s, entry.argument, kinds)) {
+            error = entry.file + ": no picture for recipe \"" + entry.recipe + "\" " + std::to_string(entry.argument);
             return {};
         }
         return s;

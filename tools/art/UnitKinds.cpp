@@ -135,6 +135,7 @@ bool IconKinds::Add(const PlatoonType& type, std::string& error)
     PictureUse& picture
         = m_pictures.try_emplace(type.m_pictureName.str(), PictureUse { kind, nation, false }).first->second;
     picture.carries |= type.IsCarrier() || (type.m_carryFlags & kCarryTows) != 0;
+    m_typeKinds[type.m_id] = kind;
     const auto [it, added] = m_uses.try_emplace({ nation, icon }, IconUse { kind, type.m_id });
     if (!added && it->second.kind != kind) {
         error = "icon ";

@@ -74,6 +74,12 @@ public:
 
     // The kind that icon shows; None when no type uses it.
     UnitKind KindOf(int nation, int icon) const;
+    // The kind of a platoon type added; None for one never added.
+    UnitKind KindOfType(std::uint32_t id) const
+    {
+        const auto it = m_typeKinds.find(id);
+        return it == m_typeKinds.end() ? UnitKind::None : it->second;
+    }
     const std::map<std::pair<int, int>, IconUse>& Uses() const { return m_uses; }
     // Null for a name no type uses.
     const PictureUse* PictureOf(std::string_view name) const;
@@ -82,6 +88,7 @@ public:
 private:
     std::map<std::string, PictureUse, std::less<>> m_pictures;
     std::map<std::pair<int, int>, IconUse> m_uses; // (nation, icon)
+    std::map<std::uint32_t, UnitKind> m_typeKinds;
 };
 
 } // namespace art

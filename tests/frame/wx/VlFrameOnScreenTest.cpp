@@ -9,6 +9,7 @@
 #include <wx/dialog.h>
 #include <wx/menu.h>
 #include <wx/timer.h>
+#include <wx/treectrl.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
@@ -23,6 +24,8 @@
 #include <set>
 
 #include "frame/CommandDialog.h"
+#include "frame/ExtInfoDialog.h"
+#include "frame/LocationDialog.h"
 #include "frame/MainFrame.h"
 #include "frame/OpFireDialog.h"
 #include "frame/PhaseDialog.h"
@@ -1100,6 +1103,218 @@ TEST_F(VlTitleBarTest, AStoredTitleBarStartsInsideTheWorkArea)
     Start(DemoScenario(), CMainFrame::WantsTitleBar(profile));
     EXPECT_TRUE(frame->Options().title);
     ExpectOnScreen(Settled(true), true);
+}
+
+// ---- the Display menu, the handbook and the help on screen ----
+
+// The five views chosen by their keys.
+TEST_F(VlFrameOnScreenTest, ViewKeysShowTheFiveViews)
+{
+    StartDemo();
+    host->Raise();
+    PumpFor(200);
+    for (const auto& [key, mode] : { std::pair { '4', 1 }, { '5', 2 }, { '1', 0 }, { '2', 3 }, { '3', 4 } }) {
+        input.Char(key);
+        ASSERT_TRUE(PumpUntil([&] { return frame->MapView().GetViewMode() == mode; }, 3000)) << key;
+        PumpFor(400);
+        Screenshot("view-" + std::to_string(mode));
+    }
+}
+
+// The screen point of a wx control's client point.
+Point OnScreen(wxWindow* window, int x, int y)
+{
+    const wxPoint at = window->ClientToScreen(wxPoint(x, y));
+    return { at.x, at.y };
+}
+
+wxWindow* ShownControl(int id)
+{
+    for (wxWindow* top : wxTopLevelWindows)
+        if (top->IsShown() && dynamic_cast<wxDialog*>(top))
+            if (wxWindow* control = top->FindWindow(id))
+                return control;
+    return nullptr;
+}
+
+// Locations: a click on a line scrolls the map there while the dialog
+// stays; a double-click closes it.
+TEST_F(VlFrameOnScreenTest, LocationsFollowTheClickedLine)
+{
+    StartDemo();
+    reports.onScreen = true;
+    reports.alsoOnScreen = { "Dialog16" };
+    bool followed = false;
+    LaterSteps steps([&] {
+        wxWindow* list = ShownControl(101);
+        ASSERT_NE(list, nullptr);
+        const Point line = OnScreen(list, 40, 30);
+        input.MouseMove(line.x, line.y);
+        PumpFor(100);
+        input.MouseClick();
+        followed = PumpUntil([&] { return frame->LocationDialog().GetColumn() >= 0; }, 2000);
+        PumpFor(300);
+        Screenshot("locations");
+        input.MouseDblClick();
+    });
+    ASSERT_TRUE(frame->ExecuteCommand(705));
+    EXPECT_TRUE(followed);
+    EXPECT_EQ(reports.current, nullptr);
+}
+
+// Find Organization: a click on an organisation highlights it at once; OK
+// keeps the highlight.
+TEST_F(VlFrameOnScreenTest, FindOrganizationHighlightsTheClickedItem)
+{
+    StartDemo();
+    reports.onScreen = true;
+    reports.alsoOnScreen = { "Dialog19" };
+    bool previewed = false;
+    LaterSteps steps([&] {
+        auto* tree = dynamic_cast<wxTreeCtrl*>(ShownControl(101));
+        ASSERT_NE(tree, nullptr);
+        // The first organisation under the first nation, in view.
+        wxTreeItemIdValue cookie;
+        const wxTreeItemId root = tree->GetFirstChild(tree->GetRootItem(), cookie);
+        wxTreeItemId item = tree->GetFirstChild(root, cookie);
+        ASSERT_TRUE(item.IsOk());
+        wxTreeItemIdValue inner;
+        if (tree->GetFirstChild(item, inner).IsOk())
+            item = tree->GetFirstChild(item, inner);
+        // The control places its items when it is idle.
+        tree->EnsureVisible(item);
+        PumpFor(300);
+        wxRect box;
+        ASSERT_TRUE(tree->GetBoundingRect(item, box, true));
+        const Point at = OnScreen(tree, box.x + box.width / 2, box.y + box.height / 2);
+        input.MouseMove(at.x, at.y);
+        PumpFor(100);
+        input.MouseClick();
+        previewed = PumpUntil(
+            [&] { return frame->MapView().GetHighlightMode() == CDisplayView::kHighlightOrganisation; }, 2000);
+        PumpFor(300);
+        Screenshot("find-org");
+        wxWindow* ok = ShownControl(wxID_OK);
+        ASSERT_NE(ok, nullptr);
+        const Point button = OnScreen(ok, 10, 10);
+        input.MouseMove(button.x, button.y);
+        PumpFor(100);
+        input.MouseClick();
+    });
+    ASSERT_TRUE(frame->ExecuteCommand(709));
+    EXPECT_TRUE(previewed);
+    EXPECT_EQ(frame->MapView().GetHighlightMode(), CDisplayView::kHighlightOrganisation);
+}
+
+// Jump Map: a click on the miniature centres the map there.
+TEST_F(VlFrameOnScreenTest, JumpMapClickMovesTheHotSpot)
+{
+    StartDemo();
+    reports.onScreen = true;
+    reports.alsoOnScreen = { "JumpDialog" };
+    const HexPos before = frame->MapView().GetHotSpot();
+    LaterSteps steps([&] {
+        ui::Dialog* dialog = reports.current;
+        ASSERT_NE(dialog, nullptr);
+        const Rect area = dialog->Controls()->ScreenRect();
+        Screenshot("jump-map");
+        input.MouseMove(area.left + area.Width() * 3 / 4, area.top + area.Height() * 3 / 4);
+        PumpFor(100);
+        input.MouseClick();
+    });
+    ASSERT_TRUE(frame->ExecuteCommand(710));
+    EXPECT_NE(frame->MapView().GetHotSpot(), before);
+}
+
+// The handbook by F2 on a selected unit; its Range button shows the chart,
+// a click closes it, and the handbook's OK button closes the handbook.
+TEST_F(VlFrameOnScreenTest, HandbookAndRangeChartByTheirButtons)
+{
+    StartDemo();
+    CGame& game = frame->Game();
+    HexPos hex { -1, -1 };
+    for (int c = 0; c < game.m_map.GetWidth() && hex.column < 0; ++c)
+        for (int r = 0; r < game.m_map.GetHeight() && hex.column < 0; ++r)
+            for (const PlacedUnit& unit : game.m_stacks.At(c, r))
+                if (unit.m_type && CGameWeapons::GetNominalFirepower(unit.m_type) > 0
+                    && !game.IsSideHidden(game.SideInHex(c, r))) {
+                    hex = { c, r };
+                    break;
+                }
+    ASSERT_NE(hex.column, -1);
+    frame->MapView().ScrollHexIntoView(hex.column, hex.row, true);
+    int index = 0;
+    for (const PlacedUnit& unit : game.m_stacks.At(hex.column, hex.row)) {
+        if (unit.m_type && CGameWeapons::GetNominalFirepower(unit.m_type) > 0)
+            break;
+        ++index;
+    }
+    frame->SelectUnitsInHex(hex.column, hex.row, { index });
+    PumpFor(300);
+    reports.onScreen = true;
+    reports.alsoOnScreen = { "ExtInfoDialog", "RangeDialog" };
+    bool rangeShown = false;
+    LaterSteps steps([&] {
+        ui::Dialog* handbook = reports.current;
+        ASSERT_NE(handbook, nullptr);
+        ASSERT_EQ(handbook->Template(), "ExtInfoDialog");
+        const Rect page = handbook->Controls()->ScreenRect();
+        PumpFor(200);
+        Screenshot("handbook");
+        const Rect range = CExtInfoDialog::ButtonRect(CExtInfoDialog::kRange).Offset(page.left, page.top);
+        input.MouseMove(range.left + 10, range.top + 8);
+        PumpFor(100);
+        // The chart is modal: its steps run from its own loop.
+        auto chart = std::make_shared<LaterSteps>([&] {
+            ui::Dialog* shown = reports.current;
+            rangeShown = shown && shown->Template() == "RangeDialog";
+            if (!shown)
+                return;
+            const Rect area = shown->Controls()->ScreenRect();
+            Screenshot("range");
+            input.MouseMove(area.left + 100, area.top + 60);
+            PumpFor(100);
+            input.MouseClick();
+        });
+        input.MouseClick();
+        PumpFor(300);
+        const Rect ok = CExtInfoDialog::ButtonRect(CExtInfoDialog::kOk).Offset(page.left, page.top);
+        input.MouseMove(ok.left + 10, ok.top + 8);
+        PumpFor(100);
+        input.MouseClick();
+    });
+    host->Raise();
+    PumpFor(100);
+    const int shows = reports.shows;
+    input.Char(WXK_F2);
+    ASSERT_TRUE(PumpUntil([&] { return reports.shows > shows && reports.current == nullptr; }, 15000));
+    EXPECT_TRUE(rangeShown);
+}
+
+// The help window on a dialog's page, as its Help button asks for it (the
+// key is the dialog's caption); a keyword without a page opens no window.
+TEST_F(VlFrameOnScreenTest, HelpWindowShowsTheDialogsPage)
+{
+    wxServices.help.SetBookFolder(fs::path(VL_DATA_DIR) / "resources" / "help");
+    StartDemo();
+    const auto shownWindows = [] {
+        int shown = 0;
+        for (wxWindow* window : wxTopLevelWindows)
+            shown += window->IsShown() ? 1 : 0;
+        return shown;
+    };
+    const int before = shownWindows();
+    wxServices.help.ShowKeyword("vl", "No Such Dialog");
+    PumpFor(500);
+    EXPECT_EQ(shownWindows(), before) << "a keyword without a page opens nothing";
+    wxServices.help.ShowKeyword("vl", "Location Dialog");
+    EXPECT_TRUE(PumpUntil([&] { return shownWindows() > before; }, 3000));
+    PumpFor(800);
+    Screenshot("help");
+    for (wxWindow* window : wxTopLevelWindows)
+        if (window->IsShown() && window != static_cast<wxWindow*>(host))
+            window->Close(true);
+    PumpFor(300);
 }
 
 } // namespace

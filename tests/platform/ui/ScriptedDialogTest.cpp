@@ -18,6 +18,7 @@ constexpr const char* kTemplate = R"(<?xml version="1.0" encoding="UTF-8"?>
   <object class="wxDialog" name="Probe">
     <title>Probe Dialog</title>
     <object class="wxListBox" name="101"/>
+    <object class="wxTreeCtrl" name="102"/>
     <object class="wxPanel" name="1000"/>
     <object class="wxButton" name="wxID_OK"><label>OK</label></object>
   </object>
@@ -139,6 +140,45 @@ TEST_F(ScriptedDialogTest, EndedWhileOpeningShowsNothing)
         void OnInitDialog() override { OnCancel(); }
     } quitter;
     EXPECT_EQ(host.RunModal(quitter), ui::kEndCancel);
+    EXPECT_TRUE(host.failures.empty());
+}
+
+// A tree's items under their parents with images and data; a deleted item
+// takes its children and the selection with it; only the user's selection
+// is a notice.
+TEST_F(ScriptedDialogTest, TreeItemsSelectionAndDeletion)
+{
+    host.Script("Probe", [](ui::Dialog& logic, ScriptedDialogHost::Controls& controls) {
+        controls.TreeSetImages(102, gfx::Surface(18 * 5, 18), 18, gfx::Rgb(255, 255, 255));
+        EXPECT_EQ(controls.Find(102)->images, 5);
+        const int root = controls.TreeAppend(102, 0, "Root", 0, 0, 0);
+        const int a = controls.TreeAppend(102, root, "A", 1, 1, 11);
+        const int b = controls.TreeAppend(102, root, "B", -1, -1, 12);
+        const int a1 = controls.TreeAppend(102, a, "A1", 2, 3, 13);
+        EXPECT_EQ(controls.TreeAppend(102, 999, "Lost", 0, 0, 0), 0) << "an unknown parent";
+        EXPECT_EQ(controls.TreeChildren(102, 0), std::vector<int> { root });
+        EXPECT_EQ(controls.TreeChildren(102, root), (std::vector<int> { a, b }));
+        EXPECT_EQ(controls.TreeData(102, a1), 13);
+        controls.TreeSetData(102, b, 22);
+        controls.TreeSetImage(102, b, 4, 4);
+        EXPECT_EQ(controls.TreeData(102, b), 22);
+        EXPECT_EQ(controls.FindTreeItem(102, b)->image, 4);
+        controls.TreeSelect(102, a1);
+        EXPECT_EQ(controls.TreeSelection(102), a1);
+        EXPECT_TRUE(static_cast<ProbeDialog&>(logic).notices.empty());
+        controls.SelectTreeItem(102, b);
+        controls.TreeSelect(102, a1);
+        controls.TreeDelete(102, a);
+        EXPECT_EQ(controls.TreeSelection(102), 0);
+        EXPECT_EQ(controls.FindTreeItem(102, a1), nullptr);
+        EXPECT_EQ(controls.TreeChildren(102, root), std::vector<int> { b });
+        controls.TreeDelete(102, 0);
+        EXPECT_TRUE(controls.TreeChildren(102, 0).empty());
+        return ui::kEndOk;
+    });
+    host.RunModal(dialog);
+    ASSERT_EQ(dialog.notices.size(), 1u);
+    EXPECT_EQ(dialog.notices[0].id, 102);
     EXPECT_TRUE(host.failures.empty());
 }
 

@@ -9,6 +9,7 @@
 #include <wx/listbox.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
+#include <wx/treectrl.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
@@ -48,6 +49,22 @@ constexpr const char* kPaintedProbe = R"(<?xml version="1.0" encoding="UTF-8"?>
     <title>Painted Probe</title>
     <style>wxBORDER_NONE</style>
     <object class="wxPanel" name="1000"><pos>0,0</pos><size>100,100</size></object>
+  </object>
+</resource>
+)";
+
+constexpr const char* kTreeProbe = R"(<?xml version="1.0" encoding="UTF-8"?>
+<resource xmlns="http://www.wxwidgets.org/wxxrc" version="2.5.3.0">
+  <object class="wxDialog" name="TreeProbe">
+    <title>Tree Probe</title>
+    <style>wxCAPTION</style>
+    <object class="wxBoxSizer"><orient>wxVERTICAL</orient>
+      <object class="sizeritem"><flag>wxALL|wxEXPAND</flag><border>4</border>
+        <object class="wxTreeCtrl" name="101"><size>300,200</size>
+          <style>wxTR_HAS_BUTTONS|wxTR_LINES_AT_ROOT|wxTR_HIDE_ROOT|wxTR_SINGLE</style></object></object>
+      <object class="sizeritem"><flag>wxALL</flag><border>4</border>
+        <object class="wxButton" name="wxID_OK"><label>OK</label></object></object>
+    </object>
   </object>
 </resource>
 )";
@@ -120,6 +137,34 @@ public:
     std::vector<int> timers;
 };
 
+class TreeProbe : public ui::Dialog {
+public:
+    TreeProbe()
+        : Dialog("TreeProbe")
+    {
+    }
+    void OnInitDialog() override
+    {
+        ui::IDialogControls& controls = *Controls();
+        gfx::Surface strip(18 * 3, 18, gfx::Rgb(255, 255, 255));
+        strip.Fill(Rect { 20, 2, 34, 16 }, gfx::Rgb(200, 0, 0));
+        controls.TreeSetImages(101, strip, 18, gfx::Rgb(255, 255, 255));
+        root = controls.TreeAppend(101, 0, "Root", 0, 0, 0);
+        first = controls.TreeAppend(101, root, "First", 1, 1, 101);
+        second = controls.TreeAppend(101, root, "Second", 2, 2, 102);
+        child = controls.TreeAppend(101, first, "Child", 1, 1, 103);
+        controls.TreeExpand(101, root);
+        controls.TreeSelect(101, first);
+        selectedAtStart = controls.TreeSelection(101);
+    }
+    void OnListNotice(int id, ui::ListNotice) override
+    {
+        picked.push_back(Controls()->TreeData(id, Controls()->TreeSelection(id)));
+    }
+    int root = 0, first = 0, second = 0, child = 0, selectedAtStart = 0;
+    std::vector<std::intptr_t> picked;
+};
+
 class XrcDialogHostTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -130,6 +175,7 @@ protected:
         PumpFor(200);
         std::ofstream(Dir().Path() / "ListProbe.xrc") << kListProbe;
         std::ofstream(Dir().Path() / "PaintedProbe.xrc") << kPaintedProbe;
+        std::ofstream(Dir().Path() / "TreeProbe.xrc") << kTreeProbe;
         services.dialogs.SetTemplateFolder(Dir().Path());
     }
     void TearDown() override
@@ -217,6 +263,76 @@ TEST_F(XrcDialogHostTest, TimerEndsTheDialogWithTheLogicsCode)
     EXPECT_EQ(services.dialogs.RunModal(probe), 7);
     EXPECT_EQ(probe.timers, std::vector<int> { 3 });
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+}
+
+// The tree control: the logic's own selection is no notice, the user's is;
+// a deleted item's handle is gone.
+TEST_F(XrcDialogHostTest, TreeTellsTheLogicOfTheUsersSelection)
+{
+    TreeProbe probe;
+    std::vector<std::string> shown;
+    bool deletedGone = false;
+    LaterSteps steps([&] {
+        wxWindow* top = nullptr;
+        for (wxWindow* window : wxTopLevelWindows)
+            if (window->FindWindow(101))
+                top = window;
+        ASSERT_NE(top, nullptr);
+        auto* tree = dynamic_cast<wxTreeCtrl*>(top->FindWindow(101));
+        ASSERT_NE(tree, nullptr);
+        wxTreeItemIdValue cookie;
+        const wxTreeItemId root = tree->GetFirstChild(tree->GetRootItem(), cookie);
+        shown.push_back(tree->GetItemText(root).ToStdString());
+        for (wxTreeItemId item = tree->GetFirstChild(root, cookie); item.IsOk();
+             item = tree->GetNextChild(root, cookie))
+            shown.push_back(tree->GetItemText(item).ToStdString());
+        // The user picks the second item.
+        tree->SelectItem(tree->GetLastChild(root));
+        PumpFor(50);
+        probe.Controls()->TreeDelete(101, probe.first);
+        deletedGone
+            = probe.Controls()->TreeData(101, probe.child) == 0 && probe.Controls()->TreeData(101, probe.second) == 102;
+        probe.EndDialog(ui::kEndOk);
+    });
+    EXPECT_EQ(services.dialogs.RunModal(probe), ui::kEndOk);
+    EXPECT_EQ(probe.selectedAtStart, probe.first);
+    EXPECT_EQ(shown, (std::vector<std::string> { "Root", "First", "Second" }));
+    EXPECT_EQ(probe.picked, std::vector<std::intptr_t> { 102 });
+    EXPECT_TRUE(deletedGone);
+}
+
+// A help keyword opens the book's window only when the book's index has
+// it: the toolkit's own search would open the window on an empty result.
+TEST_F(XrcDialogHostTest, HelpKeywordWithoutAPageOpensNoWindow)
+{
+    const auto book = Dir().Path() / "help";
+    std::filesystem::create_directories(book);
+    std::ofstream(book / "probe.hhp") << "[OPTIONS]\nContents file=probe.hhc\nIndex file=probe.hhk\nTitle=Probe\n"
+                                         "Default topic=page.html\n\n[FILES]\npage.html\n";
+    const char* entry = "<li><object type=\"text/sitemap\"><param name=\"Name\" value=\"Probe Page\">"
+                        "<param name=\"Local\" value=\"page.html\"></object>\n";
+    std::ofstream(book / "probe.hhc") << "<html><body><ul>\n" << entry << "</ul></body></html>\n";
+    std::ofstream(book / "probe.hhk") << "<html><body><ul>\n" << entry << "</ul></body></html>\n";
+    std::ofstream(book / "page.html") << "<html><body><h1>Probe Page</h1></body></html>\n";
+    services.help.SetBookFolder(book);
+    const auto windows = [] {
+        int shown = 0;
+        for (wxWindow* window : wxTopLevelWindows)
+            shown += window->IsShown() ? 1 : 0;
+        return shown;
+    };
+    const int before = windows();
+    services.help.ShowKeyword("probe", "No Such Page");
+    services.help.ShowKeyword("missing", "Probe Page");
+    PumpFor(300);
+    EXPECT_EQ(windows(), before);
+    services.help.ShowKeyword("probe", "Probe Page");
+    PumpFor(300);
+    EXPECT_EQ(windows(), before + 1);
+    for (wxWindow* window : wxTopLevelWindows)
+        if (window != m_frame && window->IsShown())
+            window->Close(true);
+    PumpFor(200);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "tools/art/ArtLayout.h"
 #include "tools/art/ArtPainter.h"
 #include "tools/art/Units3DArt.h"
+#include "tools/art/HandbookArt.h"
 #include "tools/art/LauncherArt.h"
 
 namespace {
@@ -60,15 +61,18 @@ TEST(ArtLayoutTest, ScaledEntriesTakeTheirSourcesGridTruncated)
     EXPECT_EQ(layout->Find("b.BMP"), &layout->entries[1]);
 }
 
-TEST(ArtLayoutTest, ANameWithBlanksIsQuoted)
+TEST(ArtLayoutTest, QuotedNamesWithBlanksAndTypeNumbers)
 {
     std::string error;
-    const auto layout = ParseArtLayout("\"Two words-map.bmp\" 624 362 624 362 launchercampaignmap 1\n", error);
+    const auto layout = ParseArtLayout("\"Extended InfoBox.bmp\" 640 450 640 450 handbook\n"
+                                       "Pictures/P10200.bmp 160 120 160 120 unitpicture 10200\n",
+        error);
     ASSERT_TRUE(layout) << error;
-    ASSERT_EQ(layout->entries.size(), 1u);
-    EXPECT_EQ(layout->entries[0].file, "Two words-map.bmp");
-    EXPECT_EQ(layout->entries[0].width, 624);
-    EXPECT_EQ(layout->entries[0].argument, 1);
+    EXPECT_EQ(layout->entries[0].file, "Extended InfoBox.bmp");
+    EXPECT_EQ(layout->entries[0].width, 640);
+    EXPECT_EQ(layout->entries[1].argument, 10200);
+    EXPECT_FALSE(ParseArtLayout("\"Unclosed.bmp 10 10 5 5 soil\n", error));
+    EXPECT_FALSE(ParseArtLayout("\"\" 10 10 5 5 soil\n", error));
 }
 
 TEST(ArtToolTest, TwoRunsWriteIdenticalFiles)
@@ -78,10 +82,12 @@ TEST(ArtToolTest, TwoRunsWriteIdenticalFiles)
     ASSERT_EQ(RunArtTool("", VL_ART_LAYOUT, first.Path()), 0);
     ASSERT_EQ(RunArtTool("", VL_ART_LAYOUT, second.Path()), 0);
     int files = 0;
-    for (const auto& entry : fs::directory_iterator(first.Path())) {
+    for (const auto& entry : fs::recursive_directory_iterator(first.Path())) {
+        if (!entry.is_regular_file())
+            continue;
         ++files;
-        EXPECT_EQ(ReadAll(entry.path()), ReadAll(second.Path(entry.path().filename().string())))
-            << entry.path().filename();
+        const fs::path name = fs::relative(entry.path(), first.Path());
+        EXPECT_EQ(ReadAll(entry.path()), ReadAll(second.Path(name.string()))) << name;
     }
     EXPECT_GT(files, 30);
 }
@@ -107,6 +113,18 @@ TEST(ArtToolTest, SheetsHaveTheirSizesAndAnExactKey)
                 black += p == 0 ? 1 : 0;
             EXPECT_GT(black, 0);
             EXPECT_LT(black, mask.Width() * mask.Height() / 2);
+            continue;
+        }
+        // The handbook's pictures keep their own keys: white, or the
+        // corner's colour.
+        if (art::IsHandbookRecipe(entry.recipe)) {
+            platform::gfx::Surface page;
+            ASSERT_EQ(platform::gfx::ReadBmpFile(folder.Path(entry.file), page), platform::gfx::BmpError::None);
+            EXPECT_EQ(page.Width(), entry.width);
+            EXPECT_EQ(page.Height(), entry.height);
+            if (entry.recipe == "handbook" || entry.recipe == "nationstrip") {
+                EXPECT_EQ(page.GetPixel(0, 0) & 0xFFFFFF, 0xFFFFFFu);
+            }
             continue;
         }
         // The end-of-battle pictures are shown whole, on black.
