@@ -354,9 +354,14 @@ namespace {
         {
             if (m_dialog.IsModal())
                 m_dialog.EndModal(ToolkitId(m_logic.EndCode()));
+            else if (m_hideOnEnd)
+                m_dialog.Hide();
         }
+        // A tool dialog's end hides it; it stays made.
+        void HideOnEnd() { m_hideOnEnd = true; }
 
     private:
+        bool m_hideOnEnd = false;
         // The client area's place in the window; the toolkit knows it only
         // once the window is shown (and a painted dialog has no decoration).
         wxPoint ClientOffset() const
@@ -500,6 +505,130 @@ void XrcDialogHost::CloseModeless(ui::Dialog& logic)
     logic.Bind(nullptr);
     it->second.dialog->Destroy();
     m_modeless.erase(it);
+}
+
+bool XrcDialogHost::CreateToolDialog(ui::Dialog& logic)
+{
+    if (m_modeless.count(&logic))
+        return true;
+    if (!LoadTemplate(logic.Template()))
+        return false;
+    auto* dialog = new wxDialog;
+    if (!wxXmlResource::Get()->LoadDialog(dialog, TopWindow(), wxString::FromUTF8(logic.Template()))) {
+        delete dialog;
+        return false;
+    }
+    Modeless& made = m_modeless[&logic];
+    made.dialog = dialog;
+    made.tool = true;
+    auto controls = std::make_unique<WxControls>(*dialog, logic);
+    controls->HideOnEnd();
+    made.controls = std::move(controls);
+    BindToolDialog(*dialog, logic, made);
+    logic.Bind(made.controls.get());
+    logic.ResetEnd();
+    logic.OnInitDialog();
+    return true;
+}
+
+void XrcDialogHost::BindToolDialog(wxDialog& dialog, ui::Dialog& logic, Modeless& made)
+{
+    ui::IDialogControls& controls = *made.controls;
+    dialog.Bind(wxEVT_BUTTON, [this, &logic, &controls](wxCommandEvent& event) {
+        const int id = OurId(event.GetId());
+        if (!logic.IsRunning())
+            return;
+        if (id == ui::kEndOk)
+            logic.OnOk();
+        else if (id == ui::kEndCancel)
+            logic.OnCancel();
+        else if (!logic.OnCommand(id) && id == ui::kEndHelp)
+            m_help.ShowKeyword("vl", controls.Caption());
+    });
+    dialog.Bind(wxEVT_LISTBOX, [&logic](wxCommandEvent& event) {
+        if (logic.IsRunning() && event.GetSelection() != wxNOT_FOUND)
+            logic.OnListNotice(OurId(event.GetId()), ui::ListNotice::SelectionChanged);
+    });
+    dialog.Bind(wxEVT_LISTBOX_DCLICK, [&logic](wxCommandEvent& event) {
+        if (logic.IsRunning())
+            logic.OnListNotice(OurId(event.GetId()), ui::ListNotice::DoubleClick);
+    });
+    // The close box ends it as Cancel does; the window stays made.
+    dialog.Bind(wxEVT_CLOSE_WINDOW, [&logic, &dialog](wxCloseEvent& event) {
+        if (!event.CanVeto()) {
+            event.Skip();
+            return;
+        }
+        event.Veto();
+        if (logic.IsRunning()) {
+            logic.OnCancel();
+            if (logic.EndCode() == 0)
+                logic.EndDialog(ui::kEndCancel);
+        }
+        dialog.Hide();
+    });
+    // The list keeps its own moving keys and Esc cancels; every other key
+    // is the frame's (its accelerators and commands work while the
+    // dialog has the focus).
+    const auto toFrame = [&dialog](wxKeyEvent& event) {
+        wxWindow* frame = TopWindow();
+        if (!frame || frame == &dialog)
+            return false;
+        wxKeyEvent copy(event);
+        copy.SetEventObject(frame);
+        frame->GetEventHandler()->ProcessEvent(copy);
+        return true;
+    };
+    dialog.Bind(wxEVT_CHAR_HOOK, [&logic, &made, toFrame](wxKeyEvent& event) {
+        const KeyEvent key = KeyOfWxEvent(event, made.keysDown);
+        switch (event.GetKeyCode()) {
+        case WXK_UP:
+        case WXK_DOWN:
+        case WXK_HOME:
+        case WXK_END:
+        case WXK_PAGEUP:
+        case WXK_PAGEDOWN:
+        case WXK_TAB:
+            event.Skip();
+            return;
+        default:
+            break;
+        }
+        if (key.key == kKeyEscape) {
+            if (logic.IsRunning())
+                logic.OnCancel();
+            return;
+        }
+        if (!toFrame(event))
+            event.Skip();
+    });
+    dialog.Bind(wxEVT_KEY_UP, [&made, toFrame](wxKeyEvent& event) {
+        KeyOfWxEvent(event, made.keysDown);
+        if (!toFrame(event))
+            event.Skip();
+    });
+}
+
+void XrcDialogHost::ShowToolDialog(ui::Dialog& logic, bool show)
+{
+    const auto it = m_modeless.find(&logic);
+    if (it == m_modeless.end() || !it->second.tool)
+        return;
+    wxDialog* dialog = it->second.dialog;
+    if (!show) {
+        dialog->Hide();
+        return;
+    }
+    logic.ResetEnd();
+    if (!dialog->IsShown())
+        dialog->Show();
+    dialog->Raise();
+}
+
+bool XrcDialogHost::IsToolDialogShown(const ui::Dialog& logic) const
+{
+    const auto it = m_modeless.find(&logic);
+    return it != m_modeless.end() && it->second.tool && it->second.dialog->IsShown();
 }
 
 int XrcDialogHost::RunModal(ui::Dialog& logic)

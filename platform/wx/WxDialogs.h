@@ -41,6 +41,9 @@ public:
     int RunModal(ui::Dialog& dialog) override;
     bool ShowModeless(ui::Dialog& dialog) override;
     void CloseModeless(ui::Dialog& dialog) override;
+    bool CreateToolDialog(ui::Dialog& dialog) override;
+    void ShowToolDialog(ui::Dialog& dialog, bool show) override;
+    bool IsToolDialogShown(const ui::Dialog& dialog) const override;
 
 private:
     // Loads "<Template>.xrc" once; false when it cannot be read.
@@ -49,7 +52,11 @@ private:
     struct Modeless {
         wxDialog* dialog;
         std::unique_ptr<ui::IDialogControls> controls;
+        bool tool = false;
+        std::set<int> keysDown;
     };
+    // A tool dialog's clicks, lists, close box and keys to its logic.
+    void BindToolDialog(wxDialog& dialog, ui::Dialog& logic, Modeless& made);
     ui::Help& m_help;
     std::filesystem::path m_folder;
     std::set<std::string> m_loaded;

@@ -63,7 +63,15 @@ public:
     {
     }
     bool ShowModeless(ui::Dialog& dialog) override { return m_scripted.ShowModeless(dialog); }
-    void CloseModeless(ui::Dialog& dialog) override { m_scripted.CloseModeless(dialog); }
+    void CloseModeless(ui::Dialog& dialog) override
+    {
+        m_scripted.CloseModeless(dialog);
+        m_real.CloseModeless(dialog);
+    }
+    // Tool dialogs stand on the screen beside the frame from its creation.
+    bool CreateToolDialog(ui::Dialog& dialog) override { return m_real.CreateToolDialog(dialog); }
+    void ShowToolDialog(ui::Dialog& dialog, bool show) override { m_real.ShowToolDialog(dialog, show); }
+    bool IsToolDialogShown(const ui::Dialog& dialog) const override { return m_real.IsToolDialogShown(dialog); }
     int RunModal(ui::Dialog& dialog) override
     {
         const bool report = onScreen
