@@ -27,5 +27,6 @@ constexpr Pixel kDesktop = 0xF2E6B8;
 constexpr Pixel kWorkSpace = 0xF2E6B8;
 constexpr Pixel kCaptionText = 0xFFFFFF;
 constexpr Pixel kToolTip = 0xFFFFFF;
+constexpr Pixel kGrayText = 0x808080; // disabled items of the lists the program paints
 
 } // namespace theme

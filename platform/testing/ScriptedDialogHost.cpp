@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/gfx/Blit.h"
+
 namespace platform::testing {
 
 namespace {
@@ -313,6 +315,39 @@ void ScriptedDialogHost::Controls::SetListSelection(int id, int index)
 {
     if (State* state = Get(id))
         state->selection = index >= 0 && index < int(state->items.size()) ? index : -1;
+}
+
+void ScriptedDialogHost::Controls::SetListPainter(int id, ui::IListItemPainter* painter)
+{
+    State* state = Get(id);
+    if (!state)
+        return;
+    if (state->kind != "wxListBox")
+        m_failures.push_back(m_dialog.Template() + ": control " + std::to_string(id) + " is no list box to draw");
+    else
+        state->painter = painter;
+}
+
+void ScriptedDialogHost::Controls::RedrawList(int id)
+{
+    if (State* state = Get(id))
+        ++state->redraws;
+}
+
+gfx::Surface ScriptedDialogHost::Controls::ListPicture(int id) const
+{
+    const State* state = Get(id);
+    if (!state || !state->painter || state->items.empty())
+        return {};
+    const int height = state->painter->ItemHeight();
+    gfx::Surface list(kListWidth, height * int(state->items.size()), 0xFFFFFF);
+    for (int i = 0; i < int(state->items.size()); ++i) {
+        gfx::Surface item(kListWidth, height, 0xFFFFFF);
+        const bool current = i == state->selection;
+        state->painter->PaintItem(i, state->items[std::size_t(i)], { current, current }, item);
+        gfx::Blit(list, { 0, i * height }, item, { 0, 0, kListWidth, height });
+    }
+    return list;
 }
 
 void ScriptedDialogHost::Controls::ShowSurface(int id, const gfx::Surface& picture)

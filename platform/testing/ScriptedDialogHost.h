@@ -38,6 +38,8 @@ public:
             std::string text;
             std::vector<std::string> items; // list boxes
             int selection = -1;
+            ui::IListItemPainter* painter = nullptr; // owner-drawn list boxes
+            int redraws = 0;
             gfx::Surface picture; // painted areas: the last one shown
             int shows = 0;
         };
@@ -73,6 +75,10 @@ public:
         int TimerMs(int id) const;
         const State* Find(int id) const;
         const gfx::Surface& Picture(int id) const;
+        // An owner-drawn list as the screen shows it: its items painted one
+        // under the other, kListWidth wide; the selected item has the focus.
+        static constexpr int kListWidth = 240;
+        gfx::Surface ListPicture(int id) const;
         bool EndWasRequested() const { return m_endRequested; }
 
         bool HasControl(int id) const override { return m_states.count(id) > 0; }
@@ -101,6 +107,8 @@ public:
         std::string ListText(int id, int index) const override;
         int GetListSelection(int id) const override;
         void SetListSelection(int id, int index) override;
+        void SetListPainter(int id, ui::IListItemPainter* painter) override;
+        void RedrawList(int id) override;
         void ShowSurface(int id, const gfx::Surface& picture) override;
         void StartTimer(int id, int ms) override { m_timers[id] = ms; }
         void StopTimer(int id) override { m_timers.erase(id); }

@@ -23,6 +23,20 @@ enum DialogEnd : int { kEndOk = 1, kEndCancel = 2, kEndHelp = 9 };
 
 enum class ListNotice { SelectionChanged, DoubleClick };
 
+// The items of an owner-drawn list box: the logic paints each one into a
+// surface of the item's size (the list's width by ItemHeight), the whole of
+// it, selection and focus marks included.
+struct ListItemState {
+    bool selected = false;
+    bool focused = false;
+};
+class IListItemPainter {
+public:
+    virtual ~IListItemPainter() = default;
+    virtual int ItemHeight() const = 0;
+    virtual void PaintItem(int index, const std::string& text, ListItemState state, gfx::Surface& item) = 0;
+};
+
 // The controls of the dialog being shown.
 class IDialogControls {
 public:
@@ -58,6 +72,11 @@ public:
     virtual int GetListSelection(int id) const = 0;
     // -1 clears it; the logic hears no notice of its own change.
     virtual void SetListSelection(int id, int index) = 0;
+    // A list box becomes owner-drawn: the painter (kept by the logic, alive
+    // while the dialog is) paints its items from now on.
+    virtual void SetListPainter(int id, IListItemPainter* painter) = 0;
+    // Every item of the list painted again.
+    virtual void RedrawList(int id) = 0;
 
     // ---- painted area ----
     // Copies the picture to the area (pixel (0, 0) at the area's top left).

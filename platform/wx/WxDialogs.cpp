@@ -17,6 +17,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
+#include <wx/sizer.h>
+#include <wx/vlbox.h>
 #include <wx/xrc/xmlres.h>
 
 #include <algorithm>
@@ -99,6 +101,38 @@ namespace {
         }
         return out;
     }
+
+    // An owner-drawn list box: GTK's list box draws its own items, so the
+    // template's list is swapped for a virtual list whose items the logic's
+    // painter paints into a surface each; it sends the list box's events.
+    class OwnerDrawListBox final : public wxVListBox {
+    public:
+        OwnerDrawListBox(wxWindow* parent, int id, const wxPoint& at, const wxSize& size, long style,
+            ui::IListItemPainter& painter, const std::vector<std::string>& texts)
+            : wxVListBox(parent, id, at, size, style)
+            , m_painter(painter)
+            , m_texts(texts)
+        {
+        }
+        void OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const override
+        {
+            if (rect.width <= 0 || rect.height <= 0 || n >= m_texts.size())
+                return;
+            gfx::Surface item(rect.width, rect.height, 0xFFFFFF);
+            const ui::ListItemState state { IsSelected(n), HasFocus() && IsCurrent(n) };
+            m_painter.PaintItem(int(n), m_texts[n], state, item);
+            dc.SetDeviceOrigin(rect.x, rect.y);
+            PaintSurface(dc, item);
+            dc.SetDeviceOrigin(0, 0);
+        }
+        // The painter fills the whole item, selection included.
+        void OnDrawBackground(wxDC&, const wxRect&, size_t) const override { }
+        wxCoord OnMeasureItem(size_t) const override { return m_painter.ItemHeight(); }
+
+    private:
+        ui::IListItemPainter& m_painter;
+        const std::vector<std::string>& m_texts;
+    };
 
     class WxControls final : public ui::IDialogControls {
     public:
@@ -226,12 +260,23 @@ namespace {
         // Drop-down lists and list boxes alike.
         void ListClear(int id) override
         {
-            m_lists.erase(id);
+            m_lists[id].clear();
+            if (auto* drawn = Drawn(id)) {
+                drawn->SetItemCount(0);
+                drawn->Refresh();
+            }
             if (auto* list = Items(id))
                 list->Clear();
         }
         int ListAdd(int id, const std::string& text) override
         {
+            if (auto* drawn = Drawn(id)) {
+                auto& entries = m_lists[id];
+                entries.push_back(text);
+                drawn->SetItemCount(entries.size());
+                drawn->Refresh();
+                return int(entries.size()) - 1;
+            }
             auto* list = Items(id);
             if (!list)
                 return -1;
@@ -268,12 +313,19 @@ namespace {
         }
         int GetListSelection(int id) const override
         {
+            if (auto* drawn = Drawn(id))
+                return drawn->GetSelection() == wxNOT_FOUND ? -1 : drawn->GetSelection();
             auto* list = Items(id);
             const int selection = list ? list->GetSelection() : wxNOT_FOUND;
             return selection == wxNOT_FOUND ? -1 : selection;
         }
         void SetListSelection(int id, int index) override
         {
+            if (auto* drawn = Drawn(id)) {
+                drawn->SetSelection(index >= 0 && index < int(drawn->GetItemCount()) ? index : wxNOT_FOUND);
+                drawn->Refresh();
+                return;
+            }
             auto* list = Items(id);
             if (!list)
                 return;
@@ -281,6 +333,30 @@ namespace {
                 list->SetSelection(index);
             else
                 list->SetSelection(wxNOT_FOUND);
+        }
+
+        void SetListPainter(int id, ui::IListItemPainter* painter) override
+        {
+            auto* list = dynamic_cast<wxListBox*>(Find(id));
+            if (!list || !painter || Drawn(id))
+                return;
+            // The template's place and size, in its sizer when it has one.
+            auto& entries = m_lists[id];
+            auto* drawn = new OwnerDrawListBox(list->GetParent(), list->GetId(), list->GetPosition(), list->GetSize(),
+                wxBORDER_SUNKEN, *painter, entries);
+            drawn->SetMinSize(list->GetMinSize().IsFullySpecified() ? list->GetMinSize() : list->GetSize());
+            if (wxSizer* sizer = list->GetContainingSizer())
+                sizer->Replace(list, drawn);
+            drawn->MoveAfterInTabOrder(list);
+            list->Destroy();
+            drawn->SetItemCount(entries.size());
+            m_drawn[id] = drawn;
+            m_dialog.Layout();
+        }
+        void RedrawList(int id) override
+        {
+            if (auto* drawn = Drawn(id))
+                drawn->Refresh(true);
         }
 
         void ShowSurface(int id, const gfx::Surface& picture) override
@@ -376,6 +452,12 @@ namespace {
         };
         wxWindow* Find(int id) const { return m_dialog.FindWindow(ToolkitId(id)); }
         wxControlWithItems* Items(int id) const { return dynamic_cast<wxControlWithItems*>(Find(id)); }
+        OwnerDrawListBox* Drawn(int id) const
+        {
+            const auto it = m_drawn.find(id);
+            return it == m_drawn.end() ? nullptr : it->second;
+        }
+        std::map<int, OwnerDrawListBox*> m_drawn; // children of the dialog, which deletes them
         wxDialog& m_dialog;
         ui::Dialog& m_logic;
         std::set<int> m_readOnly;

@@ -61,6 +61,7 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, DialogTemplateIdsTest,
         TemplateCase { "VictoryDialog_AI", { 1, 9, 102, 103, 106, 107, 108, 109, 111, 112, 113, 114, 115, 116 } },
         TemplateCase { "ScheduleDialog", { 1, 9, 101 } }, TemplateCase { "ArrivedDialog", { 1, 2, 9, 101 } },
         TemplateCase { "ReleaseDialog", { 1, 2, 9, 101 } }, TemplateCase { "UnitListDialog", { 1, 101 } },
+        TemplateCase { "TargetDialog", { 1, 2, 9, 901 } },
         TemplateCase { "DamageDialog", { 1, 2, 101, 102, 103, 104, 105, 106 } },
         TemplateCase { "OpFireDialog",
             [] {
