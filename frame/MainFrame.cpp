@@ -163,6 +163,8 @@ void CMainFrame::OnMapActOnHex()
         ReportError(kAiRefusal);
         return;
     }
+    if (FirePendingMission(target.column, target.row))
+        return;
     if (!IsMoveMode())
         return;
     const CGame& game = Game();
@@ -180,8 +182,12 @@ void CMainFrame::OnMapActOnHexAlt()
         ReportError(kRemoteRefusal);
         return;
     }
-    if (IsMoveMode())
+    if (IsMoveMode()) {
         MoveAlongPath();
+        return;
+    }
+    const HexPos target = ClickedMapHex();
+    FirePendingMission(target.column, target.row);
 }
 
 void CMainFrame::OnMapDragEnd()

@@ -194,6 +194,11 @@ bool CTurnFrame::ExecutePlottedFire(PlacedUnit& unit, int x, int y, int tx, int 
     return m_landing.ExecutePlottedFire(unit, { x, y }, { tx, ty }, smoke);
 }
 
+// The fire orders' immediate executions: filled in with those orders.
+void CTurnFrame::ExecuteIndirectFire(const int*, int, int, int, int, int) { }
+
+void CTurnFrame::FireStarshellMission(const int*, int, int, int, int, int) { }
+
 // ---- the end ----
 
 void CTurnFrame::EndScenario()

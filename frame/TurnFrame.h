@@ -43,6 +43,10 @@ public:
     bool ResolveAirStrikeAtHex(int x, int y);
     void LandPlottedFires();
     bool ExecutePlottedFire(PlacedUnit& unit, int x, int y, int tx, int ty, bool smoke);
+    // Immediate indirect fire by the units at those 1-based places of hex
+    // (x, y), and an artillery mission's starshell.
+    void ExecuteIndirectFire(const int* positions, int count, int x, int y, int tx, int ty);
+    void FireStarshellMission(const int* positions, int count, int x, int y, int tx, int ty);
     void EndScenario();
     // A play-by-e-mail player's turn ends with the battle saved for the other.
     void EndPbemLocalControl();

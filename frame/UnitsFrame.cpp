@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "frame/ArtilleryDialog.h"
 #include "frame/DamageDialog.h"
 #include "frame/OpFireDialog.h"
 #include "frame/WaitCursor.h"
@@ -13,7 +14,7 @@ using namespace platform::ui;
 
 namespace {
 
-const std::array<CommandTable<CUnitsFrame>::Entry, 15> kEntries { {
+const std::array<CommandTable<CUnitsFrame>::Entry, 16> kEntries { {
     { 301, 302, &CUnitsFrame::OnStackOrder },
     { 303, 303, &CUnitsFrame::OnLoadUnload },
     { 304, 304, &CUnitsFrame::OnToggleDigIn },
@@ -22,6 +23,7 @@ const std::array<CommandTable<CUnitsFrame>::Entry, 15> kEntries { {
     { 307, 307, &CUnitsFrame::OnSaveApForFiring, &CUnitsFrame::OnUpdateSaveAp },
     { 308, 308, &CUnitsFrame::OnSaveApForUnloading, &CUnitsFrame::OnUpdateSaveAp },
     { 309, 309, &CUnitsFrame::OnAirAttack },
+    { 310, 310, &CUnitsFrame::OnArtilleryDialog },
     { 311, 311, &CUnitsFrame::OnAssignOpFire },
     { 312, 312, &CUnitsFrame::OnRemoveFromMap },
     { 313, 313, &CUnitsFrame::OnUndoMovement },
@@ -38,9 +40,43 @@ int CountOf(const std::vector<int>& positions) { return static_cast<int>(positio
 
 CUnitsFrame::CUnitsFrame(platform::Services& services, FrameResources resources)
     : CTurnFrame(services, std::move(resources))
+    , m_artillery(std::make_unique<CArtilleryDialog>(Game(), services.dialogs))
 {
+    m_artillery->SetCallbacks(MakeMemberCallback(this, &CUnitsFrame::OnArtillerySelection),
+        MakeMemberCallback(this, &CUnitsFrame::OnArtilleryLocate));
     Game().SetMoveCallback(MakeMemberCallback(this, &CUnitsFrame::OnGameMoveStep));
     Game().SetPlacementCallback(MakeMemberCallback(this, &CUnitsFrame::OnGamePictureStep));
+}
+
+CUnitsFrame::~CUnitsFrame() = default;
+
+int CUnitsFrame::OnCreate()
+{
+    if (CTurnFrame::OnCreate() == -1)
+        return -1;
+    m_artillery->Create();
+    if (!MapView().AreGraphicalIcons())
+        m_artillery->List().ToggleIcons();
+    return 0;
+}
+
+void CUnitsFrame::OnDestroy()
+{
+    m_artillery->Destroy();
+    CTurnFrame::OnDestroy();
+}
+
+void CUnitsFrame::ClearOrderAids()
+{
+    CTurnFrame::ClearOrderAids();
+    m_artillery->Close();
+    MapView().ClearTargetHighlight();
+}
+
+void CUnitsFrame::RedrawUnitIcons()
+{
+    CTurnFrame::RedrawUnitIcons();
+    m_artillery->List().ToggleIcons();
 }
 
 void CUnitsFrame::OnGameMoveStep()

@@ -3,9 +3,12 @@
 // the current hex.
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "frame/TurnFrame.h"
+
+class CArtilleryDialog;
 
 class CUnitsFrame : public CTurnFrame {
 public:
@@ -16,7 +19,16 @@ public:
     // It hands the game its two callbacks: each step of a stack move, and
     // each unit a scattered placement lands.
     CUnitsFrame(platform::Services& services, FrameResources resources);
-    ~CUnitsFrame() override = default;
+    ~CUnitsFrame() override;
+
+    // The Artillery Dialog is made hidden with the window and goes with it.
+    int OnCreate() override;
+    void OnDestroy() override;
+    // Every fire order's aids go: the dialog closes, the reach highlight
+    // clears.
+    void ClearOrderAids() override;
+    // The dialog's list follows the map's unit icons.
+    void RedrawUnitIcons() override;
 
     // The game's move-step callback: the step shown, then sent to the other
     // machine in a network game.
@@ -43,6 +55,28 @@ public:
     void OnCycleStack(int id);
     void OnTurn(int id);
     void OnSecondDirection(int id);
+
+    // ---- artillery missions ----
+    static constexpr const char* kArtilleryRemoteRefusal = "Artillery Dialog unavailable under Remote Control";
+    static constexpr const char* kInitialPhaseOnly = "Artillery Dialog only available in Initial Phase";
+    static constexpr const char* kFinalPhaseOnly = "Artillery Dialog only available in Final Phase";
+    static constexpr const char* kNoArtillery = "No artillery units available";
+    static constexpr const char* kIndirectFireEstablished = "Indirect Fire order established";
+
+    // 310: the dialog filled and shown, fire mode on.
+    void OnArtilleryDialog(int id);
+    // The dialog's callbacks: a new selection (the unit's reach shown, or
+    // move mode again without one), and Locate or a double-click.
+    void OnArtillerySelection();
+    void OnArtilleryLocate();
+    // The pending mission of unit U at hex (x, y) fired at (tx, ty): high
+    // explosive, smoke with Alt, starshell with Shift and Alt; plotted when
+    // indirect fire is deferred, else at once.
+    void FireArtilleryMission(PlacedUnit& unit, int x, int y, int tx, int ty, int pendingPlace);
+    // The right-click's first choice: false when no mission is pending;
+    // true when it fired (or was refused, or its unit had gone).
+    bool FirePendingMission(int tx, int ty);
+    CArtilleryDialog& Artillery() { return *m_artillery; }
 
     // ---- move orders ----
     static constexpr const char* kMoveRemoteRefusal = "Cannot move units while under Remote Control";
@@ -115,4 +149,11 @@ protected:
     // units tested (when asked), the twin, its refusal reported; on success
     // the battle modified and the hex's units sent. False when refused.
     bool RunUnitTwin(HexPos& hex, std::vector<int>& positions, bool commandGuard, const UnitTwin& twin);
+
+    // The turn layer's immediate fire of one unit: from its place in the
+    // hex's stack, or (off the map) as a plotted fire lands.
+    void ExecuteMissionAtOnce(PlacedUnit& unit, int x, int y, int tx, int ty, bool smoke);
+
+private:
+    std::unique_ptr<CArtilleryDialog> m_artillery;
 };
