@@ -3,6 +3,7 @@
 // the removal of fired entries, the three kinds of mission plotted and at
 // once with what they send, and entries whose unit moved or went away.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,11 @@ TEST_F(ArtilleryDialogTest, RefillListsPlottedMissionsFirstThenEveryMortarColumn
     EXPECT_EQ(frame.MapView().GetHighlightMode(), CDisplayView::kHighlightFireRange);
     EXPECT_EQ(frame.MapView().GetFireRangeHex(), kPlotted);
     EXPECT_FALSE(frame.IsMoveMode());
+    // The list's pictures follow the map's unit icons.
+    EXPECT_EQ(Dialog().List().PicturesOn(), frame.MapView().AreGraphicalIcons());
+    frame.RedrawUnitIcons();
+    EXPECT_EQ(Dialog().List().PicturesOn(), frame.MapView().AreGraphicalIcons());
+    EXPECT_FALSE(Dialog().List().PicturesOn());
 }
 
 TEST_F(ArtilleryDialogTest, TheCommandRefusesWithItsFirstFailingCheck)
@@ -222,6 +228,159 @@ TEST_F(ArtilleryDialogTest, AnOffMapUnitsMissionIsLocatedAtTheClampedHexAndFires
     EXPECT_EQ(game.m_pendingFire.Count(), 1u);
     EXPECT_TRUE(Letters('n').empty());
     EXPECT_FALSE(Letters('f').empty()) << "the mission landed";
+}
+
+TEST_F(ArtilleryDialogTest, EachKindOfMissionPlottedOrAtOnceWithWhatItSends)
+{
+    struct Row {
+        const char* name;
+        bool deferred;
+        bool shift;
+        bool alt;
+        bool plotted; // a pending-fire record added
+        const char* sent; // the 'n' message, or none
+        const char* status; // the status bar's, or none of this order
+    };
+    const Row rows[] = {
+        { "high explosive, plotted", true, false, false, true, "n 1 2 6 3 2 0 0",
+            CUnitsFrame::kIndirectFireEstablished },
+        { "smoke, plotted", true, false, true, true, "n 1 2 6 3 2 0 1", CUnitsFrame::kIndirectFireEstablished },
+        { "high explosive, at once", false, false, false, false, nullptr, nullptr },
+        { "smoke, at once", false, false, true, false, nullptr, nullptr },
+        { "starshell", true, true, true, false, nullptr, nullptr },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        OrdersFrame& frame = StartArtilleryBattle(row.deferred ? kOptionPlottedIndirectFire : 0);
+        CGame& game = frame.Game();
+        game.m_night = 1;
+        game.m_starshells[0] = 2;
+        game.m_smoke[0] = 3;
+        host->Command(310);
+        Controls().SelectListItem(CArtilleryDialog::kList, 1); // the mortar under the rifles
+        const PlacedUnit& mortar = UnitAt(kUpper, 2);
+        const int actionPoints = mortar.m_actionPoints;
+        const std::size_t plots = game.m_pendingFire.Count();
+        frame.StatusBar().SetPaneText(0, "");
+        frame.SetModified(false);
+        recorder.messages.clear();
+        RightClick(kEnemy, row.shift, row.alt);
+        EXPECT_TRUE(frame.IsModified()) << StatusText();
+        EXPECT_TRUE(HasStatus(mortar, kUnitFired) || mortar.m_actionPoints < actionPoints);
+        ASSERT_EQ(game.m_pendingFire.Count(), plots + (row.plotted ? 1 : 0));
+        if (row.plotted) {
+            const PendingFire& plot = game.m_pendingFire.Last()->value;
+            EXPECT_EQ(plot.nodeId, 113);
+            EXPECT_EQ((HexPos { plot.fromColumn, plot.fromRow }), kUpper);
+            EXPECT_EQ((HexPos { plot.targetColumn, plot.targetRow }), kEnemy);
+            EXPECT_EQ(plot.smoke, row.alt);
+        }
+        EXPECT_EQ(Letters('n'), row.sent ? std::vector<std::string> { row.sent } : std::vector<std::string> {});
+        EXPECT_EQ(StatusText() == CUnitsFrame::kIndirectFireEstablished, row.status != nullptr);
+        // Smoke fired at once lands as smoke (the target is seen: no drift).
+        EXPECT_EQ(game.HasSmoke(kEnemy.column, kEnemy.row), row.alt && !row.shift && !row.deferred);
+        if (row.shift) {
+            EXPECT_EQ(mortar.m_actionPoints, actionPoints - mortar.m_type->m_fireApCost)
+                << "the type's cost beyond two hexes";
+        }
+    }
+}
+
+TEST_F(ArtilleryDialogTest, ARefusedMissionLeavesTheDialogAndTheMissionAsTheyWere)
+{
+    OrdersFrame& frame = StartArtilleryBattle(kOptionPlottedIndirectFire);
+    frame.Game().m_smoke[0] = 0;
+    host->Command(310);
+    Controls().SelectListItem(CArtilleryDialog::kList, 1);
+    const std::size_t plots = frame.Game().m_pendingFire.Count();
+    frame.SetModified(false);
+    recorder.messages.clear();
+    RightClick(kEnemy, false, true);
+    EXPECT_EQ(StatusText(), "No smoke ammunition available");
+    EXPECT_FALSE(frame.IsModified());
+    EXPECT_FALSE(HasStatus(UnitAt(kUpper, 2), kUnitFired));
+    EXPECT_EQ(frame.Game().m_pendingFire.Count(), plots);
+    EXPECT_TRUE(Letters('n').empty());
+    EXPECT_TRUE(Dialog().IsOpen());
+    EXPECT_EQ(Dialog().List().Count(), 4);
+    EXPECT_EQ(Controls().GetListSelection(CArtilleryDialog::kList), 1);
+}
+
+TEST_F(ArtilleryDialogTest, RemovingTheLastItemSelectsTheNewLastAndRemovingTheOnlyOneEndsFireMode)
+{
+    OrdersFrame& frame = StartArtilleryBattle();
+    host->Command(310);
+    Controls().SelectListItem(CArtilleryDialog::kList, 3);
+    Dialog().RemoveSelectedMission();
+    EXPECT_EQ(Dialog().List().Count(), 3);
+    EXPECT_EQ(Controls().GetListSelection(CArtilleryDialog::kList), 2);
+    EXPECT_EQ(frame.MapView().GetFireRangeHex(), kLower) << "the selection callback ran";
+    Controls().SelectListItem(CArtilleryDialog::kList, 1);
+    Dialog().RemoveSelectedMission();
+    EXPECT_EQ(Items(), (std::vector<std::string> { "* [4] 81mm Mort at 3, 1", "[4] 81mm Mort at 1, 4" }));
+    EXPECT_EQ(Controls().GetListSelection(CArtilleryDialog::kList), 1) << "the same place again";
+    Dialog().RemoveSelectedMission();
+    Dialog().RemoveSelectedMission();
+    EXPECT_EQ(Dialog().List().Count(), 0);
+    EXPECT_FALSE(Dialog().IsOpen());
+    EXPECT_FALSE(services.dialogs.IsToolDialogShown(Dialog()));
+    EXPECT_TRUE(frame.IsMoveMode());
+    EXPECT_NE(frame.MapView().GetHighlightMode(), CDisplayView::kHighlightFireRange);
+    Dialog().RemoveSelectedMission(); // closed: nothing happens
+    EXPECT_FALSE(Dialog().IsOpen());
+}
+
+TEST_F(ArtilleryDialogTest, AnEntryWhoseUnitMovedWasRemovedOrEliminatedIsDroppedAndNeverFires)
+{
+    struct Row {
+        const char* name;
+        std::function<void(OrdersFrame&)> change;
+    };
+    const Row rows[] = {
+        { "moved",
+            [this](OrdersFrame& frame) {
+                Select(kLower, { 0 });
+                frame.MoveOneHex(kLower.column + 1, kLower.row);
+            } },
+        { "removed",
+            [](OrdersFrame& frame) {
+                int position = 1;
+                frame.Game().RemoveUnits(kLower.column, kLower.row, &position, 1);
+            } },
+        { "eliminated",
+            [](OrdersFrame& frame) {
+                frame.Game().EliminateUnit(
+                    kLower.column, kLower.row, frame.Game().m_stacks.At(kLower.column, kLower.row).Head());
+            } },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        OrdersFrame& frame = StartArtilleryBattle(kOptionPlottedIndirectFire);
+        host->Command(310);
+        Controls().SelectListItem(CArtilleryDialog::kList, 2);
+        row.change(frame);
+        ASSERT_TRUE(Dialog().IsOpen());
+        const std::size_t plots = frame.Game().m_pendingFire.Count();
+        recorder.messages.clear();
+        RightClick(kEnemy);
+        EXPECT_EQ(frame.Game().m_pendingFire.Count(), plots) << "nothing fired";
+        EXPECT_TRUE(Letters('n').empty());
+        EXPECT_EQ(Items(),
+            (std::vector<std::string> { "* [4] 81mm Mort at 3, 1", "[4] 81mm Mort at 1, 2", "[4] 81mm Mort at 3, 1" }));
+        EXPECT_EQ(Controls().GetListSelection(CArtilleryDialog::kList), 2) << "the next entry took its place";
+        EXPECT_EQ(frame.MapView().GetFireRangeHex(), kPlotted) << "and its reach shows";
+    }
+    // Every entry gone: the dialog closes and fire mode ends.
+    OrdersFrame& frame = StartArtilleryBattle(kOptionPlottedIndirectFire);
+    host->Command(310);
+    CGame& game = frame.Game();
+    for (HexPos hex : { kUpper, kLower, kPlotted })
+        while (UnitNode* node = game.m_stacks.At(hex.column, hex.row).Head())
+            game.EliminateUnit(hex.column, hex.row, node);
+    EXPECT_FALSE(Dialog().GetPendingMission());
+    EXPECT_FALSE(Dialog().IsOpen());
+    EXPECT_FALSE(services.dialogs.IsToolDialogShown(Dialog()));
+    EXPECT_TRUE(frame.IsMoveMode());
 }
 
 } // namespace
