@@ -44,6 +44,7 @@ int CMainFrame::OnCreate()
     view.SetCallback(CMouseView::kRightDown, MakeMemberCallback(this, &CMainFrame::OnMapActOnHex));
     view.SetCallback(CMouseView::kRightDownAlt, MakeMemberCallback(this, &CMainFrame::OnMapActOnHexAlt));
     view.SetCallback(CMouseView::kDragRelease, MakeMemberCallback(this, &CMainFrame::OnMapDragEnd));
+    view.SetCallback(CMouseView::kHoverChange, MakeMemberCallback(this, &CMainFrame::OnMapHoverChange));
     view.SetCallback(CMouseView::kCursorFollowChange, MakeMemberCallback(this, &CMainFrame::OnMapHover));
     view.SetScrollListener(MakeMemberCallback(this, &CMainFrame::OnMapScrolled));
     CheckColourDepth();
@@ -137,6 +138,12 @@ void CMainFrame::OnMapHover()
     }
 }
 
+void CMainFrame::OnMapHoverChange()
+{
+    HandlerScope scope(GetHandlerGuard());
+    TrackFireValue();
+}
+
 void CMainFrame::OnMapScrolled()
 {
     HandlerScope scope(GetHandlerGuard());
@@ -165,8 +172,10 @@ void CMainFrame::OnMapActOnHex()
     }
     if (FirePendingMission(target.column, target.row))
         return;
-    if (!IsMoveMode())
+    if (!IsMoveMode()) {
+        FireAtHex();
         return;
+    }
     const CGame& game = Game();
     const bool adjacent = HexDistance(origin.column, origin.row, target.column, target.row) == 1;
     if (adjacent && game.HexHasUnits(target.column, target.row)
@@ -187,7 +196,8 @@ void CMainFrame::OnMapActOnHexAlt()
         return;
     }
     const HexPos target = ClickedMapHex();
-    FirePendingMission(target.column, target.row);
+    if (!FirePendingMission(target.column, target.row))
+        FireAtHex();
 }
 
 void CMainFrame::OnMapDragEnd()
@@ -201,8 +211,10 @@ void CMainFrame::OnMapDragEnd()
         SetCurrentHex(target.column, target.row);
         return;
     }
-    if (!IsMoveMode())
+    if (!IsMoveMode()) {
+        FireAtHex();
         return;
+    }
     const CGame& game = Game();
     if (game.SideInHex(target.column, target.row) == OtherSide(game.m_map.GetSide()))
         AddSelectionToAssault();

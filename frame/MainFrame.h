@@ -27,9 +27,11 @@ public:
     void OnMapLButtonDown();
     void OnMapLButtonDblClk();
     void OnMapHover();
+    // The pointer over another hex or unit with tracking on: the fire value.
+    void OnMapHoverChange();
     void OnMapScrolled();
     // Right-click: set-up placement, an assault on an adjacent enemy hex or
-    // a move, by mode.
+    // a move in move mode, fire in fire mode.
     void OnMapActOnHex();
     // Alt+right-click: a walk with detours, whatever the target holds.
     void OnMapActOnHexAlt();

@@ -194,10 +194,85 @@ bool CTurnFrame::ExecutePlottedFire(PlacedUnit& unit, int x, int y, int tx, int 
     return m_landing.ExecutePlottedFire(unit, { x, y }, { tx, ty }, smoke);
 }
 
-// The fire orders' immediate executions: filled in with those orders.
-void CTurnFrame::ExecuteIndirectFire(const int*, int, int, int, int, int) { }
+void CTurnFrame::ExecuteIndirectFire(const int* positions, int count, int x, int y, int tx, int ty)
+{
+    CGame& game = Game();
+    const UnitNode* firer = count > 0 ? game.GetStackNode(x, y, positions[0]) : nullptr;
+    if (!firer)
+        return;
+    // A copy: the fire may change the stack the firer stands in.
+    const PlacedUnit unit = firer->value;
+    const bool deferred = game.IsOptionSet(kOptionPlottedIndirectFire);
+    if (deferred) {
+        HexSide toward;
+        toward.SetBetween(x, y, tx, ty);
+        game.SetFireTrace(toward, x, y, toward.Opposite(), tx, ty);
+        ScrollToHex(tx, ty, false);
+    }
+    PlayFireEffect(unit, x, y, tx, ty, false);
+    SendDirectFire(unit.m_type ? static_cast<int>(unit.m_type->m_id) : -1, { x, y },
+        static_cast<int>(game.m_traceFirerSide.Value()), { tx, ty }, false);
+    String report;
+    String detail;
+    game.ResolveIndirectFire(report, positions, count, x, y, tx, ty, detail);
+    SendFireResult({ x, y }, { tx, ty });
+    if (deferred)
+        MapView().RepaintSpan(x, y, tx, ty);
+    RefreshHex(x, y);
+    RefreshHex(tx, ty);
+    SendReport(report.str());
+    ShowResultReport(1, "", report.str(), 0);
+}
 
-void CTurnFrame::FireStarshellMission(const int*, int, int, int, int, int) { }
+void CTurnFrame::FireStarshellFromHex(const int* positions, int count, int x, int y, int tx, int ty)
+{
+    CGame& game = Game();
+    const UnitNode* firer = count > 0 ? game.GetStackNode(x, y, positions[0]) : nullptr;
+    if (!firer)
+        return;
+    const PlacedUnit unit = firer->value;
+    HexPos impact { tx, ty };
+    game.ScatterImpactHex(impact);
+    String out;
+    game.FireStarshell(out, positions, count, x, y, impact.column, impact.row);
+    if (!out.IsEmpty()) {
+        // A starshell that failed to fire shows nothing on the map.
+        ReportError(out.str());
+        return;
+    }
+    PlayStarshellEffect(unit, x, y, impact.column, impact.row);
+    SendDirectFire(unit.m_type ? static_cast<int>(unit.m_type->m_id) : -1, { x, y }, 0, impact, false);
+    SendFireResult({ x, y }, impact);
+    RefreshHex(x, y);
+    RefreshHex(impact.column, impact.row);
+    MapView().Redraw();
+}
+
+void CTurnFrame::FireStarshellMission(const PlacedUnit& unit, int x, int y, int tx, int ty)
+{
+    CGame& game = Game();
+    HexPos impact { tx, ty };
+    game.ScatterImpactHex(impact);
+    String out;
+    game.FireStarshellMission(out, unit, x, y, impact.column, impact.row);
+    if (!out.IsEmpty()) {
+        ReportError(out.str());
+        return;
+    }
+    PlayStarshellEffect(unit, x, y, impact.column, impact.row);
+    SendDirectFire(unit.m_type ? static_cast<int>(unit.m_type->m_id) : -1, { x, y }, 0, impact, false);
+    SendFireResult({ x, y }, impact);
+    if (game.m_map.IsOnMap(x, y))
+        RefreshHex(x, y);
+    RefreshHex(impact.column, impact.row);
+    MapView().Redraw();
+}
+
+void CTurnFrame::PrepareTargetDialog(CTargetDialog& dialog)
+{
+    if (!MapView().AreGraphicalIcons())
+        dialog.SetPictures(false);
+}
 
 // ---- the end ----
 

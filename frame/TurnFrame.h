@@ -7,6 +7,7 @@
 
 #include "ai/TurnLanding.h"
 #include "frame/PhaseDialog.h"
+#include "frame/TargetDialog.h"
 #include "frame/StatusFrame.h"
 
 class CTurnFrame : public CStatusFrame {
@@ -43,10 +44,14 @@ public:
     bool ResolveAirStrikeAtHex(int x, int y);
     void LandPlottedFires();
     bool ExecutePlottedFire(PlacedUnit& unit, int x, int y, int tx, int ty, bool smoke);
-    // Immediate indirect fire by the units at those 1-based places of hex
-    // (x, y), and an artillery mission's starshell.
+    // The player's indirect fire at once by the listed units of (x, y).
     void ExecuteIndirectFire(const int* positions, int count, int x, int y, int tx, int ty);
-    void FireStarshellMission(const int* positions, int count, int x, int y, int tx, int ty);
+    // A starshell of the listed units of (x, y), or of one unit's artillery
+    // mission; the impact hex may scatter first.
+    void FireStarshellFromHex(const int* positions, int count, int x, int y, int tx, int ty);
+    void FireStarshellMission(const PlacedUnit& unit, int x, int y, int tx, int ty);
+    // The target dialog shows no unit pictures when the map shows none.
+    void PrepareTargetDialog(CTargetDialog& dialog);
     void EndScenario();
     // A play-by-e-mail player's turn ends with the battle saved for the other.
     void EndPbemLocalControl();

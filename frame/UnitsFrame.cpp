@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "frame/ArtilleryDialog.h"
 #include "frame/DamageDialog.h"
 #include "frame/OpFireDialog.h"
 #include "frame/WaitCursor.h"
@@ -40,44 +39,16 @@ int CountOf(const std::vector<int>& positions) { return static_cast<int>(positio
 
 CUnitsFrame::CUnitsFrame(platform::Services& services, FrameResources resources)
     : CTurnFrame(services, std::move(resources))
-    , m_artillery(std::make_unique<CArtilleryDialog>(Game(), services.dialogs))
 {
-    m_artillery->SetCallbacks(MakeMemberCallback(this, &CUnitsFrame::OnArtillerySelection),
-        MakeMemberCallback(this, &CUnitsFrame::OnArtilleryLocate));
     Game().SetMoveCallback(MakeMemberCallback(this, &CUnitsFrame::OnGameMoveStep));
     Game().SetPlacementCallback(MakeMemberCallback(this, &CUnitsFrame::OnGamePictureStep));
+    m_artilleryDialog = std::make_unique<CArtilleryDialog>(Game(), services.dialogs);
+    m_artilleryDialog->SetCallbacks(MakeMemberCallback(this, &CUnitsFrame::OnArtillerySelection),
+        MakeMemberCallback(this, &CUnitsFrame::OnArtilleryLocate));
+    m_fireValue = std::make_unique<CFireValueDialog>(&MapView());
 }
 
 CUnitsFrame::~CUnitsFrame() = default;
-
-int CUnitsFrame::OnCreate()
-{
-    if (CTurnFrame::OnCreate() == -1)
-        return -1;
-    m_artillery->Create();
-    if (!MapView().AreGraphicalIcons())
-        m_artillery->List().ToggleIcons();
-    return 0;
-}
-
-void CUnitsFrame::OnDestroy()
-{
-    m_artillery->Destroy();
-    CTurnFrame::OnDestroy();
-}
-
-void CUnitsFrame::ClearOrderAids()
-{
-    CTurnFrame::ClearOrderAids();
-    m_artillery->Close();
-    MapView().ClearTargetHighlight();
-}
-
-void CUnitsFrame::RedrawUnitIcons()
-{
-    CTurnFrame::RedrawUnitIcons();
-    m_artillery->List().ToggleIcons();
-}
 
 void CUnitsFrame::OnGameMoveStep()
 {
@@ -94,7 +65,12 @@ void CUnitsFrame::OnGamePictureStep()
 
 bool CUnitsFrame::OnCommand(int id) { return kCommands.Run(*this, id) || CTurnFrame::OnCommand(id); }
 
-bool CUnitsFrame::OnUpdateCommand(CmdUI& ui) { return kCommands.Update(*this, ui) || CTurnFrame::OnUpdateCommand(ui); }
+bool CUnitsFrame::OnUpdateCommand(CmdUI& ui)
+{
+    if (ui.id == 310)
+        OnUpdateArtilleryDialog(ui);
+    return kCommands.Update(*this, ui) || CTurnFrame::OnUpdateCommand(ui);
+}
 
 HexPos CUnitsFrame::CurrentMapHex() { return MapView().RotateHex(MapView().GetHotSpot()); }
 

@@ -4,11 +4,13 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "frame/ArtilleryDialog.h"
+#include "frame/FireValueDialog.h"
 #include "frame/TurnFrame.h"
-
-class CArtilleryDialog;
 
 class CUnitsFrame : public CTurnFrame {
 public:
@@ -21,11 +23,12 @@ public:
     CUnitsFrame(platform::Services& services, FrameResources resources);
     ~CUnitsFrame() override;
 
-    // The Artillery Dialog is made hidden with the window and goes with it.
+    // The fire-value window beside the pointer and the Artillery Dialog
+    // (hidden) are made with the frame; the dialog goes with it.
     int OnCreate() override;
     void OnDestroy() override;
-    // Every fire order's aids go: the dialog closes, the reach highlight
-    // clears.
+    // The base's, then the artillery dialog closed and the target highlight
+    // cleared.
     void ClearOrderAids() override;
     // The dialog's list follows the map's unit icons.
     void RedrawUnitIcons() override;
@@ -56,28 +59,6 @@ public:
     void OnTurn(int id);
     void OnSecondDirection(int id);
 
-    // ---- artillery missions ----
-    static constexpr const char* kArtilleryRemoteRefusal = "Artillery Dialog unavailable under Remote Control";
-    static constexpr const char* kInitialPhaseOnly = "Artillery Dialog only available in Initial Phase";
-    static constexpr const char* kFinalPhaseOnly = "Artillery Dialog only available in Final Phase";
-    static constexpr const char* kNoArtillery = "No artillery units available";
-    static constexpr const char* kIndirectFireEstablished = "Indirect Fire order established";
-
-    // 310: the dialog filled and shown, fire mode on.
-    void OnArtilleryDialog(int id);
-    // The dialog's callbacks: a new selection (the unit's reach shown, or
-    // move mode again without one), and Locate or a double-click.
-    void OnArtillerySelection();
-    void OnArtilleryLocate();
-    // The pending mission of unit U at hex (x, y) fired at (tx, ty): high
-    // explosive, smoke with Alt, starshell with Shift and Alt; plotted when
-    // indirect fire is deferred, else at once.
-    void FireArtilleryMission(PlacedUnit& unit, int x, int y, int tx, int ty, int pendingPlace);
-    // The right-click's first choice: false when no mission is pending;
-    // true when it fired (or was refused, or its unit had gone).
-    bool FirePendingMission(int tx, int ty);
-    CArtilleryDialog& Artillery() { return *m_artillery; }
-
     // ---- move orders ----
     static constexpr const char* kMoveRemoteRefusal = "Cannot move units while under Remote Control";
     static constexpr const char* kNoUnitsToMove = "No units have been selected to move";
@@ -105,6 +86,72 @@ public:
     bool SelectFormationGroup(const OrgNode* node, int x, int y, std::vector<const OrgNode*>& moved);
     // 1803-1808: one step SW, S, SE, NW, N or NE on the map.
     void OnMoveInDirection(int id);
+
+    // ---- fire orders ----
+    static constexpr const char* kNoUnitsToFire = "No units have been selected to fire";
+    static constexpr const char* kTargetTypeRefusal = "Cannot fire at this target type";
+    static constexpr const char* kIndirectEstablished = "Indirect Fire order established";
+    static constexpr int kFireValueOffset = 16;
+
+    // A fire click at the clicked hex by the selected units of the current
+    // hex: starshell with Shift and Alt, smoke with Alt, else direct or
+    // indirect fire as the game decides.
+    void FireAtHex();
+    void FireDirect(const std::vector<int>& positions, HexPos from, HexPos target);
+    // The target of a direct fire: the clicked unit (a stack index from 0,
+    // -1 for none) unless the hex is unlit at night, where it is drawn.
+    // Refused when a selected unit cannot reach the clicked unit; at once
+    // unless the player must choose in the Target dialog.
+    struct TargetChoice {
+        int ordinal = 1;
+        bool refused = false;
+        bool atOnce = false;
+    };
+    TargetChoice ChooseDirectTarget(const std::vector<int>& positions, HexPos from, HexPos target, int clicked) const;
+    void OrderIndirectFire(const std::vector<int>& positions, HexPos from, HexPos target);
+    // Smoke (or indirect fire) by one unit, the first selected.
+    void FireSmoke(int position, HexPos from, HexPos target);
+    void FireStarshell(const std::vector<int>& positions, HexPos from, HexPos target);
+    // At night at an unlit hex: each targetable unit with the same chance,
+    // from a generator of its own seeded with the time; 1 with none.
+    int DrawNightTarget(HexPos target) const;
+    // The hover over the map with tracking on: what the pending mission, or
+    // else the selection, would achieve at the hex under the pointer.
+    void TrackFireValue();
+    // The text beside the pointer (16 right of and below it).
+    void ShowFireValueText(const std::string& text);
+    // The line for the unit picture (a stack index from 0) under the
+    // pointer: strength " - " short name " @ " the hard or soft value by the
+    // unit's kind; none for a value of 0 or no unit.
+    std::optional<std::string> FireValueUnitLine(HexPos hex, int picture, int hard, int soft) const;
+    void HideFireValue();
+    CFireValueDialog& FireValueWindow() { return *m_fireValue; }
+    CArtilleryDialog& ArtilleryDialog() { return *m_artilleryDialog; }
+    // The unit of a mission entry where the entry says it is, or null.
+    PlacedUnit* FindMissionUnit(const ArtilleryMission& mission);
+    // 310's update rule: the fire-value window goes in move mode.
+    void OnUpdateArtilleryDialog(platform::ui::CmdUI& ui);
+
+    // ---- artillery missions ----
+    static constexpr const char* kArtilleryRemoteRefusal = "Artillery Dialog unavailable under Remote Control";
+    static constexpr const char* kInitialPhaseOnly = "Artillery Dialog only available in Initial Phase";
+    static constexpr const char* kFinalPhaseOnly = "Artillery Dialog only available in Final Phase";
+    static constexpr const char* kNoArtillery = "No artillery units available";
+    static constexpr const char* kIndirectFireEstablished = "Indirect Fire order established";
+
+    // 310: the dialog filled and shown, fire mode on.
+    void OnArtilleryDialog(int id);
+    // The dialog's callbacks: a new selection (the unit's reach shown, or
+    // move mode again without one), and Locate or a double-click.
+    void OnArtillerySelection();
+    void OnArtilleryLocate();
+    // The pending mission of unit U at hex (x, y) fired at (tx, ty): high
+    // explosive, smoke with Alt, starshell with Shift and Alt; plotted when
+    // indirect fire is deferred, else at once.
+    void FireArtilleryMission(PlacedUnit& unit, int x, int y, int tx, int ty, int pendingPlace);
+    // The right-click's first choice: false when no mission is pending;
+    // true when it fired (or was refused, or its unit had gone).
+    bool FirePendingMission(int tx, int ty);
 
     // ---- campaign set-up placement ----
     static constexpr const char* kOtherSideSetup = "Cannot change setup of units from other side";
@@ -151,9 +198,16 @@ protected:
     bool RunUnitTwin(HexPos& hex, std::vector<int>& positions, bool commandGuard, const UnitTwin& twin);
 
     // The turn layer's immediate fire of one unit: from its place in the
-    // hex's stack, or (off the map) as a plotted fire lands.
+    // hex's stack, or (off the map, or smoke) as a plotted fire lands.
     void ExecuteMissionAtOnce(PlacedUnit& unit, int x, int y, int tx, int ty, bool smoke);
 
 private:
-    std::unique_ptr<CArtilleryDialog> m_artillery;
+    // A fire's refusal, with the hex that blocks the line of sight shown.
+    void ReportFireRefusal(const String& refusal);
+    // The shared close of the indirect orders: the target hex and unit
+    // displays refreshed, the order aids cleared.
+    void FinishIndirectOrder(HexPos target, bool deferred);
+
+    std::unique_ptr<CArtilleryDialog> m_artilleryDialog;
+    std::unique_ptr<CFireValueDialog> m_fireValue;
 };

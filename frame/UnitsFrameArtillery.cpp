@@ -56,7 +56,7 @@ void CUnitsFrame::OnArtilleryDialog(int /*id*/)
             return;
         }
     }
-    if (!m_artillery->Refill()) {
+    if (!m_artilleryDialog->Refill()) {
         ReportError(kNoArtillery);
         return;
     }
@@ -66,7 +66,7 @@ void CUnitsFrame::OnArtilleryDialog(int /*id*/)
 
 void CUnitsFrame::OnArtillerySelection()
 {
-    const auto mission = m_artillery->GetPendingMission();
+    const auto mission = m_artilleryDialog->GetPendingMission();
     if (mission) {
         MapView().HighlightTargetsInRange(CGameWeapons::GetMaxRangeVsHard(mission->type),
             CGameWeapons::GetMaxRangeVsSoft(mission->type), mission->column, mission->row);
@@ -82,9 +82,9 @@ void CUnitsFrame::OnArtilleryLocate()
 {
     // A stale entry is dropped on the way; its successor is shown by the
     // selection callback, not located.
-    if (m_artillery->DropStaleEntries())
+    if (m_artilleryDialog->DropStaleEntries())
         return;
-    const auto mission = m_artillery->GetPendingMission();
+    const auto mission = m_artilleryDialog->GetPendingMission();
     if (!mission)
         return;
     const CGame& game = Game();
@@ -92,7 +92,7 @@ void CUnitsFrame::OnArtilleryLocate()
     const int x = std::clamp(mission->column, 0, game.m_map.GetWidth() - 1);
     const int y = std::clamp(mission->row, 0, game.m_map.GetHeight() - 1);
     ScrollToHex(x, y, false);
-    const PlacedUnit* unit = m_artillery->List().FindUnit(*mission);
+    const PlacedUnit* unit = m_artilleryDialog->List().FindUnit(*mission);
     int index = 0;
     for (const PlacedUnit& placed : game.m_stacks.At(x, y)) {
         if (&placed == unit) {
@@ -105,15 +105,15 @@ void CUnitsFrame::OnArtilleryLocate()
 
 bool CUnitsFrame::FirePendingMission(int tx, int ty)
 {
-    if (!m_artillery->IsOpen())
+    if (!m_artilleryDialog->IsOpen())
         return false;
     // The click was meant for that unit: when it has gone, nothing fires.
-    if (m_artillery->DropStaleEntries())
+    if (m_artilleryDialog->DropStaleEntries())
         return true;
-    const auto mission = m_artillery->GetPendingMission();
+    const auto mission = m_artilleryDialog->GetPendingMission();
     if (!mission)
         return false;
-    PlacedUnit* unit = m_artillery->List().FindUnit(*mission);
+    PlacedUnit* unit = m_artilleryDialog->List().FindUnit(*mission);
     FireArtilleryMission(*unit, mission->column, mission->row, tx, ty, mission->pendingPlace);
     return true;
 }
@@ -144,12 +144,11 @@ void CUnitsFrame::FireArtilleryMission(PlacedUnit& unit, int x, int y, int tx, i
         }
         SetModifiedFlag(true);
         game.MarkUnitFiredAtRange(unit, x, y, tx, ty);
-        int place = PlacesOf(game, unit, x, y).stack;
-        FireStarshellMission(&place, 1, x, y, tx, ty);
+        FireStarshellMission(unit, x, y, tx, ty);
         MapView().RepaintHex(tx, ty);
         RefreshPanels();
         if (!game.CheckFirerTerrain(unit, x, y, true))
-            m_artillery->RemoveSelectedMission();
+            m_artilleryDialog->RemoveSelectedMission();
         return;
     }
     const bool smoke = keys.alt;
@@ -172,7 +171,7 @@ void CUnitsFrame::FireArtilleryMission(PlacedUnit& unit, int x, int y, int tx, i
     MapView().RepaintHex(tx, ty);
     RefreshPanels();
     if (!game.CheckFirerTerrain(unit, x, y, true))
-        m_artillery->RemoveSelectedMission();
+        m_artilleryDialog->RemoveSelectedMission();
     if (deferred)
         SetStatusText(kIndirectFireEstablished);
 }

@@ -177,6 +177,7 @@ void CMouseView::OnMouse(const platform::MouseEvent& event)
         break;
     }
     case MouseKind::Move:
+        m_pointer = event.point;
         HoverStep(event.point);
         CursorFollowStep(event.point);
         break;

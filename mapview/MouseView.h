@@ -67,6 +67,8 @@ public:
     HexPos GetLastHitHex() const { return m_lastHit; }
     int GetLastStackIndex() const { return m_lastStackIndex; }
     int GetHoverStackIndex() const { return m_hoverStackIndex; }
+    // Where the pointer last moved over the view, in its client points.
+    platform::Point GetPointerPoint() const { return m_pointer; }
     // The hex (view hex) and unit under the pointer while cursor follow is on.
     HexPos GetCursorFollowHex() const { return m_followHex; }
     int GetCursorFollowStackIndex() const { return m_followStackIndex; }
@@ -135,6 +137,7 @@ private:
     HexPos m_lastHit { -1, -1 };
     int m_lastStackIndex = -1;
     int m_hoverStackIndex = -1;
+    platform::Point m_pointer { 0, 0 };
     HexPos m_followHex { -1, -1 };
     int m_followStackIndex = -1;
 };

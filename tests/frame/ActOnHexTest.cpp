@@ -34,7 +34,7 @@ protected:
     std::size_t Count(HexPos hex) { return m_orders->Game().m_stacks.At(hex.column, hex.row).Count(); }
 };
 
-enum class Outcome { Assault, Step, Walk, Placed, OutOfBounds, Remote, Computer, Nothing };
+enum class Outcome { Assault, Step, Walk, Placed, OutOfBounds, Remote, Computer, Fire };
 
 struct ActCase {
     const char* name;
@@ -57,7 +57,7 @@ TEST_F(ActOnHexTest, TheRightClickDecidesBySetupControlComputerModeAndTarget)
         { "adjacent empty hex", false, false, false, false, { 3, 2 }, Outcome::Step },
         { "far empty hex", false, false, false, false, { 3, 0 }, Outcome::Walk },
         { "far enemy hex", false, false, false, false, { 3, 1 }, Outcome::Walk },
-        { "Ctrl: fire mode", false, false, false, true, { 3, 4 }, Outcome::Nothing },
+        { "Ctrl: fire mode fires", false, false, false, true, { 3, 4 }, Outcome::Fire },
     };
     for (const ActCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -71,7 +71,6 @@ TEST_F(ActOnHexTest, TheRightClickDecidesBySetupControlComputerModeAndTarget)
             game.SetSideComputer(game.m_map.GetSide());
         Select({ 3, 3 }, { 0 });
         frame.ClearMarkedHex();
-        const std::string idle = StatusText();
         recorder.messages.clear();
         Keys(c.ctrl, false);
         MouseAt(c.target, platform::MouseKind::RightDown);
@@ -104,10 +103,11 @@ TEST_F(ActOnHexTest, TheRightClickDecidesBySetupControlComputerModeAndTarget)
             EXPECT_EQ(StatusText(), CUnitsFrame::kAiRefusal);
             EXPECT_EQ(Count({ 3, 3 }), 2u);
             break;
-        case Outcome::Nothing:
-            EXPECT_EQ(StatusText(), idle);
+        case Outcome::Fire:
             EXPECT_EQ(Count({ 3, 3 }), 2u);
-            EXPECT_TRUE(recorder.messages.empty());
+            EXPECT_TRUE(std::any_of(recorder.messages.begin(), recorder.messages.end(),
+                [](const std::string& m) { return m.front() == 'f'; }));
+            EXPECT_TRUE(HasStatus(game.GetStackNode(3, 3, 1)->value, kUnitFired));
             break;
         }
     }

@@ -44,7 +44,7 @@ protected:
             game.m_stacks.At(kPlotted.column, kPlotted.row).Head()->value, kPlotted.column, kPlotted.row, 5, 1, false);
         return frame;
     }
-    CArtilleryDialog& Dialog() { return m_orders->Artillery(); }
+    CArtilleryDialog& Dialog() { return m_orders->ArtilleryDialog(); }
     HexPos CurrentHex() { return m_orders->MapView().RotateHex(m_orders->MapView().GetHotSpot()); }
     platform::testing::ScriptedDialogHost::Controls& Controls() { return *services.dialogs.ModelessControls(Dialog()); }
     std::vector<std::string> Items()

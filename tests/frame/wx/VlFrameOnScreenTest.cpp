@@ -26,6 +26,7 @@
 #include "frame/MainFrame.h"
 #include "frame/PhaseDialog.h"
 #include "frame/PictureDialog.h"
+#include "frame/TargetDialog.h"
 #include "frame/ReportDialog.h"
 #include "frame/ResultsDialog.h"
 #include "frame/Theme.h"
@@ -650,7 +651,7 @@ TEST_F(VlFrameOnScreenTest, MortarMissionFromTheArtilleryDialogLandsAtTheNextIni
     input.MouseMove(titleX + 20, itemsArea.top + (items[9].first + items[9].second) / 2);
     PumpFor(150);
     input.MouseClick();
-    CArtilleryDialog& artillery = frame->Artillery();
+    CArtilleryDialog& artillery = frame->ArtilleryDialog();
     ASSERT_TRUE(PumpUntil([&] { return wxServices.dialogs.IsToolDialogShown(artillery); }, 3000))
         << "the Artillery Dialog is up";
     PumpFor(300);
@@ -1008,3 +1009,132 @@ TEST_F(VlTitleBarTest, AStoredTitleBarStartsInsideTheWorkArea)
 }
 
 } // namespace
+
+namespace {
+
+// The frame-client point of a map hex's centre on the screen.
+Point HexOnScreen(CMapView& view, HexPos hex)
+{
+    const HexPos v = view.RotateHex(hex);
+    const Point centre = view.Geometry().GetHexCentre(v.column, v.row);
+    const Point origin = view.ScrollOrigin();
+    return view.Host()->ClientToScreen({ centre.x - origin.x, centre.y - origin.y });
+}
+
+} // namespace
+
+// In fire mode (its key) the pointer over an enemy hex shows the fire value
+// beside it; a right-click there fires, the Target dialog asks which of two
+// different units, a double-click on the second picks it; then the phase
+// ends by its key.
+TEST_F(VlFrameOnScreenTest, FireModeShowsTheFireValueAndFiresAtTheTargetPickedInTheDialog)
+{
+    StartDemo();
+    CGame& game = frame->Game();
+    const HexPos from { 18, 12 };
+    const HexPos target { 22, 13 };
+    // A second German unit of another kind joins the target hex, so the
+    // player must choose between them.
+    UnitList& targetStack = game.m_stacks.At(target.column, target.row);
+    ASSERT_EQ(targetStack.Count(), 1u);
+    bool joined = false;
+    for (int x = 0; x < game.m_map.GetWidth() && !joined; ++x)
+        for (int y = 0; y < game.m_map.GetHeight() && !joined; ++y) {
+            if (HexPos { x, y } == target || game.SideInHex(x, y) != 1)
+                continue;
+            for (UnitNode* node = game.m_stacks.At(x, y).Head(); node && !joined; node = node->next)
+                if (node->value.m_type != targetStack.Head()->value.m_type && !HasStatus(node->value, kUnitCarried)
+                    && node->value.m_type && !node->value.m_type->IsLeader()) {
+                    PlacedUnit unit = node->value;
+                    unit.m_status &= ~kUnitHidden;
+                    game.m_stacks.At(x, y).Remove(node);
+                    targetStack.Append(unit);
+                    joined = true;
+                }
+        }
+    ASSERT_TRUE(joined);
+    targetStack.Head()->value.m_status &= ~kUnitHidden;
+    ASSERT_FALSE(game.AreTargetsAlike(target.column, target.row));
+
+    CMapView& view = frame->MapView();
+    view.ScrollHexIntoView(20, 13, true);
+    frame->SelectUnitsInHex(from.column, from.row, { 0 });
+    PumpFor(300);
+    host->Raise();
+    host->SetFocus();
+    PumpFor(100);
+    input.Char('M');
+    ASSERT_TRUE(PumpUntil([&] { return !frame->IsMoveMode(); }, 3000)) << "fire mode by its key";
+
+    // The fire value beside the pointer over the enemy hex.
+    const Point over = HexOnScreen(view, target);
+    const Point before = HexOnScreen(view, { target.column - 2, target.row });
+    input.MouseMove(before.x, before.y);
+    PumpFor(150);
+    input.MouseMove(over.x, over.y);
+    CFireValueDialog& value = frame->FireValueWindow();
+    ASSERT_TRUE(PumpUntil([&] { return value.IsShown(); }, 3000)) << "the fire value";
+    PumpFor(300);
+    const Rect place = ScreenRect(host->ChildHost(value));
+    EXPECT_NEAR(place.left, over.x + 16, 2);
+    EXPECT_NEAR(place.top, over.y + 16, 2);
+    EXPECT_NE(value.Text().find('/'), std::string::npos) << value.Text();
+    const auto shown = Shown(place);
+    ASSERT_TRUE(shown);
+    int ink = 0;
+    for (int y = 0; y < place.Height(); ++y)
+        for (int x = 0; x < place.Width(); ++x)
+            ink += shown->GetPixel(x, y) == CFireValueDialog::kTextColour;
+    EXPECT_GT(ink, 10) << "the value's text on the screen";
+    Screenshot("fire-value");
+
+    // Right-click: the Target dialog on the screen, the second unit picked
+    // by a double-click.
+    reports.onScreen = true;
+    reports.alsoOnScreen = { "TargetDialog" };
+    bool seen = false;
+    int items = 0, preselected = -2;
+    const auto pickSecond = [&] {
+        ui::Dialog* dialog = reports.current;
+        ASSERT_NE(dialog, nullptr);
+        seen = dialog->Template() == "TargetDialog";
+        ASSERT_TRUE(seen);
+        items = dialog->Controls()->ListCount(CTargetDialog::kList);
+        preselected = dialog->Controls()->GetListSelection(CTargetDialog::kList);
+        wxWindow* list = nullptr;
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* box = dynamic_cast<wxDialog*>(window); box && box->IsShown())
+                list = box->FindWindow(CTargetDialog::kList);
+        ASSERT_NE(list, nullptr);
+        PumpFor(200);
+        Screenshot("target-dialog");
+        const wxRect box = list->GetScreenRect();
+        input.MouseMove(box.x + box.width / 2, box.y + 3 + CUnitListBox::kItemHeight + CUnitListBox::kItemHeight / 2);
+        PumpFor(150);
+        input.MouseDblClick();
+    };
+    LaterSteps steps(pickSecond);
+    input.MouseClick(wxMOUSE_BTN_RIGHT);
+    ASSERT_TRUE(PumpUntil([&] { return seen && reports.current == nullptr; }, 8000)) << "the Target dialog";
+    reports.onScreen = false;
+    EXPECT_EQ(items, 2);
+    EXPECT_EQ(preselected, 0);
+    EXPECT_TRUE(HasStatus(game.GetStackNode(from.column, from.row, 1)->value, kUnitFired));
+    EXPECT_FALSE(value.IsShown());
+    PumpFor(300);
+    Screenshot("after-fire");
+
+    // The phase ends by its key.
+    const int phase = (game.m_map.GetCounter() * 2 + game.m_map.GetSide()) * 3 + game.m_map.GetPhase();
+    host->Raise();
+    host->SetFocus();
+    PumpFor(100);
+    input.Char('N', wxMOD_CONTROL);
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            return (game.m_map.GetCounter() * 2 + game.m_map.GetSide()) * 3 + game.m_map.GetPhase() != phase
+                && reports.current == nullptr;
+        },
+        60000))
+        << "the next phase";
+}
