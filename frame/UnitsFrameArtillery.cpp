@@ -143,6 +143,8 @@ void CUnitsFrame::FireArtilleryMission(PlacedUnit& unit, int x, int y, int tx, i
             return;
         }
         SetModifiedFlag(true);
+        HideFireValue();
+        UpdateMapWindows();
         game.MarkUnitFiredAtRange(unit, x, y, tx, ty);
         FireStarshellMission(unit, x, y, tx, ty);
         MapView().RepaintHex(tx, ty);
@@ -159,6 +161,8 @@ void CUnitsFrame::FireArtilleryMission(PlacedUnit& unit, int x, int y, int tx, i
         return;
     }
     SetModifiedFlag(true);
+    HideFireValue();
+    UpdateMapWindows();
     const bool deferred = game.IsOptionSet(kOptionPlottedIndirectFire);
     if (deferred) {
         const FirerPlaces places = PlacesOf(game, unit, x, y);

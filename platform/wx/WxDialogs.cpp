@@ -171,6 +171,10 @@ namespace {
         }
         ~WxControls() override
         {
+            // A window deleted later paints no item from texts and a painter
+            // that are gone.
+            for (auto& [id, drawn] : m_drawn)
+                drawn->SetItemCount(0);
             for (auto& [id, area] : m_areas)
                 if (area.window->HasCapture())
                     area.window->ReleaseMouse();
@@ -585,6 +589,11 @@ void XrcDialogHost::CloseModeless(ui::Dialog& logic)
         return;
     logic.OnDestroy();
     logic.Bind(nullptr);
+    if (it->second.tool) {
+        // The window goes later: its handlers find no logic meanwhile.
+        it->second.tool->logic = nullptr;
+        it->second.dialog->Hide();
+    }
     it->second.dialog->Destroy();
     m_modeless.erase(it);
 }
@@ -602,46 +611,48 @@ bool XrcDialogHost::CreateToolDialog(ui::Dialog& logic)
     }
     Modeless& made = m_modeless[&logic];
     made.dialog = dialog;
-    made.tool = true;
+    made.tool = std::make_shared<Modeless::Link>();
+    made.tool->logic = &logic;
     auto controls = std::make_unique<WxControls>(*dialog, logic);
     controls->HideOnEnd();
     made.controls = std::move(controls);
-    BindToolDialog(*dialog, logic, made);
+    BindToolDialog(*dialog, made.tool);
     logic.Bind(made.controls.get());
     logic.ResetEnd();
     logic.OnInitDialog();
     return true;
 }
 
-void XrcDialogHost::BindToolDialog(wxDialog& dialog, ui::Dialog& logic, Modeless& made)
+void XrcDialogHost::BindToolDialog(wxDialog& dialog, const std::shared_ptr<Modeless::Link>& link)
 {
-    ui::IDialogControls& controls = *made.controls;
-    dialog.Bind(wxEVT_BUTTON, [this, &logic, &controls](wxCommandEvent& event) {
-        const int id = OurId(event.GetId());
-        if (!logic.IsRunning())
+    dialog.Bind(wxEVT_BUTTON, [this, link](wxCommandEvent& event) {
+        ui::Dialog* logic = link->logic;
+        if (!logic || !logic->IsRunning())
             return;
+        const int id = OurId(event.GetId());
         if (id == ui::kEndOk)
-            logic.OnOk();
+            logic->OnOk();
         else if (id == ui::kEndCancel)
-            logic.OnCancel();
-        else if (!logic.OnCommand(id) && id == ui::kEndHelp)
-            m_help.ShowKeyword("vl", controls.Caption());
+            logic->OnCancel();
+        else if (!logic->OnCommand(id) && id == ui::kEndHelp && logic->Controls())
+            m_help.ShowKeyword("vl", logic->Controls()->Caption());
     });
-    dialog.Bind(wxEVT_LISTBOX, [&logic](wxCommandEvent& event) {
-        if (logic.IsRunning() && event.GetSelection() != wxNOT_FOUND)
-            logic.OnListNotice(OurId(event.GetId()), ui::ListNotice::SelectionChanged);
+    dialog.Bind(wxEVT_LISTBOX, [link](wxCommandEvent& event) {
+        if (link->logic && link->logic->IsRunning() && event.GetSelection() != wxNOT_FOUND)
+            link->logic->OnListNotice(OurId(event.GetId()), ui::ListNotice::SelectionChanged);
     });
-    dialog.Bind(wxEVT_LISTBOX_DCLICK, [&logic](wxCommandEvent& event) {
-        if (logic.IsRunning())
-            logic.OnListNotice(OurId(event.GetId()), ui::ListNotice::DoubleClick);
+    dialog.Bind(wxEVT_LISTBOX_DCLICK, [link](wxCommandEvent& event) {
+        if (link->logic && link->logic->IsRunning())
+            link->logic->OnListNotice(OurId(event.GetId()), ui::ListNotice::DoubleClick);
     });
     // The close box ends it as Cancel does; the window stays made.
-    dialog.Bind(wxEVT_CLOSE_WINDOW, [&logic, &dialog](wxCloseEvent& event) {
-        if (!event.CanVeto()) {
+    dialog.Bind(wxEVT_CLOSE_WINDOW, [link, &dialog](wxCloseEvent& event) {
+        if (!event.CanVeto() || !link->logic) {
             event.Skip();
             return;
         }
         event.Veto();
+        ui::Dialog& logic = *link->logic;
         if (logic.IsRunning()) {
             logic.OnCancel();
             if (logic.EndCode() == 0)
@@ -661,8 +672,8 @@ void XrcDialogHost::BindToolDialog(wxDialog& dialog, ui::Dialog& logic, Modeless
         frame->GetEventHandler()->ProcessEvent(copy);
         return true;
     };
-    dialog.Bind(wxEVT_CHAR_HOOK, [&logic, &made, toFrame](wxKeyEvent& event) {
-        const KeyEvent key = KeyOfWxEvent(event, made.keysDown);
+    dialog.Bind(wxEVT_CHAR_HOOK, [link, toFrame](wxKeyEvent& event) {
+        const KeyEvent key = KeyOfWxEvent(event, link->keysDown);
         switch (event.GetKeyCode()) {
         case WXK_UP:
         case WXK_DOWN:
@@ -676,17 +687,21 @@ void XrcDialogHost::BindToolDialog(wxDialog& dialog, ui::Dialog& logic, Modeless
         default:
             break;
         }
+        if (!link->logic) {
+            event.Skip();
+            return;
+        }
         if (key.key == kKeyEscape) {
-            if (logic.IsRunning())
-                logic.OnCancel();
+            if (link->logic->IsRunning())
+                link->logic->OnCancel();
             return;
         }
         if (!toFrame(event))
             event.Skip();
     });
-    dialog.Bind(wxEVT_KEY_UP, [&made, toFrame](wxKeyEvent& event) {
-        KeyOfWxEvent(event, made.keysDown);
-        if (!toFrame(event))
+    dialog.Bind(wxEVT_KEY_UP, [link, toFrame](wxKeyEvent& event) {
+        KeyOfWxEvent(event, link->keysDown);
+        if (!link->logic || !toFrame(event))
             event.Skip();
     });
 }

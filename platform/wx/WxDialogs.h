@@ -52,11 +52,16 @@ private:
     struct Modeless {
         wxDialog* dialog;
         std::unique_ptr<ui::IDialogControls> controls;
-        bool tool = false;
-        std::set<int> keysDown;
+        // A tool dialog's logic while it is made; the window's handlers may
+        // outlive it (the toolkit deletes a window later) and look here.
+        struct Link {
+            ui::Dialog* logic = nullptr;
+            std::set<int> keysDown;
+        };
+        std::shared_ptr<Link> tool;
     };
     // A tool dialog's clicks, lists, close box and keys to its logic.
-    void BindToolDialog(wxDialog& dialog, ui::Dialog& logic, Modeless& made);
+    void BindToolDialog(wxDialog& dialog, const std::shared_ptr<Modeless::Link>& link);
     ui::Help& m_help;
     std::filesystem::path m_folder;
     std::set<std::string> m_loaded;
