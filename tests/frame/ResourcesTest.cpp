@@ -21,8 +21,8 @@ namespace fs = std::filesystem;
 // Menu commands whose handlers come with later issues: the order, turn,
 // reinforcement, status, display, highlight, A/I and special-mode layers and
 // the unit handbook. A command leaves this list when its handler lands.
-const std::set<int> kWaiting { 701, 702, 703, 704, 705, 706, 707, 708, 709, 710, 711, 712, 713, 714, 715, 716, 717,
-    718, 719, 720, 801, 802, 803, 804, 805, 806, 807, 808, 809, 810, 811, 812, 1001, 1002, 1003, 1004, 1005, 1007, 1009,
+const std::set<int> kWaiting { 701, 702, 703, 704, 705, 706, 707, 708, 709, 710, 711, 712, 713, 714, 715, 716, 717, 718,
+    719, 720, 801, 802, 803, 804, 805, 806, 807, 808, 809, 810, 811, 812, 1001, 1002, 1003, 1004, 1005, 1007, 1009,
     1010, 1011, 1402 };
 
 // Commands without a menu item that keys or tool-bar buttons give.
