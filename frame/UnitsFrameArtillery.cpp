@@ -2,6 +2,7 @@
 // callbacks, and a pending mission fired at a clicked hex.
 
 #include <algorithm>
+#include <optional>
 
 #include "frame/ArtilleryDialog.h"
 #include "frame/UnitsFrame.h"
@@ -135,6 +136,14 @@ void CUnitsFrame::FireArtilleryMission(PlacedUnit& unit, int x, int y, int tx, i
     ClearMarkedHex();
     ClearUndoDisplay();
     CGame& game = Game();
+    // After the fire the unit is looked for again: a report shown meanwhile
+    // lets other things happen.
+    const std::optional<ArtilleryMission> entry = m_artilleryDialog->GetPendingMission();
+    const auto removeWhenSpent = [&] {
+        const PlacedUnit* firer = entry ? FindMissionUnit(*entry) : &unit;
+        if (!firer || !game.CheckFirerTerrain(*firer, x, y, true))
+            m_artilleryDialog->RemoveSelectedMission();
+    };
     const platform::Modifiers keys = Services().keys.Current();
     if (keys.shift && keys.alt) {
         const String refusal = game.CheckStarshellMission(unit, x, y, tx, ty);
@@ -149,8 +158,7 @@ void CUnitsFrame::FireArtilleryMission(PlacedUnit& unit, int x, int y, int tx, i
         FireStarshellMission(unit, x, y, tx, ty);
         MapView().RepaintHex(tx, ty);
         RefreshPanels();
-        if (!game.CheckFirerTerrain(unit, x, y, true))
-            m_artilleryDialog->RemoveSelectedMission();
+        removeWhenSpent();
         return;
     }
     const bool smoke = keys.alt;
@@ -174,8 +182,7 @@ void CUnitsFrame::FireArtilleryMission(PlacedUnit& unit, int x, int y, int tx, i
     }
     MapView().RepaintHex(tx, ty);
     RefreshPanels();
-    if (!game.CheckFirerTerrain(unit, x, y, true))
-        m_artilleryDialog->RemoveSelectedMission();
+    removeWhenSpent();
     if (deferred)
         SetStatusText(kIndirectFireEstablished);
 }
