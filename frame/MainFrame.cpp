@@ -193,6 +193,8 @@ void CMainFrame::OnMapActOnHex()
         ReportError(kAiRefusal);
         return;
     }
+    if (FirePendingMission(target.column, target.row))
+        return;
     if (!IsMoveMode()) {
         FireAtHex();
         return;
@@ -212,9 +214,12 @@ void CMainFrame::OnMapActOnHexAlt()
         ReportError(kRemoteRefusal);
         return;
     }
-    if (IsMoveMode())
+    if (IsMoveMode()) {
         MoveAlongPath();
-    else
+        return;
+    }
+    const HexPos target = ClickedMapHex();
+    if (!FirePendingMission(target.column, target.row))
         FireAtHex();
 }
 

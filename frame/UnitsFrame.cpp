@@ -14,7 +14,7 @@ using namespace platform::ui;
 
 namespace {
 
-const std::array<CommandTable<CUnitsFrame>::Entry, 15> kEntries { {
+const std::array<CommandTable<CUnitsFrame>::Entry, 16> kEntries { {
     { 301, 302, &CUnitsFrame::OnStackOrder },
     { 303, 303, &CUnitsFrame::OnLoadUnload },
     { 304, 304, &CUnitsFrame::OnToggleDigIn },
@@ -23,6 +23,7 @@ const std::array<CommandTable<CUnitsFrame>::Entry, 15> kEntries { {
     { 307, 307, &CUnitsFrame::OnSaveApForFiring, &CUnitsFrame::OnUpdateSaveAp },
     { 308, 308, &CUnitsFrame::OnSaveApForUnloading, &CUnitsFrame::OnUpdateSaveAp },
     { 309, 309, &CUnitsFrame::OnAirAttack },
+    { 310, 310, &CUnitsFrame::OnArtilleryDialog },
     { 311, 311, &CUnitsFrame::OnAssignOpFire },
     { 312, 312, &CUnitsFrame::OnRemoveFromMap },
     { 313, 313, &CUnitsFrame::OnUndoMovement },
@@ -42,7 +43,9 @@ CUnitsFrame::CUnitsFrame(platform::Services& services, FrameResources resources)
 {
     Game().SetMoveCallback(MakeMemberCallback(this, &CUnitsFrame::OnGameMoveStep));
     Game().SetPlacementCallback(MakeMemberCallback(this, &CUnitsFrame::OnGamePictureStep));
-    m_artilleryDialog = std::make_unique<CArtilleryDialog>();
+    m_artilleryDialog = std::make_unique<CArtilleryDialog>(Game(), services.dialogs);
+    m_artilleryDialog->SetCallbacks(MakeMemberCallback(this, &CUnitsFrame::OnArtillerySelection),
+        MakeMemberCallback(this, &CUnitsFrame::OnArtilleryLocate));
     m_fireValue = std::make_unique<CFireValueDialog>(&MapView());
 }
 

@@ -23,11 +23,15 @@ public:
     CUnitsFrame(platform::Services& services, FrameResources resources);
     ~CUnitsFrame() override;
 
-    // The fire-value window beside the pointer, made with the frame.
+    // The fire-value window beside the pointer and the Artillery Dialog
+    // (hidden) are made with the frame; the dialog goes with it.
     int OnCreate() override;
+    void OnDestroy() override;
     // The base's, then the artillery dialog closed and the target highlight
     // cleared.
     void ClearOrderAids() override;
+    // The dialog's list follows the map's unit icons.
+    void RedrawUnitIcons() override;
 
     // The game's move-step callback: the step shown, then sent to the other
     // machine in a network game.
@@ -131,6 +135,27 @@ public:
     // 310's update rule: the fire-value window goes in move mode.
     void OnUpdateArtilleryDialog(platform::ui::CmdUI& ui);
 
+    // ---- artillery missions ----
+    static constexpr const char* kArtilleryRemoteRefusal = "Artillery Dialog unavailable under Remote Control";
+    static constexpr const char* kInitialPhaseOnly = "Artillery Dialog only available in Initial Phase";
+    static constexpr const char* kFinalPhaseOnly = "Artillery Dialog only available in Final Phase";
+    static constexpr const char* kNoArtillery = "No artillery units available";
+    static constexpr const char* kIndirectFireEstablished = "Indirect Fire order established";
+
+    // 310: the dialog filled and shown, fire mode on.
+    void OnArtilleryDialog(int id);
+    // The dialog's callbacks: a new selection (the unit's reach shown, or
+    // move mode again without one), and Locate or a double-click.
+    void OnArtillerySelection();
+    void OnArtilleryLocate();
+    // The pending mission of unit U at hex (x, y) fired at (tx, ty): high
+    // explosive, smoke with Alt, starshell with Shift and Alt; plotted when
+    // indirect fire is deferred, else at once.
+    void FireArtilleryMission(PlacedUnit& unit, int x, int y, int tx, int ty, int pendingPlace);
+    // The right-click's first choice: false when no mission is pending;
+    // true when it fired (or was refused, or its unit had gone).
+    bool FirePendingMission(int tx, int ty);
+
     // ---- campaign set-up placement ----
     static constexpr const char* kOtherSideSetup = "Cannot change setup of units from other side";
     static constexpr const char* kOutOfBounds = "Unit placement is out of bounds";
@@ -174,6 +199,10 @@ protected:
     // units tested (when asked), the twin, its refusal reported; on success
     // the battle modified and the hex's units sent. False when refused.
     bool RunUnitTwin(HexPos& hex, std::vector<int>& positions, bool commandGuard, const UnitTwin& twin);
+
+    // The turn layer's immediate fire of one unit: from its place in the
+    // hex's stack, or (off the map, or smoke) as a plotted fire lands.
+    void ExecuteMissionAtOnce(PlacedUnit& unit, int x, int y, int tx, int ty, bool smoke);
 
 private:
     // A fire's refusal, with the hex that blocks the line of sight shown.

@@ -29,7 +29,22 @@ int CUnitsFrame::OnCreate()
         if (Host())
             Host()->PlaceChild(*m_fireValue, place, shown);
     });
+    m_artilleryDialog->Create();
+    if (!MapView().AreGraphicalIcons())
+        m_artilleryDialog->List().ToggleIcons();
     return 0;
+}
+
+void CUnitsFrame::OnDestroy()
+{
+    m_artilleryDialog->Destroy();
+    CTurnFrame::OnDestroy();
+}
+
+void CUnitsFrame::RedrawUnitIcons()
+{
+    CTurnFrame::RedrawUnitIcons();
+    m_artilleryDialog->List().ToggleIcons();
 }
 
 void CUnitsFrame::ClearOrderAids()
@@ -268,20 +283,7 @@ void CUnitsFrame::FireStarshell(const std::vector<int>& positions, HexPos from, 
 
 PlacedUnit* CUnitsFrame::FindMissionUnit(const ArtilleryMission& mission)
 {
-    CGame& game = Game();
-    const auto matches = [&](const void* node, const PlacedUnit& unit) {
-        return node == mission.node && unit.m_type == mission.type && unit.m_node == mission.orgNode;
-    };
-    if (mission.offMap) {
-        for (auto* node = game.m_offMapUnits.Head(); node; node = node->next)
-            if (matches(node, node->value.unit))
-                return &node->value.unit;
-        return nullptr;
-    }
-    for (int position = 1; UnitNode* node = game.GetStackNode(mission.column, mission.row, position); ++position)
-        if (matches(node, node->value))
-            return &node->value;
-    return nullptr;
+    return m_artilleryDialog->List().FindUnit(mission);
 }
 
 void CUnitsFrame::HideFireValue() { m_fireValue->Show(false); }

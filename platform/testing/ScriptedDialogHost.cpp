@@ -531,6 +531,48 @@ void ScriptedDialogHost::CloseModeless(ui::Dialog& dialog)
     m_modeless.erase(it);
 }
 
+bool ScriptedDialogHost::CreateToolDialog(ui::Dialog& dialog)
+{
+    if (m_modeless.count(&dialog))
+        return true;
+    auto parsed = LoadTemplate(dialog.Template());
+    if (!parsed)
+        return false;
+    Modeless& made = m_modeless[&dialog];
+    made.dialogTemplate = std::move(*parsed);
+    made.controls = std::make_unique<Controls>(made.dialogTemplate, dialog, failures, screen, parent, &helpShown);
+    made.tool = true;
+    made.controls->SetOnEnd([&made] { made.visible = false; });
+    dialog.Bind(made.controls.get());
+    dialog.ResetEnd();
+    dialog.OnInitDialog();
+    return true;
+}
+
+void ScriptedDialogHost::ShowToolDialog(ui::Dialog& dialog, bool show)
+{
+    const auto it = m_modeless.find(&dialog);
+    if (it == m_modeless.end() || !it->second.tool)
+        return;
+    if (show && !it->second.visible) {
+        dialog.ResetEnd();
+        modelessShown.push_back(dialog.Template());
+    }
+    it->second.visible = show;
+}
+
+bool ScriptedDialogHost::IsToolDialogShown(const ui::Dialog& dialog) const
+{
+    const auto it = m_modeless.find(&dialog);
+    return it != m_modeless.end() && it->second.visible;
+}
+
+ScriptedDialogHost::Controls* ScriptedDialogHost::ModelessControls(const ui::Dialog& dialog)
+{
+    const auto it = m_modeless.find(&dialog);
+    return it == m_modeless.end() ? nullptr : it->second.controls.get();
+}
+
 int ScriptedDialogHost::RunModal(ui::Dialog& dialog)
 {
     shown.push_back(dialog.Template());

@@ -147,7 +147,14 @@ public:
         void MoveBy(int dx, int dy) override { m_rect = m_rect.Offset(dx, dy); }
         void CoverScreen() override { m_rect = m_screen; }
         Rect ScreenRect() const override { return m_rect; }
-        void EndRequested() override { m_endRequested = true; }
+        void EndRequested() override
+        {
+            m_endRequested = true;
+            if (m_onEnd)
+                m_onEnd();
+        }
+        // What the host does at each end besides recording it.
+        void SetOnEnd(std::function<void()> onEnd) { m_onEnd = std::move(onEnd); }
 
     private:
         State* Get(int id) const;
@@ -157,6 +164,7 @@ public:
         Rect m_parent;
         Rect m_rect;
         bool m_endRequested = false;
+        std::function<void()> m_onEnd;
         int m_focus = 0;
         std::vector<std::string>* m_helpShown;
         std::string m_caption;
@@ -187,6 +195,12 @@ public:
     bool ShowModeless(ui::Dialog& dialog) override;
     void CloseModeless(ui::Dialog& dialog) override;
     bool IsModelessShown(const ui::Dialog& dialog) const { return m_modeless.count(&dialog) > 0; }
+    // Tool dialogs: made hidden, shown and hidden; the test acts on them
+    // through their controls (null for a dialog not made).
+    bool CreateToolDialog(ui::Dialog& dialog) override;
+    void ShowToolDialog(ui::Dialog& dialog, bool show) override;
+    bool IsToolDialogShown(const ui::Dialog& dialog) const override;
+    Controls* ModelessControls(const ui::Dialog& dialog);
 
     // The display and the program's frame on it, for placement.
     Rect screen { 0, 0, 1280, 1024 };
@@ -203,6 +217,8 @@ private:
     struct Modeless {
         ui::DialogTemplate dialogTemplate;
         std::unique_ptr<Controls> controls;
+        bool tool = false;
+        bool visible = false;
     };
     std::optional<ui::DialogTemplate> LoadTemplate(const std::string& name);
     std::map<const ui::Dialog*, Modeless> m_modeless;

@@ -194,6 +194,18 @@ public:
     // Takes down a dialog ShowModeless showed (OnDestroy runs); nothing for
     // one that is not shown.
     virtual void CloseModeless(Dialog& dialog) = 0;
+
+    // ---- tool dialogs: modeless, made once and kept with the frame ----
+    // Made hidden: OnInitDialog runs, nothing shows; false when the template
+    // cannot be loaded. Its buttons, lists and close box reach the logic as
+    // a modal dialog's do, but an end (EndDialog) only hides it. Keys it
+    // does not use go on to the program's frame. CloseModeless takes it
+    // down.
+    virtual bool CreateToolDialog(Dialog& dialog) = 0;
+    // Shows (the logic's end code cleared) or hides it where it stands;
+    // nothing for a dialog CreateToolDialog did not make.
+    virtual void ShowToolDialog(Dialog& dialog, bool show) = 0;
+    virtual bool IsToolDialogShown(const Dialog& dialog) const = 0;
 };
 
 } // namespace platform::ui

@@ -173,6 +173,10 @@ namespace {
         }
         ~WxControls() override
         {
+            // A window deleted later paints no item from texts and a painter
+            // that are gone.
+            for (auto& [id, drawn] : m_drawn)
+                drawn->SetItemCount(0);
             for (auto& [id, area] : m_areas)
                 if (area.window->HasCapture())
                     area.window->ReleaseMouse();
@@ -546,9 +550,14 @@ namespace {
         {
             if (m_dialog.IsModal())
                 m_dialog.EndModal(ToolkitId(m_logic.EndCode()));
+            else if (m_hideOnEnd)
+                m_dialog.Hide();
         }
+        // A tool dialog's end hides it; it stays made.
+        void HideOnEnd() { m_hideOnEnd = true; }
 
     private:
+        bool m_hideOnEnd = false;
         // The client area's place in the window; the toolkit knows it only
         // once the window is shown (and a painted dialog has no decoration).
         wxPoint ClientOffset() const
@@ -729,8 +738,143 @@ void XrcDialogHost::CloseModeless(ui::Dialog& logic)
         return;
     logic.OnDestroy();
     logic.Bind(nullptr);
+    if (it->second.tool) {
+        // The window goes later: its handlers find no logic meanwhile.
+        it->second.tool->logic = nullptr;
+        it->second.dialog->Hide();
+    }
     it->second.dialog->Destroy();
     m_modeless.erase(it);
+}
+
+bool XrcDialogHost::CreateToolDialog(ui::Dialog& logic)
+{
+    if (m_modeless.count(&logic))
+        return true;
+    if (!LoadTemplate(logic.Template()))
+        return false;
+    auto* dialog = new wxDialog;
+    if (!wxXmlResource::Get()->LoadDialog(dialog, TopWindow(), wxString::FromUTF8(logic.Template()))) {
+        delete dialog;
+        return false;
+    }
+    Modeless& made = m_modeless[&logic];
+    made.dialog = dialog;
+    made.tool = std::make_shared<Modeless::Link>();
+    made.tool->logic = &logic;
+    auto controls = std::make_unique<WxControls>(*dialog, logic);
+    controls->HideOnEnd();
+    made.controls = std::move(controls);
+    BindToolDialog(*dialog, made.tool);
+    logic.Bind(made.controls.get());
+    logic.ResetEnd();
+    logic.OnInitDialog();
+    return true;
+}
+
+void XrcDialogHost::BindToolDialog(wxDialog& dialog, const std::shared_ptr<Modeless::Link>& link)
+{
+    dialog.Bind(wxEVT_BUTTON, [this, link](wxCommandEvent& event) {
+        ui::Dialog* logic = link->logic;
+        if (!logic || !logic->IsRunning())
+            return;
+        const int id = OurId(event.GetId());
+        if (id == ui::kEndOk)
+            logic->OnOk();
+        else if (id == ui::kEndCancel)
+            logic->OnCancel();
+        else if (!logic->OnCommand(id) && id == ui::kEndHelp && logic->Controls())
+            m_help.ShowKeyword("vl", logic->Controls()->Caption());
+    });
+    dialog.Bind(wxEVT_LISTBOX, [link](wxCommandEvent& event) {
+        if (link->logic && link->logic->IsRunning() && event.GetSelection() != wxNOT_FOUND)
+            link->logic->OnListNotice(OurId(event.GetId()), ui::ListNotice::SelectionChanged);
+    });
+    dialog.Bind(wxEVT_LISTBOX_DCLICK, [link](wxCommandEvent& event) {
+        if (link->logic && link->logic->IsRunning())
+            link->logic->OnListNotice(OurId(event.GetId()), ui::ListNotice::DoubleClick);
+    });
+    // The close box ends it as Cancel does; the window stays made.
+    dialog.Bind(wxEVT_CLOSE_WINDOW, [link, &dialog](wxCloseEvent& event) {
+        if (!event.CanVeto() || !link->logic) {
+            event.Skip();
+            return;
+        }
+        event.Veto();
+        ui::Dialog& logic = *link->logic;
+        if (logic.IsRunning()) {
+            logic.OnCancel();
+            if (logic.EndCode() == 0)
+                logic.EndDialog(ui::kEndCancel);
+        }
+        dialog.Hide();
+    });
+    // The list keeps its own moving keys and Esc cancels; every other key
+    // is the frame's (its accelerators and commands work while the
+    // dialog has the focus).
+    const auto toFrame = [&dialog](wxKeyEvent& event) {
+        wxWindow* frame = TopWindow();
+        if (!frame || frame == &dialog)
+            return false;
+        wxKeyEvent copy(event);
+        copy.SetEventObject(frame);
+        frame->GetEventHandler()->ProcessEvent(copy);
+        return true;
+    };
+    dialog.Bind(wxEVT_CHAR_HOOK, [link, toFrame](wxKeyEvent& event) {
+        const KeyEvent key = KeyOfWxEvent(event, link->keysDown);
+        switch (event.GetKeyCode()) {
+        case WXK_UP:
+        case WXK_DOWN:
+        case WXK_HOME:
+        case WXK_END:
+        case WXK_PAGEUP:
+        case WXK_PAGEDOWN:
+        case WXK_TAB:
+            event.Skip();
+            return;
+        default:
+            break;
+        }
+        if (!link->logic) {
+            event.Skip();
+            return;
+        }
+        if (key.key == kKeyEscape) {
+            if (link->logic->IsRunning())
+                link->logic->OnCancel();
+            return;
+        }
+        if (!toFrame(event))
+            event.Skip();
+    });
+    dialog.Bind(wxEVT_KEY_UP, [link, toFrame](wxKeyEvent& event) {
+        KeyOfWxEvent(event, link->keysDown);
+        if (!link->logic || !toFrame(event))
+            event.Skip();
+    });
+}
+
+void XrcDialogHost::ShowToolDialog(ui::Dialog& logic, bool show)
+{
+    const auto it = m_modeless.find(&logic);
+    if (it == m_modeless.end() || !it->second.tool)
+        return;
+    wxDialog* dialog = it->second.dialog;
+    if (!show) {
+        dialog->Hide();
+        return;
+    }
+    logic.ResetEnd();
+    if (!dialog->IsShown())
+        dialog->Show();
+    dialog->Raise();
+}
+
+bool XrcDialogHost::IsToolDialogShown(const ui::Dialog& logic) const
+{
+    const auto it = m_modeless.find(&logic);
+    return it != m_modeless.end() && it->second.tool && it->second.dialog->IsShown();
 }
 
 int XrcDialogHost::RunModal(ui::Dialog& logic)

@@ -41,6 +41,9 @@ public:
     int RunModal(ui::Dialog& dialog) override;
     bool ShowModeless(ui::Dialog& dialog) override;
     void CloseModeless(ui::Dialog& dialog) override;
+    bool CreateToolDialog(ui::Dialog& dialog) override;
+    void ShowToolDialog(ui::Dialog& dialog, bool show) override;
+    bool IsToolDialogShown(const ui::Dialog& dialog) const override;
 
 private:
     // Loads "<Template>.xrc" once; false when it cannot be read.
@@ -49,7 +52,16 @@ private:
     struct Modeless {
         wxDialog* dialog;
         std::unique_ptr<ui::IDialogControls> controls;
+        // A tool dialog's logic while it is made; the window's handlers may
+        // outlive it (the toolkit deletes a window later) and look here.
+        struct Link {
+            ui::Dialog* logic = nullptr;
+            std::set<int> keysDown;
+        };
+        std::shared_ptr<Link> tool;
     };
+    // A tool dialog's clicks, lists, close box and keys to its logic.
+    void BindToolDialog(wxDialog& dialog, const std::shared_ptr<Modeless::Link>& link);
     ui::Help& m_help;
     std::filesystem::path m_folder;
     std::set<std::string> m_loaded;

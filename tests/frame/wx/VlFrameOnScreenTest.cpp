@@ -23,6 +23,7 @@
 #include <memory>
 #include <set>
 
+#include "frame/ArtilleryDialog.h"
 #include "frame/CommandDialog.h"
 #include "frame/ExtInfoDialog.h"
 #include "frame/LocationDialog.h"
@@ -34,6 +35,7 @@
 #include "frame/ReportDialog.h"
 #include "frame/ResultsDialog.h"
 #include "frame/Theme.h"
+#include "model/Geometry.h"
 #include "platform/audio/NullAudioDevice.h"
 #include "platform/testing/MemoryProfile.h"
 #include "platform/testing/RecordingHelp.h"
@@ -69,7 +71,15 @@ public:
     {
     }
     bool ShowModeless(ui::Dialog& dialog) override { return m_scripted.ShowModeless(dialog); }
-    void CloseModeless(ui::Dialog& dialog) override { m_scripted.CloseModeless(dialog); }
+    void CloseModeless(ui::Dialog& dialog) override
+    {
+        m_scripted.CloseModeless(dialog);
+        m_real.CloseModeless(dialog);
+    }
+    // Tool dialogs stand on the screen beside the frame from its creation.
+    bool CreateToolDialog(ui::Dialog& dialog) override { return m_real.CreateToolDialog(dialog); }
+    void ShowToolDialog(ui::Dialog& dialog, bool show) override { m_real.ShowToolDialog(dialog, show); }
+    bool IsToolDialogShown(const ui::Dialog& dialog) const override { return m_real.IsToolDialogShown(dialog); }
     int RunModal(ui::Dialog& dialog) override
     {
         const bool report = onScreen
@@ -838,6 +848,143 @@ TEST_F(VlFrameOnScreenTest, OrdersByMouseMenuAndKeysThenTheComputerAnswers)
     player.Stop();
     Screenshot("after-orders");
     EXPECT_TRUE(dialogs.failures.empty());
+}
+
+// The Artillery Dialog from the Units menu by the mouse: the mortars of the
+// player's side listed, one picked in the list, its mission plotted at a
+// right-clicked enemy hex (indirect fire deferred); Turn > Next ends the
+// phase, the computer plays its turn and the mission lands at the side's
+// next Initial Phase.
+TEST_F(VlFrameOnScreenTest, MortarMissionFromTheArtilleryDialogLandsAtTheNextInitialPhase)
+{
+    dialogs.ScriptEvery("ResultsDialog", [](ui::Dialog& dialog, auto&) {
+        dialog.OnOk();
+        return 0;
+    });
+    StartDemo();
+    CGame& game = frame->Game();
+    ASSERT_TRUE(PumpUntil([&] { return reports.current == nullptr && game.m_map.GetSide() == 0; }, 60000))
+        << "the player's phase";
+    ASSERT_EQ(game.m_map.GetPhase(), 0);
+    // The computer answers for the other side; missions are plotted.
+    game.SetSideComputer(1);
+    game.m_options = (game.m_options | kOptionPlottedIndirectFire) & ~kOptionThreePhase;
+    while (game.m_pendingFire.Head())
+        game.m_pendingFire.Remove(game.m_pendingFire.Head());
+
+    // Units > Artillery Dialog... by the mouse on the menu bar.
+    host->Raise();
+    host->SetFocus();
+    PumpFor(100);
+    input.Char('M', wxMOD_CONTROL);
+    ASSERT_TRUE(PumpUntil([&] { return host->GetMenuBar() != nullptr; }));
+    PumpFor(300);
+    const wxRect barRect = host->GetMenuBar()->GetScreenRect();
+    const auto titles
+        = TextRuns(Rect::FromPointSize({ barRect.x, barRect.y }, { barRect.width, barRect.height }), true);
+    ASSERT_EQ(titles.size(), 12u);
+    const int titleX = barRect.x + (titles[2].first + titles[2].second) / 2;
+    input.MouseMove(titleX, barRect.y + barRect.height / 2);
+    PumpFor(100);
+    input.MouseClick();
+    PumpFor(500);
+    const Rect itemsArea
+        = Rect::FromPointSize({ barRect.x + titles[2].first, barRect.y + barRect.height + 2 }, { 90, 420 });
+    const auto items = TextRuns(itemsArea, false);
+    ASSERT_GE(items.size(), 10u) << "the Units menu is open";
+    input.MouseMove(titleX + 20, itemsArea.top + (items[9].first + items[9].second) / 2);
+    PumpFor(150);
+    input.MouseClick();
+    CArtilleryDialog& artillery = frame->ArtilleryDialog();
+    ASSERT_TRUE(PumpUntil([&] { return wxServices.dialogs.IsToolDialogShown(artillery); }, 3000))
+        << "the Artillery Dialog is up";
+    PumpFor(300);
+    EXPECT_FALSE(frame->IsMoveMode());
+
+    // The mortar's entry picked by a click on its line.
+    int entry = -1;
+    for (int i = 0; i < artillery.List().Count() && entry < 0; ++i)
+        if (artillery.List().GetUnitAt(i) && artillery.List().GetUnitAt(i)->m_type->m_id == 10101)
+            entry = i;
+    ASSERT_GE(entry, 0) << "the demo's 81mm mortar is listed";
+    wxWindow* shown = nullptr;
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->IsShown() && dialog->FindWindow(101))
+            shown = dialog->FindWindow(101);
+    ASSERT_NE(shown, nullptr);
+    const wxRect list = shown->GetScreenRect();
+    input.MouseMove(list.x + list.width / 3, list.y + 4 + entry * CUnitListBox::kItemHeight + 5);
+    PumpFor(100);
+    input.MouseClick();
+    ASSERT_TRUE(PumpUntil([&] { return artillery.Selection() == entry; }, 2000)) << "the click picked the mortar";
+    const auto mission = artillery.GetPendingMission();
+    ASSERT_TRUE(mission);
+    PlacedUnit* mortar = artillery.List().FindUnit(*mission);
+    ASSERT_NE(mortar, nullptr);
+    EXPECT_EQ(frame->MapView().GetFireRangeHex(), (HexPos { mission->column, mission->row }));
+
+    // The nearest enemy hex the mortar may fire at, right-clicked.
+    HexPos target { -1, -1 };
+    int best = 1 << 30;
+    for (int x = 0; x < game.m_map.GetWidth(); ++x)
+        for (int y = 0; y < game.m_map.GetHeight(); ++y) {
+            const int distance = HexDistance(mission->column, mission->row, x, y);
+            if (game.SideInHex(x, y) == 1 && distance < best
+                && game.CheckSupportFireOrder(*mortar, mission->column, mission->row, x, y).IsEmpty()) {
+                best = distance;
+                target = { x, y };
+            }
+        }
+    ASSERT_NE(target.column, -1) << "an enemy hex in the mortar's reach";
+    CMapView& view = frame->MapView();
+    view.ScrollHexIntoView(target.column, target.row, true);
+    PumpFor(300);
+    const HexPos v = view.RotateHex(target);
+    const Point centre = view.Geometry().GetHexCentre(v.column, v.row);
+    const Point origin = view.ScrollOrigin();
+    const Point onScreen = view.Host()->ClientToScreen({ centre.x - origin.x, centre.y - origin.y });
+    input.MouseMove(onScreen.x, onScreen.y);
+    PumpFor(300);
+    Screenshot("artillery");
+    input.MouseClick(wxMOUSE_BTN_RIGHT);
+    ASSERT_TRUE(PumpUntil([&] { return game.m_pendingFire.Count() == 1; }, 3000)) << "the mission was plotted";
+    const PendingFire plot = game.m_pendingFire.Head()->value;
+    EXPECT_EQ((HexPos { plot.fromColumn, plot.fromRow }), (HexPos { mission->column, mission->row }));
+    EXPECT_EQ((HexPos { plot.targetColumn, plot.targetRow }), target);
+    EXPECT_EQ(frame->StatusBar().GetPaneText(0), CUnitsFrame::kIndirectFireEstablished);
+
+    // Next Phase by its key until the side moves again in an Initial Phase
+    // (the computer plays its phases in between).
+    const auto state = [&] { return (game.m_map.GetCounter() * 2 + game.m_map.GetSide()) * 3 + game.m_map.GetPhase(); };
+    for (int presses = 0; presses < 6; ++presses) {
+        const int before = state();
+        host->Raise();
+        host->SetFocus();
+        PumpFor(100);
+        input.Char('n', wxMOD_CONTROL);
+        ASSERT_TRUE(PumpUntil(
+            [&] { return state() != before && reports.current == nullptr && game.m_map.GetSide() == 0; }, 120000))
+            << "press " << presses << ": side " << game.m_map.GetSide() << " phase " << game.m_map.GetPhase()
+            << " counter " << game.m_map.GetCounter() << " box " << (reports.current ? reports.current->Template() : "")
+            << " shown " << ::testing::PrintToString(dialogs.shown) << " status " << frame->StatusBar().GetPaneText(0);
+        if (game.m_map.GetPhase() == 0)
+            break;
+    }
+    ASSERT_EQ(game.m_map.GetSide(), 0);
+    ASSERT_EQ(game.m_map.GetPhase(), 0);
+    // The mission left the list, its mortar still standing where it fired
+    // from (a mission whose unit is gone is dropped unfired).
+    bool ours = false;
+    for (const PendingFire& pending : game.m_pendingFire)
+        ours |= pending.fromColumn == plot.fromColumn && pending.fromRow == plot.fromRow;
+    EXPECT_FALSE(ours) << "the mission landed";
+    bool standing = false;
+    for (const PlacedUnit& unit : game.m_stacks.At(plot.fromColumn, plot.fromRow))
+        standing |= unit.m_node && unit.m_node->m_id == plot.nodeId;
+    EXPECT_TRUE(standing);
+    PumpFor(300);
+    Screenshot("artillery-landed");
+    EXPECT_TRUE(dialogs.failures.empty()) << ::testing::PrintToString(dialogs.failures);
 }
 
 // The tank company of a battle where it is due at the start, placed through

@@ -1,6 +1,8 @@
 // The toolkit's dialog host on the virtual display: list boxes with tabbed
 // columns and their notices, a painted area shown where the logic places it,
-// its mouse and keys seen by the logic first, and ends asked for by a timer.
+// its mouse and keys seen by the logic first, and ends asked for by a timer;
+// a tool dialog made hidden, shown where the logic puts it, hidden by its
+// end and its close box, its other keys the frame's.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,7 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -163,6 +166,37 @@ public:
     }
     int root = 0, first = 0, second = 0, child = 0, selectedAtStart = 0;
     std::vector<std::intptr_t> picked;
+};
+
+// A tool dialog's logic: its list and buttons recorded.
+class ToolProbe : public ui::Dialog {
+public:
+    ToolProbe()
+        : Dialog("ListProbe")
+    {
+    }
+    void OnInitDialog() override
+    {
+        ++inits;
+        Controls()->ListAdd(101, "First");
+        Controls()->ListAdd(101, "Second");
+    }
+    void OnListNotice(int id, ui::ListNotice notice) override
+    {
+        notices.push_back({ notice, Controls()->GetListSelection(id) });
+    }
+    void OnOk() override
+    {
+        ++oks;
+        EndDialog(ui::kEndOk);
+    }
+    void OnCancel() override
+    {
+        ++cancels;
+        EndDialog(ui::kEndCancel);
+    }
+    int inits = 0, oks = 0, cancels = 0;
+    std::vector<std::pair<ui::ListNotice, int>> notices;
 };
 
 class XrcDialogHostTest : public ::testing::Test {
@@ -333,6 +367,75 @@ TEST_F(XrcDialogHostTest, HelpKeywordWithoutAPageOpensNoWindow)
         if (window != m_frame && window->IsShown())
             window->Close(true);
     PumpFor(200);
+}
+
+TEST_F(XrcDialogHostTest, ToolDialogIsMadeHiddenShownWhereTheLogicPutsItAndHiddenByItsEnds)
+{
+    std::vector<int> frameKeys;
+    m_frame->Bind(wxEVT_CHAR_HOOK, [&](wxKeyEvent& event) {
+        frameKeys.push_back(event.GetKeyCode());
+        event.Skip();
+    });
+    ToolProbe probe;
+    ASSERT_TRUE(services.dialogs.CreateToolDialog(probe));
+    EXPECT_EQ(probe.inits, 1);
+    EXPECT_FALSE(services.dialogs.IsToolDialogShown(probe)) << "made hidden";
+    wxWindow* dialog = nullptr;
+    for (wxWindow* window : wxTopLevelWindows)
+        if (window != m_frame && window->FindWindow(101))
+            dialog = window;
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->IsShown());
+
+    // Placed with its centre at (2/3, 3/4) of the frame, then shown.
+    probe.Controls()->CentreOnParentAt(2, 3, 3, 4);
+    services.dialogs.ShowToolDialog(probe, true);
+    PumpFor(300);
+    ASSERT_TRUE(services.dialogs.IsToolDialogShown(probe));
+    const wxRect frame = m_frame->GetScreenRect();
+    const wxRect box = dialog->GetScreenRect();
+    EXPECT_NEAR(box.x + box.width / 2, frame.x + frame.width * 2 / 3, 2);
+    EXPECT_NEAR(box.y + box.height / 2, frame.y + frame.height * 3 / 4, 2);
+
+    // A click on the second line: the logic hears it; the dialog stays.
+    auto* list = dynamic_cast<wxListBox*>(dialog->FindWindow(101));
+    ASSERT_NE(list, nullptr);
+    const wxRect item = list->GetScreenRect();
+    input.MouseMove(item.x + 20, item.y + list->GetCharHeight() * 3 / 2 + 4);
+    PumpFor(100);
+    input.MouseClick();
+    PumpFor(300);
+    ASSERT_FALSE(probe.notices.empty());
+    EXPECT_EQ(probe.notices.back(), (std::pair { ui::ListNotice::SelectionChanged, 1 }));
+    EXPECT_TRUE(services.dialogs.IsToolDialogShown(probe));
+
+    // A letter typed in the dialog is the frame's; Esc is the dialog's Cancel.
+    input.Char('n');
+    PumpFor(200);
+    EXPECT_NE(std::find(frameKeys.begin(), frameKeys.end(), 'N'), frameKeys.end()) << "the key went to the frame";
+    input.Char(WXK_ESCAPE);
+    PumpFor(200);
+    EXPECT_EQ(probe.cancels, 1);
+    EXPECT_FALSE(services.dialogs.IsToolDialogShown(probe)) << "an end hides it";
+
+    // Shown again: running; OK hides it; the close box does as Cancel.
+    services.dialogs.ShowToolDialog(probe, true);
+    PumpFor(200);
+    EXPECT_TRUE(probe.IsRunning());
+    wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+    ok.SetEventObject(dialog);
+    dialog->GetEventHandler()->ProcessEvent(ok);
+    EXPECT_EQ(probe.oks, 1);
+    EXPECT_FALSE(services.dialogs.IsToolDialogShown(probe));
+    services.dialogs.ShowToolDialog(probe, true);
+    PumpFor(200);
+    dialog->Close();
+    PumpFor(200);
+    EXPECT_EQ(probe.cancels, 2);
+    EXPECT_FALSE(services.dialogs.IsToolDialogShown(probe));
+    EXPECT_EQ(probe.inits, 1) << "made once";
+    services.dialogs.CloseModeless(probe);
+    EXPECT_EQ(probe.Controls(), nullptr);
 }
 
 } // namespace
