@@ -649,6 +649,8 @@ TEST_F(VlFrameOnScreenTest, OrdersByMouseMenuAndKeysThenTheComputerAnswers)
     });
     profile.SetInt("Options", "menu", 1);
     profile.SetInt("Options", "details", 1);
+    // The 2D normal view, whose hex centres the clicks aim at.
+    profile.SetInt("Options", "initial", 1);
     reports.onScreen = true;
     reports.alsoOnScreen = { "BlankDialog", "OpFireDialog", "DamageDialog" };
     ScreenPlayer player(reports, [](const std::string&) {});
