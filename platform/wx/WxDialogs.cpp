@@ -704,17 +704,25 @@ bool XrcDialogHost::LoadTemplate(const std::string& name)
     return true;
 }
 
+wxDialog* XrcDialogHost::MakeModelessDialog(const ui::Dialog& logic)
+{
+    if (!LoadTemplate(logic.Template()))
+        return nullptr;
+    auto* dialog = new wxDialog;
+    if (!wxXmlResource::Get()->LoadDialog(dialog, TopWindow(), wxString::FromUTF8(logic.Template()))) {
+        delete dialog;
+        return nullptr;
+    }
+    return dialog;
+}
+
 bool XrcDialogHost::ShowModeless(ui::Dialog& logic)
 {
     if (m_modeless.count(&logic))
         return true;
-    if (!LoadTemplate(logic.Template()))
+    auto* dialog = MakeModelessDialog(logic);
+    if (!dialog)
         return false;
-    auto* dialog = new wxDialog;
-    if (!wxXmlResource::Get()->LoadDialog(dialog, TopWindow(), wxString::FromUTF8(logic.Template()))) {
-        delete dialog;
-        return false;
-    }
     Modeless& shown = m_modeless[&logic];
     shown.dialog = dialog;
     shown.controls = std::make_unique<WxControls>(*dialog, logic);
@@ -751,13 +759,9 @@ bool XrcDialogHost::CreateToolDialog(ui::Dialog& logic)
 {
     if (m_modeless.count(&logic))
         return true;
-    if (!LoadTemplate(logic.Template()))
+    auto* dialog = MakeModelessDialog(logic);
+    if (!dialog)
         return false;
-    auto* dialog = new wxDialog;
-    if (!wxXmlResource::Get()->LoadDialog(dialog, TopWindow(), wxString::FromUTF8(logic.Template()))) {
-        delete dialog;
-        return false;
-    }
     Modeless& made = m_modeless[&logic];
     made.dialog = dialog;
     made.tool = std::make_shared<Modeless::Link>();

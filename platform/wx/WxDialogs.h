@@ -48,6 +48,9 @@ public:
 private:
     // Loads "<Template>.xrc" once; false when it cannot be read.
     bool LoadTemplate(const std::string& name);
+    // A dialog of the logic's template, owned by the toolkit once shown;
+    // none when the template does not load.
+    wxDialog* MakeModelessDialog(const ui::Dialog& logic);
 
     struct Modeless {
         wxDialog* dialog;

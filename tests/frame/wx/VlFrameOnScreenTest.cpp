@@ -20,6 +20,7 @@
 #include <optional>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -166,6 +167,13 @@ protected:
         return Rect::FromPointSize({ at.x, at.y }, { size.GetWidth(), size.GetHeight() });
     }
 
+    // The pointer on a menu's item as a player reaches it: the menu's title
+    // on the bar clicked, then onto the item's line, looked for in an area
+    // of the given size below the title (wider for longer texts), a little
+    // right of the title's middle. False when the bar or the menu is not
+    // there.
+    bool PointAtMenuItem(int title, int item, platform::Size itemsArea, int right = 0);
+
     void Screenshot(const std::string& name, const std::string& prefix = "vl-frame-")
     {
         if (const char* dir = std::getenv("VL_SCREENSHOT_DIR")) {
@@ -224,6 +232,50 @@ std::vector<std::pair<int, int>> TextRuns(Rect area, bool across)
             runs.push_back({ i, i });
     }
     return runs;
+}
+
+// A copy of the demo scenario with some of its lines replaced, each found
+// once; the number of lines replaced.
+int WriteDemoWith(const fs::path& scenario, const std::map<std::string, std::string>& replaced)
+{
+    std::ifstream in("demo.scn");
+    std::ofstream out(scenario);
+    std::string line;
+    int changed = 0;
+    while (std::getline(in, line)) {
+        if (const auto it = replaced.find(line); it != replaced.end()) {
+            line = it->second;
+            ++changed;
+        }
+        out << line << '\n';
+    }
+    return changed;
+}
+
+bool VlFrameOnScreenTest::PointAtMenuItem(int title, int item, platform::Size itemsArea, int right)
+{
+    host->Raise();
+    PumpFor(100);
+    const wxRect barRect = host->GetMenuBar()->GetScreenRect();
+    const auto titles
+        = TextRuns(Rect::FromPointSize({ barRect.x, barRect.y }, { barRect.width, barRect.height }), true);
+    EXPECT_EQ(titles.size(), 12u) << "the menu titles on the screen: " << ::testing::PrintToString(titles);
+    if (titles.size() <= static_cast<std::size_t>(title))
+        return false;
+    const int titleX = barRect.x + (titles[title].first + titles[title].second) / 2;
+    input.MouseMove(titleX, barRect.y + barRect.height / 2);
+    PumpFor(100);
+    input.MouseClick();
+    PumpFor(500);
+    const Rect area
+        = Rect::FromPointSize({ barRect.x + titles[title].first, barRect.y + barRect.height + 2 }, itemsArea);
+    const auto items = TextRuns(area, false);
+    EXPECT_GT(items.size(), static_cast<std::size_t>(item)) << "the menu is open";
+    if (items.size() <= static_cast<std::size_t>(item))
+        return false;
+    input.MouseMove(titleX + right, area.top + (items[item].first + items[item].second) / 2);
+    PumpFor(150);
+    return true;
 }
 
 TEST_F(VlFrameOnScreenTest, DemoBattleFillsTheScreenWithBarsAndMap)
@@ -624,23 +676,11 @@ TEST_F(VlFrameOnScreenTest, OrdersByMouseMenuAndKeysThenTheComputerAnswers)
 {
     TempDir folder;
     const fs::path scenario = folder.Path("orders.scn");
-    {
-        std::ifstream in("demo.scn");
-        std::ofstream out(scenario);
-        std::string line;
-        int changed = 0;
-        while (std::getline(in, line)) {
-            if (line == "0 14 13 10200 114 2 2 8 100 7 0 16 3 3 3") {
-                line = "0 14 13 10200 114 2 2 8 100 7 0 0 3 3 3";
-                ++changed;
-            } else if (line == "0 18 13 10200 113 2 2 8 100 7 0 0 3 3 3") {
-                line = "0 21 13 10200 113 2 2 8 100 7 0 0 3 3 3";
-                ++changed;
-            }
-            out << line << '\n';
-        }
-        ASSERT_EQ(changed, 2) << "the demo's two rifle platoon lines";
-    }
+    ASSERT_EQ(WriteDemoWith(scenario,
+                  { { "0 14 13 10200 114 2 2 8 100 7 0 16 3 3 3", "0 14 13 10200 114 2 2 8 100 7 0 0 3 3 3" },
+                      { "0 18 13 10200 113 2 2 8 100 7 0 0 3 3 3", "0 21 13 10200 113 2 2 8 100 7 0 0 3 3 3" } }),
+        2)
+        << "the demo's two rifle platoon lines";
     // The Soviet Bloc side the computer's, without fog of war.
     dialogs.Script("ChooseDialog_AI", [](ui::Dialog& dialog, auto& controls) {
         controls.Click(107);
@@ -693,30 +733,9 @@ TEST_F(VlFrameOnScreenTest, OrdersByMouseMenuAndKeysThenTheComputerAnswers)
         input.Char(code);
         PumpFor(300);
     };
-    // The pointer on a menu's item: its title on the bar clicked, then onto
-    // its line.
-    const auto pointMenuItem = [&](int title, int item) {
-        host->Raise();
-        PumpFor(100);
-        const wxRect barRect = host->GetMenuBar()->GetScreenRect();
-        const auto titles
-            = TextRuns(Rect::FromPointSize({ barRect.x, barRect.y }, { barRect.width, barRect.height }), true);
-        ASSERT_EQ(titles.size(), 12u);
-        const int titleX = barRect.x + (titles[title].first + titles[title].second) / 2;
-        input.MouseMove(titleX, barRect.y + barRect.height / 2);
-        PumpFor(100);
-        input.MouseClick();
-        PumpFor(500);
-        const Rect itemsArea
-            = Rect::FromPointSize({ barRect.x + titles[title].first, barRect.y + barRect.height + 2 }, { 60, 200 });
-        const auto items = TextRuns(itemsArea, false);
-        ASSERT_GT(items.size(), static_cast<std::size_t>(item)) << "the menu is open";
-        input.MouseMove(titleX, itemsArea.top + (items[item].first + items[item].second) / 2);
-        PumpFor(150);
-    };
     const auto menuItem = [&](int title, int item) {
-        pointMenuItem(title, item);
-        input.MouseClick();
+        if (PointAtMenuItem(title, item, { 60, 200 }))
+            input.MouseClick();
     };
     // The control of the dialog on the screen; a dialog without it is ended.
     const auto shownControl = [&](int id) -> wxWindow* {
@@ -820,7 +839,7 @@ TEST_F(VlFrameOnScreenTest, OrdersByMouseMenuAndKeysThenTheComputerAnswers)
     // Units > Damage Wall or Bridge, cancelled: nothing spent.
     const int points = first.m_actionPoints;
     bool damageSeen = false;
-    pointMenuItem(2, 5);
+    ASSERT_TRUE(PointAtMenuItem(2, 5, { 60, 200 }));
     {
         LaterSteps steps([&] {
             damageSeen = reports.current && reports.current->Template() == "DamageDialog";
@@ -881,21 +900,7 @@ TEST_F(VlFrameOnScreenTest, MortarMissionFromTheArtilleryDialogLandsAtTheNextIni
     input.Char('M', wxMOD_CONTROL);
     ASSERT_TRUE(PumpUntil([&] { return host->GetMenuBar() != nullptr; }));
     PumpFor(300);
-    const wxRect barRect = host->GetMenuBar()->GetScreenRect();
-    const auto titles
-        = TextRuns(Rect::FromPointSize({ barRect.x, barRect.y }, { barRect.width, barRect.height }), true);
-    ASSERT_EQ(titles.size(), 12u);
-    const int titleX = barRect.x + (titles[2].first + titles[2].second) / 2;
-    input.MouseMove(titleX, barRect.y + barRect.height / 2);
-    PumpFor(100);
-    input.MouseClick();
-    PumpFor(500);
-    const Rect itemsArea
-        = Rect::FromPointSize({ barRect.x + titles[2].first, barRect.y + barRect.height + 2 }, { 90, 420 });
-    const auto items = TextRuns(itemsArea, false);
-    ASSERT_GE(items.size(), 10u) << "the Units menu is open";
-    input.MouseMove(titleX + 20, itemsArea.top + (items[9].first + items[9].second) / 2);
-    PumpFor(150);
+    ASSERT_TRUE(PointAtMenuItem(2, 9, { 90, 420 }, 20)) << "the Units menu's Artillery Dialog";
     input.MouseClick();
     CArtilleryDialog& artillery = frame->ArtilleryDialog();
     ASSERT_TRUE(PumpUntil([&] { return wxServices.dialogs.IsToolDialogShown(artillery); }, 3000))
@@ -999,20 +1004,8 @@ TEST_F(VlFrameOnScreenTest, ArrivedTankCompanyIsPlacedByDoubleClick)
     // The demo with the tank company due at minute 0 instead of 12.
     TempDir folder;
     const fs::path scenario = folder.Path("arrived.scn");
-    {
-        std::ifstream in("demo.scn");
-        std::ofstream out(scenario);
-        std::string line;
-        int changed = 0;
-        while (std::getline(in, line)) {
-            if (line == "7 0 15 12 100 4 0 0") {
-                line = "7 0 15 0 100 4 0 0";
-                ++changed;
-            }
-            out << line << '\n';
-        }
-        ASSERT_EQ(changed, 1) << "the demo's tank company line";
-    }
+    ASSERT_EQ(WriteDemoWith(scenario, { { "7 0 15 12 100 4 0 0", "7 0 15 0 100 4 0 0" } }), 1)
+        << "the demo's tank company line";
     dialogs.Script("ChooseDialog_AI", [](ui::Dialog& dialog, auto&) {
         dialog.OnOk();
         return 0;
@@ -1062,22 +1055,8 @@ TEST_F(VlFrameOnScreenTest, ArrivedTankCompanyIsPlacedByDoubleClick)
         Screenshot("arrived");
         input.Char(WXK_ESCAPE);
     };
-    const wxRect barRect = host->GetMenuBar()->GetScreenRect();
-    const auto titles
-        = TextRuns(Rect::FromPointSize({ barRect.x, barRect.y }, { barRect.width, barRect.height }), true);
-    ASSERT_EQ(titles.size(), 12u) << "the menu titles on the screen: " << ::testing::PrintToString(titles);
-    const int titleX = barRect.x + (titles[4].first + titles[4].second) / 2;
-    input.MouseMove(titleX, barRect.y + barRect.height / 2);
-    PumpFor(100);
-    input.MouseClick();
-    PumpFor(500);
     // The menu's items below its title: Scheduled, Arrived, Releases.
-    const Rect itemsArea
-        = Rect::FromPointSize({ barRect.x + titles[4].first, barRect.y + barRect.height + 2 }, { 60, 120 });
-    const auto items = TextRuns(itemsArea, false);
-    ASSERT_GE(items.size(), 3u) << "the Reinforcements menu is open";
-    input.MouseMove(titleX, itemsArea.top + (items[1].first + items[1].second) / 2);
-    PumpFor(150);
+    ASSERT_TRUE(PointAtMenuItem(4, 1, { 60, 120 })) << "the Reinforcements menu's Arrived";
     LaterSteps steps(placeByDoubleClick);
     input.MouseClick();
     ASSERT_TRUE(PumpUntil([&] { return seen && reports.current == nullptr; }, 8000))
