@@ -414,6 +414,16 @@ void FrameHost::OnCharHook(wxKeyEvent& event)
         key.character = event.GetKeyCode() == WXK_NUMPAD_ADD ? U'+' : U'-';
         command = table->Lookup(key);
     }
+    // A hooked key carries its unshifted character ('=' for the '+' typed
+    // with Shift on many layouts); the toolkit's raw key is the one typed,
+    // which is its character in the printable range.
+    if (command == 0 && table) {
+        const auto raw = static_cast<char32_t>(event.GetRawKeyCode());
+        if (raw >= 0x20 && raw < 0x7F && raw != key.character) {
+            key.character = raw;
+            command = table->Lookup(key);
+        }
+    }
     EventModifiersScope scope(m_services.keys, key.modifiers);
     if (command == 0) {
         // Not a command: the frame sees it, then the focused window.

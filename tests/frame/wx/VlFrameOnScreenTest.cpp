@@ -1247,6 +1247,14 @@ TEST_F(VlFrameOnScreenTest, ViewKeysShowTheFiveViews)
         PumpFor(400);
         Screenshot("view-" + std::to_string(mode));
     }
+    // Plus steps towards the largest picture, Minus back.
+    input.Char('-');
+    ASSERT_TRUE(PumpUntil([&] { return frame->MapView().GetViewMode() == 1; }, 3000)) << "-";
+    input.Char(WXK_NUMPAD_ADD);
+    ASSERT_TRUE(PumpUntil([&] { return frame->MapView().GetViewMode() == 4; }, 3000)) << "pad +";
+    // '+' as typed on the main keyboard: Shift and the '=' key.
+    input.Char('=', wxMOD_SHIFT);
+    ASSERT_TRUE(PumpUntil([&] { return frame->MapView().GetViewMode() == 3; }, 3000)) << "+";
 }
 
 // The screen point of a wx control's client point.
