@@ -154,7 +154,8 @@ public:
 
     // The units of a view hex that are drawn, by position slot.
     Slots GetStackSlots(int column, int row) const;
-    // Which front slots draw through the hex's clip.
+    // Which front slots draw through the hex's clip: all of them once any
+    // sprite in front meets a raised neighbour's face.
     std::array<bool, kPositions> GetFrontClip(int column, int row, const Slots& slots) const;
     // The sheet to draw a unit with at a scale (0 full, 1 half, 2 quarter)
     // in a view hex, loaded on first use; null when it has none.

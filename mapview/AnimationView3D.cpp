@@ -152,15 +152,21 @@ std::array<bool, CAnimationView::kPositions> CAnimationView::GetFrontClip(int co
         int slot;
         HexSide side;
     };
+    bool needed = false;
     for (const Front f : { Front { kSlotSE, HexSide::SouthEast }, Front { kSlotS, HexSide::South },
              Front { kSlotSW, HexSide::SouthWest } }) {
         bool exists = false;
         const int rise = neighbourRise(f.side, exists);
-        bool needed = exists && rise > 0 && slots[std::size_t(f.slot)].unit;
+        needed |= exists && rise > 0 && slots[std::size_t(f.slot)].unit;
+        // A much higher S neighbour's face reaches up to the SE and SW sprites.
         if (f.slot == kSlotS && exists && rise > 1 && (slots[kSlotSW].unit || slots[kSlotSE].unit))
             needed = true;
-        clip[std::size_t(f.slot)] = needed;
     }
+    // Neighbouring front sprites overlap the same raised face: all front
+    // slots go through the clip together.
+    if (needed)
+        for (int slot : { kSlotSE, kSlotS, kSlotSW })
+            clip[std::size_t(slot)] = true;
     return clip;
 }
 

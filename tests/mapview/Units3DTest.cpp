@@ -5,6 +5,8 @@
 #include "tests/mapview/MapViewFixture.h"
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 #include "model/Geometry.h"
 #include "model/PlatoonType.h"
@@ -272,6 +274,210 @@ TEST_F(Units3DTest, MarkersInOrderAndObjectiveValues)
     EXPECT_TRUE(View().IsAssaultMarkerOn());
 }
 
+TEST_F(Units3DTest, NightShadesUnlitHexesUnderTheirUnits)
+{
+    // Soil sheets whose cells name themselves: the block at a hex's centre
+    // tells the shading cell (x / 200, y / 62).
+    LeaveOutArt({});
+    WriteNamedCellSheet(m_art / "Brown3d.bmp", 6, 20, 200, 62, 1);
+    WriteNamedCellSheet(m_art / "Brown4d.bmp", 6, 20, 200, 62, 2);
+    WriteNamedCellSheet(m_art / "Brown5d.bmp", 6, 20, 200, 62, 4);
+    AddUnit(3, 3, 0, HexSide::North);
+    AddUnit(5, 4, 0, HexSide::North);
+    // A starshell lights its hex and its neighbours: (5, 4) is lit.
+    m_game.SetStarshell(0, 5, 5);
+    struct Case {
+        int mode;
+        bool night;
+        HexPos shade; // the night cell of the mode
+        int spriteDy;
+    };
+    const Case cases[] = {
+        { 0, true, { 4, 14 }, -8 },
+        { 3, true, { 5, 14 }, -2 },
+        { 4, true, { 0, 18 }, -2 },
+        { 0, false, { 4, 14 }, -8 },
+    };
+    for (const Case& c : cases) {
+        m_game.m_night = c.night ? 1 : 0;
+        Show3D(c.mode);
+        auto block = [&](int x, int y) { return NamedCellOf(At(View().Geometry().GetHexCentre(x, y))); };
+        EXPECT_EQ(block(3, 3) == c.shade, c.night) << "mode " << c.mode << ": an unlit hex with a unit";
+        EXPECT_EQ(block(1, 1) == c.shade, c.night) << "mode " << c.mode << ": an unlit hex without units";
+        EXPECT_NE(block(5, 4), c.shade) << "mode " << c.mode << ": a lit hex";
+        // The units stand over the shading.
+        EXPECT_EQ(SpriteAt(3, 3, 0, 0, c.spriteDy), Picture("Ude_grenadier.bmp", 0)) << "mode " << c.mode;
+        EXPECT_EQ(SpriteAt(5, 4, 0, 0, c.spriteDy), Picture("Ude_grenadier.bmp", 0)) << "mode " << c.mode;
+    }
+}
+
+TEST_F(Units3DTest, FrontSlotsDrawThroughTheHexClipWithinThePaints)
+{
+    // Units of (3, 3) in front slots, each facing its position (so the
+    // facing cell names the slot), a neighbour in front raised: no pixel of
+    // their sprites shows outside the hex's clip, though their rectangles
+    // reach past it.
+    struct Case {
+        const char* what;
+        int southLevel;
+        int southEastLevel;
+        std::vector<HexSide> positions;
+    };
+    const Case cases[] = {
+        { "S raised, S taken", 1, 0, { HexSide::South } },
+        { "S raised, S and SE taken: every front slot", 1, 0, { HexSide::South, HexSide::SouthEast } },
+        { "SE raised, SE taken", 0, 1, { HexSide::SouthEast } },
+        { "S two levels up, SE and SW taken", 2, 0, { HexSide::SouthEast, HexSide::SouthWest } },
+    };
+    constexpr Pixel kMarker = 0x123456;
+    for (const Case& c : cases) {
+        MakeMap(8, 8);
+        HexPos south, southEast;
+        Show3D(0);
+        ASSERT_TRUE(View().GetViewNeighbour(3, 3, HexSide::South, south));
+        ASSERT_TRUE(View().GetViewNeighbour(3, 3, HexSide::SouthEast, southEast));
+        SetLevel(south.column, south.row, c.southLevel);
+        SetLevel(southEast.column, southEast.row, c.southEastLevel);
+        for (HexSide side : c.positions)
+            AddUnit(3, 3, 0, side, side);
+        Show3D(0);
+        const platform::gfx::Region hex = View().GetHexClipRegion(3, 3);
+        int reach = 0;
+        int outside = 0;
+        for (HexSide side : c.positions) {
+            const int slot = HexSideIndex(side);
+            const Point s = Slot(3, 3, slot);
+            const platform::Rect rect { s.x - kSpriteW / 2, s.y - 3 * kSpriteH / 4, s.x + kSpriteW / 2,
+                s.y + kSpriteH / 4 };
+            for (int y = rect.top; y < rect.bottom; ++y)
+                for (int x = rect.left; x < rect.right; ++x)
+                    if (!hex.Contains({ x, y })) {
+                        ++reach;
+                        outside += CellAt({ x, y }) == Picture("Ude_grenadier.bmp", slot) ? 1 : 0;
+                    }
+            // A paint of the sprite's lower half draws nothing above it.
+            View().BackBuffer().Fill(kMarker);
+            const int mid = (rect.top + rect.bottom) / 2;
+            View().PaintMapRect({ rect.left, mid, rect.right, rect.bottom });
+            int changed = 0;
+            for (int y = rect.top - 20; y < mid; ++y)
+                for (int x = rect.left; x < rect.right; ++x)
+                    changed += platform::gfx::SameColour(At({ x, y }), kMarker) ? 0 : 1;
+            EXPECT_EQ(changed, 0) << c.what << ": slot " << slot;
+            EXPECT_EQ(CellAt({ s.x, mid + 1 }), Picture("Ude_grenadier.bmp", slot)) << c.what;
+            View().Redraw();
+        }
+        EXPECT_GT(reach, 0) << c.what;
+        EXPECT_EQ(outside, 0) << c.what;
+        m_game.m_stacks.At(3, 3).Free();
+    }
+}
+
+TEST_F(Units3DTest, ObjectiveValuesInTheMarkerFontAndAQuestionMarkWhenHidden)
+{
+    m_game.m_objectives.At(3, 3) = { 5, 1 };
+    m_game.m_objectives.At(5, 3) = { -4, 1 }; // a penalty of 3
+    AddUnit(5, 3, 0, HexSide::North);
+    Show3D(0);
+    View().ToggleObjectives();
+    const int size = View().GetUnitCellSize();
+    // The text over the icon cell (one colour) matches the marker font's
+    // drawing of the expected text in the icon rectangle moved up by 3; its
+    // top rows lie outside the cell, and no glyph reaches them.
+    auto matches = [&](int x, int y, const char* text) {
+        const Point c = View().Geometry().GetHexCentre(x, y);
+        const Point corner { c.x - size / 2, c.y - size / 2 - 3 };
+        const Pixel cell = At({ corner.x + 1, corner.y + size - 2 });
+        platform::gfx::Surface reference(size, size, cell);
+        platform::gfx::Canvas canvas(reference);
+        canvas.SetFont(&View().GetLabelFont());
+        canvas.SetTextColour(0);
+        canvas.SetTransparentText(true);
+        canvas.DrawText(platform::Rect { 0, 0, size, size }, text,
+            platform::gfx::kTextCentre | platform::gfx::kTextVCentre | platform::gfx::kTextSingleLine);
+        int glyph = 0;
+        int differing = 0;
+        for (int dy = 3; dy < size; ++dy)
+            for (int dx = 0; dx < size; ++dx) {
+                const Pixel want = reference.GetPixel(dx, dy);
+                glyph += platform::gfx::SameColour(want, cell) ? 0 : 1;
+                differing += platform::gfx::SameColour(At({ corner.x + dx, corner.y + dy }), want) ? 0 : 1;
+            }
+        EXPECT_GT(glyph, 5) << text;
+        return differing == 0;
+    };
+    struct Case {
+        const char* what;
+        bool hidden;
+        bool unitsOff;
+        int x;
+        const char* text;
+    };
+    const Case cases[] = {
+        { "a value", false, false, 3, "5" },
+        { "a penalty", false, false, 5, "3" },
+        { "a penalty of a hidden holder", true, false, 5, "?" },
+        { "a value of a hidden holder", true, false, 3, "5" },
+        { "units hidden", false, true, 5, "3" },
+    };
+    for (const Case& c : cases) {
+        m_game.m_infoHidden = c.hidden ? 1 : 0;
+        m_game.m_hidden[DefaultSideOfNation(1)] = c.hidden;
+        if (View().AreUnitsShown() == c.unitsOff)
+            View().ToggleUnitsOff();
+        View().Redraw();
+        EXPECT_TRUE(matches(c.x, 3, c.text)) << c.what;
+    }
+}
+
+TEST_F(Units3DTest, SmokeAndArrivalMarksByCellAndOrder)
+{
+    Show3D(0);
+    // The arrival mark's cell by kind, and its value set.
+    struct Mark {
+        int kind;
+        bool flag;
+        int cell;
+    };
+    const Mark marks[] = { { 0, false, 4 }, { 1, false, 0 }, { 9, false, 3 }, { 9, true, 2 }, { 10, false, 1 },
+        { 5, false, 0 }, { 5, true, 0 } };
+    for (const Mark& m : marks) {
+        m_game.SetArrivalMark(2, 2, m.kind, m.flag);
+        View().Redraw();
+        EXPECT_EQ(CellAtHex(2, 2), (ProbedCell { "gwreck3d.bmp", m.cell, 0 })) << m.kind << " " << m.flag;
+    }
+    m_game.SetArrivalMark(2, 2, -1, false);
+    View().Redraw();
+    EXPECT_NE(CellAtHex(2, 2).file, "gwreck3d.bmp") << "kind -1: none";
+    // Smoke, its second row with hex flag 0x1000, over an arrival mark.
+    m_game.SetSmoke(0, 2, 2, false);
+    m_game.SetArrivalMark(2, 2, 0, false);
+    m_game.SetSmoke(0, 4, 2, true);
+    // Units: the arrival mark between the back and the front slots, smoke
+    // over the front ones.
+    AddUnit(6, 2, 0, HexSide::North);
+    AddUnit(6, 2, 0, HexSide::South);
+    m_game.SetArrivalMark(6, 2, 1, false);
+    AddUnit(2, 4, 0, HexSide::South);
+    m_game.SetSmoke(0, 2, 4, false);
+    View().Redraw();
+    EXPECT_EQ(CellAtHex(2, 2), (ProbedCell { "smoke3d.bmp", 0, 0 }));
+    EXPECT_EQ(CellAtHex(2, 2, 0, 55), (ProbedCell { "gwreck3d.bmp", 4, 0 })) << "below the smoke";
+    EXPECT_EQ(CellAtHex(4, 2), (ProbedCell { "smoke3d.bmp", 0, 1 }));
+    EXPECT_EQ(CellAtHex(6, 2, 0, -20), (ProbedCell { "gwreck3d.bmp", 0, 0 })) << "over the N unit";
+    EXPECT_EQ(SpriteAt(6, 2, 3), Picture("Ude_grenadier.bmp", 0)) << "the S unit over the mark";
+    EXPECT_EQ(SpriteAt(2, 4, 3), (ProbedCell { "smoke3d.bmp", 0, 0 })) << "smoke over the S unit";
+    // The sheets of the smaller views.
+    Show3D(3);
+    EXPECT_EQ(CellAtHex(2, 2), (ProbedCell { "smoke4d.bmp", 0, 0 }));
+    EXPECT_EQ(CellAtHex(2, 2, 0, 28), (ProbedCell { "gwreck4d.bmp", 4, 0 }));
+    // With units hidden neither shows.
+    Show3D(0);
+    View().ToggleUnitsOff();
+    EXPECT_NE(CellAtHex(2, 2).file, "smoke3d.bmp");
+    EXPECT_NE(CellAtHex(2, 2, 0, 55).file, "gwreck3d.bmp");
+}
+
 // ---- picture tables ----
 
 TEST_F(Units3DTest, TablesGrowForHigherGraphicNumbersAndReadEachFileOnce)
@@ -450,6 +656,62 @@ TEST_F(Units3DTest, AfterPartialRepaintsReplacementAndCapTheStepLeavesTheFullRep
                 ++differing;
             }
     EXPECT_EQ(differing, 0);
+}
+
+TEST_F(Units3DTest, RotationModeChangeAndAttachRebuildTheFireAndRedraw)
+{
+    m_game.m_burningThreshold = 6;
+    SetWrecks(1, 2, 2);
+    SetWrecks(5, 1, 7);
+    AddUnit(3, 3, 0, HexSide::North);
+    Show3D(0);
+    View().SetViewMode(0);
+    struct Case {
+        const char* what;
+        std::function<void()> call;
+        bool rotated;
+        int mode;
+        std::vector<HexPos> burning; // map hexes, in the list's order
+    };
+    const Case cases[] = {
+        { "rotation", [&] { View().RotateMap(); }, true, 0, { { 5, 1 }, { 1, 2 } } },
+        { "rotation back", [&] { View().RotateMap(); }, false, 0, { { 1, 2 }, { 5, 1 } } },
+        { "mode 3", [&] { View().SetViewMode(3); }, false, 3, { { 1, 2 }, { 5, 1 } } },
+        { "a 2D mode", [&] { View().SetViewMode(1); }, false, 1, {} },
+        { "mode 4", [&] { View().SetViewMode(4); }, false, 4, { { 1, 2 }, { 5, 1 } } },
+        { "attach with a new wreck",
+            [&] {
+                SetWrecks(6, 6, 3);
+                View().AttachBattle();
+            },
+            false, 4, { { 1, 2 }, { 5, 1 }, { 6, 6 } } },
+    };
+    constexpr Pixel kMarker = 0x123456;
+    for (const Case& c : cases) {
+        View().BackBuffer().Fill(kMarker);
+        c.call();
+        ASSERT_EQ(View().IsRotated(), c.rotated) << c.what;
+        ASSERT_EQ(View().GetViewMode(), c.mode) << c.what;
+        const auto& effects = View().GetFireEffects();
+        ASSERT_EQ(effects.size(), c.burning.size()) << c.what;
+        auto effect = effects.begin();
+        for (const HexPos& m : c.burning) {
+            const HexPos v = View().RotateHex(m.column, m.row);
+            EXPECT_EQ((HexPos { effect->column, effect->row }), v) << c.what;
+            EXPECT_EQ(effect->sheet, m_game.GetWreckValue(m.column, m.row) >= 6 ? 1 : 0) << c.what;
+            const CMaskedBitmap* strip = View().GetBurningImage(effect->sheet, View().GetUnitScale());
+            EXPECT_EQ(effect->animation->GetRect().Width(), strip->Width() / CAnimationView::kBurningFrames) << c.what;
+            ++effect;
+        }
+        // Redrawn whole, the fire shown as a full repaint draws it.
+        const platform::gfx::Surface after = View().BackBuffer();
+        EXPECT_EQ(
+            std::ranges::count_if(after.Pixels(), [&](Pixel p) { return platform::gfx::SameColour(p, kMarker); }), 0)
+            << c.what;
+        View().Redraw();
+        EXPECT_TRUE(std::ranges::equal(after.Pixels(), View().BackBuffer().Pixels(), platform::gfx::SameColour))
+            << c.what;
+    }
 }
 
 TEST_F(Units3DTest, JumpMapDotsBySide)
