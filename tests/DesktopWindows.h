@@ -86,11 +86,12 @@ inline Window FindWindow(Display* display, Window parent, const std::string& tit
     return found;
 }
 
-// Waits up to ten seconds for a window of that title.
+// Waits up to a minute for a window of that title: a sanitizer build of a
+// program that opens in a 3D view takes its time.
 inline Window WaitForWindow(Display* display, const std::string& title)
 {
     Window window = 0;
-    for (int i = 0; i < 200 && !window; ++i) {
+    for (int i = 0; i < 1200 && !window; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         window = FindWindow(display, DefaultRootWindow(display), title);
     }

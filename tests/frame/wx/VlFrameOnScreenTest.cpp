@@ -1495,6 +1495,7 @@ TEST_F(VlFrameOnScreenTest, FireModeShowsTheFireValueAndFiresAtTheTargetPickedIn
                     game.m_stacks.At(x, y).Remove(node);
                     targetStack.Append(unit);
                     joined = true;
+                    break; // the node is gone: no step to its next
                 }
         }
     ASSERT_TRUE(joined);
