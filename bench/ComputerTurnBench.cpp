@@ -488,6 +488,19 @@ public:
     bool m_ended = false;
 };
 
+// The frame's headless services as a watching player has them: Report
+// Details 0, and the pointer resting in the middle of the screen (at the
+// screen's corner the map would scroll).
+std::unique_ptr<platform::testing::HeadlessServices> WatchingPlayerServices()
+{
+    auto services = std::make_unique<platform::testing::HeadlessServices>(VL_BENCH_DATA_DIR);
+    services->dialogs.SetTemplateFolder(std::filesystem::path(VL_BENCH_RESOURCE_DIR) / "dialogs");
+    services->profile.SetInt("Video", "bits", services->screen.Depth());
+    services->profile.SetInt("Options", "details", 0);
+    services->screen.SetPointer({ services->screen.GetSize().width / 2, services->screen.GetSize().height / 2 });
+    return services;
+}
+
 void RunPhaseThroughFrame(
     benchmark::State& state, const std::filesystem::path& folder, const std::string& saved, bool smoothScroll)
 {
@@ -502,14 +515,8 @@ void RunPhaseThroughFrame(
     int actions = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto services = std::make_unique<platform::testing::HeadlessServices>(VL_BENCH_DATA_DIR);
-        services->dialogs.SetTemplateFolder(std::filesystem::path(VL_BENCH_RESOURCE_DIR) / "dialogs");
-        services->profile.SetInt("Video", "bits", services->screen.Depth());
-        services->profile.SetInt("Options", "details", 0);
+        auto services = WatchingPlayerServices();
         services->profile.SetInt("Options", "smooth", smoothScroll ? 1 : 0);
-        // The pointer rests in the middle of the screen, as a watching
-        // player's does: at the screen's corner the map would scroll.
-        services->screen.SetPointer({ services->screen.GetSize().width / 2, services->screen.GetSize().height / 2 });
         for (const char* box : { "BlankDialog", "CommandDialog" })
             services->dialogs.ScriptEvery(box, [](platform::ui::Dialog& dialog, auto&) {
                 dialog.OnOk();
@@ -593,11 +600,7 @@ void BM_LargePathMoveThroughFrame(benchmark::State& state)
     int steps = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto services = std::make_unique<platform::testing::HeadlessServices>(VL_BENCH_DATA_DIR);
-        services->dialogs.SetTemplateFolder(std::filesystem::path(VL_BENCH_RESOURCE_DIR) / "dialogs");
-        services->profile.SetInt("Video", "bits", services->screen.Depth());
-        services->profile.SetInt("Options", "details", 0);
-        services->screen.SetPointer({ services->screen.GetSize().width / 2, services->screen.GetSize().height / 2 });
+        auto services = WatchingPlayerServices();
         auto frame = std::make_unique<CMainFrame>(services->Get(), *resources, CommandLine {});
         auto host = std::make_unique<platform::testing::HeadlessFrameHost>(*frame, services->Get());
         std::istringstream in(*saved);
