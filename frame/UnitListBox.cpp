@@ -97,16 +97,17 @@ const PlacedUnit* CUnitListBox::GetUnitAt(int /*index*/) const { return nullptr;
 
 void CUnitListBox::DrawMarker(Surface& item, int left, int cell) const
 {
-    if (!m_sheet || !m_sheet->IsLoaded())
+    const BitmapSurface* sheet = m_sheetSource ? m_sheetSource() : m_sheet;
+    if (!sheet || !sheet->IsLoaded())
         return;
     const Rect from = Rect::FromPointSize(
         { (cell % kSheetColumns) * kSheetCell, (cell / kSheetColumns) * kSheetCell + (kSheetCell - kItemHeight) / 2 },
         { kMarkerWidth, kItemHeight });
-    if (from.right > m_sheet->Width() || from.bottom > m_sheet->Height())
+    if (from.right > sheet->Width() || from.bottom > sheet->Height())
         return;
     platform::gfx::BlitOptions options;
-    options.keyed = m_sheet->IsKeyed();
-    platform::gfx::Blit(item, { left, (item.Height() - kItemHeight) / 2 }, m_sheet->Surface(), from, options);
+    options.keyed = sheet->IsKeyed();
+    platform::gfx::Blit(item, { left, (item.Height() - kItemHeight) / 2 }, sheet->Surface(), from, options);
 }
 
 void CUnitListBox::PaintItem(int index, const std::string& text, platform::ui::ListItemState state, Surface& item)

@@ -6,6 +6,7 @@
 // disabled. The lists built on it say which unit an item shows and which
 // items are disabled.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -40,6 +41,9 @@ public:
     int GetCount() const;
     int GetCurSel() const;
     void SetCurSel(int index);
+    // The sheet read at each paint, for a list that outlives the sheets of
+    // the map's views (the sheet given at construction is then not used).
+    void SetSheetSource(std::function<const BitmapSurface*()> source) { m_sheetSource = std::move(source); }
     // Flips the pictures flag and paints the whole list again.
     void ToggleIcons();
     bool PicturesOn() const { return m_pictures; }
@@ -68,6 +72,7 @@ private:
     std::unique_ptr<platform::gfx::Font> m_font;
     bool m_pictures = true;
     const BitmapSurface* m_sheet;
+    std::function<const BitmapSurface*()> m_sheetSource;
     platform::ui::IDialogControls* m_controls = nullptr;
     int m_id = 0;
 };

@@ -46,10 +46,19 @@ CUnitsFrame::CUnitsFrame(platform::Services& services, FrameResources resources)
     m_artilleryDialog = std::make_unique<CArtilleryDialog>(Game(), services.dialogs);
     m_artilleryDialog->SetCallbacks(MakeMemberCallback(this, &CUnitsFrame::OnArtillerySelection),
         MakeMemberCallback(this, &CUnitsFrame::OnArtilleryLocate));
+    // Read at each paint: the sheets are loaded with the map's pictures.
+    m_artilleryDialog->List().SetSheetSource([this] { return UnitListSheet(); });
     m_fireValue = std::make_unique<CFireValueDialog>(&MapView());
 }
 
 CUnitsFrame::~CUnitsFrame() = default;
+
+const BitmapSurface* CUnitsFrame::UnitListSheet()
+{
+    // The 2D icon sheet in every view: the lists' markers are cut in its
+    // 32-pixel cells (the 3D views' sheets have larger ones).
+    return MapView().GetSheets(CTerrainView::kIcons2D).At(0);
+}
 
 void CUnitsFrame::OnGameMoveStep()
 {

@@ -130,6 +130,8 @@ public:
     void HideFireValue();
     CFireValueDialog& FireValueWindow() { return *m_fireValue; }
     CArtilleryDialog& ArtilleryDialog() { return *m_artilleryDialog; }
+    // The marker sheet of the unit lists (Target and Artillery dialogs).
+    const BitmapSurface* UnitListSheet();
     // The unit of a mission entry where the entry says it is, or null.
     PlacedUnit* FindMissionUnit(const ArtilleryMission& mission);
     // 310's update rule: the fire-value window goes in move mode.

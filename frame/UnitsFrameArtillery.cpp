@@ -59,6 +59,8 @@ void CUnitsFrame::OnArtilleryDialog(int /*id*/)
     }
     if (!m_artilleryDialog->Refill()) {
         ReportError(kNoArtillery);
+        if (Host())
+            Host()->TakeFocus();
         return;
     }
     if (IsMoveMode())

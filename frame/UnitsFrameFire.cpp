@@ -161,7 +161,7 @@ void CUnitsFrame::FireDirect(const std::vector<int>& positions, HexPos from, Hex
     }
     int chosen = choice.ordinal;
     if (!choice.atOnce) {
-        CTargetDialog dialog(&game, MapView().GetIconSheet(), positions, from, target);
+        CTargetDialog dialog(&game, UnitListSheet(), positions, from, target);
         PrepareTargetDialog(dialog);
         if (Services().dialogs.RunModal(dialog) != platform::ui::kEndOk)
             return;

@@ -41,6 +41,7 @@ public:
     int MenuRebuilds() const { return m_menuRebuilds; }
     bool IsDecorated() const { return m_decorated; }
     int Beeps() const { return m_beeps; }
+    int FocusTakes() const { return m_focusTakes; }
     int PostedCloses() const { return m_posted; }
     const std::string& Icon() const { return m_icon; }
     HeadlessWindowHost* ChildHost(const Window& child) const;
@@ -62,6 +63,7 @@ public:
     void PostClose() override;
     void DestroyFrame() override;
     void Beep() override { ++m_beeps; }
+    void TakeFocus() override { ++m_focusTakes; }
 
 private:
     struct Child {
@@ -86,6 +88,7 @@ private:
     bool m_decorated = false;
     int m_menuRebuilds = 0;
     int m_beeps = 0;
+    int m_focusTakes = 0;
     int m_posted = 0;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

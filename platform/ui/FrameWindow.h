@@ -48,6 +48,8 @@ public:
     // Closes for good: OnDestroy runs, then the host goes.
     virtual void DestroyFrame() = 0;
     virtual void Beep() = 0;
+    // The keyboard back to the frame's client area (from a tool dialog).
+    virtual void TakeFocus() = 0;
 };
 
 class FrameWindow {

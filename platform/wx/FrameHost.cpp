@@ -277,6 +277,17 @@ void FrameHost::DestroyFrame()
 
 void FrameHost::Beep() { wxBell(); }
 
+void FrameHost::TakeFocus()
+{
+    // The client child that takes keys (the map); the frame itself when none.
+    for (Child& c : m_children)
+        if (c.dock == ui::ChildDock::Client && c.shown && c.host->AcceptsFocus()) {
+            c.host->SetFocus();
+            return;
+        }
+    SetFocus();
+}
+
 void FrameHost::DoGiveHelp(const wxString& /*text*/, bool show)
 {
     if (!show && m_bound)

@@ -50,6 +50,7 @@ public:
     void PostClose() override;
     void DestroyFrame() override;
     void Beep() override;
+    void TakeFocus() override;
 
     void DoGiveHelp(const wxString& text, bool show) override;
 

@@ -144,6 +144,7 @@ TEST_F(ArtilleryDialogTest, TheCommandRefusesWithItsFirstFailingCheck)
         EXPECT_EQ(StatusText(), row.expected);
         EXPECT_FALSE(Dialog().IsOpen());
         EXPECT_FALSE(services.dialogs.IsToolDialogShown(Dialog()));
+        EXPECT_EQ(host->FocusTakes(), 0);
     }
     // Three-phase battles open it in their own phase.
     StartArtilleryBattle(kOptionThreePhase, 0);
@@ -160,6 +161,37 @@ TEST_F(ArtilleryDialogTest, TheCommandRefusesWithItsFirstFailingCheck)
     EXPECT_EQ(StatusText(), CUnitsFrame::kNoArtillery);
     EXPECT_FALSE(services.dialogs.IsToolDialogShown(Dialog()));
     EXPECT_TRUE(frame.IsMoveMode());
+    EXPECT_EQ(host->FocusTakes(), 1) << "the keyboard back to the frame";
+}
+
+// In the 3D view the frame opens in, too: the marker is cut from the 2D
+// icon sheet, whose cells the list's layout counts.
+TEST_F(ArtilleryDialogTest, AnUnavailableUnitsItemShowsItsMarkerFromTheIconSheet)
+{
+    OrdersFrame& frame = StartArtilleryBattle();
+    ASSERT_EQ(frame.MapView().GetViewMode(), 0);
+    const BitmapSurface* sheet = frame.MapView().GetSheets(CTerrainView::kIcons2D).At(0);
+    ASSERT_TRUE(sheet && sheet->IsLoaded());
+    const_cast<PlacedUnit&>(UnitAt(kLower, 1)).m_status |= kUnitUnavailable;
+    host->Command(310);
+    const platform::gfx::Surface list = Controls().ListPicture(CArtilleryDialog::kList);
+    // Item 2 (the mortar at the lower hex) starts with the marker's cell;
+    // item 1 starts with its text on the list's white.
+    constexpr int kItem = CUnitListBox::kItemHeight;
+    constexpr int cell = CUnitListBox::kUnavailableMarkerCell;
+    const int sheetLeft = (cell % 12) * 32;
+    const int sheetTop = (cell / 12) * 32 + (32 - kItem) / 2;
+    int inked = 0;
+    for (int y = 0; y < kItem; ++y)
+        for (int x = 0; x < CUnitListBox::kMarkerWidth; ++x) {
+            if (!sheet->IsPixelSet(sheetLeft + x, sheetTop + y))
+                continue;
+            ++inked;
+            EXPECT_EQ(list.Row(2 * kItem + y)[x], sheet->Surface().Row(sheetTop + y)[sheetLeft + x]) << x << "," << y;
+        }
+    EXPECT_GT(inked, 20);
+    for (int x = 0; x < 3; ++x)
+        EXPECT_EQ(list.Row(kItem)[x], 0xFFFFFFu) << x;
 }
 
 TEST_F(ArtilleryDialogTest, SelectionHighlightsTheReachAndOkCancelAndTheCloseBoxEndFireMode)
