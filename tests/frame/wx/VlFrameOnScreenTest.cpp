@@ -959,6 +959,18 @@ TEST_F(VlFrameOnScreenTest, MortarMissionFromTheArtilleryDialogLandsAtTheNextIni
     EXPECT_EQ((HexPos { plot.fromColumn, plot.fromRow }), (HexPos { mission->column, mission->row }));
     EXPECT_EQ((HexPos { plot.targetColumn, plot.targetRow }), target);
     EXPECT_EQ(frame->StatusBar().GetPaneText(0), CUnitsFrame::kIndirectFireEstablished);
+    // The dialog stays up; an unavailable unit's entry starts with its marker.
+    ASSERT_TRUE(wxServices.dialogs.IsToolDialogShown(artillery));
+    const std::uint32_t status = mortar->m_status;
+    mortar->m_status |= kUnitUnavailable;
+    // Without a window manager nothing keeps it above the frame the click
+    // focused.
+    wxGetTopLevelParent(shown)->Raise();
+    shown->Refresh();
+    PumpFor(300);
+    Screenshot("artillery-marker");
+    mortar->m_status = status;
+    shown->Refresh();
 
     // Next Phase by its key until the side moves again in an Initial Phase
     // (the computer plays its phases in between).
