@@ -1,6 +1,9 @@
 #include "platform/gfx/Canvas.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 
 #include "platform/gfx/Blit.h"
@@ -189,8 +192,76 @@ void Canvas::LineTo(Point p)
     m_state.position = p;
 }
 
+namespace {
+
+    // The dots of the last few short polylines drawn (a grid of hex
+    // outlines draws one or two shapes again and again): a shape (its
+    // points less the first), the dots Line's walk draws from a first point
+    // at (0, 0), and their box, which holds (0, 0).
+    struct KeptPolyline {
+        std::vector<Point> shape;
+        std::vector<Point> dots;
+        Rect box;
+    };
+
+    const KeptPolyline& PolylineDots(std::span<const Point> points)
+    {
+        constexpr std::size_t kKept = 4;
+        thread_local std::array<KeptPolyline, kKept> kept;
+        thread_local std::size_t next = 0;
+        const Point first = points[0];
+        for (const KeptPolyline& k : kept)
+            if (k.shape.size() + 1 == points.size()
+                && std::equal(k.shape.begin(), k.shape.end(), points.begin() + 1,
+                    [first](Point shape, Point p) { return shape == p - first; }))
+                return k;
+        KeptPolyline& k = kept[next];
+        next = (next + 1) % kKept;
+        k.shape.clear();
+        k.dots.clear();
+        for (std::size_t i = 1; i < points.size(); ++i)
+            k.shape.push_back(points[i] - first);
+        Point a { 0, 0 };
+        for (const Point b : k.shape) {
+            WalkLine(a, b, [&k](Point p) { k.dots.push_back(p); });
+            a = b;
+        }
+        int left = 0, top = 0, right = 1, bottom = 1;
+        for (const Point p : k.dots) {
+            left = std::min(left, p.x);
+            top = std::min(top, p.y);
+            right = std::max(right, p.x + 1);
+            bottom = std::max(bottom, p.y + 1);
+        }
+        k.box = { left, top, right, bottom };
+        return k;
+    }
+
+} // namespace
+
 void Canvas::Polyline(std::span<const Point> points)
 {
+    // A short thin polyline wholly inside no clip or a one-rectangle clip
+    // writes the dots of its shape kept from the last time: Line's walk
+    // moves with its end points, so they are the dots its lines draw.
+    constexpr std::size_t kMaxKeptPoints = 16;
+    const Region* clip = m_state.clip ? &*m_state.clip : nullptr;
+    if (points.size() >= 2 && points.size() <= kMaxKeptPoints && !m_state.pen.none && m_state.pen.width <= 1
+        && (!clip || (clip->Bands().size() == 1 && clip->Bands().front().spans.size() == 1))) {
+        const KeptPolyline& kept = PolylineDots(points);
+        const Point at = points[0] + m_state.origin;
+        const Rect box = kept.box.Offset(at);
+        const Rect bounds = clip ? clip->Bounds().Intersect(m_target.Bounds()) : m_target.Bounds();
+        if (box.Intersect(bounds) == box) {
+            const Pixel colour = m_state.pen.colour;
+            const std::ptrdiff_t stride = m_target.Width();
+            Pixel* const origin = m_target.Pixels().data() + at.y * stride + at.x;
+            for (const Point p : kept.dots)
+                origin[p.y * stride + p.x] = colour;
+            m_state.position = points.back();
+            return;
+        }
+    }
     for (std::size_t i = 0; i + 1 < points.size(); ++i)
         Line(points[i] + m_state.origin, points[i + 1] + m_state.origin);
     if (!points.empty())
@@ -299,9 +370,35 @@ void Canvas::DrawLine(Point baseline, std::u32string_view text)
         for (int y = baseline.y - font.Ascent(); y < baseline.y + font.Descent(); ++y)
             FillSpan(y, penX, penX + width, m_state.backColour);
     }
+    // Without a clip, or within a one-rectangle clip, each glyph is cut to
+    // one rectangle once and its rows are written straight; any other clip
+    // is tested pixel by pixel.
+    Rect area = m_target.Bounds();
+    const Region* clip = m_state.clip ? &*m_state.clip : nullptr;
+    const bool rectangular
+        = !clip || (clip->Bands().size() == 1 && clip->Bands().front().spans.size() == 1) || clip->Bands().empty();
+    if (clip && rectangular)
+        area = area.Intersect(clip->Bounds());
+    const Pixel colour = m_state.textColour;
     for (char32_t c : text) {
         const Font::Glyph& glyph = font.GetGlyph(c);
         const int left = penX + glyph.left, top = baseline.y - glyph.top;
+        if (rectangular) {
+            const int x0 = std::max(0, area.left - left), x1 = std::min(glyph.width, area.right - left);
+            const int y0 = std::max(0, area.top - top), y1 = std::min(glyph.height, area.bottom - top);
+            for (int y = y0; y < y1; ++y) {
+                const std::uint8_t* cover = glyph.coverage.data() + std::size_t(y) * std::size_t(glyph.width);
+                Pixel* row = m_target.Row(top + y);
+                for (int x = x0; x < x1; ++x) {
+                    const int coverage = cover[x];
+                    Pixel& p = row[left + x];
+                    if (coverage != 0)
+                        p = coverage == 255 ? colour : Blend(p, colour, coverage);
+                }
+            }
+            penX += glyph.advance;
+            continue;
+        }
         for (int y = 0; y < glyph.height; ++y) {
             for (int x = 0; x < glyph.width; ++x) {
                 const int coverage = glyph.coverage[std::size_t(y) * std::size_t(glyph.width) + std::size_t(x)];

@@ -71,6 +71,7 @@ std::span<const Surface::Run> Surface::OpaqueRuns(int y) const
 void Surface::FindRuns() const
 {
     m_cells.clear();
+    m_lastCell.runs = nullptr;
     m_runs.clear();
     m_rowRuns.assign(std::size_t(m_height) + 1, 0);
     // The column index needs run counts below 65536: rows up to 131070 wide.
@@ -115,8 +116,13 @@ const Surface::CellRuns& Surface::CellOpaqueRuns(Rect cell) const
     const std::uint64_t key = (std::uint64_t(std::uint16_t(cell.left)) << 48)
         | (std::uint64_t(std::uint16_t(cell.top)) << 32) | (std::uint64_t(std::uint16_t(cell.Width())) << 16)
         | std::uint64_t(std::uint16_t(cell.Height()));
-    if (const auto found = m_cells.find(key); found != m_cells.end())
+    if (m_lastCell.runs && m_lastCell.key == key)
+        return *m_lastCell.runs;
+    if (const auto found = m_cells.find(key); found != m_cells.end()) {
+        m_lastCell.key = key;
+        m_lastCell.runs = &found->second;
         return found->second;
+    }
     // Callers draw from fixed grids of cells; a caller asking for ever new
     // rectangles only makes the surface start over now and then.
     constexpr std::size_t kMaxCells = 4096;
@@ -124,6 +130,8 @@ const Surface::CellRuns& Surface::CellOpaqueRuns(Rect cell) const
         m_cells.clear();
     CellRuns& runs = m_cells[key];
     FindCellRuns(cell, runs);
+    m_lastCell.key = key;
+    m_lastCell.runs = &runs;
     return runs;
 }
 

@@ -139,6 +139,21 @@ private:
     mutable std::vector<std::uint16_t> m_firstEnding; // per pixel: runs of its row that end before it
     // Pieces by cell, keyed by the packed rectangle; dropped with the runs.
     mutable std::unordered_map<std::uint64_t, CellRuns> m_cells;
+    // The cell asked last, found without a look-up when the same cell is
+    // drawn again and again (a shading over many hexes). A copy starts
+    // without it: it would point into the other surface's cells.
+    struct LastCell {
+        std::uint64_t key = 0;
+        const CellRuns* runs = nullptr;
+        LastCell() = default;
+        LastCell(const LastCell&) { }
+        LastCell& operator=(const LastCell&)
+        {
+            runs = nullptr;
+            return *this;
+        }
+    };
+    mutable LastCell m_lastCell;
 };
 
 } // namespace platform::gfx

@@ -82,6 +82,58 @@ TEST(Canvas, ThinLinesInkTheirDotsInsideTheClipOnly)
         }
 }
 
+// A short polyline drawn again and again (hex outlines) is written from the
+// dots kept for its shape: it must ink what its lines ink one by one, inside
+// the surface, across its edges, under each kind of clip and origin, and
+// after more shapes than are kept came between.
+TEST(Canvas, RepeatedPolylinesInkWhatTheirLinesInk)
+{
+    const std::vector<std::vector<Point>> shapes {
+        { { 0, 0 }, { 5, 0 }, { 8, 4 }, { 5, 8 }, { 0, 8 }, { -3, 4 }, { 0, 0 } }, // a hex
+        { { 0, 0 }, { 6, 0 } }, // a bottom edge
+        { { 0, 0 }, { 0, 0 }, { 3, 7 }, { -4, 2 } }, // with an empty step
+        { { 0, 0 }, { -7, -3 }, { 2, -6 } }, { { 0, 0 }, { 1, 9 }, { 9, 1 }, { 0, 0 } },
+        { { 0, 0 }, { 4, 4 }, { 8, 0 }, { 12, 4 }, { 16, 0 }, { 20, 4 }, { 24, 0 }, { 28, 4 }, { 32, 0 }, { 36, 4 },
+            { 40, 0 }, { 44, 4 }, { 48, 0 }, { 52, 4 }, { 56, 0 }, { 60, 4 }, { 64, 0 } }, // too long to keep
+    };
+    const std::vector<std::vector<Rect>> clips { {}, { { 4, 3, 26, 20 } }, { { 0, 0, 10, 24 }, { 14, 4, 30, 9 } },
+        { { 5, 5, 5, 5 } } };
+    const Point origins[] = { { 0, 0 }, { 3, -2 } };
+    const Point places[] = { { 10, 8 }, { 11, 9 }, { 1, 1 }, { 27, 20 }, { -2, 10 }, { 12, -3 }, { 40, 40 } };
+    for (const auto& rects : clips)
+        for (Point origin : origins) {
+            Surface s(30, 24, kWhite);
+            Surface lines(30, 24, kWhite);
+            Canvas c(s);
+            Canvas byLines(lines);
+            const Region clip = Region::FromRects(rects);
+            for (Canvas* canvas : { &c, &byLines }) {
+                if (!rects.empty())
+                    canvas->SetClip(&clip);
+                canvas->SetOrigin(origin);
+                canvas->SetPen({ kInk, 1 });
+            }
+            // Every shape at every place twice over, so each is drawn from
+            // kept dots as well as walked afresh.
+            for (int round = 0; round < 2; ++round)
+                for (Point at : places)
+                    for (const auto& shape : shapes) {
+                        std::vector<Point> points;
+                        for (Point p : shape)
+                            points.push_back(p + at);
+                        c.Polyline(points);
+                        byLines.MoveTo(points[0]);
+                        for (std::size_t i = 1; i < points.size(); ++i)
+                            byLines.LineTo(points[i]);
+                        for (int y = 0; y < s.Height(); ++y)
+                            for (int x = 0; x < s.Width(); ++x)
+                                ASSERT_EQ(s.GetPixel(x, y), lines.GetPixel(x, y))
+                                    << "clip rects " << rects.size() << " origin " << origin.x << " at " << at.x << ","
+                                    << at.y << " shape of " << shape.size() << " pixel " << x << "," << y;
+                    }
+        }
+}
+
 TEST(Canvas, WidePensAreCentredOnTheLine)
 {
     Surface s(12, 12, kWhite);
@@ -313,6 +365,45 @@ TEST_F(CanvasText, DrawTextCentresAndClipsToItsRectangle)
     cu.SetTransparentText(true);
     cu.DrawText({ 0, 0, 120, 60 }, "A\nA", kTextLeft);
     EXPECT_GE(InkBox(u, kWhite).Height(), m_font.CellHeight());
+}
+
+// Text under no clip or a one-rectangle clip is cut to that rectangle glyph
+// by glyph; it must ink what the pixel-by-pixel test of any other clip
+// inks, at the surface's edges too. A far speck added to a rectangle makes
+// a clip of the other kind that holds the same pixels of the surface.
+TEST_F(CanvasText, TextUnderARectangleInksWhatThePixelTestInks)
+{
+    const Rect rects[] = { { 0, 0, 90, 30 }, { 12, 6, 70, 19 }, { 30, 0, 31, 30 } };
+    const Point places[] = { { 2, 4 }, { -9, 1 }, { 60, 20 }, { 20, -8 } };
+    for (const Rect& rect : rects)
+        for (Point at : places)
+            for (bool withClip : { false, true }) {
+                if (!withClip && rect != Rect { 0, 0, 90, 30 })
+                    continue;
+                Surface s(90, 30, 0x80C040);
+                Surface tested(90, 30, 0x80C040);
+                const Region clip = Region::FromRect(rect);
+                const Region speckled = Region::FromRects(std::vector<Rect> { rect, { -50, -50, -49, -49 } });
+                Canvas c(s);
+                Canvas pixelTest(tested);
+                if (withClip)
+                    c.SetClip(&clip);
+                pixelTest.SetClip(&speckled);
+                for (Canvas* canvas : { &c, &pixelTest }) {
+                    canvas->SetFont(&m_font);
+                    canvas->SetTextColour(kInk);
+                    canvas->SetTransparentText(true);
+                    canvas->TextOut(at, "Hill 4812 +");
+                }
+                if (rect == rects[0] && at == places[0]) {
+                    ASSERT_NE(InkBox(tested, 0x80C040), Rect {});
+                }
+                for (int y = 0; y < s.Height(); ++y)
+                    for (int x = 0; x < s.Width(); ++x)
+                        ASSERT_EQ(s.GetPixel(x, y), tested.GetPixel(x, y))
+                            << "rect " << rect.left << "," << rect.top << " at " << at.x << "," << at.y << " pixel "
+                            << x << "," << y;
+            }
 }
 
 TEST(Font, AMissingFontFileGivesAnInvalidFontThatDrawsNothing)
