@@ -11,8 +11,8 @@
 #include "mapview/EffectsView.h"
 #include "model/Geometry.h"
 #include "model/PlatoonType.h"
+#include "mapview/EffectArea.h"
 #include "platform/gfx/Blit.h"
-#include "platform/gfx/Region.h"
 #include "platform/window/BlockingPresentScope.h"
 
 using platform::Point;
@@ -173,13 +173,9 @@ void CEffectsView::AnimateMove(const LastMove& step)
                           .Intersect(VisibleArea());
     if (!area.IsEmpty()) {
         auto dc = GetSurfaceCanvas();
-        // Only the area is saved: nothing may be drawn beyond it.
-        const platform::gfx::Region clip
-            = platform::gfx::Region::FromRect(area.Offset(-ScrollOrigin().x, -ScrollOrigin().y));
+        const platform::gfx::Region clip = ClipOf(*this, area);
         dc.SetClip(&clip);
-        const Point origin = ScrollOrigin();
-        platform::gfx::Surface saved(area.Width(), area.Height());
-        platform::gfx::Blit(saved, { 0, 0 }, BackBuffer(), area.Offset(-origin.x, -origin.y));
+        const platform::gfx::Surface saved = SaveArea(*this, area);
         HexSide direction;
         direction.SetBetween(step.m_fromColumn, step.m_fromRow, step.m_toColumn, step.m_toRow);
         const int facing = ScreenFacingIndex(direction);
@@ -242,12 +238,9 @@ void CEffectsView::FlyPicture(const Flight& flight, int column, int row, int dir
         return;
     platform::BlockingPresentScope blocking(*Host());
     auto dc = GetSurfaceCanvas();
-    // Only the client is saved: nothing may be drawn beyond it.
-    const platform::gfx::Region clip = platform::gfx::Region::FromRect(Rect::FromSize(ClientSize()));
+    const platform::gfx::Region clip = ClipOf(*this, visible);
     dc.SetClip(&clip);
-    const Point origin = ScrollOrigin();
-    platform::gfx::Surface saved(visible.Width(), visible.Height());
-    platform::gfx::Blit(saved, { 0, 0 }, BackBuffer(), visible.Offset(-origin.x, -origin.y));
+    const platform::gfx::Surface saved = SaveArea(*this, visible);
     auto restore = [&](const Rect& r) {
         if (!r.IsEmpty())
             dc.DrawSurface(r.TopLeft(), saved, r.Offset(-visible.left, -visible.top));

@@ -7,8 +7,8 @@
 #include "ai/Game.h"
 #include "model/Geometry.h"
 #include "model/PlatoonType.h"
+#include "mapview/EffectArea.h"
 #include "platform/gfx/Blit.h"
-#include "platform/gfx/Region.h"
 #include "platform/window/BlockingPresentScope.h"
 
 using platform::Point;
@@ -475,13 +475,9 @@ void CEffectsView::AnimateDrop(const PlacementRecord& record)
         return;
     platform::BlockingPresentScope blocking(*Host());
     auto dc = GetSurfaceCanvas();
-    // Only the area is saved: nothing may be drawn beyond it.
-    const platform::gfx::Region clip
-        = platform::gfx::Region::FromRect(area.Offset(-ScrollOrigin().x, -ScrollOrigin().y));
+    const platform::gfx::Region clip = ClipOf(*this, area);
     dc.SetClip(&clip);
-    const Point origin = ScrollOrigin();
-    platform::gfx::Surface saved(area.Width(), area.Height());
-    platform::gfx::Blit(saved, { 0, 0 }, BackBuffer(), area.Offset(-origin.x, -origin.y));
+    const platform::gfx::Surface saved = SaveArea(*this, area);
     const int frameWidth = sheet->Width() / kRowFrames;
     const int frameHeight = sheet->Height();
     const int lift = TracerLine::kMaxStep >> GetUnitScale();

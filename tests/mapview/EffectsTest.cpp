@@ -671,4 +671,66 @@ TEST_F(EffectsTest, MoveStepsLeaveOutUnitsNotDrawnAndRepaintTheHexes)
             EXPECT_EQ(f.cell, Cell {});
 }
 
+TEST_F(EffectsTest, MissingPicturesAndAreasOutOfSightShowNothing)
+{
+    // A drop on a hex above the view, a move between two hexes above it.
+    MakeMap(10, 40);
+    Show(0, false, { 600, 400 });
+    View().ScrollTo(0, 20);
+    ASSERT_GT(View().ScrollOrigin().y, Geo().GetHexCentreY(5, 2) + Geo().GetRowPitch());
+    m_types[0].m_moveFlags = 0x2;
+    PlacedUnit unit;
+    unit.m_type = &m_types[0];
+    LastMove step(5, 1, 5, 2, 1);
+    step.SetUnit(0, unit, HexSide::North);
+    step.SetSecondSide(0, HexSide::North);
+    Watch({ { 0, 0 } });
+    m_host->ClearPresents();
+    Run([&] {
+        View().AnimatePicture({ 5, 2, 10, 0x1 });
+        View().AnimateMove(step);
+    });
+    EXPECT_TRUE(m_frames[0].empty());
+
+    // Without their pictures the starshell and the drop do nothing, and say
+    // nothing.
+    LeaveOutArt({ "paratrooper.bmp", "starshell.bmp" });
+    m_host.reset();
+    m_view.reset();
+    Show3D(0);
+    const std::size_t reports = m_services->reports.size();
+    Watch({ { 0, 0 } });
+    Run([&] {
+        View().AnimateStarshell(5, 5);
+        View().AnimatePicture({ 5, 5, 10, 0x1 });
+    });
+    EXPECT_TRUE(m_frames[0].empty());
+    EXPECT_EQ(m_services->reports.size(), reports);
+}
+
+TEST_F(EffectsTest, AShotFromOutOfSightEntersAtTheEdgeOfTheView)
+{
+    MakeMap(10, 40);
+    Show(0, false, { 600, 400 });
+    ASSERT_GT(Geo().GetHexCentreY(2, 30), 400 + 200);
+    ASSERT_LT(Geo().GetHexCentreX(2, 30), 600);
+    SetFast(true, true);
+    PlacedUnit firer;
+    firer.m_type = &m_types[0];
+    std::vector<int> lowestTracerRow;
+    m_host->SetPresentHook([&](const Surface& screen) {
+        int lowest = -1;
+        for (int y = 0; y < 400; ++y)
+            for (int x = 0; x < 600; ++x)
+                for (int slot = 0; slot < 4; ++slot)
+                    if (screen.GetPixel(x, y) == TracerLine::PenColour(slot))
+                        lowest = y;
+        lowestTracerRow.push_back(lowest);
+    });
+    View().AnimateShot(firer, 2, 30, 2, 2);
+    // The first dash is drawn at once, from the view's lower edge.
+    ASSERT_FALSE(lowestTracerRow.empty());
+    EXPECT_GE(lowestTracerRow.front(), 400 - TracerLine::kMaxStep - 2);
+}
+
 } // namespace
