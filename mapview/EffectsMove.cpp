@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <numbers>
 
 #include "ai/Game.h"
 #include "mapview/EffectsView.h"
@@ -26,6 +25,7 @@ constexpr std::uint32_t kMoveRunsUnlessSnow = 0x100;
 constexpr std::uint32_t kMoveRunsOnLand = 0x1000;
 constexpr int kFlightRaise = 60;
 constexpr int kFlightPixelsPerStep = 16;
+constexpr double kPi = 3.14159265358979323846;
 
 std::string NumberedName(const char* format, int nation)
 {
@@ -222,7 +222,7 @@ Point CEffectsView::FlightPoint(int column, int row, int direction, int k) const
 {
     static constexpr double kAngles[6] = { 90, 30, -30, -90, -150, 150 };
     const Point c = Geometry().GetHexCentre(column, row);
-    const double angle = kAngles[std::clamp(direction, 0, 5)] * std::numbers::pi / 180.0;
+    const double angle = kAngles[std::clamp(direction, 0, 5)] * kPi / 180.0;
     const double r = kFlightPixelsPerStep * k;
     return { c.x + static_cast<int>(std::lround(r * std::cos(angle))),
         c.y - static_cast<int>(std::lround(r * std::sin(angle) / 2)) };
