@@ -187,6 +187,17 @@ protected:
         unit.m_facing = facing;
         return m_game.m_stacks.At(x, y).Append(unit)->value;
     }
+    // A little above where a unit moving from the N corner of (4, 5) to the
+    // S corner of (5, 5) stands at each of the twenty steps.
+    std::vector<Point> StepProbes() const
+    {
+        const Point from = Geo().GetHexPolygon(4, 5)[0];
+        const Point to = Geo().GetHexPolygon(5, 5)[3];
+        std::vector<Point> probes;
+        for (int s = 1; s <= 20; ++s)
+            probes.push_back({ from.x + (to.x - from.x) * s / 20, from.y + (to.y - from.y) * s / 20 - 8 });
+        return probes;
+    }
     void SetFast(bool side0, bool side1)
     {
         m_view->m_fastSide[0] = side0;
@@ -620,12 +631,7 @@ TEST_F(EffectsTest, MoveStepsShowTheUnitsWhereTheMoverMaySeeThemBetweenTheirCorn
             m_game.m_contact[1 - side].At(5, 5).kind = c.toSeen ? CGameSpotting::kContactArmed : 0;
             Show3D(0);
             SetFast(fastSide == 0, fastSide == 1);
-            const Point from = Geo().GetHexPolygon(4, 5)[0];
-            const Point to = Geo().GetHexPolygon(5, 5)[3];
-            std::vector<Point> probes;
-            for (int s = 1; s <= 20; ++s)
-                probes.push_back({ from.x + (to.x - from.x) * s / 20, from.y + (to.y - from.y) * s / 20 - 8 });
-            Watch(probes);
+            Watch(StepProbes());
             const bool fast = fastSide == side;
             const std::int64_t took = Run([&] { View().AnimateMove(step); });
             if (c.firstShown == 0) {
@@ -658,12 +664,7 @@ TEST_F(EffectsTest, MoveStepsLeaveOutUnitsNotDrawnAndRepaintTheHexes)
     step.SetSecondSide(0, HexSide::South);
     Show3D(0);
     SetFast(true, true);
-    const Point from = Geo().GetHexPolygon(4, 5)[0];
-    const Point to = Geo().GetHexPolygon(5, 5)[3];
-    std::vector<Point> probes;
-    for (int s = 1; s <= 20; ++s)
-        probes.push_back({ from.x + (to.x - from.x) * s / 20, from.y + (to.y - from.y) * s / 20 - 8 });
-    Watch(probes);
+    Watch(StepProbes());
     Run([&] { View().AnimateMove(step); });
     ASSERT_EQ(m_frames[0].size(), 23u); // the from hex, twenty steps, the end, the to hex
     for (const auto& frames : m_frames)
