@@ -5,7 +5,9 @@
 // fords too, its units near the centre facing every way and drawn as turned
 // pictures, and 24 burning wreck hexes in the normal view: the goal is under
 // 8 ms. The terrain painter's share
-// is its own case.
+// is its own case. The effect sequences run with the fast bytes set; their
+// figure is the time per present of a step (an effect row, a shot's
+// half-step, a move step, an air-strike step), against a frame at 60 Hz.
 
 #include <benchmark/benchmark.h>
 
@@ -171,5 +173,55 @@ BENCHMARK(BM_MapViewFullRepaintOverlays)
     ->Args({ 1, 7 })
     ->Args({ 2, 7 })
     ->Unit(benchmark::kMillisecond);
+
+// One kind of effect sequence over and over on the normal 3D view of the
+// battlefield; "step" is the time per present.
+void BM_MapViewEffectStep3D(benchmark::State& state)
+{
+    static auto map = MakeBattlefield(true);
+    map->Show(0, false, { 50, 50 });
+    CMapView& view = map->View();
+    CGame& game = map->Game();
+    view.Redraw();
+    view.m_fastSide[0] = view.m_fastSide[1] = true;
+    const PlatoonType* aircraft = nullptr;
+    for (int i = 0; const PlatoonType* t = game.m_platoonTypes.GetAt(i); ++i)
+        if (t->IsCategoryFive() && !aircraft)
+            aircraft = t;
+    PlacedUnit firer;
+    firer.m_type = game.m_platoonTypes.GetAt(0);
+    firer.m_facing = HexSide::NorthEast;
+    firer.m_secondFacing = HexSide::SouthEast;
+    LastMove step(50, 50, 51, 50, 1);
+    step.SetUnit(0, firer, HexSide::North);
+    step.SetSecondSide(0, HexSide::South);
+    std::size_t presents = 0;
+    map->Host().SetPresentHook([&](const platform::gfx::Surface&) { ++presents; });
+    const int kind = static_cast<int>(state.range(0));
+    if (kind == 3 && !aircraft)
+        state.SkipWithError("no aircraft in the demo data");
+    for (auto _ : state) {
+        switch (kind) {
+        case 0:
+            view.PlayBombExplosion(50, 50);
+            break;
+        case 1:
+            view.AnimateShot(firer, 48, 50, 53, 47);
+            break;
+        case 2:
+            view.AnimateMove(step);
+            break;
+        default:
+            view.AnimateAirStrike(aircraft, 50, 50);
+            break;
+        }
+    }
+    map->Host().SetPresentHook(nullptr);
+    if (presents == 0)
+        state.SkipWithError("the sequence presented nothing");
+    state.counters["step"]
+        = benchmark::Counter(static_cast<double>(presents), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_MapViewEffectStep3D)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 } // namespace

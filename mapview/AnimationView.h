@@ -204,6 +204,9 @@ public:
     // The jump map: the miniature, then a dot per hex with units shown.
     void DrawMiniature(platform::gfx::Canvas& canvas, int width, int height) override;
 
+protected:
+    bool PictureExists(std::string_view name) const;
+
 private:
     const BitmapSurface* FindUnitSurface(const PlacedUnit& unit, int scale, int column, int row, int* family) const;
     bool SpriteCovers(const SlotUnit& unit, platform::Point slot, platform::Point picture, int column, int row) const;
@@ -222,7 +225,6 @@ private:
     void FillScales(std::array<std::shared_ptr<BitmapSurface>, 3>& scales, std::shared_ptr<BitmapSurface> full);
     void FillMaskScales(std::array<std::unique_ptr<MaskSprite>, 3>& scales, std::unique_ptr<MaskSprite> full);
     UnitGraphic& GraphicAt(int graphic);
-    bool PictureExists(std::string_view name) const;
 
     bool m_unitBases = false;
     std::array<bool, kMarkedUnits> m_selectedUnits {};

@@ -7,6 +7,7 @@
 //            [--trace <column> <row> <column> <row>] [--contact <column> <row> <kind>]
 //            [--move <column> <row> <column> <row>]... [--bases] [--thermometers 1|2|3]
 //            [--select <column> <row> <index>...] [--wreck <column> <row> <count>]...
+//            [--effect <kind> <arguments> --frame <n>]
 //            <battle file> <out.png>
 //
 // Modes are the view's: 1 and 2 the 2D views, 0, 3 and 4 the 3D ones, where
@@ -25,6 +26,15 @@
 // enemy contact 1, which --contact gives it: the kind of contact the side
 // other than the hex's occupant has with it); each --move moves every unit of a hex one step as a
 // move order does, leaving the move trail's arrows.
+//
+// --effect plays one effect sequence on the map as shown (fast, no waits)
+// and writes the screen as it stood after the sequence's n-th present (1 the
+// first; past the last, the end):
+//   row <first cell> <column> <row> <hexside>   twelve cells of the effect sheet
+//   shot <column> <row> <column> <row>          the top unit of the first hex fires
+//   impact <column> <row> <column> <row>        the impact of its weapon at the second
+//   move <column> <row> <column> <row>          the stack walks one step
+//   air <column> <row>                          the battle's first aircraft strikes
 
 #include <cstdio>
 #include <cstdlib>
@@ -43,7 +53,7 @@ int Usage()
         "[--labels] [--outlines] [--contours] [--visible <column> <row>] [--mark <column> <row>] "
         "[--trace <column> <row> <column> <row>] [--contact <column> <row> <kind>] [--move <column> <row> <column> "
         "<row>]... [--bases] [--thermometers 1|2|3] [--select <column> <row> <index>...] [--wreck <column> <row> "
-        "<count>]... <battle file> <out.png>\n");
+        "<count>]... [--effect row|shot|impact|move|air <arguments> --frame <n>] <battle file> <out.png>\n");
     return 2;
 }
 
@@ -94,6 +104,75 @@ bool MoveStack(CGame& game, HexPos from, HexPos to)
     return true;
 }
 
+struct EffectRequest {
+    std::string kind;
+    int args[4] = { 0, 0, 0, 0 };
+    int frame = 0;
+};
+
+int EffectArgumentCount(const std::string& kind)
+{
+    if (kind == "row" || kind == "shot" || kind == "impact" || kind == "move")
+        return 4;
+    return kind == "air" ? 2 : -1;
+}
+
+const PlacedUnit* TopUnit(CGame& game, HexPos hex)
+{
+    if (!game.m_stacks.Contains(hex.column, hex.row) || game.m_stacks.At(hex.column, hex.row).IsEmpty()) {
+        std::fprintf(stderr, "vlrender: no units at %d, %d\n", hex.column, hex.row);
+        return nullptr;
+    }
+    return &game.m_stacks.At(hex.column, hex.row).Head()->value;
+}
+
+// Plays the sequence; false (with a message) when its arguments do not fit
+// the battle.
+bool PlayEffect(CMapView& view, CGame& game, const EffectRequest& effect)
+{
+    const int* a = effect.args;
+    const HexPos first { a[0], a[1] };
+    const HexPos second { a[2], a[3] };
+    view.m_fastSide[0] = view.m_fastSide[1] = true;
+    if (effect.kind == "row") {
+        if (!CheckOnMap(game.m_map, second))
+            return false;
+        view.PlayEffectRow(a[0], a[2], a[3], a[1] == 0 ? CEffectsView::kNoSide : a[1]);
+        return true;
+    }
+    if (!CheckOnMap(game.m_map, first) || (effect.kind != "air" && !CheckOnMap(game.m_map, second)))
+        return false;
+    if (effect.kind == "air") {
+        for (int i = 0; i < game.m_platoonTypes.Count(); ++i)
+            if (const PlatoonType* type = game.m_platoonTypes.GetAt(i); type && type->IsCategoryFive()) {
+                view.AnimateAirStrike(type, first.column, first.row);
+                return true;
+            }
+        std::fprintf(stderr, "vlrender: the battle has no aircraft\n");
+        return false;
+    }
+    const PlacedUnit* unit = TopUnit(game, first);
+    if (!unit)
+        return false;
+    if (effect.kind == "shot") {
+        view.AnimateShot(*unit, first.column, first.row, second.column, second.row);
+    } else if (effect.kind == "impact") {
+        view.PlayImpact(unit->m_type, second.column, second.row, false);
+    } else {
+        auto& stack = game.m_stacks.At(first.column, first.row);
+        LastMove step(first.column, first.row, second.column, second.row, static_cast<int>(stack.Count()));
+        int index = 0;
+        for (const PlacedUnit& u : stack) {
+            step.SetUnit(index, u, u.m_secondFacing);
+            step.SetSecondSide(index++, u.m_secondFacing);
+        }
+        // The move callback comes once the units stand in the new hex.
+        game.m_stacks.At(second.column, second.row).TakeOver(game.m_stacks.At(first.column, first.row));
+        view.AnimateMove(step);
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -117,6 +196,7 @@ int main(int argc, char** argv)
     HexPos selectHex { -1, -1 };
     std::vector<int> selected;
     std::vector<std::pair<HexPos, int>> wrecks;
+    EffectRequest effect;
     int i = 1;
     for (; i < argc && argv[i][0] == '-' && argv[i][1] == '-'; ++i) {
         const std::string option = argv[i];
@@ -174,6 +254,17 @@ int main(int argc, char** argv)
                 return Usage();
             wrecks.emplace_back(hex, count);
             i += 3;
+        } else if (option == "--effect" && i + 1 < argc) {
+            effect.kind = argv[++i];
+            const int count = EffectArgumentCount(effect.kind);
+            if (count < 0 || i + count >= argc)
+                return Usage();
+            for (int k = 0; k < count; ++k)
+                if (!ToInt(argv[++i], effect.args[k]))
+                    return Usage();
+        } else if (option == "--frame" && i + 1 < argc) {
+            if (!ToInt(argv[++i], effect.frame) || effect.frame < 1)
+                return Usage();
         } else if (option == "--mode" && i + 1 < argc) {
             if (!ToInt(argv[++i], mode) || mode < 0 || mode > 4)
                 return Usage();
@@ -191,7 +282,7 @@ int main(int argc, char** argv)
             return Usage();
         }
     }
-    if (argc - i != 2)
+    if (argc - i != 2 || effect.kind.empty() != (effect.frame == 0))
         return Usage();
     const std::filesystem::path battle = argv[i];
     const std::filesystem::path output = argv[i + 1];
@@ -277,9 +368,22 @@ int main(int argc, char** argv)
         view.ToggleContours();
     if (labels)
         view.ShowLabels(true);
+    platform::gfx::Surface shown = map.Screen();
+    if (!effect.kind.empty()) {
+        int presents = 0;
+        map.Host().SetPresentHook([&](const platform::gfx::Surface& screen) {
+            if (++presents == effect.frame)
+                shown = screen;
+        });
+        if (!PlayEffect(view, map.Game(), effect))
+            return 1;
+        map.Host().SetPresentHook(nullptr);
+        if (presents < effect.frame)
+            shown = map.Screen();
+    }
     for (const auto& report : map.Services().reports)
         std::fprintf(stderr, "vlrender: %s\n", report.text.c_str());
-    if (!platform::gfx::WritePngFile(output, map.Screen())) {
+    if (!platform::gfx::WritePngFile(output, shown)) {
         std::fprintf(stderr, "vlrender: cannot write %s\n", output.c_str());
         return 1;
     }

@@ -54,6 +54,8 @@ void HeadlessWindowHost::Present(const gfx::Surface& back, Rect client)
     m_presents.push_back(area);
     if (m_blocking > 0)
         Update();
+    if (m_presentHook)
+        m_presentHook(m_screen);
 }
 
 void HeadlessWindowHost::ScrollClient(int dx, int dy)

@@ -4,6 +4,7 @@
 // key and scroll events. It records presents, scrolls, updates, the scroll
 // bars and the cursor kind.
 
+#include <functional>
 #include <vector>
 
 #include "platform/gfx/Surface.h"
@@ -43,6 +44,9 @@ public:
     const gfx::Surface& ScreenSurface() const { return m_screen; }
     const std::vector<Rect>& Presents() const { return m_presents; } // clamped rectangles, empty ones left out
     void ClearPresents() { m_presents.clear(); }
+    // Called after each present with the screen as it then stands, so a
+    // test sees every frame of a sequence that never returns in between.
+    void SetPresentHook(std::function<void(const gfx::Surface& screen)> hook) { m_presentHook = std::move(hook); }
     const std::vector<Point>& Scrolls() const { return m_scrolls; }
     int UpdateCount() const { return m_updates; }
     ScrollBar Bar(Axis axis) const { return axis == Axis::Horizontal ? m_bars[0] : m_bars[1]; }
@@ -80,6 +84,7 @@ private:
     ScrollBar m_bars[2];
     int m_cursorKind = 0;
     int m_blocking = 0;
+    std::function<void(const gfx::Surface&)> m_presentHook;
 };
 
 } // namespace platform::testing

@@ -12,6 +12,7 @@
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/Region.h"
 #include "tools/art/ArtDrawing.h"
+#include "tools/art/EffectsArt.h"
 #include "tools/art/HandbookArt.h"
 #include "tools/art/Terrain3DArt.h"
 #include "tools/art/ToolBarPictures.h"
@@ -973,6 +974,11 @@ Surface DrawArtEntry(const ArtEntry& entry, int sheet, bool diagnostic, const So
                 return {};
             if (IsMaskRecipe(entry.recipe))
                 return s;
+        } else if (IsEffectsRecipe(entry.recipe)) {
+            if (!DrawEffectsArt(entry.recipe, s, entry.cellWidth, entry.cellHeight)) {
+                error = entry.file + ": the cells of \"" + entry.recipe + "\" do not fit its size";
+                return {};
+            }
         } else if (IsTerrain3DRecipe(entry.recipe))
             DrawTerrain3D(entry.recipe, entry.argument, entry.file, s);
         else if (entry.recipe == "leaders")

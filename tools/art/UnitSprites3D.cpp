@@ -52,6 +52,8 @@ namespace {
             return { Rgb(96, 104, 66), Rgb(150, 126, 80), Rgb(110, 96, 60), Rgb(40, 60, 150), Rgb(240, 240, 236) };
         case 10: // olive drab, white stars
             return { Rgb(86, 94, 52), Rgb(120, 112, 70), Rgb(80, 88, 50), Rgb(240, 240, 236), Rgb(240, 240, 236) };
+        case 0: // green-brown vehicles, earth-brown men, red stars
+            return { Rgb(92, 102, 64), Rgb(132, 112, 74), Rgb(86, 92, 58), Rgb(200, 40, 36), Rgb(240, 240, 236) };
         default:
             return { Rgb(110, 110, 100), Rgb(110, 110, 100), Rgb(80, 80, 80), Rgb(200, 40, 40), Rgb(240, 240, 236) };
         }
@@ -60,9 +62,17 @@ namespace {
     class Scene {
     public:
         Scene(Surface& target, int facing, int cellX)
+            : Scene(target, facing, Point { cellX + kFootX, kFootY }, 13)
+        {
+        }
+        // foot: where the model's ground centre lands; scale in tenths; flat:
+        // every box pressed onto the ground (a shadow seen from overhead).
+        Scene(Surface& target, int facing, Point foot, int scale, bool flat = false)
             : m_canvas(target)
             , m_facing(facing)
-            , m_cellX(cellX)
+            , m_foot(foot)
+            , m_scale(scale)
+            , m_flat(flat)
         {
         }
 
@@ -71,12 +81,12 @@ namespace {
         // the cells without leaving them.
         void Add(Box b)
         {
-            b.x = b.x * 13 / 10;
-            b.y = b.y * 13 / 10;
-            b.z = b.z * 13 / 10;
-            b.w = b.w * 13 / 10;
-            b.l = b.l * 13 / 10;
-            b.h = b.h * 13 / 10;
+            b.x = b.x * m_scale / 10;
+            b.y = b.y * m_scale / 10;
+            b.z = b.z * m_scale / 10;
+            b.w = b.w * m_scale / 10;
+            b.l = b.l * m_scale / 10;
+            b.h = b.h * m_scale / 10;
             b.w = std::max(b.w, 2);
             b.l = std::max(b.l, 2);
             m_boxes.push_back(b);
@@ -103,7 +113,7 @@ namespace {
             // Coordinates in half pixels, for smoother turned edges.
             const int wx = (x2 * kCos[m_facing] + y2 * kSin[m_facing]) / 1000;
             const int wy = (-x2 * kSin[m_facing] + y2 * kCos[m_facing]) / 1000;
-            return { m_cellX + kFootX + wx / 2, kFootY - wy * 55 / 200 - z };
+            return { m_foot.x + wx / 2, m_foot.y - wy * 55 / 200 - (m_flat ? 0 : z) };
         }
 
         void DrawBox(const Box& b)
@@ -115,7 +125,7 @@ namespace {
             const int cy[4] = { y1, y1, y0, y0 };
             // The four sides, each facing out; only those turned toward the
             // viewer (south) show. Light comes from the upper left.
-            for (int i = 0; i < 4; ++i) {
+            for (int i = 0; i < 4 && !m_flat; ++i) {
                 const int j = (i + 1) % 4;
                 const int mx = (cx[i] + cx[j]) / 2 - 2 * b.x;
                 const int my = (cy[i] + cy[j]) / 2 - 2 * b.y;
@@ -136,7 +146,9 @@ namespace {
 
         Canvas m_canvas;
         int m_facing;
-        int m_cellX;
+        Point m_foot;
+        int m_scale;
+        bool m_flat;
         std::vector<Box> m_boxes;
     };
 
@@ -340,11 +352,75 @@ namespace {
             s.Add({ 0, 4, 17, 36, 7, 2, Shade(p.body, 10), 2 }); // wings
             s.Add({ 0, -15, 18, 14, 4, 2, Shade(p.body, 10), 2 }); // tailplane
             s.Add({ 0, -15, 19, 1, 4, 6, p.body, 3 }); // fin
-            s.Add({ 0, 0, 0, 10, 18, 1, Rgb(50, 56, 44), 0 }); // the shadow
             NationalMark(s, p, nation, -11, 4, 19, 3);
             NationalMark(s, p, nation, 11, 4, 19, 3);
             break;
         }
+    }
+
+    // A man running forward (along y): legs striding by frame, arms
+    // swinging against them, the body bobbing at mid-stride.
+    void Runner(Scene& s, const Palette& p, int x, int y, int frame, int frames, bool leader)
+    {
+        static constexpr int kStride[8] = { 0, 2, 3, 2, 0, -2, -3, -2 };
+        const int stride = kStride[(frame * 8 / std::max(frames, 1)) % 8];
+        const int bob = stride == 0 ? 1 : 0;
+        const Pixel boots = Rgb(44, 38, 30);
+        s.Add({ x - 1, y + stride, stride > 0 ? 1 : 0, 2, 2, 4 - (stride > 0 ? 1 : 0), boots, 0 });
+        s.Add({ x + 1, y - stride, stride < 0 ? 1 : 0, 2, 2, 4 - (stride < 0 ? 1 : 0), boots, 0 });
+        s.Add({ x - 1, y + stride / 2, 3 + bob, 2, 2, 2, Shade(p.cloth, -20), 1 });
+        s.Add({ x + 1, y - stride / 2, 3 + bob, 2, 2, 2, Shade(p.cloth, -20), 1 });
+        s.Add({ x, y + 1, 4 + bob, 4, 3, 5, p.cloth, 2 }); // body, leaning into the run
+        s.Add({ x - 3, y - stride / 2, 5 + bob, 1, 2, 3, p.cloth, 3 });
+        s.Add({ x + 3, y + stride / 2 + 1, 5 + bob, 1, 2, 3, p.cloth, 3 });
+        if (leader) {
+            // A peaked cap and a pennant of the nation on a short staff.
+            s.Add({ x, y + 2, 9 + bob, 3, 3, 2, Shade(p.cloth, 10), 4 });
+            s.Add({ x, y + 3, 9 + bob, 4, 4, 1, Rgb(40, 40, 36), 4 });
+            s.Add({ x + 3, y - 1, 4 + bob, 1, 1, 12, Rgb(60, 44, 30), 5 });
+            s.Add({ x + 6, y - 1, 12 + bob, 6, 1, 4, p.mark, 6 });
+        } else {
+            s.Add({ x, y + 2, 9 + bob, 3, 3, 3, p.helmet, 4 });
+            s.Add({ x + 2, y + 2, 6 + bob, 1, 8, 1, Rgb(60, 44, 30), 5 }); // the rifle at the port
+        }
+    }
+
+    // A transport (twin engines; nation 1 a third in the nose) or a glider,
+    // flying along y.
+    void FlyIn(Scene& s, const Palette& p, int nation, bool glider)
+    {
+        const int z = 8;
+        const Pixel body = glider ? Shade(p.body, 14) : p.body;
+        s.Add({ 0, 0, z, 7, glider ? 52 : 58, 7, body, 1 }); // fuselage
+        s.Add({ 0, glider ? 28 : 31, z + 1, 5, 6, 5, Shade(body, -10), 1 }); // the nose
+        s.Add({ 0, glider ? 22 : 25, z + 7, 4, 5, 1, Rgb(120, 150, 170), 2 }); // cockpit glazing
+        s.Add({ 0, 5, z + 4, glider ? 96 : 86, glider ? 8 : 11, 2, Shade(body, 12), 3 }); // wings
+        s.Add({ 0, -26, z + 4, glider ? 26 : 30, 6, 2, Shade(body, 12), 3 }); // tailplane
+        s.Add({ 0, -27, z + 6, 1, 7, 9, body, 4 }); // fin
+        if (!glider) {
+            for (int side : { -17, 17 }) {
+                s.Add({ side, 9, z + 2, 6, 14, 5, Shade(body, -18), 4 });
+                s.Add({ side, 17, z + 3, 8, 1, 3, Rgb(60, 60, 60), 5 }); // the propeller's blur
+            }
+            if (nation == 1) {
+                s.Add({ 0, 34, z + 1, 5, 5, 5, Shade(body, -18), 2 });
+                s.Add({ 0, 37, z + 2, 8, 1, 3, Rgb(60, 60, 60), 3 });
+            }
+        }
+        for (int side : { -30, 30 })
+            NationalMark(s, p, nation, side, 5, z + 6, 5);
+        NationalMark(s, p, nation, 0, -14, z + 7, 5);
+    }
+
+    // Black where `picture` is drawn, white elsewhere.
+    Surface MaskOf(const Surface& picture)
+    {
+        Surface out(picture.Width(), picture.Height(), 0xFFFFFF);
+        for (int y = 0; y < picture.Height(); ++y)
+            for (int x = 0; x < picture.Width(); ++x)
+                if (picture.GetPixel(x, y) != kKeyColour)
+                    out.SetPixel(x, y, 0);
+        return out;
     }
 
 } // namespace
@@ -382,6 +458,53 @@ Surface OutlineOf(const Surface& picture, Pixel key)
                 out.SetPixel(x, y, 0);
         }
     return out;
+}
+
+} // namespace art
+
+namespace art {
+
+void DrawRunningFigures(Surface& s, int cell, int firstRow, int nation, bool leader)
+{
+    const Palette p = PaletteOf(nation);
+    const int frames = s.Width() / cell;
+    for (int facing = 0; facing < 6; ++facing)
+        for (int frame = 0; frame < frames; ++frame) {
+            const int row = firstRow + facing;
+            Scene scene(s, facing, Point { frame * cell + cell / 2, row * cell + cell * 3 / 4 }, cell * 10 / 30);
+            if (leader) {
+                Runner(scene, p, 0, 0, frame, frames, true);
+            } else {
+                // Three men in a loose file, out of step with each other.
+                Runner(scene, p, -8, -4, frame, frames, false);
+                Runner(scene, p, 7, -6, frame + frames / 2, frames, false);
+                Runner(scene, p, 0, 6, frame + frames / 4, frames, false);
+            }
+            scene.Draw();
+        }
+}
+
+Surface DrawFlyInPicture(int nation, bool glider, int cellWidth, int cellHeight, bool shadow)
+{
+    Surface s(6 * cellWidth, cellHeight, kKeyColour);
+    const Palette p = PaletteOf(nation);
+    for (int f = 0; f < 6; ++f) {
+        Scene scene(s, f, Point { f * cellWidth + cellWidth / 2, cellHeight * 5 / 8 }, cellWidth * 10 / 100, shadow);
+        FlyIn(scene, p, nation, glider);
+        scene.Draw();
+    }
+    return shadow ? MaskOf(s) : s;
+}
+
+Surface DrawUnitShadow3D(UnitKind kind, int nation)
+{
+    Surface s(6 * kUnitSpriteWidth, kUnitSpriteHeight, kKeyColour);
+    for (int f = 0; f < 6; ++f) {
+        Scene scene(s, f, Point { f * kUnitSpriteWidth + kFootX, kFootY }, 13, true);
+        Build(scene, kind, nation, false);
+        scene.Draw();
+    }
+    return MaskOf(s);
 }
 
 } // namespace art

@@ -19,4 +19,17 @@ platform::gfx::Surface DrawUnitSprites3D(UnitKind kind, int nation, bool second)
 // last pixel of the unit and the first outside it), white elsewhere.
 platform::gfx::Surface OutlineOf(const platform::gfx::Surface& picture, platform::gfx::Pixel key);
 
+// Running figures (three men, or one leader with his pennant) in square
+// cells: six facing rows from `firstRow`, as many frames as fit across.
+void DrawRunningFigures(platform::gfx::Surface& s, int cell, int firstRow, int nation, bool leader);
+
+// The large pictures of a fly-in, six facing cells: a transport, or a glider;
+// with shadow, the one-bit mask of the same aircraft pressed flat onto the
+// ground (black the shadow, white transparent).
+platform::gfx::Surface DrawFlyInPicture(int nation, bool glider, int cellWidth, int cellHeight, bool shadow);
+
+// The shadow mask of a unit picture: the model pressed flat onto the ground
+// under its foot point, black on white.
+platform::gfx::Surface DrawUnitShadow3D(UnitKind kind, int nation);
+
 } // namespace art

@@ -275,10 +275,11 @@ namespace {
 bool IsUnits3DRecipe(std::string_view recipe)
 {
     return recipe == "icons3d" || recipe == "unit3d" || recipe == "outline3d" || recipe == "smoke3d"
-        || recipe == "groundmarks3d" || recipe == "burning" || recipe == "colors";
+        || recipe == "groundmarks3d" || recipe == "burning" || recipe == "colors" || recipe == "running3d"
+        || recipe == "flyin3d" || recipe == "shadow3d";
 }
 
-bool IsMaskRecipe(std::string_view recipe) { return recipe == "outline3d"; }
+bool IsMaskRecipe(std::string_view recipe) { return recipe == "outline3d" || recipe == "shadow3d"; }
 
 bool DrawUnits3DArt(std::string_view recipe, int argument, std::string_view file, Surface& s, const IconKinds& kinds,
     std::string& error)
@@ -293,7 +294,39 @@ bool DrawUnits3DArt(std::string_view recipe, int argument, std::string_view file
         DrawBurning(s, argument + 1);
     else if (recipe == "colors")
         DrawColours(s);
-    else if (recipe == "unit3d" || recipe == "outline3d") {
+    else if (recipe == "running3d") {
+        // 12 rows: the shared sheet, side 0's facings above side 1's; 6 rows:
+        // one nation's own.
+        const int cell = s.Width() / 8;
+        const int rows = cell > 0 ? s.Height() / cell : 0;
+        const int nation = argument % 100;
+        const bool leader = argument >= 100;
+        if (cell < 8 || s.Width() != 8 * cell || (rows != 6 && rows != 12) || s.Height() != rows * cell) {
+            error = std::string(file) + ": running figures are 8 square frames by 6 or 12 rows";
+            return false;
+        }
+        DrawRunningFigures(s, cell, 0, rows == 12 ? 0 : nation, leader);
+        if (rows == 12)
+            DrawRunningFigures(s, cell, 6, 1, leader);
+    } else if (recipe == "flyin3d" || (recipe == "shadow3d" && argument > 0)) {
+        // The number: nation x 10 + 1 for the transport, + 2 for the glider.
+        const int variant = argument % 10;
+        if (variant < 1 || variant > 2 || s.Width() % 6 != 0) {
+            error = std::string(file) + ": no fly-in picture " + std::to_string(argument);
+            return false;
+        }
+        s = DrawFlyInPicture(argument / 10, variant == 2, s.Width() / 6, s.Height(), recipe == "shadow3d");
+    } else if (recipe == "shadow3d") {
+        // "Sde_fw190.bit": the shadow of that unit picture.
+        const std::string_view name
+            = file.substr(1, file.rfind('.') == std::string_view::npos ? file.size() - 1 : file.rfind('.') - 1);
+        const PictureUse* use = kinds.PictureOf(name);
+        if (!use) {
+            error = std::string(file) + ": no platoon type has the picture \"" + std::string(name) + "\"";
+            return false;
+        }
+        s = DrawUnitShadow3D(use->kind, use->nation);
+    } else if (recipe == "unit3d" || recipe == "outline3d") {
         // "Ude_rifle.bmp": the letter, the picture name, the extension.
         const std::string_view name
             = file.substr(1, file.rfind('.') == std::string_view::npos ? file.size() - 1 : file.rfind('.') - 1);
