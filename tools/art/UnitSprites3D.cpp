@@ -486,7 +486,7 @@ void DrawRunningFigures(Surface& s, int cell, int firstRow, int nation, bool lea
     for (int facing = 0; facing < 6; ++facing)
         for (int frame = 0; frame < frames; ++frame) {
             const int row = firstRow + facing;
-            Scene scene(s, facing, Point { frame * cell + cell / 2, row * cell + cell * 3 / 4 }, cell * 10 / 30);
+            Scene scene(s, facing, Point { frame * cell + cell / 2, row * cell + cell * 3 / 4 }, cell * 10 / 32);
             if (leader) {
                 Runner(scene, p, 0, 0, frame, frames, true);
             } else {
@@ -507,7 +507,7 @@ Surface DrawFlyInPicture(int nation, bool glider, int cellWidth, int cellHeight,
         // Seen more from overhead than the units, so that the aircraft
         // reads as a shape in the sky.
         Scene scene(
-            s, f, Point { f * cellWidth + cellWidth / 2, cellHeight * 5 / 8 }, cellWidth * 10 / 104, shadow, 80);
+            s, f, Point { f * cellWidth + cellWidth / 2, cellHeight * 2 / 3 }, cellWidth * 10 / 116, shadow, 70);
         FlyIn(scene, p, nation, glider);
         scene.Draw();
     }
