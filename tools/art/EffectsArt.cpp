@@ -301,6 +301,17 @@ namespace {
             lump.cy = std::max(lump.cy, lump.r * 0.9 + 1);
             if (!f.water && frame >= 6)
                 lump.cx += (t - 5) * 0.6; // the dust drifts off on the wind
+            if (!f.water && k >= 2) {
+                // Earth thrown out sideways: the column opens into a fan.
+                for (int side : { -1, 1 }) {
+                    Cloud wing = lump;
+                    wing.cx += side * along * f.width * 0.5 * spread;
+                    wing.cy += top * along * 0.2;
+                    wing.r *= 0.6;
+                    wing.seed += 5 + side;
+                    DrawCloud(c, wing);
+                }
+            }
             DrawCloud(c, lump);
         }
         // Clods of earth or drops of water, thrown up and out.

@@ -352,12 +352,13 @@ namespace {
             Soldier(s, p, 0, 6, false);
             break;
         case UnitKind::Aircraft:
-            s.Add({ 0, 0, 16, 4, 34, 4, p.body, 1 }); // fuselage, flying
-            s.Add({ 0, 4, 17, 36, 7, 2, Shade(p.body, 10), 2 }); // wings
-            s.Add({ 0, -15, 18, 14, 4, 2, Shade(p.body, 10), 2 }); // tailplane
-            s.Add({ 0, -15, 19, 1, 4, 6, p.body, 3 }); // fin
-            NationalMark(s, p, nation, -11, 4, 19, 3);
-            NationalMark(s, p, nation, 11, 4, 19, 3);
+            // Flying: high enough over its foot to leave room for the fin.
+            s.Add({ 0, 0, 10, 4, 34, 4, p.body, 1 }); // fuselage
+            s.Add({ 0, 4, 11, 36, 7, 2, Shade(p.body, 10), 2 }); // wings
+            s.Add({ 0, -15, 12, 14, 4, 2, Shade(p.body, 10), 2 }); // tailplane
+            s.Add({ 0, -15, 13, 1, 4, 6, p.body, 3 }); // fin
+            NationalMark(s, p, nation, -11, 4, 13, 3);
+            NationalMark(s, p, nation, 11, 4, 13, 3);
             break;
         }
     }
@@ -505,9 +506,10 @@ Surface DrawFlyInPicture(int nation, bool glider, int cellWidth, int cellHeight,
     const Palette p = PaletteOf(nation);
     for (int f = 0; f < 6; ++f) {
         // Seen more from overhead than the units, so that the aircraft
-        // reads as a shape in the sky.
-        Scene scene(
-            s, f, Point { f * cellWidth + cellWidth / 2, cellHeight * 2 / 3 }, cellWidth * 10 / 116, shadow, 70);
+        // reads as a shape in the sky; the shadow centred, so that no
+        // facing's is cut off.
+        Scene scene(s, f, Point { f * cellWidth + cellWidth / 2, shadow ? cellHeight / 2 : cellHeight * 2 / 3 },
+            cellWidth * 10 / 116, shadow, 70);
         FlyIn(scene, p, nation, glider);
         scene.Draw();
     }
@@ -518,7 +520,8 @@ Surface DrawUnitShadow3D(UnitKind kind, int nation)
 {
     Surface s(6 * kUnitSpriteWidth, kUnitSpriteHeight, kKeyColour);
     for (int f = 0; f < 6; ++f) {
-        Scene scene(s, f, Point { f * kUnitSpriteWidth + kFootX, kFootY }, 13, true);
+        // Centred in the cell, so that no facing's shadow is cut off.
+        Scene scene(s, f, Point { f * kUnitSpriteWidth + kFootX, kUnitSpriteHeight / 2 }, 13, true);
         Build(scene, kind, nation, false);
         scene.Draw();
     }
