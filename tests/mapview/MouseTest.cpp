@@ -449,7 +449,7 @@ TEST_F(MouseTest, MapUnderADialogOnGreyCopiesExactlyTheOverlap)
 
 TEST_F(MouseTest, EachMissingViewSheetOrSpriteIsReportedOnce)
 {
-    LeaveOutArt({ "icons3d.bmp", "icons4d.bmp", "icons5d.bmp" });
+    LeaveOutArt({ "icons3d.bmp", "icons4d.bmp", "icons5d.bmp", "animate3d.bmp", "firing0.bmp" });
     Fresh();
     m_view->LoadIconSheets();
     for (const char* file : { "icons3d.bmp", "icons4d.bmp", "icons5d.bmp", "animate3d.bmp", "firing0.bmp" })

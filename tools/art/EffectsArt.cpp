@@ -301,6 +301,18 @@ namespace {
             lump.cy = std::max(lump.cy, lump.r * 0.9 + 1);
             if (!f.water && frame >= 6)
                 lump.cx += (t - 5) * 0.6; // the dust drifts off on the wind
+            if (f.water && k == lumps - 1 && frame >= 2) {
+                // The crown of the column spills over and falls back as spray.
+                for (int side : { -1, 1 }) {
+                    Cloud spill = lump;
+                    spill.cx += side * f.width * (0.3 + 0.06 * t);
+                    spill.cy += (t - 2) * 2.5;
+                    spill.r *= 0.55;
+                    spill.density *= 0.8;
+                    spill.seed += 3 + side;
+                    DrawCloud(c, spill);
+                }
+            }
             if (!f.water && k >= 2) {
                 // Earth thrown out sideways: the column opens into a fan.
                 for (int side : { -1, 1 }) {
