@@ -4,8 +4,10 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <string_view>
 
 #include "tools/art/ArtDrawing.h"
+#include "tools/art/Sprite.h"
 
 using platform::gfx::Pixel;
 using platform::gfx::Rgb;
@@ -193,16 +195,32 @@ namespace {
         const double t = frame;
         const double gx = c.W() / 2.0;
         const double gy = c.H() * 0.78;
-        // The smoke: from the third frame, growing, rising and thinning.
+        // The flash lights the ground under the first frames.
+        if (frame <= 2) {
+            Cloud glow { gx, gy + 1, (14 - frame * 2) * size };
+            glow.squash = 0.32;
+            glow.heat = 0.3;
+            glow.density = 0.75 - frame * 0.2;
+            glow.lump = 3;
+            glow.seed = seed + 9;
+            DrawCloud(c, glow);
+        }
+        // The smoke: from the third frame a cluster of billows, growing,
+        // rising and thinning.
         if (frame >= 2) {
-            Cloud smoke { gx + (t - 2) * 0.4, gy - 10 * size - (t - 2) * 1.9 * size, (11 + (t - 2) * 1.5) * size };
-            smoke.light = smokeLight;
-            smoke.dark = smokeDark;
-            smoke.density = frame < 7 ? 1 : 1 - (t - 6) * 0.15;
-            smoke.seed = seed;
-            smoke.r = std::min(smoke.r, c.W() * 0.42);
-            smoke.cy = std::max(smoke.cy, smoke.r * smoke.squash + 1);
-            DrawCloud(c, smoke);
+            const double r = std::min((10 + (t - 2) * 1.4) * size, c.W() * 0.3);
+            const double top = std::max(gy - 8 * size - (t - 2) * 2.0 * size, r * 1.2 + 2);
+            static constexpr double kDx[4] = { 0, -0.55, 0.55, 0.1 };
+            static constexpr double kDy[4] = { 0.15, -0.2, -0.15, -0.65 };
+            static constexpr double kR[4] = { 1.0, 0.75, 0.8, 0.7 };
+            for (int k = 0; k < 4; ++k) {
+                Cloud smoke { gx + (t - 2) * 0.4 + kDx[k] * r, top + kDy[k] * r, r * kR[k] };
+                smoke.light = smokeLight;
+                smoke.dark = smokeDark;
+                smoke.density = frame < 7 ? 1 : 1 - (t - 6) * 0.16;
+                smoke.seed = seed + k * 31;
+                DrawCloud(c, smoke);
+            }
         }
         // Burning debris, thrown out in the first frames.
         if (frame >= 1 && frame <= 8) {
@@ -213,26 +231,20 @@ namespace {
             debris.seed = seed + 2;
             DrawThrow(c, debris, t);
         }
-        // The fire: a flash, then a swelling ball that cools as it rises.
-        static constexpr double kRadius[12] = { 8, 14, 17, 18, 17, 14, 11, 8, 5, 3, 0, 0 };
-        static constexpr double kHeat[12] = { 1.0, 1.0, 0.95, 0.8, 0.65, 0.55, 0.45, 0.35, 0.3, 0.25, 0, 0 };
+        // The fire: a flash, then a swelling ball that cools and breaks up
+        // into the smoke as it rises.
+        static constexpr double kRadius[12] = { 9, 14, 17, 17, 15, 12, 9, 6, 4, 0, 0, 0 };
+        static constexpr double kHeat[12] = { 1.0, 1.0, 0.95, 0.85, 0.7, 0.6, 0.5, 0.45, 0.4, 0, 0, 0 };
         if (kRadius[frame] > 0) {
-            Cloud fire { gx, gy - 4 - t * 1.6 * size, kRadius[frame] * size };
-            fire.r = std::min(fire.r, c.W() * 0.42);
+            Cloud fire { gx, gy - 5 - t * 1.6 * size, kRadius[frame] * size };
+            fire.r = std::min(fire.r, c.W() * 0.36);
             fire.heat = kHeat[frame];
             fire.light = Mix(smokeLight, FireColour(0.2), 0.4);
             fire.dark = smokeDark;
+            fire.density = frame < 5 ? 1 : 1 - (t - 4) * 0.14;
             fire.lump = 5;
             fire.seed = seed + 7;
             DrawCloud(c, fire);
-        }
-        // The ground flash under the first frames.
-        if (frame <= 1) {
-            Cloud glow { gx, gy + 1, 12 * size - frame * 2 };
-            glow.squash = 0.3;
-            glow.heat = 0.7;
-            glow.seed = seed + 9;
-            DrawCloud(c, glow);
         }
     }
 
@@ -289,6 +301,29 @@ namespace {
             lump.cy = std::max(lump.cy, lump.r * 0.9 + 1);
             if (!f.water && frame >= 6)
                 lump.cx += (t - 5) * 0.6; // the dust drifts off on the wind
+            if (f.water && k == lumps - 1 && frame >= 2) {
+                // The crown of the column spills over and falls back as spray.
+                for (int side : { -1, 1 }) {
+                    Cloud spill = lump;
+                    spill.cx += side * f.width * (0.3 + 0.06 * t);
+                    spill.cy += (t - 2) * 2.5;
+                    spill.r *= 0.55;
+                    spill.density *= 0.8;
+                    spill.seed += 3 + side;
+                    DrawCloud(c, spill);
+                }
+            }
+            if (!f.water && k >= 2) {
+                // Earth thrown out sideways: the column opens into a fan.
+                for (int side : { -1, 1 }) {
+                    Cloud wing = lump;
+                    wing.cx += side * along * f.width * 0.5 * spread;
+                    wing.cy += top * along * 0.2;
+                    wing.r *= 0.6;
+                    wing.seed += 5 + side;
+                    DrawCloud(c, wing);
+                }
+            }
             DrawCloud(c, lump);
         }
         // Clods of earth or drops of water, thrown up and out.
@@ -310,37 +345,52 @@ namespace {
         }
     }
 
-    // Small-arms strikes: spurts of dust kicked up across the hex, each with
-    // a spark where the round hits.
+    // Small-arms strikes: spurts of earth kicked up across the hex, each
+    // with a spark where the round hits, then a puff of dust that drifts.
     void BulletStrikes(Cell& c, int frame, int seed)
     {
-        const int strikes = 9;
+        const int strikes = 14;
         for (int i = 0; i < strikes; ++i) {
-            const int start = i == 0 ? 0 : static_cast<int>(Unit(i, 0, seed) * 9);
+            const int start = i < 2 ? 0 : static_cast<int>(Unit(i, 0, seed) * 9);
             const int age = frame - start;
             if (age < 0 || age > 3)
                 continue;
-            const double x = 12 + Unit(i, 1, seed) * 40;
-            const double y = 40 + Unit(i, 2, seed) * 16;
-            if (age == 0) {
-                c.Block(x - 1, y - 1, 3, Rgb(255, 236, 150));
-                c.Put(static_cast<int>(x), static_cast<int>(y) - 3, Rgb(255, 250, 210));
-                continue;
+            const double x = 10 + Unit(i, 1, seed) * 44;
+            const double y = 38 + Unit(i, 2, seed) * 18;
+            if (age >= 1) {
+                Cloud puff { x + age * 0.5, y - 2 - age * 1.5, 2.5 + age * 1.3 };
+                puff.light = kDustLight;
+                puff.dark = kDustDark;
+                puff.density = 1 - (age - 1) * 0.3;
+                puff.lump = 2.5;
+                puff.seed = seed + i;
+                DrawCloud(c, puff);
             }
-            Cloud puff { x + age * 0.3, y - 2 - age * 1.8, 2.0 + age * 1.2 };
-            puff.light = kDustLight;
-            puff.dark = kDustDark;
-            puff.density = 1 - (age - 1) * 0.3;
-            puff.lump = 2.5;
-            puff.seed = seed + i;
-            DrawCloud(c, puff);
-            Throw grit { x, y - 1, 4, 1.6 };
-            grit.ground = y + 1;
-            grit.colour = Rgb(82, 66, 46);
-            grit.tip = grit.colour;
-            grit.size = 1;
-            grit.seed = seed + 31 * i;
-            DrawThrow(c, grit, age);
+            if (age <= 1) {
+                // The spurt: a jet of earth as tall as a man, falling back.
+                const int height = static_cast<int>((7 + Unit(i, 3, seed) * 5) * (age == 0 ? 1.0 : 0.6));
+                for (int k = 0; k < height; ++k)
+                    for (int w = -1; w <= 1; ++w) {
+                        const int px = static_cast<int>(x) + w + (k * (i % 3 - 1)) / 5;
+                        if (std::abs(w) == 1 && k > height * 2 / 3)
+                            continue;
+                        c.Put(px, static_cast<int>(y) - k, Mix(kDustDark, kDustLight, Unit(px, k, seed + i)));
+                    }
+                Throw grit { x, y - height * 0.5, 6, 2.0 };
+                grit.ground = y + 1;
+                grit.colour = Rgb(82, 66, 46);
+                grit.tip = Rgb(120, 100, 70);
+                grit.size = 1;
+                grit.seed = seed + 31 * i;
+                DrawThrow(c, grit, age + 1);
+            }
+            if (age == 0) {
+                // The spark of the hit.
+                c.Block(x - 1, y - 1, 3, Rgb(255, 226, 120));
+                c.Put(static_cast<int>(x), static_cast<int>(y), Rgb(255, 252, 230));
+                c.Put(static_cast<int>(x) - 2, static_cast<int>(y), Rgb(250, 190, 70));
+                c.Put(static_cast<int>(x) + 2, static_cast<int>(y), Rgb(250, 190, 70));
+            }
         }
     }
 
@@ -510,6 +560,26 @@ namespace {
 
     // ---- muzzle flashes: a row per facing (N, NE, SE, S, SW, NW), 7 frames ----
 
+    // A tongue of fire from (cx, cy) along the unit vector (ux, uy): widest a
+    // third of the way out, a point at the tip, hottest along its axis.
+    void Tongue(Cell& c, double cx, double cy, double ux, double uy, double length, double width, double power)
+    {
+        for (int y = 0; y < c.H(); ++y)
+            for (int x = 0; x < c.W(); ++x) {
+                const double px = x + 0.5 - cx;
+                const double py = y + 0.5 - cy;
+                const double a = px * ux + py * uy;
+                const double b = -px * uy + py * ux;
+                if (a < 0 || a > length)
+                    continue;
+                const double along = a / length;
+                const double halfWidth = width * (along < 0.3 ? 0.5 + along * 1.67 : (1 - along) / 0.7);
+                if (std::abs(b) > halfWidth)
+                    continue;
+                c.Put(x, y, FireColour((1 - std::abs(b) / (halfWidth + 0.5)) * (1 - along * 0.6) * power));
+            }
+    }
+
     void DrawFlashSheet(Surface& s, int cell)
     {
         // The facings on the screen: clockwise from N, the depth squeezed as
@@ -539,31 +609,31 @@ namespace {
                     smoke.seed = 200 + facing * 10 + frame;
                     DrawCloud(c, smoke);
                 }
-                // The flash: a tongue of fire along the facing, shorter each frame.
-                static constexpr double kLength[7] = { 14, 10, 5, 0, 0, 0, 0 };
+                // The flash: a tongue of fire along the facing, shorter each
+                // frame, with the side jets of the blast in the first two.
+                static constexpr double kLength[7] = { 15, 10, 5, 0, 0, 0, 0 };
                 static constexpr double kWidth[7] = { 5, 4, 2.5, 0, 0, 0, 0 };
+                static constexpr double kPower[7] = { 1.0, 0.8, 0.55, 0, 0, 0, 0 };
                 if (kLength[frame] > 0) {
-                    const double length = kLength[frame] * scale * (0.55 + 0.45 * norm);
-                    const double width = kWidth[frame] * scale;
+                    const double reach = 0.55 + 0.45 * norm;
+                    Tongue(c, cx, cy, ux, uy, kLength[frame] * scale * reach, kWidth[frame] * scale, kPower[frame]);
+                    if (frame <= 1) {
+                        // Perpendicular on the screen, a little forward.
+                        for (int side : { -1, 1 }) {
+                            const double sx = -uy * side + ux * 0.35;
+                            const double sy = ux * side + uy * 0.35;
+                            const double sn = std::sqrt(sx * sx + sy * sy);
+                            Tongue(c, cx + ux * 2 * scale, cy + uy * 2 * scale, sx / sn, sy / sn,
+                                (frame == 0 ? 10 : 7) * scale, 1.8 * scale, kPower[frame] * 0.85);
+                        }
+                    }
+                    // The white heart at the muzzle.
+                    const double core = (frame == 0 ? 3.2 : frame == 1 ? 2.2 : 1.2) * scale;
                     for (int y = 0; y < cell; ++y)
                         for (int x = 0; x < cell; ++x) {
-                            const double px = x + 0.5 - cx;
-                            const double py = y + 0.5 - cy;
-                            const double a = px * ux + py * uy;
-                            const double b = -px * uy + py * ux;
-                            if (a < -1.5 * scale || a > length)
-                                continue;
-                            const double along = std::max(a, 0.0) / length;
-                            // Widest a third of the way out, a point at the tip.
-                            const double halfWidth = width * (along < 0.3 ? 0.6 + along * 1.33 : (1 - along) / 0.7)
-                                + (a < 0 ? 1.5 * scale + a : 0);
-                            if (std::abs(b) > halfWidth)
-                                continue;
-                            const double heat = (1 - std::abs(b) / (halfWidth + 0.5)) * (1 - along * 0.6)
-                                * (frame == 0        ? 1.0
-                                        : frame == 1 ? 0.8
-                                                     : 0.55);
-                            c.Put(x, y, FireColour(heat));
+                            const double d = std::hypot(x + 0.5 - cx - ux * 2 * scale, y + 0.5 - cy - uy * 2 * scale);
+                            if (d <= core)
+                                c.Put(x, y, FireColour(kPower[frame] * (1 - d / core * 0.3)));
                         }
                 }
             }
@@ -662,36 +732,26 @@ namespace {
             for (int k = 0; k < 4; ++k) {
                 const int x0 = cx - rx + 1 + k * (2 * rx - 2) / 3;
                 const int y0 = cy + 1;
-                const int x1 = mx + (k < 2 ? -2 : 2);
-                const int steps = harnessY - y0;
+                const int x1 = mx + (k < 2 ? -5 : 5);
+                const int steps = harnessY - 2 - y0;
                 for (int i = 0; i <= steps; ++i)
                     c.Put(x0 + (x1 - x0) * i / std::max(steps, 1), y0 + i, line);
             }
-            // The man: arms up on the risers, helmet, body, legs a little bent.
-            c.Put(mx - 2, harnessY, cloth);
-            c.Put(mx + 2, harnessY, cloth);
-            for (int y = harnessY; y < harnessY + 3; ++y) {
-                c.Put(mx - 3, y, cloth);
-                c.Put(mx + 3, y, cloth);
-            }
-            for (int y = harnessY + 1; y < harnessY + 4; ++y)
-                for (int x = mx - 1; x <= mx + 1; ++x)
-                    c.Put(x, y, helmet);
-            for (int y = harnessY + 4; y < harnessY + 12; ++y)
-                for (int x = mx - 2; x <= mx + 2; ++x)
-                    c.Put(x, y, x == mx + 2 ? Shade(cloth, -25) : cloth);
-            c.Block(mx - 1, harnessY + 6, 2, Rgb(70, 60, 40)); // the reserve pack
-            const int kick = frame % 4 < 2 ? 1 : 0;
-            for (int y = harnessY + 12; y < harnessY + 18; ++y) {
-                c.Put(mx - 2 + (y > harnessY + 15 ? kick : 0), y, cloth);
-                c.Put(mx - 1 + (y > harnessY + 15 ? kick : 0), y, cloth);
-                c.Put(mx + 1, y, Shade(cloth, -15));
-                c.Put(mx + 2, y, Shade(cloth, -15));
-            }
-            for (int x = mx - 2 + kick; x <= mx - 1 + kick; ++x)
-                c.Put(x, harnessY + 18, boots);
-            for (int x = mx + 1; x <= mx + 2; ++x)
-                c.Put(x, harnessY + 18, boots);
+            // The man: hands up on the risers, helmet, body with the reserve
+            // pack, legs that kick a little as he swings.
+            static constexpr std::array<std::string_view, 18> kMan { "a.........a", "a.........a", "aa.......aa",
+                ".a..hhh..a.", ".aa.hHh.aa.", "..acfffca..", "...ccccc...", "..cccpccs..", "..ccppccs..", "..ccppccs..",
+                "..cccccss..", "..bbbbbbb..", "..ccc.css..", "..ccc.css..", "..ccc.css..", "..ccc..ss..", "..cc...ss..",
+                "..kk...kk.." };
+            static constexpr std::array<std::string_view, 6> kKick { "..ccc.css..", "...cc.css..", "...cc..ss..",
+                "...cc..ss..", "....cc.ss..", "....kk.kk.." };
+            const SpriteInk inks[] = { { 'a', cloth }, { 'c', cloth }, { 's', Shade(cloth, -22) }, { 'h', helmet },
+                { 'H', Shade(helmet, 30) }, { 'f', Rgb(196, 154, 116) }, { 'p', Rgb(72, 62, 40) },
+                { 'b', Rgb(58, 48, 32) }, { 'k', boots } };
+            std::array<std::string_view, 18> man = kMan;
+            if (frame % 6 >= 3)
+                std::copy(kKick.begin(), kKick.end(), man.begin() + 12);
+            DrawSprite(s, frame * cellWidth + mx - 5, harnessY - 2, man, inks);
         }
     }
 

@@ -67,12 +67,15 @@ namespace {
         }
         // foot: where the model's ground centre lands; scale in tenths; flat:
         // every box pressed onto the ground (a shadow seen from overhead).
-        Scene(Surface& target, int facing, Point foot, int scale, bool flat = false)
+        // depth: how far the view squeezes depth, in 200ths of a pixel per
+        // half pixel (55: the units' angle; more: seen more from overhead).
+        Scene(Surface& target, int facing, Point foot, int scale, bool flat = false, int depth = 55)
             : m_canvas(target)
             , m_facing(facing)
             , m_foot(foot)
             , m_scale(scale)
             , m_flat(flat)
+            , m_depth(depth)
         {
         }
 
@@ -113,7 +116,7 @@ namespace {
             // Coordinates in half pixels, for smoother turned edges.
             const int wx = (x2 * kCos[m_facing] + y2 * kSin[m_facing]) / 1000;
             const int wy = (-x2 * kSin[m_facing] + y2 * kCos[m_facing]) / 1000;
-            return { m_foot.x + wx / 2, m_foot.y - wy * 55 / 200 - (m_flat ? 0 : z) };
+            return { m_foot.x + wx / 2, m_foot.y - wy * m_depth / 200 - (m_flat ? 0 : z) };
         }
 
         void DrawBox(const Box& b)
@@ -149,6 +152,7 @@ namespace {
         Point m_foot;
         int m_scale;
         bool m_flat;
+        int m_depth;
         std::vector<Box> m_boxes;
     };
 
@@ -348,12 +352,13 @@ namespace {
             Soldier(s, p, 0, 6, false);
             break;
         case UnitKind::Aircraft:
-            s.Add({ 0, 0, 16, 4, 34, 4, p.body, 1 }); // fuselage, flying
-            s.Add({ 0, 4, 17, 36, 7, 2, Shade(p.body, 10), 2 }); // wings
-            s.Add({ 0, -15, 18, 14, 4, 2, Shade(p.body, 10), 2 }); // tailplane
-            s.Add({ 0, -15, 19, 1, 4, 6, p.body, 3 }); // fin
-            NationalMark(s, p, nation, -11, 4, 19, 3);
-            NationalMark(s, p, nation, 11, 4, 19, 3);
+            // Flying: high enough over its foot to leave room for the fin.
+            s.Add({ 0, 0, 10, 4, 34, 4, p.body, 1 }); // fuselage
+            s.Add({ 0, 4, 11, 36, 7, 2, Shade(p.body, 10), 2 }); // wings
+            s.Add({ 0, -15, 12, 14, 4, 2, Shade(p.body, 10), 2 }); // tailplane
+            s.Add({ 0, -15, 13, 1, 4, 6, p.body, 3 }); // fin
+            NationalMark(s, p, nation, -11, 4, 13, 3);
+            NationalMark(s, p, nation, 11, 4, 13, 3);
             break;
         }
     }
@@ -365,11 +370,17 @@ namespace {
         static constexpr int kStride[8] = { 0, 2, 3, 2, 0, -2, -3, -2 };
         const int stride = kStride[(frame * 8 / std::max(frames, 1)) % 8];
         const int bob = stride == 0 ? 1 : 0;
-        const Pixel boots = Rgb(44, 38, 30);
-        s.Add({ x - 1, y + stride, stride > 0 ? 1 : 0, 2, 2, 4 - (stride > 0 ? 1 : 0), boots, 0 });
-        s.Add({ x + 1, y - stride, stride < 0 ? 1 : 0, 2, 2, 4 - (stride < 0 ? 1 : 0), boots, 0 });
-        s.Add({ x - 1, y + stride / 2, 3 + bob, 2, 2, 2, Shade(p.cloth, -20), 1 });
-        s.Add({ x + 1, y - stride / 2, 3 + bob, 2, 2, 2, Shade(p.cloth, -20), 1 });
+        const Pixel boots = Rgb(40, 34, 28);
+        const Pixel trousers = Shade(p.cloth, -18);
+        // Each leg: a boot and the trouser above it; the leg swinging back
+        // is lifted off the ground.
+        for (int side : { -1, 1 }) {
+            const int reach = side < 0 ? stride : -stride;
+            const int lift = reach < 0 ? 1 : 0;
+            s.Add({ x + side, y + reach, lift, 2, 3, 1, boots, 0 });
+            s.Add({ x + side, y + reach * 2 / 3, lift + 1, 2, 2, 3 + bob - lift, trousers, 1 });
+        }
+        s.Add({ x, y - 2, 6 + bob, 3, 2, 3, Shade(p.cloth, -35), 2 }); // the pack
         s.Add({ x, y + 1, 4 + bob, 4, 3, 5, p.cloth, 2 }); // body, leaning into the run
         s.Add({ x - 3, y - stride / 2, 5 + bob, 1, 2, 3, p.cloth, 3 });
         s.Add({ x + 3, y + stride / 2 + 1, 5 + bob, 1, 2, 3, p.cloth, 3 });
@@ -386,30 +397,35 @@ namespace {
     }
 
     // A transport (twin engines; nation 1 a third in the nose) or a glider,
-    // flying along y.
+    // flying along y: tapered wings, nacelles ahead of them, the tail.
     void FlyIn(Scene& s, const Palette& p, int nation, bool glider)
     {
         const int z = 8;
-        const Pixel body = glider ? Shade(p.body, 14) : p.body;
-        s.Add({ 0, 0, z, 7, glider ? 52 : 58, 7, body, 1 }); // fuselage
-        s.Add({ 0, glider ? 28 : 31, z + 1, 5, 6, 5, Shade(body, -10), 1 }); // the nose
-        s.Add({ 0, glider ? 22 : 25, z + 7, 4, 5, 1, Rgb(120, 150, 170), 2 }); // cockpit glazing
-        s.Add({ 0, 5, z + 4, glider ? 96 : 86, glider ? 8 : 11, 2, Shade(body, 12), 3 }); // wings
-        s.Add({ 0, -26, z + 4, glider ? 26 : 30, 6, 2, Shade(body, 12), 3 }); // tailplane
-        s.Add({ 0, -27, z + 6, 1, 7, 9, body, 4 }); // fin
+        const Pixel body = glider ? Shade(p.body, 16) : p.body;
+        const Pixel wing = Shade(body, 12);
+        const int length = glider ? 54 : 60;
+        s.Add({ 0, 0, z, 9, length, 8, body, 1 }); // fuselage
+        s.Add({ 0, length / 2 + 2, z + 1, 7, 5, 6, Shade(body, -8), 1 }); // the nose
+        s.Add({ 0, length / 2 - 4, z + 8, 6, 6, 1, Rgb(130, 160, 180), 2 }); // cockpit glazing
+        s.Add({ 0, -length / 2 - 2, z + 2, 5, 6, 5, body, 1 }); // the tail cone
+        // Wings: a broad centre section and narrower outer panels.
+        s.Add({ 0, 6, z + (glider ? 8 : 3), 40, glider ? 12 : 15, 2, wing, 3 });
+        s.Add({ 0, 6, z + (glider ? 8 : 3), glider ? 104 : 92, glider ? 8 : 10, 2, wing, 3 });
+        s.Add({ 0, -length / 2 + 1, z + 5, glider ? 28 : 32, 8, 2, wing, 3 }); // tailplane
+        s.Add({ 0, -length / 2 + 1, z + 7, 2, 9, 11, body, 4 }); // fin
         if (!glider) {
-            for (int side : { -17, 17 }) {
-                s.Add({ side, 9, z + 2, 6, 14, 5, Shade(body, -18), 4 });
-                s.Add({ side, 17, z + 3, 8, 1, 3, Rgb(60, 60, 60), 5 }); // the propeller's blur
+            for (int side : { -18, 18 }) {
+                s.Add({ side, 12, z + 1, 7, 18, 6, Shade(body, -16), 4 });
+                s.Add({ side, 22, z + 2, 12, 1, 4, Rgb(70, 70, 70), 5 }); // the propeller's blur
             }
             if (nation == 1) {
-                s.Add({ 0, 34, z + 1, 5, 5, 5, Shade(body, -18), 2 });
-                s.Add({ 0, 37, z + 2, 8, 1, 3, Rgb(60, 60, 60), 3 });
+                s.Add({ 0, length / 2 + 6, z + 1, 7, 5, 6, Shade(body, -16), 2 });
+                s.Add({ 0, length / 2 + 9, z + 2, 12, 1, 4, Rgb(70, 70, 70), 3 });
             }
         }
-        for (int side : { -30, 30 })
-            NationalMark(s, p, nation, side, 5, z + 6, 5);
-        NationalMark(s, p, nation, 0, -14, z + 7, 5);
+        for (int side : { -32, 32 })
+            NationalMark(s, p, nation, side, 6, z + (glider ? 10 : 5), 5);
+        NationalMark(s, p, nation, 0, -14, z + 8, 5);
     }
 
     // Black where `picture` is drawn, white elsewhere.
@@ -471,14 +487,14 @@ void DrawRunningFigures(Surface& s, int cell, int firstRow, int nation, bool lea
     for (int facing = 0; facing < 6; ++facing)
         for (int frame = 0; frame < frames; ++frame) {
             const int row = firstRow + facing;
-            Scene scene(s, facing, Point { frame * cell + cell / 2, row * cell + cell * 3 / 4 }, cell * 10 / 30);
+            Scene scene(s, facing, Point { frame * cell + cell / 2, row * cell + cell * 3 / 4 }, cell * 10 / 32);
             if (leader) {
                 Runner(scene, p, 0, 0, frame, frames, true);
             } else {
                 // Three men in a loose file, out of step with each other.
-                Runner(scene, p, -8, -4, frame, frames, false);
-                Runner(scene, p, 7, -6, frame + frames / 2, frames, false);
-                Runner(scene, p, 0, 6, frame + frames / 4, frames, false);
+                Runner(scene, p, -10, -5, frame, frames, false);
+                Runner(scene, p, 9, -7, frame + frames / 2, frames, false);
+                Runner(scene, p, 0, 7, frame + frames / 4, frames, false);
             }
             scene.Draw();
         }
@@ -489,7 +505,11 @@ Surface DrawFlyInPicture(int nation, bool glider, int cellWidth, int cellHeight,
     Surface s(6 * cellWidth, cellHeight, kKeyColour);
     const Palette p = PaletteOf(nation);
     for (int f = 0; f < 6; ++f) {
-        Scene scene(s, f, Point { f * cellWidth + cellWidth / 2, cellHeight * 5 / 8 }, cellWidth * 10 / 100, shadow);
+        // Seen more from overhead than the units, so that the aircraft
+        // reads as a shape in the sky; the shadow centred, so that no
+        // facing's is cut off.
+        Scene scene(s, f, Point { f * cellWidth + cellWidth / 2, shadow ? cellHeight / 2 : cellHeight * 2 / 3 },
+            cellWidth * 10 / 116, shadow, 70);
         FlyIn(scene, p, nation, glider);
         scene.Draw();
     }
@@ -500,7 +520,8 @@ Surface DrawUnitShadow3D(UnitKind kind, int nation)
 {
     Surface s(6 * kUnitSpriteWidth, kUnitSpriteHeight, kKeyColour);
     for (int f = 0; f < 6; ++f) {
-        Scene scene(s, f, Point { f * kUnitSpriteWidth + kFootX, kFootY }, 13, true);
+        // Centred in the cell, so that no facing's shadow is cut off.
+        Scene scene(s, f, Point { f * kUnitSpriteWidth + kFootX, kUnitSpriteHeight / 2 }, 13, true);
         Build(scene, kind, nation, false);
         scene.Draw();
     }

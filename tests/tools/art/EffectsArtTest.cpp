@@ -202,12 +202,22 @@ TEST_F(EffectsArtTest, AircraftAndFlyInPicturesHaveTheirShadows)
         EXPECT_EQ(entry->width, of->width);
         EXPECT_EQ(entry->height, of->height);
         const Surface mask = Draw(shadow);
+        const Surface aircraft = Draw(picture);
         ASSERT_EQ(mask.Width(), of->width);
         const int cell = of->width / 6;
+        const int h = mask.Height();
         for (int f = 0; f < 6; ++f) {
-            const int black = Ink(mask, { f * cell, 0, f * cell + cell, mask.Height() }, true);
+            const int black = Ink(mask, { f * cell, 0, f * cell + cell, h }, true);
             EXPECT_GT(black, cell / 2) << "facing " << f;
-            EXPECT_LT(black, cell * mask.Height() / 2) << "facing " << f;
+            EXPECT_LT(black, cell * h / 2) << "facing " << f;
+            // Whole in its cell, neither the aircraft nor its shadow cut off.
+            const int x = f * cell;
+            for (const platform::Rect rim :
+                { platform::Rect { x, 0, x + cell, 1 }, platform::Rect { x, h - 1, x + cell, h },
+                    platform::Rect { x, 0, x + 1, h }, platform::Rect { x + cell - 1, 0, x + cell, h } }) {
+                EXPECT_EQ(Ink(mask, rim, true), 0) << "facing " << f;
+                EXPECT_EQ(Ink(aircraft, rim), 0) << "facing " << f;
+            }
         }
         for (const Pixel p : mask.Pixels())
             ASSERT_TRUE((p & 0xFFFFFF) == 0 || (p & 0xFFFFFF) == 0xFFFFFF);
