@@ -57,6 +57,13 @@ bool CSpecialFrame::IsGameOwner() const
         || m_specialMode == kHotSeat;
 }
 
+bool CSpecialFrame::IsLocalCommander() const
+{
+    if (IsReplaying())
+        return false;
+    return !IsModemMode() || m_localSide == (Game().m_map.GetSide() == 1 ? 1 : 0);
+}
+
 bool CSpecialFrame::AreUnitsUnderLocalCommand(const std::vector<int>& /*positions*/, int /*column*/, int /*row*/) const
 {
     // Only network play assigns units to players.

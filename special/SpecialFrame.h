@@ -15,6 +15,10 @@
 #include "frame/OptionsFrame.h"
 #include "model/Lists.h"
 
+namespace game_message {
+struct GameMessage;
+}
+
 // Where the one-letter messages of the special modes go.
 class IGameMessageSink {
 public:
@@ -47,8 +51,16 @@ public:
     bool UsesPlainBattleFiles() const { return m_specialMode == kNone || m_specialMode == kRecord; }
     bool IsPbemOrHotSeat() const { return m_specialMode == kPbem || m_specialMode == kHotSeat; }
     bool IsGameOwner() const;
+    bool IsModemMode() const { return m_specialMode == kModemHost || m_specialMode == kModemCaller; }
     bool IsReplaying() const { return false; }
-    bool IsLocalCommander() const { return true; }
+    // Whether this copy starts the phases of the side to move: in network
+    // play only the copy of that side, never a replay (the record carries
+    // what the start brought).
+    bool IsLocalCommander() const;
+    // Whether a change the other copy sent is shown to the player watching.
+    bool IsHexVisibleToWatcher(int x, int y) const;
+    // Exchanges the two sides' player lists (network play).
+    void SwapPlayerLists() { }
     virtual bool AreUnitsUnderLocalCommand(const std::vector<int>& positions, int column, int row) const;
     void MarkLocalPlayerDone() { }
     void UpdateControlIndicator();
@@ -153,6 +165,15 @@ protected:
     bool m_scrollToEnemyAction = true;
 
 private:
+    // The receiving side; the pace the message asks for.
+    int ApplyGameMessage(const game_message::GameMessage& message);
+    int ApplyMove(const game_message::GameMessage& message);
+    void ApplyMoveStep(const game_message::GameMessage& message);
+    void ShowReceivedReport(const std::string& text);
+    // 's' and 'k': the battle replaced whole, or left as it was.
+    bool TakeOverBattle(const game_message::GameMessage& message);
+    void ScrollToLocalLosses(HexPos hex);
+
     // A special mode is on and no replay runs.
     bool MaySend() const { return m_specialMode != kNone && !IsReplaying(); }
 
