@@ -118,8 +118,6 @@ void CSpecialFrame::AppendToLog(const std::string& text)
     m_logStream->flush();
 }
 
-void CSpecialFrame::DispatchGameMessage(std::string_view /*text*/, std::uint32_t /*senderId*/) { }
-
 void CSpecialFrame::ScheduleReplayStep(int /*delayMs*/) { }
 
 std::string CSpecialFrame::BuildAssaultMessage(HexPos hex) const { return 'a' + Hex(hex); }
