@@ -16,6 +16,7 @@
 #include "platform/ui/MessageBoxes.h"
 #include "special/GameMessage.h"
 #include "tests/TestFiles.h"
+#include "platform/testing/HeadlessFrameHost.h"
 #include "tests/frame/OrdersFixture.h"
 
 namespace {
@@ -407,6 +408,79 @@ TEST_F(GameMessageTest, ACheckpointIsTakenOverKeepingWhoPlaysAndWhatEachSideSees
     EXPECT_EQ(game.m_aiMode[1], kAiManual);
     EXPECT_EQ(game.m_aiFog[1], 0);
     EXPECT_EQ(frame.GetLocalSide(), 0);
+}
+
+// Copy A gives the orders; copy B, a caller playing the other side, is sent
+// A's battle and then each order's texts: what they carry lands on B as it
+// stands on A, and no message makes B draw from the generator.
+TEST_F(GameMessageTest, OrdersGivenOnOneCopyLandOnTheOtherAlike)
+{
+    OrdersFrame& a = StartMessageBattle();
+    OrdersFrame b(services.Get(), Resources(), CommandLine {});
+    platform::testing::HeadlessFrameHost bHost(b, services.Get());
+    ASSERT_TRUE(bHost.Create());
+    b.SetMode(CSpecialFrame::kModemCaller);
+    b.SetLocalSide(1);
+    const auto battleOf = [](OrdersFrame& frame) {
+        std::ostringstream out;
+        EXPECT_TRUE(frame.Game().WriteBattle(out));
+        return out.str();
+    };
+    const auto hexOf = [](OrdersFrame& frame, HexPos hex) {
+        std::ostringstream out;
+        EXPECT_TRUE(frame.Game().WriteHexState(out, hex.column, hex.row));
+        return out.str();
+    };
+    // Everything A sent so far, dispatched to B.
+    const auto forward = [&] {
+        const std::vector<std::string> sent = recorder.messages;
+        recorder.messages.clear();
+        for (const std::string& text : sent) {
+            SCOPED_TRACE(text.substr(0, 40));
+            EXPECT_TRUE(DrawsNothing([&] { b.DispatchGameMessage(text, 1); }));
+        }
+        return sent;
+    };
+    recorder.messages.clear();
+    a.SendBattleState();
+    forward();
+    EXPECT_EQ(battleOf(b), battleOf(a));
+    EXPECT_EQ(b.GetLocalSide(), 1);
+
+    // A move of the rifles one hex north.
+    Select({ 3, 3 }, { 0 });
+    SetClickedHex({ 3, 2 });
+    Select({ 3, 3 }, { 0 });
+    a.MoveToHex();
+    const std::vector<std::string> move = forward();
+    ASSERT_FALSE(move.empty());
+    for (const HexPos hex : { HexPos { 3, 3 }, HexPos { 3, 2 } })
+        EXPECT_EQ(hexOf(b, hex), hexOf(a, hex));
+
+    // A direct fire of the half-track left behind at the grenadiers.
+    Select({ 3, 3 }, { 0 });
+    platform::Modifiers ctrl;
+    ctrl.ctrl = true;
+    services.keys.Set(ctrl);
+    MouseAt({ 3, 5 }, platform::MouseKind::RightDown);
+    services.keys.Set(platform::Modifiers {});
+    const std::vector<std::string> fire = forward();
+    ASSERT_FALSE(fire.empty());
+    EXPECT_EQ(fire.front().front(), 'f');
+    for (const HexPos hex : { HexPos { 3, 3 }, HexPos { 3, 5 }, HexPos { 3, 4 } })
+        EXPECT_EQ(hexOf(b, hex), hexOf(a, hex));
+
+    // The limits of opportunity fire.
+    a.Game().m_unitLimits[0][1][2] = 4;
+    a.SendOpFireLimits(0, 1, 2, 4);
+    forward();
+    EXPECT_EQ(b.Game().m_unitLimits[0][1][2], 4);
+
+    // The phase end: the battle first, whole.
+    a.SendCheckpoint();
+    forward();
+    EXPECT_EQ(battleOf(b), battleOf(a));
+    EXPECT_EQ(b.GetLocalSide(), 1);
 }
 
 } // namespace
