@@ -8,16 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "frame/MainFrame.h"
-#include "model/Clock.h"
-#include "model/Random.h"
-#include "platform/testing/HeadlessFrameHost.h"
-#include "platform/testing/HeadlessServices.h"
-#include "tests/ScopedCurrentDir.h"
+#include "bench/BenchFrame.h"
 
 namespace {
-
-std::int64_t FixedClock() { return 1'700'000'000; }
 
 // A caller's copy: it applies what the host sends.
 class WatchingFrame : public CMainFrame {
@@ -28,34 +21,10 @@ public:
 
 void BM_DispatchFireResult(benchmark::State& state)
 {
-    ScopedCurrentDir inData(VL_BENCH_DATA_DIR);
-    SetTimeSource(&FixedClock);
-    SetRandomSeed(20240611);
-    std::string error;
-    auto resources = FrameResources::Load(VL_BENCH_RESOURCE_DIR, error);
-    if (!resources) {
-        state.SkipWithError(error.c_str());
+    BenchDemoFrame<WatchingFrame> demo;
+    if (!demo.Start(state))
         return;
-    }
-    platform::testing::HeadlessServices services(VL_BENCH_DATA_DIR);
-    services.dialogs.SetTemplateFolder(std::filesystem::path(VL_BENCH_RESOURCE_DIR) / "dialogs");
-    services.profile.SetInt("Video", "bits", services.screen.Depth());
-    for (const char* box : { "BlankDialog", "CommandDialog", "ChooseDialog_AI" })
-        services.dialogs.ScriptEvery(box, [](platform::ui::Dialog& dialog, auto&) {
-            dialog.OnOk();
-            return 0;
-        });
-    CommandLine line;
-    line.startFile = "demo.scn";
-    line.started = true;
-    WatchingFrame frame(services.Get(), *resources, line);
-    platform::testing::HeadlessFrameHost host(frame, services.Get());
-    if (!host.Create()) {
-        state.SkipWithError("the frame does not start");
-        return;
-    }
-    host.PostFirstShow();
-    services.Pump();
+    WatchingFrame& frame = demo.Get();
     // The texts a fire at the German line sends: the firing hex, the target
     // and its neighbours, three more hexes it touched, the totals.
     const std::vector<HexPos> hexes { { 18, 12 }, { 22, 13 }, { 22, 12 }, { 23, 12 }, { 23, 13 }, { 22, 14 },
@@ -74,7 +43,6 @@ void BM_DispatchFireResult(benchmark::State& state)
         for (const std::string& text : texts)
             frame.DispatchGameMessage(text, 2);
     state.counters["messages"] = static_cast<double>(texts.size());
-    SetTimeSource(nullptr);
 }
 BENCHMARK(BM_DispatchFireResult)->Unit(benchmark::kMicrosecond);
 
