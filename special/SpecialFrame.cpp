@@ -52,20 +52,15 @@ void CSpecialFrame::OnSpecialCommand(int id)
 
 void CSpecialFrame::OnUpdateSpecialCommand(CmdUI& ui)
 {
-    switch (ui.id) {
-    case 1005:
-        ui.checked = m_specialMode == kRecord;
-        break;
-    case 1011:
+    // The modes of 1001 to 1005 in turn.
+    constexpr int kModeOf[] = { kModemHost, kModemCaller, kPbem, kHotSeat, kRecord };
+    if (ui.id >= 1001 && ui.id <= 1005)
+        ui.checked = m_specialMode == kModeOf[ui.id - 1001];
+    else if (ui.id == 1011)
         ui.checked = m_scrollToEnemyAction;
-        break;
-    case 1007:
-        break;
-    default:
-        // Shown disabled until their modes exist.
+    // Network play and play by e-mail enable theirs when their modes exist.
+    if ((ui.id >= 1001 && ui.id <= 1004) || (ui.id >= 1008 && ui.id <= 1010))
         ui.enabled = false;
-        break;
-    }
 }
 
 void CSpecialFrame::OnKey(const platform::KeyEvent& event)
