@@ -209,6 +209,10 @@ TEST_F(RecordReplayTest, EntriesEndOnlyAtABarBeforeALineEnd)
         EXPECT_EQ(read, c.entries);
         EXPECT_FALSE(in.good());
     }
+    // An entry longer than any message (64 MiB) is no record's.
+    std::istringstream huge(std::string((std::size_t(64) << 20) + 1, 'w') + "|\n");
+    std::string text;
+    EXPECT_FALSE(CSpecialFrame::ReadReplayMessage(huge, text));
 }
 
 TEST_F(RecordReplayTest, AReplayStepsOnItsTimerPausesOnEscAndGoesOnWithRestart)

@@ -222,8 +222,8 @@ protected:
     ReportsOnScreen reports { wxServices.dialogs, dialogs };
     BoxesOnScreen boxesOnScreen { wxServices.boxes, boxes };
     Services services { wxServices.clock, wxServices.timers, wxServices.dispatcher, wxServices.pump, wxServices.keys,
-        wxServices.cursors, wxServices.screen, wxServices.assets, profile, processes, boxesOnScreen, fileDialogs, reports,
-        wxServices.windows, help, audio, wxServices.network };
+        wxServices.cursors, wxServices.screen, wxServices.assets, profile, processes, boxesOnScreen, fileDialogs,
+        reports, wxServices.windows, help, audio, wxServices.network };
     std::unique_ptr<CMainFrame> frame;
     wx::FrameHost* host = nullptr;
     wxUIActionSimulator input;
