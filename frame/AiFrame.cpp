@@ -257,9 +257,11 @@ void CAiFrame::CTurnHost::RefreshPair(HexPos first, HexPos second)
 
 void CAiFrame::CTurnHost::SendFire(HexPos from, HexPos target, bool smoke)
 {
-    const CGame& game = m_frame.Game();
-    const int unit = m_firingUnit && m_firingUnit->m_type ? static_cast<int>(m_firingUnit->m_type->m_id) : -1;
-    m_frame.SendDirectFire(unit, from, static_cast<int>(game.m_traceFirerSide.Value()), target, smoke);
+    // The firing unit's line travels with the fire; without one there is
+    // nothing to show.
+    if (m_firingUnit)
+        m_frame.SendDirectFire(
+            *m_firingUnit, from, static_cast<int>(m_frame.Game().m_traceFirerSide.Value()), target, smoke);
 }
 
 void CAiFrame::CTurnHost::OnEvent(Event event, const std::vector<HexPos>& hexes)
@@ -323,7 +325,6 @@ void CAiFrame::CTurnHost::OnEvent(Event event, const std::vector<HexPos>& hexes)
         if (OnMap(game, first))
             m_frame.ScrollToHex(first.column, first.row, false);
         m_frame.PlayAssaultEffect(first.column, first.row);
-        m_frame.SendAssault();
         break;
     case Event::AirStrike:
         if (OnMap(game, first))
@@ -353,9 +354,12 @@ void CAiFrame::CTurnHost::OnResolved(Event event, const std::vector<HexPos>& hex
     case Event::AirStrike:
         if (m_frame.Game().m_map.IsOnMap(first.column, first.row))
             m_frame.RefreshHex(first.column, first.row);
-        m_frame.SendAirAttack(first);
+        // The landing names no aircraft type.
+        m_frame.SendAirAttack(0, first);
         break;
     case Event::Assault:
+        // Sent once resolved: its hexes carry the outcome.
+        m_frame.SendAssault(first);
         if (m_frame.Game().m_map.IsOnMap(first.column, first.row)) {
             m_frame.RefreshHex(first.column, first.row);
             m_frame.RepaintNeighbours(first.column, first.row);

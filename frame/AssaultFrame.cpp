@@ -113,7 +113,7 @@ void CAssaultFrame::OnResolveAssault(int /*id*/)
     String report;
     game.ResolveAssault(report);
     MarkHexChanged(hex.column, hex.row, true);
-    SendAssault();
+    SendAssault(hex);
     SendReport(report.str());
     ShowResultReport(1, kResultsCaption, report.str(), 0);
 }

@@ -210,8 +210,7 @@ void CTurnFrame::ExecuteIndirectFire(const int* positions, int count, int x, int
         ScrollToHex(tx, ty, false);
     }
     PlayFireEffect(unit, x, y, tx, ty, false);
-    SendDirectFire(unit.m_type ? static_cast<int>(unit.m_type->m_id) : -1, { x, y },
-        static_cast<int>(game.m_traceFirerSide.Value()), { tx, ty }, false);
+    SendDirectFire(unit, { x, y }, static_cast<int>(game.m_traceFirerSide.Value()), { tx, ty }, false);
     String report;
     String detail;
     game.ResolveIndirectFire(report, positions, count, x, y, tx, ty, detail);
@@ -241,7 +240,7 @@ void CTurnFrame::FireStarshellFromHex(const int* positions, int count, int x, in
         return;
     }
     PlayStarshellEffect(unit, x, y, impact.column, impact.row);
-    SendDirectFire(unit.m_type ? static_cast<int>(unit.m_type->m_id) : -1, { x, y }, 0, impact, false);
+    SendDirectFire(unit, { x, y }, 0, impact, false);
     SendFireResult({ x, y }, impact);
     RefreshHex(x, y);
     RefreshHex(impact.column, impact.row);
@@ -260,7 +259,7 @@ void CTurnFrame::FireStarshellMission(const PlacedUnit& unit, int x, int y, int 
         return;
     }
     PlayStarshellEffect(unit, x, y, impact.column, impact.row);
-    SendDirectFire(unit.m_type ? static_cast<int>(unit.m_type->m_id) : -1, { x, y }, 0, impact, false);
+    SendDirectFire(unit, { x, y }, 0, impact, false);
     SendFireResult({ x, y }, impact);
     if (game.m_map.IsOnMap(x, y))
         RefreshHex(x, y);

@@ -188,8 +188,7 @@ void CUnitsFrame::FireDirect(const std::vector<int>& positions, HexPos from, Hex
         }
     if (effectUnit) {
         PlayFireEffect(*effectUnit, from.column, from.row, target.column, target.row, false);
-        SendDirectFire(
-            effectUnit->m_type ? static_cast<int>(effectUnit->m_type->m_id) : -1, from, aimedFacing, target, false);
+        SendDirectFire(*effectUnit, from, aimedFacing, target, false);
     }
     String report;
     game.ResolveDirectFire(report, positions.data(), count, from.column, from.row, target.column, target.row, chosen);

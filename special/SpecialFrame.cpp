@@ -1,8 +1,9 @@
 #include "special/SpecialFrame.h"
 
 #include <array>
+#include <algorithm>
 #include <fstream>
-#include <initializer_list>
+#include <sstream>
 
 #include "platform/ui/MessageBoxes.h"
 
@@ -111,12 +112,15 @@ void CSpecialFrame::CloseLogStream()
     if (!m_logStream)
         return;
     // Freed whatever the close gave.
-    std::unique_ptr<std::ofstream> stream = std::move(m_logStream);
-    if (stream->is_open()) {
-        stream->close();
-        if (stream->fail())
-            ShowBox("Error closing replay file", "Replay Error", kBoxOk | kBoxIconExclamation);
+    std::unique_ptr<std::ostream> stream = std::move(m_logStream);
+    stream->flush();
+    bool failed = stream->fail();
+    if (auto* file = dynamic_cast<std::ofstream*>(stream.get()); file && file->is_open()) {
+        file->close();
+        failed = failed || file->fail();
     }
+    if (failed)
+        ShowBox("Error closing replay file", "Replay Error", kBoxOk | kBoxIconExclamation);
     UpdateControlIndicator();
 }
 
@@ -203,118 +207,346 @@ void CSpecialFrame::UpdateControlIndicator()
     StatusBar().SetControlIcon(m_specialMode == kNone ? 0 : (IsLocalInControl() ? 1 : 4));
 }
 
-void CSpecialFrame::Send(const std::string& message)
+namespace {
+
+std::string Hex(HexPos hex) { return std::to_string(hex.column) + ' ' + std::to_string(hex.row); }
+
+} // namespace
+
+void CSpecialFrame::SendGameMessage(std::string text)
 {
-    if (InSpecialMode())
-        m_sink->Send(message);
+    if (!MaySend() || text.empty())
+        return;
+    if (m_specialMode == kModemHost || m_specialMode == kModemCaller)
+        SendToPlayer(text, 0);
+    else
+        AppendToLog(text);
 }
 
-void CSpecialFrame::SendNextPhase() { Send("p"); }
+void CSpecialFrame::SendToPlayer(const std::string& text, std::uint32_t playerId)
+{
+    if (m_sink)
+        m_sink->Send(text, playerId);
+}
 
-void CSpecialFrame::SendHexes(const HexList& hexes)
+void CSpecialFrame::AppendToLog(const std::string& text)
+{
+    if (!m_logStream)
+        return;
+    // One write per entry, so a reader never meets half of one.
+    std::string entry;
+    entry.reserve(text.size() + 2);
+    entry += text;
+    entry += "|\n";
+    m_logStream->write(entry.data(), static_cast<std::streamsize>(entry.size()));
+    m_logStream->flush();
+}
+
+void CSpecialFrame::DispatchGameMessage(std::string_view /*text*/, std::uint32_t /*senderId*/) { }
+
+std::string CSpecialFrame::BuildAssaultMessage(HexPos hex) const { return 'a' + Hex(hex); }
+
+std::string CSpecialFrame::BuildReleaseMessage(int index) const { return 'b' + std::to_string(index); }
+
+std::string CSpecialFrame::BuildAirAttackMessage(HexPos hex, std::uint32_t airTypeId) const
+{
+    return 'd' + Hex(hex) + ' ' + std::to_string(airTypeId);
+}
+
+std::string CSpecialFrame::BuildObjectiveMessage(HexPos hex) const
+{
+    const CGame& game = Game();
+    if (!game.m_map.IsOnMap(hex.column, hex.row))
+        return {};
+    const int value = game.m_objectives.At(hex.column, hex.row).value;
+    return value < 0 ? 'e' + Hex(hex) + ' ' + std::to_string(value) : std::string();
+}
+
+std::string CSpecialFrame::BuildDirectFireMessage(
+    const PlacedUnit& unit, HexPos from, int hexside, HexPos target, bool smoke) const
+{
+    std::ostringstream out;
+    out << 'f';
+    unit.Write(out);
+    out << ' ' << Hex(from) << ' ' << hexside << ' ' << Hex(target) << ' ' << (smoke ? 1 : 0);
+    return out.str();
+}
+
+std::string CSpecialFrame::BuildUnitCommandMessage(HexPos hex) const
+{
+    std::ostringstream out;
+    out << 'g' << Hex(hex) << ' ';
+    return Game().WriteHexState(out, hex.column, hex.row) ? out.str() : std::string();
+}
+
+std::string CSpecialFrame::BuildHexMessage(HexPos hex) const
+{
+    std::ostringstream out;
+    out << 'h' << Hex(hex) << ' ';
+    return Game().WriteHexState(out, hex.column, hex.row) ? out.str() : std::string();
+}
+
+std::string CSpecialFrame::BuildAirStrikePlottedMessage(HexPos hex) const { return 'i' + Hex(hex); }
+
+std::string CSpecialFrame::BuildLastMoveMessage() const
+{
+    const CGame& game = Game();
+    if (!game.m_lastMove)
+        return {};
+    const LastMove& step = *game.m_lastMove;
+    std::ostringstream out;
+    out << 'j' << (m_forceSound ? 1 : 0) << ' ' << step.m_fromColumn << ' ' << step.m_fromRow << ' ' << step.m_toColumn
+        << ' ' << step.m_toRow << ' ' << step.m_count << ' ';
+    if (!game.WriteHexState(out, step.m_fromColumn, step.m_fromRow))
+        return {};
+    out << '\n';
+    const std::size_t count
+        = std::min(step.m_units.size(), std::min(step.m_secondBefore.size(), step.m_secondAfter.size()));
+    for (std::size_t i = 0; i < count; ++i) {
+        WriteHexSide(out, step.m_secondBefore[i]);
+        out << ' ';
+        WriteHexSide(out, step.m_secondAfter[i]);
+        out << ' ';
+        step.m_units[i].Write(out);
+        out << '\n';
+    }
+    return out.str();
+}
+
+std::string CSpecialFrame::BuildReinforcementArrivedMessage(int index) const { return 'l' + std::to_string(index); }
+
+std::string CSpecialFrame::BuildMineAttackMessage(HexPos hex) const { return 'm' + Hex(hex); }
+
+std::string CSpecialFrame::BuildIndirectFireMessage(
+    HexPos source, HexPos target, int stackPosition, int offMapPosition, bool smoke) const
+{
+    return 'n' + Hex(source) + ' ' + Hex(target) + ' ' + std::to_string(stackPosition) + ' '
+        + std::to_string(offMapPosition) + ' ' + (smoke ? '1' : '0');
+}
+
+std::string CSpecialFrame::BuildOffMapUnitMessage(int index) const { return 'o' + std::to_string(index); }
+
+std::string CSpecialFrame::BuildNextPhaseMessage() const { return "p"; }
+
+std::string CSpecialFrame::BuildOpFireLimitsMessage(int side, int unitClass, int index, int value) const
+{
+    return 'q' + std::to_string(side) + ' ' + std::to_string(unitClass) + ' ' + std::to_string(index) + ' '
+        + std::to_string(value);
+}
+
+std::string CSpecialFrame::BuildReinforcementPlacedMessage(int index) const { return 'r' + std::to_string(index); }
+
+std::string CSpecialFrame::BuildReportMessage(const std::string& text) const { return 't' + text; }
+
+std::string CSpecialFrame::BuildSideTotalsMessage() const
+{
+    std::ostringstream out;
+    out << 'v';
+    return Game().WriteSideTotals(out) ? out.str() : std::string();
+}
+
+std::string CSpecialFrame::BuildMoveMessage(HexPos from, HexPos to) const
+{
+    std::ostringstream out;
+    out << 'x' << Hex(from) << ' ' << Hex(to) << ' ';
+    return Game().WriteHexState(out, to.column, to.row) ? out.str() : std::string();
+}
+
+std::string CSpecialFrame::BuildFiresDoneMessage() const { return "z"; }
+
+std::string CSpecialFrame::BuildBattleStateMessage(char letter) const
+{
+    std::ostringstream out;
+    out << letter << m_localSide << '\n';
+    return Game().WriteBattle(out) ? out.str() : std::string();
+}
+
+void CSpecialFrame::SendNextPhase()
+{
+    if (!MaySend())
+        return;
+    // The receivers apply what the orders carried but never compute; the
+    // battle text at each phase end keeps what no message names equal.
+    if (m_specialMode == kModemHost || m_specialMode == kModemCaller || m_specialMode == kRecord)
+        SendCheckpoint();
+    SendGameMessage(BuildNextPhaseMessage());
+}
+
+void CSpecialFrame::SendHexes(const HexList& hexes) { SendHexList(hexes); }
+
+void CSpecialFrame::SendHexList(const HexList& hexes)
 {
     for (const HexPos& hex : hexes)
         SendHex(hex.column, hex.row);
 }
 
-void CSpecialFrame::SendHex(int column, int row) { Send("h " + std::to_string(column) + " " + std::to_string(row)); }
+void CSpecialFrame::SendHex(int column, int row)
+{
+    if (MaySend())
+        SendGameMessage(BuildHexMessage({ column, row }));
+}
+
+void CSpecialFrame::SendHexAndNeighbours(HexPos hex)
+{
+    if (!MaySend())
+        return;
+    SendHex(hex.column, hex.row);
+    const CGame& game = Game();
+    for (std::uint32_t bit = 1; bit <= 32; bit <<= 1) {
+        HexPos next;
+        if (game.m_map.GetNeighbour(HexSide(bit), hex.column, hex.row, next))
+            SendHex(next.column, next.row);
+    }
+}
 
 void CSpecialFrame::SendReleases(const std::vector<int>& released)
 {
+    if (!MaySend())
+        return;
     for (int entry : released)
-        Send("b " + std::to_string(entry));
+        SendGameMessage(BuildReleaseMessage(entry));
 }
 
-void CSpecialFrame::SendBattleState() { Send("s"); }
+void CSpecialFrame::SendBattleState()
+{
+    if (MaySend())
+        SendGameMessage(BuildBattleStateMessage('s'));
+}
 
-void CSpecialFrame::SendReport(const std::string& text) { Send("t" + text); }
+void CSpecialFrame::SendCheckpoint()
+{
+    if (MaySend())
+        SendGameMessage(BuildBattleStateMessage('k'));
+}
+
+void CSpecialFrame::SendReport(const std::string& text)
+{
+    if (MaySend())
+        SendGameMessage(BuildReportMessage(text));
+}
 
 void CSpecialFrame::SendMove(HexPos from, HexPos to)
 {
-    Send("x " + std::to_string(from.column) + " " + std::to_string(from.row) + " " + std::to_string(to.column) + " "
-        + std::to_string(to.row));
+    if (MaySend())
+        SendGameMessage(BuildMoveMessage(from, to));
 }
 
-namespace {
-
-// A message: its letter, then its numbers, each after a blank.
-std::string Message(char letter, std::initializer_list<int> numbers)
+void CSpecialFrame::SendLastMove()
 {
-    std::string text(1, letter);
-    for (int number : numbers) {
-        text += ' ';
-        text += std::to_string(number);
-    }
-    return text;
+    if (MaySend())
+        SendGameMessage(BuildLastMoveMessage());
 }
 
-} // namespace
-
-void CSpecialFrame::SendLastMove() { Send("j"); }
-
-void CSpecialFrame::SendUnitCommand(HexPos hex) { SendHex(hex.column, hex.row); }
-
-void CSpecialFrame::SendRemoveUnits(HexPos hex) { Send(Message('e', { hex.column, hex.row })); }
-
-void CSpecialFrame::SendDirectFire(int unit, HexPos from, int value, HexPos target, bool smoke)
+void CSpecialFrame::SendUnitCommand(HexPos hex)
 {
-    Send(Message('f', { unit, from.column, from.row, value, target.column, target.row, smoke ? 1 : 0 }));
+    if (MaySend())
+        SendGameMessage(BuildUnitCommandMessage(hex));
 }
 
-void CSpecialFrame::SendIndirectFire(HexPos observer, HexPos target, int position, int pendingPlace, bool smoke)
+void CSpecialFrame::SendRemoveUnits(HexPos hex)
 {
-    Send(Message(
-        'n', { observer.column, observer.row, target.column, target.row, position, pendingPlace, smoke ? 1 : 0 }));
+    if (MaySend())
+        SendGameMessage(BuildObjectiveMessage(hex));
+}
+
+void CSpecialFrame::SendDirectFire(const PlacedUnit& unit, HexPos from, int hexside, HexPos target, bool smoke)
+{
+    if (MaySend())
+        SendGameMessage(BuildDirectFireMessage(unit, from, hexside, target, smoke));
+}
+
+void CSpecialFrame::SendIndirectFire(HexPos source, HexPos target, int stackPosition, int offMapPosition, bool smoke)
+{
+    if (MaySend())
+        SendGameMessage(BuildIndirectFireMessage(source, target, stackPosition, offMapPosition, smoke));
 }
 
 void CSpecialFrame::SendFireResult(HexPos from, HexPos target)
 {
-    SendHex(target.column, target.row);
-    Send(Message('v', { from.column, from.row, target.column, target.row }));
+    if (!MaySend())
+        return;
+    if (Game().m_map.IsOnMap(from.column, from.row))
+        SendHex(from.column, from.row);
+    SendHexAndNeighbours(target);
+    SendGameMessage(BuildSideTotalsMessage());
 }
 
-void CSpecialFrame::SendAssault() { Send("a"); }
+void CSpecialFrame::SendAssault(HexPos hex)
+{
+    if (!MaySend())
+        return;
+    SendGameMessage(BuildAssaultMessage(hex));
+    SendHexAndNeighbours(hex);
+    SendGameMessage(BuildSideTotalsMessage());
+}
 
-void CSpecialFrame::SendAirStrikePlotted(HexPos hex) { Send(Message('i', { hex.column, hex.row })); }
+void CSpecialFrame::SendAirStrikePlotted(HexPos hex)
+{
+    if (!MaySend())
+        return;
+    SendGameMessage(BuildAirStrikePlottedMessage(hex));
+    SendHex(hex.column, hex.row);
+    SendGameMessage(BuildSideTotalsMessage());
+}
 
 void CSpecialFrame::SendAirStrikeUpdates(const std::vector<int>& entries)
 {
+    if (!MaySend())
+        return;
     for (int entry : entries)
-        Send("o " + std::to_string(entry));
+        SendGameMessage(BuildOffMapUnitMessage(entry));
 }
 
-void CSpecialFrame::SendAirAttack(HexPos hex) { Send(Message('d', { hex.column, hex.row })); }
+void CSpecialFrame::SendAirAttack(std::uint32_t airTypeId, HexPos hex)
+{
+    if (!MaySend())
+        return;
+    SendGameMessage(BuildAirAttackMessage(hex, airTypeId));
+    SendHexAndNeighbours(hex);
+    SendGameMessage(BuildSideTotalsMessage());
+}
 
-void CSpecialFrame::SendMineAttack(HexPos hex) { Send(Message('m', { hex.column, hex.row })); }
+void CSpecialFrame::SendMineAttack(HexPos hex)
+{
+    if (!MaySend())
+        return;
+    SendGameMessage(BuildMineAttackMessage(hex));
+    SendHex(hex.column, hex.row);
+}
 
 void CSpecialFrame::SendReinforcementUpdates(const std::vector<int>& groups)
 {
+    if (!MaySend())
+        return;
     for (int group : groups)
-        Send("l " + std::to_string(group));
+        SendGameMessage(BuildReinforcementArrivedMessage(group));
 }
 
-void CSpecialFrame::SendReinforcementPlaced(int groupPlace, const HexList& hexes)
+void CSpecialFrame::SendReinforcementPlaced(int index, const HexList& hexes)
 {
-    std::vector<int> numbers { groupPlace, static_cast<int>(hexes.Count()) };
-    for (const HexPos& hex : hexes) {
-        numbers.push_back(hex.column);
-        numbers.push_back(hex.row);
-    }
-    std::string text(1, 'r');
-    for (int number : numbers) {
-        text += ' ';
-        text += std::to_string(number);
-    }
-    Send(text);
+    if (!MaySend())
+        return;
+    SendGameMessage(BuildReinforcementPlacedMessage(index));
+    SendHexList(hexes);
+    SendGameMessage(BuildSideTotalsMessage());
 }
 
-void CSpecialFrame::SendPhaseReport(const std::string& text) { Send("D" + text); }
-
-void CSpecialFrame::SendPendingFiresDone() { Send("z"); }
-
-void CSpecialFrame::SendOpFireLimits(int side, int unitClass, int targetType, int value)
+void CSpecialFrame::SendPhaseReport(const std::string& text)
 {
-    Send(Message('q', { side, unitClass, targetType, value }));
+    if (MaySend())
+        SendGameMessage('D' + std::to_string(m_localSide) + ' ' + text);
+}
+
+void CSpecialFrame::SendPendingFiresDone()
+{
+    if (MaySend())
+        SendGameMessage(BuildFiresDoneMessage());
+}
+
+void CSpecialFrame::SendOpFireLimits(int side, int unitClass, int index, int value)
+{
+    if (MaySend())
+        SendGameMessage(BuildOpFireLimitsMessage(side, unitClass, index, value));
 }
 
 bool CSpecialFrame::IsTopLevelCommand(int id) const

@@ -1,7 +1,9 @@
 #pragma once
 // The special-modes layer of the main window: network play, play by e-mail,
-// recording and hot seat, and the replay of a record. Sends go through one
-// message sink, which no mode installs yet; tests replace it with a recorder.
+// recording and hot seat, and the replay of a record. Every game action is
+// told to the other copies as a one-letter message: in network play through
+// the message sink (the session), in the other modes appended to the log or
+// record stream.
 
 #include <cstdint>
 #include <fstream>
@@ -9,6 +11,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "frame/OptionsFrame.h"
@@ -19,7 +22,8 @@
 class IGameMessageSink {
 public:
     virtual ~IGameMessageSink() = default;
-    virtual void Send(const std::string& message) = 0;
+    // Player 0 addresses every other player of the session.
+    virtual void Send(const std::string& message, std::uint32_t playerId) = 0;
 };
 
 class CSpecialFrame : public COptionsFrame {
@@ -112,7 +116,6 @@ public:
     // What a record's first entry must be: a whole battle ('s', the
     // sender's side, a line end, the battle).
     static bool IsReadableBattleState(const std::string& text);
-    void DispatchGameMessage(const std::string& text, std::uint32_t sender);
 
     // ---- the wrapped battle formats of the special modes ----
     bool ReadPemBattle(std::istream&) { return false; }
@@ -120,49 +123,93 @@ public:
     bool WritePemBattle(std::ostream&) { return false; }
     bool WriteEncryptedBattle(std::ostream&) { return false; }
 
-    // ---- messages, sent only in a special mode ----
+    // ---- messages, sent only in a special mode and never during a replay ----
     void SetMessageSink(IGameMessageSink* sink) { m_sink = sink; }
+    // Modes 1 and 2: to every other player; otherwise into the log stream.
+    void SendGameMessage(std::string text);
+    void SendToPlayer(const std::string& text, std::uint32_t playerId);
+    // The text, '|' and a line end, flushed whole; nothing without a stream.
+    void AppendToLog(const std::string& text);
+    // A message received from a player (sender 0: read from a file): checked
+    // whole against the battle, applied, then paced.
+    void DispatchGameMessage(std::string_view text, std::uint32_t senderId);
+
     void SendNextPhase();
     void SendHexes(const HexList& hexes);
+    void SendHexList(const HexList& hexes);
     void SendHex(int column, int row);
+    void SendHexAndNeighbours(HexPos hex);
     void SendReleases(const std::vector<int>& released);
     void SendBattleState();
+    // The battle text that keeps every copy equal at a phase end.
+    void SendCheckpoint();
     void SendReport(const std::string& text);
     void SendMove(HexPos from, HexPos to);
     void SendLastMove();
     void SendUnitCommand(HexPos hex);
     void SendRemoveUnits(HexPos hex);
-    void SendDirectFire(int unit, HexPos from, int value, HexPos target, bool smoke);
-    void SendIndirectFire(HexPos observer, HexPos target, int position, int pendingPlace, bool smoke);
+    void SendDirectFire(const PlacedUnit& unit, HexPos from, int hexside, HexPos target, bool smoke);
+    void SendIndirectFire(HexPos source, HexPos target, int stackPosition, int offMapPosition, bool smoke);
     void SendFireResult(HexPos from, HexPos target);
-    void SendAssault();
+    void SendAssault(HexPos hex);
     void SendAirStrikePlotted(HexPos hex);
     void SendAirStrikeUpdates(const std::vector<int>& entries);
-    void SendAirAttack(HexPos hex);
+    void SendAirAttack(std::uint32_t airTypeId, HexPos hex);
     void SendMineAttack(HexPos hex);
     void SendReinforcementUpdates(const std::vector<int>& groups);
-    void SendReinforcementPlaced(int groupPlace, const HexList& hexes);
+    void SendReinforcementPlaced(int index, const HexList& hexes);
     void SendPhaseReport(const std::string& text);
     void SendPendingFiresDone();
-    void SendOpFireLimits(int side, int unitClass, int targetType, int value);
+    void SendOpFireLimits(int side, int unitClass, int index, int value);
+
+    // ---- the texts of the messages ----
+    std::string BuildAssaultMessage(HexPos hex) const;
+    std::string BuildReleaseMessage(int index) const;
+    std::string BuildAirAttackMessage(HexPos hex, std::uint32_t airTypeId) const;
+    // Empty unless the first word of the hex's objective cell is negative.
+    std::string BuildObjectiveMessage(HexPos hex) const;
+    std::string BuildDirectFireMessage(
+        const PlacedUnit& unit, HexPos from, int hexside, HexPos target, bool smoke) const;
+    std::string BuildUnitCommandMessage(HexPos hex) const;
+    std::string BuildHexMessage(HexPos hex) const;
+    std::string BuildAirStrikePlottedMessage(HexPos hex) const;
+    // Empty without a move step.
+    std::string BuildLastMoveMessage() const;
+    std::string BuildReinforcementArrivedMessage(int index) const;
+    std::string BuildMineAttackMessage(HexPos hex) const;
+    std::string BuildIndirectFireMessage(
+        HexPos source, HexPos target, int stackPosition, int offMapPosition, bool smoke) const;
+    std::string BuildOffMapUnitMessage(int index) const;
+    std::string BuildNextPhaseMessage() const;
+    std::string BuildOpFireLimitsMessage(int side, int unitClass, int index, int value) const;
+    std::string BuildReinforcementPlacedMessage(int index) const;
+    std::string BuildReportMessage(const std::string& text) const;
+    std::string BuildSideTotalsMessage() const;
+    std::string BuildMoveMessage(HexPos from, HexPos to) const;
+    std::string BuildFiresDoneMessage() const;
+    // 's' or 'k': the letter, the local side, a line end, the battle text.
+    std::string BuildBattleStateMessage(char letter) const;
 
 protected:
     int m_specialMode = kNone;
     int m_localSide = 0;
-    // The move log in play by e-mail and hot seat, the record in mode 4.
-    std::unique_ptr<std::ofstream> m_logStream;
+    // The move log or record file (modes 3, 4 and 5); null otherwise.
+    std::unique_ptr<std::ostream> m_logStream;
     // Open while a replay runs.
     std::ifstream m_replayStream;
     // The wait cursor of a paced replay step, taken off before the next.
     std::unique_ptr<WaitCursor> m_savedCursor;
+    // Cleared when the player cancels a report box during a replay.
     bool m_showReplayReports = true;
+    // This copy plays the modem host's side.
     bool m_playsHostSide = false;
     int m_timerMinutes = 0;
+    // Scroll the map to the other side's actions.
     bool m_scrollToEnemyAction = true;
 
 private:
-    bool InSpecialMode() const { return m_specialMode != kNone && m_sink; }
-    void Send(const std::string& message);
+    // A special mode is on and no replay runs.
+    bool MaySend() const { return m_specialMode != kNone && !IsReplaying(); }
 
     IGameMessageSink* m_sink = nullptr;
 };

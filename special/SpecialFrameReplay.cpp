@@ -107,8 +107,6 @@ bool CSpecialFrame::IsReadableBattleState(const std::string& text)
     return end + 1 < text.size();
 }
 
-void CSpecialFrame::DispatchGameMessage(const std::string& /*text*/, std::uint32_t /*sender*/) { }
-
 bool CSpecialFrame::StartReplay(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);

@@ -179,10 +179,11 @@ TEST_F(AssaultFrameTest, ResolvingSendsTheAssaultAndItsReportAndShowsTheResults)
     host->Command(403);
     EXPECT_FALSE(frame.Game().HasAssault());
     EXPECT_TRUE(frame.IsModified());
-    ASSERT_EQ(recorder.messages.size(), 2u);
-    EXPECT_EQ(recorder.messages[0], SentBy([&] { frame.SendAssault(); }).front());
+    // The assault with its hexes as resolved, then the report.
+    std::vector<std::string> expected = SentBy([&] { frame.SendAssault({ 3, 4 }); });
     EXPECT_FALSE(shownText.empty());
-    EXPECT_EQ(recorder.messages[1], "t" + shownText);
+    expected.push_back("t" + shownText);
+    EXPECT_EQ(recorder.messages, expected);
     EXPECT_EQ(shownTitle, CAssaultFrame::kResultsCaption);
     const HexPos current = frame.MapView().RotateHex(frame.MapView().GetHotSpot());
     EXPECT_EQ(current, (HexPos { 3, 4 }));

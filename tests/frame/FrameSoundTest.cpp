@@ -378,7 +378,7 @@ TEST_F(MoveStepTest, TheGamesMoveCallbackShowsTheStepAndSendsNothingOutsideASpec
             : sent(sent)
         {
         }
-        void Send(const std::string& message) override { sent.push_back(message); }
+        void Send(const std::string& message, std::uint32_t /*playerId*/) override { sent.push_back(message); }
         std::vector<std::string>& sent;
     };
     std::vector<std::string> sent;

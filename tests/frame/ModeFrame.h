@@ -3,15 +3,60 @@
 // the frame sends.
 
 #include <memory>
+#include <ostream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
 #include "tests/frame/FrameFixture.h"
 
+// A log stream that hands each entry ("text|\n") to a sink, so that a test
+// reads what a log or record mode writes as the messages sent.
+class LogToSink : public std::streambuf {
+public:
+    explicit LogToSink(IGameMessageSink& sink)
+        : m_sink(sink)
+    {
+    }
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (c == traits_type::eof())
+            return traits_type::not_eof(c);
+        m_entry += static_cast<char>(c);
+        if (m_entry.size() >= 2 && m_entry.compare(m_entry.size() - 2, 2, "|\n") == 0) {
+            m_entry.resize(m_entry.size() - 2);
+            m_sink.Send(m_entry, 0);
+            m_entry.clear();
+        }
+        return c;
+    }
+
+private:
+    IGameMessageSink& m_sink;
+    std::string m_entry;
+};
+
 class ModeFrame : public CMainFrame {
 public:
     using CMainFrame::CMainFrame;
+    ~ModeFrame() override { m_logStream.reset(); }
     void SetMode(int mode) { m_specialMode = mode; }
+    // The sink takes what network play sends and what the log or record
+    // stream is given.
+    void SetMessageSink(IGameMessageSink* sink)
+    {
+        CMainFrame::SetMessageSink(sink);
+        m_logStream.reset();
+        m_toSink.reset();
+        if (sink) {
+            m_toSink = std::make_unique<LogToSink>(*sink);
+            m_logStream = std::make_unique<std::ostream>(m_toSink.get());
+        }
+    }
+    std::ostream* LogStream() { return m_logStream.get(); }
+    void SetLogStream(std::unique_ptr<std::ostream> stream) { m_logStream = std::move(stream); }
     void SetCampaignSetupMode(bool on) { m_campaignSetupMode = on; }
     void SetCampaign(bool on) { m_campaignGame = on; }
     void SetCampaignSide(int side) { m_campaignSide = side; }
@@ -19,11 +64,14 @@ public:
     // Another player holds control, as in network play.
     bool IsLocalInControl() override { return !m_remoteControl && CMainFrame::IsLocalInControl(); }
     bool m_remoteControl = false;
+
+private:
+    std::unique_ptr<LogToSink> m_toSink;
 };
 
 class MessageRecorder : public IGameMessageSink {
 public:
-    void Send(const std::string& message) override { messages.push_back(message); }
+    void Send(const std::string& message, std::uint32_t /*playerId*/) override { messages.push_back(message); }
     std::vector<std::string> messages;
 };
 

@@ -161,9 +161,17 @@ TEST_F(RecordReplayTest, RecordStartsInAChosenFileAndEndsOnTheSecondToggle)
         EXPECT_EQ(frame.GetSpecialMode(), 4);
         EXPECT_EQ(frame.GetLocalSide(), fog);
         EXPECT_TRUE(frame.QueryCommand(1005).checked);
-        EXPECT_EQ(std::filesystem::file_size(path), 0u);
         host->Command(1005);
         EXPECT_EQ(frame.GetSpecialMode(), 0);
+        // The old text gave way to one entry: the whole battle, sent by the local side.
+        std::ifstream in(path, std::ios::binary);
+        std::string entry;
+        ASSERT_TRUE(CSpecialFrame::ReadReplayMessage(in, entry));
+        const char head[] = { 's', char('0' + fog), '\n', 0 };
+        EXPECT_EQ(entry.substr(0, 3), head);
+        EXPECT_TRUE(CSpecialFrame::IsReadableBattleState(entry));
+        EXPECT_FALSE(CSpecialFrame::ReadReplayMessage(in, entry));
+        EXPECT_TRUE(in.eof());
     }
     EXPECT_TRUE(services.boxes.AllAnswered());
 }
