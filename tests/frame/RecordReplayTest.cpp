@@ -173,6 +173,15 @@ TEST_F(RecordReplayTest, RecordStartsInAChosenFileAndEndsOnTheSecondToggle)
         EXPECT_FALSE(CSpecialFrame::ReadReplayMessage(in, entry));
         EXPECT_TRUE(in.eof());
     }
+    // A record whose writes failed: its close says so, and the mode ends.
+    services.fileDialogs.Choose("/dev/full");
+    host->Command(1005);
+    EXPECT_EQ(frame.GetSpecialMode(), 4);
+    services.boxes.Answer(kAnswerOk);
+    host->Command(1005);
+    EXPECT_EQ(services.boxes.shown.back().text, "Error closing replay file");
+    EXPECT_EQ(services.boxes.shown.back().caption, "Replay Error");
+    EXPECT_EQ(frame.GetSpecialMode(), 0);
     EXPECT_TRUE(services.boxes.AllAnswered());
 }
 
