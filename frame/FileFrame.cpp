@@ -307,8 +307,13 @@ bool CFileFrame::ReadDocument(std::istream& in)
 
 bool CFileFrame::WriteDocument(std::ostream& out)
 {
-    if (UsesPlainBattleFiles())
-        return Game().WriteBattle(out) && WriteScenarioText(out);
+    if (UsesPlainBattleFiles()) {
+        const bool written = Game().WriteBattle(out) && WriteScenarioText(out);
+        // A record holds each saved battle, for its replay to meet.
+        if (written && m_specialMode == kRecord)
+            SendCheckpoint();
+        return written;
+    }
     return IsPbemOrHotSeat() ? WritePemBattle(out) : WriteEncryptedBattle(out);
 }
 

@@ -87,15 +87,6 @@ void CSpecialFrame::OnTimer(int id)
         ReplayNextMessage();
 }
 
-bool CSpecialFrame::IsHexVisibleToWatcher(int x, int y) const
-{
-    const CGame& game = Game();
-    const int toMove = game.m_map.GetSide() == 1 ? 1 : 0;
-    if (!game.IsSideHidden(toMove))
-        return true;
-    return game.GetContactLevel(x, y, 1 - toMove) == 1;
-}
-
 // ---- leaving a mode ----
 
 void CSpecialFrame::LeaveSpecialMode()
@@ -196,6 +187,13 @@ bool CSpecialFrame::IsGameOwner() const
         || m_specialMode == kHotSeat;
 }
 
+bool CSpecialFrame::IsLocalCommander() const
+{
+    if (IsReplaying())
+        return false;
+    return !IsModemMode() || m_localSide == (Game().m_map.GetSide() == 1 ? 1 : 0);
+}
+
 bool CSpecialFrame::AreUnitsUnderLocalCommand(const std::vector<int>& /*positions*/, int /*column*/, int /*row*/) const
 {
     // Only network play assigns units to players.
@@ -241,8 +239,6 @@ void CSpecialFrame::AppendToLog(const std::string& text)
     m_logStream->write(entry.data(), static_cast<std::streamsize>(entry.size()));
     m_logStream->flush();
 }
-
-void CSpecialFrame::DispatchGameMessage(std::string_view /*text*/, std::uint32_t /*senderId*/) { }
 
 std::string CSpecialFrame::BuildAssaultMessage(HexPos hex) const { return 'a' + Hex(hex); }
 

@@ -18,6 +18,10 @@
 #include "frame/WaitCursor.h"
 #include "model/Lists.h"
 
+namespace game_message {
+struct GameMessage;
+}
+
 // Where the one-letter messages of the special modes go.
 class IGameMessageSink {
 public:
@@ -61,12 +65,17 @@ public:
     bool IsGameOwner() const;
     bool IsModemMode() const { return m_specialMode == kModemHost || m_specialMode == kModemCaller; }
     bool IsReplaying() const { return m_replayStream.is_open(); }
-    // Whether the player watching the side to move may see a change at the
-    // hex: always without fog of war, else only where the other side's
-    // contact is exactly 1.
-    bool IsHexVisibleToWatcher(int x, int y) const;
     bool IsScrollToEnemyAction() const { return m_scrollToEnemyAction; }
-    bool IsLocalCommander() const { return true; }
+    // Whether this copy starts the phases of the side to move: in network
+    // play only the copy of that side, never a replay (the record carries
+    // what the start brought).
+    bool IsLocalCommander() const;
+    // Whether a change the other copy sent is shown to the player watching:
+    // always without fog of war, else only where the other side's contact is
+    // exactly 1.
+    bool IsHexVisibleToWatcher(int x, int y) const;
+    // Exchanges the two sides' player lists (network play).
+    void SwapPlayerLists() { }
     virtual bool AreUnitsUnderLocalCommand(const std::vector<int>& positions, int column, int row) const;
     void MarkLocalPlayerDone() { }
     void UpdateControlIndicator();
@@ -114,8 +123,8 @@ public:
     void ScheduleReplayStep(int delayMs);
     bool IsShowingReplayReports() const { return m_showReplayReports; }
     // What a record's first entry must be: a whole battle ('s', the
-    // sender's side, a line end, the battle).
-    static bool IsReadableBattleState(const std::string& text);
+    // sender's side, a line end, a battle text this copy may read).
+    bool IsReadableBattleState(const std::string& text);
 
     // ---- the wrapped battle formats of the special modes ----
     bool ReadPemBattle(std::istream&) { return false; }
@@ -208,6 +217,15 @@ protected:
     bool m_scrollToEnemyAction = true;
 
 private:
+    // The receiving side; the pace the message asks for.
+    int ApplyGameMessage(const game_message::GameMessage& message);
+    int ApplyMove(const game_message::GameMessage& message);
+    void ApplyMoveStep(const game_message::GameMessage& message);
+    void ShowReceivedReport(const std::string& text);
+    // 's' and 'k': the battle replaced whole, or left as it was.
+    bool TakeOverBattle(const game_message::GameMessage& message);
+    void ScrollToLocalLosses(HexPos hex);
+
     // A special mode is on and no replay runs.
     bool MaySend() const { return m_specialMode != kNone && !IsReplaying(); }
 

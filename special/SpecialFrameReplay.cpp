@@ -6,6 +6,7 @@
 
 #include "frame/FileDialogSettings.h"
 #include "platform/ui/MessageBoxes.h"
+#include "special/GameMessage.h"
 #include "special/SpecialFrame.h"
 
 using namespace platform::ui;
@@ -15,13 +16,15 @@ namespace {
 constexpr const char* kOpenError = "Error opening replay file";
 constexpr const char* kReplayCaption = "Replay Error";
 // No message is longer; a longer entry is no record's.
-constexpr std::size_t kMaxEntryBytes = std::size_t(64) << 20;
+constexpr std::size_t kMaxEntryBytes = game_message::kMaxMessageBytes;
 
 } // namespace
 
 void CSpecialFrame::OnRecord()
 {
     if (m_specialMode == kRecord) {
+        // The record ends on the battle as it stands.
+        SendCheckpoint();
         LeaveSpecialMode();
         return;
     }
@@ -98,13 +101,8 @@ bool CSpecialFrame::PlayNextReplayMessage()
 
 bool CSpecialFrame::IsReadableBattleState(const std::string& text)
 {
-    const std::size_t end = text.find('\n');
-    if (text.size() < 3 || text[0] != 's' || end == std::string::npos || end < 2)
-        return false;
-    for (std::size_t i = 1; i < end; ++i)
-        if (text[i] != '0' && text[i] != '1' && text[i] != ' ')
-            return false;
-    return end + 1 < text.size();
+    game_message::GameMessage message;
+    return game_message::Parse(text, Game(), message) && message.letter == 's';
 }
 
 bool CSpecialFrame::StartReplay(const std::string& path)

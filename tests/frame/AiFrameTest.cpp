@@ -49,11 +49,15 @@ TEST_F(AiFrameTest, TheEndOfAComputerPhaseIsSentOnlyInASpecialMode)
         mode.SetMode(special);
         mode.SetMessageSink(&recorder);
         EXPECT_TRUE(mode.TurnHost().EndPhase());
-        // The phase change goes first; the new phase's start follows it.
-        if (special == 0)
+        // The battle as it stands and the phase change go first; the new
+        // phase's start follows them.
+        if (special == 0) {
             EXPECT_TRUE(recorder.messages.empty());
-        else
-            EXPECT_EQ(recorder.messages.front(), "p");
+        } else {
+            ASSERT_GE(recorder.messages.size(), 2u);
+            EXPECT_EQ(recorder.messages[0].substr(0, 2), "k0");
+            EXPECT_EQ(recorder.messages[1], "p");
+        }
         mode.SetMessageSink(nullptr);
     }
 }

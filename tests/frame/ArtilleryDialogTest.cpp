@@ -242,9 +242,9 @@ TEST_F(ArtilleryDialogTest, EachKindOfMissionPlottedOrAtOnceWithWhatItSends)
         const char* status; // the status bar's, or none of this order
     };
     const Row rows[] = {
-        { "high explosive, plotted", true, false, false, true, "n 1 2 6 3 2 0 0",
+        { "high explosive, plotted", true, false, false, true, "n1 2 6 3 2 0 0",
             CUnitsFrame::kIndirectFireEstablished },
-        { "smoke, plotted", true, false, true, true, "n 1 2 6 3 2 0 1", CUnitsFrame::kIndirectFireEstablished },
+        { "smoke, plotted", true, false, true, true, "n1 2 6 3 2 0 1", CUnitsFrame::kIndirectFireEstablished },
         { "high explosive, at once", false, false, false, false, nullptr, nullptr },
         { "smoke, at once", false, false, true, false, nullptr, nullptr },
         { "starshell", true, true, true, false, nullptr, nullptr },

@@ -3,8 +3,10 @@
 // and at once, smoke, starshell and the fire value beside the pointer.
 
 #include <algorithm>
+#include <regex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "frame/TargetDialog.h"
@@ -237,19 +239,24 @@ TEST_F(FireOrdersTest, ADirectFireTurnsSendsResolvesReportsAndEndsWithOpportunit
     FireClick({ 3, 5 });
     EXPECT_FALSE(TargetDialogShown());
     const std::string kinds = Kinds(recorder.messages);
-    // The fire ('f': the rifle's type, the target's second facing), its
-    // result (the target hex 'h', 'v'), the report 't'; then the HMG's
+    // The fire ('f': the rifle's unit line, the firing hex, the hexside it
+    // aimed at, the target), its result (the firing hex, the target hex and
+    // its five neighbours on the map 'h', the totals 'v'), the report 't';
+    // then the HMG's
     // opportunity fire at the rifles' hex, last.
-    ASSERT_GE(kinds.size(), 5u) << kinds;
-    EXPECT_EQ(kinds.substr(0, 4), "fhvt") << kinds;
-    EXPECT_EQ(recorder.messages[0], "f " + std::to_string(kUsRifle) + " 3 3 1 3 5 0");
-    EXPECT_EQ(recorder.messages[1], "h 3 5");
-    EXPECT_EQ(recorder.messages[2], "v 3 3 3 5");
-    EXPECT_NE(recorder.messages[3].find("Gren"), std::string::npos);
+    const auto endsWith = [](std::string_view text, std::string_view tail) { return text.ends_with(tail); };
+    ASSERT_TRUE(std::regex_search(kinds, std::regex("^fh{7}vt"))) << kinds;
+    const auto fireBy = [](int type) { return std::string(1, 'f').append(std::to_string(type)).append(1, ' '); };
+    EXPECT_EQ(recorder.messages[0].rfind(fireBy(kUsRifle), 0), 0u) << recorder.messages[0];
+    EXPECT_TRUE(endsWith(recorder.messages[0], " 3 3 1 3 5 0")) << recorder.messages[0];
+    EXPECT_EQ(recorder.messages[1].rfind("h3 3 ", 0), 0u);
+    EXPECT_EQ(recorder.messages[2].rfind("h3 5 ", 0), 0u);
+    EXPECT_NE(recorder.messages[10].find("Gren"), std::string::npos);
     const auto answer = std::find_if(
-        recorder.messages.begin() + 4, recorder.messages.end(), [](const std::string& m) { return m.front() == 'f'; });
+        recorder.messages.begin() + 11, recorder.messages.end(), [](const std::string& m) { return m.front() == 'f'; });
     ASSERT_NE(answer, recorder.messages.end()) << kinds;
-    EXPECT_EQ(answer->substr(0, 16), "f " + std::to_string(kDeHmg) + " 4 3 1 3 3");
+    EXPECT_EQ(answer->rfind(fireBy(kDeHmg), 0), 0u) << *answer;
+    EXPECT_TRUE(endsWith(*answer, " 4 3 1 3 3 0")) << *answer;
     EXPECT_TRUE(frame.IsModified());
     EXPECT_FALSE(frame.FireValueWindow().IsShown());
 }
@@ -274,7 +281,7 @@ TEST_F(FireOrdersTest, IndirectFireIsPlottedWithTheOptionElseFiredAtOnce)
         EXPECT_TRUE(Fired({ 3, 3 }, 2));
         if (plotted) {
             EXPECT_EQ(game.m_pendingFire.Count(), 2u);
-            EXPECT_EQ(recorder.messages, (std::vector<std::string> { "n 3 3 6 4 1 0 0", "n 3 3 6 4 2 0 0" }));
+            EXPECT_EQ(recorder.messages, (std::vector<std::string> { "n3 3 6 4 1 0 0", "n3 3 6 4 2 0 0" }));
             EXPECT_EQ(StatusText(), CUnitsFrame::kIndirectEstablished);
         } else {
             EXPECT_EQ(game.m_pendingFire.Count(), 0u);
@@ -304,7 +311,7 @@ TEST_F(FireOrdersTest, SmokeIsFiredByTheFirstSelectedUnitAloneAndStarshellByAll)
     EXPECT_FALSE(Fired({ 3, 3 }, 2));
     ASSERT_EQ(game.m_pendingFire.Count(), 1u);
     EXPECT_TRUE(game.m_pendingFire.Head()->value.smoke);
-    EXPECT_EQ(recorder.messages, (std::vector<std::string> { "n 3 3 6 4 1 0 1" }));
+    EXPECT_EQ(recorder.messages, (std::vector<std::string> { "n3 3 6 4 1 0 1" }));
 
     // Starshell: one unit with its leader. Refused by day with the rules'
     // text; at night both listed units fire it.

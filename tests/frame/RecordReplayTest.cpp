@@ -6,7 +6,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "model/Clock.h"
+#include "model/Random.h"
 #include "platform/ui/MessageBoxes.h"
+#include "tests/Golden.h"
 #include "tests/frame/ModeFrame.h"
 
 namespace {
@@ -21,6 +24,13 @@ protected:
     {
         std::ofstream(dir.Path() / name, std::ios::binary) << text;
         return (dir.Path() / name).string();
+    }
+    // A record's first entry: the frame's battle as it stands.
+    std::string BattleEntry()
+    {
+        std::ostringstream out;
+        EXPECT_TRUE(frame->Game().WriteBattle(out));
+        return "s0\n" + out.str() + "|\n";
     }
     void PressEscape(bool repeat)
     {
@@ -67,7 +77,8 @@ TEST_F(RecordReplayTest, ModesReplayAndScenarioOverAnswerAsTheirTable)
         { 4, State::Over, " (Completed)", true, true, true, "", kRestartRefused },
         { 5, State::Over, " (Completed)", true, true, true, kToggleOff, kRestartRefused },
     };
-    const std::string record = WriteRecord("table.btr", "s0\nbattle|\n");
+    StartModeDemo();
+    const std::string record = WriteRecord("table.btr", BattleEntry());
     for (const ModeStateCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " state " << int(c.state));
         ModeFrame& frame = CreateModeFrame();
@@ -169,7 +180,11 @@ TEST_F(RecordReplayTest, RecordStartsInAChosenFileAndEndsOnTheSecondToggle)
         ASSERT_TRUE(CSpecialFrame::ReadReplayMessage(in, entry));
         const char head[] = { 's', char('0' + fog), '\n', 0 };
         EXPECT_EQ(entry.substr(0, 3), head);
-        EXPECT_TRUE(CSpecialFrame::IsReadableBattleState(entry));
+        EXPECT_TRUE(frame.IsReadableBattleState(entry));
+        // The end of the record: the battle as it stands then.
+        ASSERT_TRUE(CSpecialFrame::ReadReplayMessage(in, entry));
+        const char end[] = { 'k', char('0' + fog), '\n', 0 };
+        EXPECT_EQ(entry.substr(0, 3), end);
         EXPECT_FALSE(CSpecialFrame::ReadReplayMessage(in, entry));
         EXPECT_TRUE(in.eof());
     }
@@ -234,9 +249,10 @@ TEST_F(RecordReplayTest, EntriesEndOnlyAtABarBeforeALineEnd)
 
 TEST_F(RecordReplayTest, AReplayStepsOnItsTimerPausesOnEscAndGoesOnWithRestart)
 {
-    ModeFrame& frame = CreateModeFrame();
-    const std::string five = WriteRecord("five.btr", "s0\nb|\nw|\nw|\nw|\nw|\n");
-    const std::string two = WriteRecord("two.btr", "s1\nb|\nw|\n");
+    ModeFrame& frame = StartModeDemo();
+    const std::string battle = BattleEntry();
+    const std::string five = WriteRecord("five.btr", battle + "w|\nw|\nw|\nw|\n");
+    const std::string two = WriteRecord("two.btr", battle + "w|\n");
     const auto stepsToEnd = [&] {
         int steps = 0;
         while (frame.IsReplaying() && steps < 100) {
@@ -250,7 +266,8 @@ TEST_F(RecordReplayTest, AReplayStepsOnItsTimerPausesOnEscAndGoesOnWithRestart)
     ASSERT_TRUE(frame.StartReplay(five));
     services.AdvanceMs(1);
     for (const std::string& bad : { (dir.Path() / "demo.scn").string(), (dir.Path() / "none.btr").string(),
-             WriteRecord("junk.btr", "x 1 2|\ns0\nb|\n"), WriteRecord("cut.btr", "s0\nb") }) {
+             WriteRecord("junk.btr", "x1 2|\n" + battle), WriteRecord("cut.btr", battle.substr(0, battle.size() - 2)),
+             WriteRecord("bad-head.btr", "s0\nnot a battle\n|\n") }) {
         services.boxes.Answer(kAnswerOk);
         EXPECT_FALSE(frame.StartReplay(bad)) << bad;
         EXPECT_EQ(services.boxes.shown.back().text, "Error opening replay file");
@@ -289,13 +306,14 @@ TEST_F(RecordReplayTest, AReplayStepsOnItsTimerPausesOnEscAndGoesOnWithRestart)
 
 TEST_F(RecordReplayTest, APausedStepShowsTheWaitCursorUntilTheNextEntry)
 {
-    ModeFrame& frame = CreateModeFrame();
+    ModeFrame& frame = StartModeDemo();
+    const std::string battle = BattleEntry();
     // Outside a replay nothing is paced.
     frame.ScheduleReplayStep(500);
     EXPECT_FALSE(frame.IsTimerRunning(CSpecialFrame::kReplayTimer));
     EXPECT_EQ(services.cursors.BusyDepth(), 0);
 
-    ASSERT_TRUE(frame.StartReplay(WriteRecord("paced.btr", "s0\nb|\nw|\nw|\n")));
+    ASSERT_TRUE(frame.StartReplay(WriteRecord("paced.btr", battle + "w|\nw|\n")));
     services.AdvanceMs(1);
     frame.ScheduleReplayStep(500);
     EXPECT_EQ(services.cursors.BusyDepth(), 1);
@@ -315,6 +333,103 @@ TEST_F(RecordReplayTest, APausedStepShowsTheWaitCursorUntilTheNextEntry)
     frame.ScheduleReplayStep(500);
     EXPECT_FALSE(frame.IsTimerRunning(CSpecialFrame::kReplayTimer));
     EXPECT_EQ(services.cursors.BusyDepth(), 0);
+}
+
+std::int64_t FixedClock() { return 1'700'000'000; }
+
+// The battle text with the side modes and fog bytes of another copy (a
+// replay plays both sides by hand), its own put back after.
+std::string WrittenWithModesOf(CGame& game, const int (&modes)[2], const std::uint8_t (&fog)[2])
+{
+    const int ownModes[2] = { game.m_aiMode[0], game.m_aiMode[1] };
+    const std::uint8_t ownFog[2] = { game.m_aiFog[0], game.m_aiFog[1] };
+    for (int side = 0; side < 2; ++side) {
+        game.m_aiMode[side] = modes[side];
+        game.m_aiFog[side] = fog[side];
+    }
+    std::ostringstream out;
+    EXPECT_TRUE(game.WriteBattle(out));
+    for (int side = 0; side < 2; ++side) {
+        game.m_aiMode[side] = ownModes[side];
+        game.m_aiFog[side] = ownFog[side];
+    }
+    return out.str();
+}
+
+TEST_F(RecordReplayTest, AReplayEqualsTheRecordedBattleAtEachCheckpoint)
+{
+    SetTimeSource(&FixedClock);
+    SetRandomSeed(20240611);
+    services.profile.SetInt("Options", "rules", 0x58);
+    services.profile.SetInt("Options", "details", 0);
+    ModeFrame& recorder = StartModeDemo();
+    const std::string record = (dir.Path() / "demo.btr").string();
+    services.fileDialogs.Choose(record);
+    host->Command(1005);
+    ASSERT_EQ(recorder.GetSpecialMode(), 4);
+
+    // The computer plays both sides; each new turn the battle is saved.
+    struct Checkpoint {
+        std::string battle;
+        int modes[2];
+        std::uint8_t fog[2];
+        std::uintmax_t recorded; // the record's length then
+    };
+    std::vector<Checkpoint> saved;
+    int turn = recorder.Game().GetCurrentTurn();
+    services.dialogs.ScriptEvery("BlankDialog", [&](platform::ui::Dialog& dialog, auto&) {
+        CGame& game = recorder.Game();
+        if (saved.size() < 3 && game.GetCurrentTurn() != turn) {
+            turn = game.GetCurrentTurn();
+            recorder.SetPathName((dir.Path() / ("turn" + std::to_string(turn) + ".btl")).string());
+            recorder.OnFileSave();
+            std::ostringstream out;
+            EXPECT_TRUE(game.WriteBattle(out));
+            saved.push_back({ out.str(), { game.m_aiMode[0], game.m_aiMode[1] }, { game.m_aiFog[0], game.m_aiFog[1] },
+                std::filesystem::file_size(record) });
+            if (saved.size() == 3)
+                recorder.ComputerTurn().RequestStop();
+        }
+        dialog.OnOk();
+        return 0;
+    });
+    recorder.Game().SetSideComputer(0);
+    recorder.Game().SetSideComputer(1);
+    recorder.StartComputerTurnIfNeeded(true);
+    ASSERT_EQ(saved.size(), 3u);
+    host->Command(1005);
+    ASSERT_EQ(recorder.GetSpecialMode(), 0);
+    services.dialogs.ScriptEvery("BlankDialog", [](platform::ui::Dialog& dialog, auto&) {
+        dialog.OnOk();
+        return 0;
+    });
+
+    // A fresh frame plays the record entry by entry; after each checkpoint
+    // its battle is the one saved there.
+    ModeFrame& replayer = CreateModeFrame();
+    services.boxes.Answer(kAnswerCancel); // the first report box: no more of them
+    const std::uint32_t generator = GlobalRandomGenerator().State();
+    ASSERT_TRUE(replayer.StartReplay(record));
+    replayer.StopTimer(CSpecialFrame::kReplayTimer);
+    std::ifstream entries(record, std::ios::binary);
+    std::string entry;
+    std::size_t checkpoints = 0;
+    int played = 0;
+    while (CSpecialFrame::ReadReplayMessage(entries, entry)) {
+        ASSERT_TRUE(replayer.PlayNextReplayMessage()) << "entry " << played;
+        ++played;
+        if (checkpoints >= saved.size() || std::uintmax_t(entries.tellg()) != saved[checkpoints].recorded)
+            continue;
+        EXPECT_EQ(entry[0], 'k') << "the save's checkpoint";
+        const Checkpoint& at = saved[checkpoints++];
+        EXPECT_EQ(FirstDifference(at.battle, WrittenWithModesOf(replayer.Game(), at.modes, at.fog)), "")
+            << "at checkpoint " << checkpoints;
+    }
+    EXPECT_FALSE(replayer.PlayNextReplayMessage());
+    EXPECT_EQ(checkpoints, saved.size()) << "a checkpoint for each save";
+    EXPECT_GT(played, 20);
+    EXPECT_EQ(GlobalRandomGenerator().State(), generator) << "the replay drew from the global generator";
+    SetTimeSource(nullptr);
 }
 
 } // namespace

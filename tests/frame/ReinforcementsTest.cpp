@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <tuple>
 
 #include "frame/ReinforceFrame.h"
@@ -219,9 +220,15 @@ TEST_F(ReinforcementsTest, DoubleClicksPlaceTwoGroupsInOneShowing)
     EXPECT_GT(UnitsOnMap(0), before + 4);
     EXPECT_TRUE(frame->IsModified());
     EXPECT_EQ(Status(), status) << "no refusal";
-    ASSERT_EQ(sent.messages.size(), 2u);
-    EXPECT_EQ(sent.messages[0].rfind("r 1 ", 0), 0u) << sent.messages[0];
-    EXPECT_EQ(sent.messages[1].rfind("r 1 ", 0), 0u) << sent.messages[1];
+    // Each placement: the group's place, the hexes it filled, the totals.
+    std::string letters;
+    for (const std::string& message : sent.messages) {
+        letters += message.front();
+        if (message.front() == 'r') {
+            EXPECT_EQ(message, "r1");
+        }
+    }
+    EXPECT_TRUE(std::regex_match(letters, std::regex("(rh+v){2}"))) << letters;
     test->SetMessageSink(nullptr);
     ExpectNoFailures();
 }

@@ -86,7 +86,8 @@ TEST_F(SetupPlacementTest, PlacingRefusesTheOtherSidesUnitsAndPlacesOutsideTheZo
     EXPECT_EQ(frame.InfoBox().GetHex(), (HexPos { 1, 2 }));
     EXPECT_EQ(frame.InfoBox().GetSelectedIndices(), (std::vector<int> { 0 }));
     // Only the placement's step goes out, as every shown step does.
-    EXPECT_EQ(recorder.messages, std::vector<std::string> { "j" });
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.messages[0].substr(0, 12), "j0 3 1 1 2 1");
     EXPECT_FALSE(frame.IsModified());
 }
 

@@ -316,8 +316,9 @@ TEST_F(NextTurnTest, AskingFirstAndSavingByModeBeforeThePhaseEnds)
         EXPECT_EQ(ClockKey() != start, c.advances);
         EXPECT_EQ(std::filesystem::exists(file), c.saves);
         if (c.special != 0 && c.advances) {
-            ASSERT_FALSE(recorder.messages.empty());
-            EXPECT_EQ(recorder.messages.front(), "p") << "the peer changes phase first";
+            ASSERT_GE(recorder.messages.size(), 2u);
+            EXPECT_EQ(recorder.messages[0].front(), 'k') << "the battle as it stood first";
+            EXPECT_EQ(recorder.messages[1], "p") << "the peer changes phase next";
         }
         if (c.ask) {
             ASSERT_FALSE(services.boxes.shown.empty());

@@ -129,8 +129,6 @@ TEST_F(UnitCommandsTest, EachCommandRefusesWithItsFirstFailingGuardAndChangesNot
 TEST_F(UnitCommandsTest, StackAndFacingCommandsChangeTheHexMarkItModifiedAndSendIt)
 {
     OrdersFrame& frame = StartUnitsBattle();
-    const std::vector<std::string> unitCommand = SentBy([&] { frame.SendUnitCommand({ 3, 3 }); });
-    ASSERT_FALSE(unitCommand.empty());
     struct Case {
         int id;
         std::vector<int> selected;
@@ -157,7 +155,8 @@ TEST_F(UnitCommandsTest, StackAndFacingCommandsChangeTheHexMarkItModifiedAndSend
         host->Command(c.id);
         EXPECT_EQ(StatusText(), idle);
         EXPECT_TRUE(frame.IsModified());
-        EXPECT_EQ(recorder.messages, unitCommand);
+        // The hex as the command left it.
+        EXPECT_EQ(recorder.messages, SentBy([&] { frame.SendUnitCommand({ 3, 3 }); }));
         if (!c.stackAfter.empty()) {
             EXPECT_EQ(StackIds({ 3, 3 }), c.stackAfter) << "from " << testing::PrintToString(before);
         }
@@ -183,7 +182,6 @@ TEST_F(UnitCommandsTest, StatusCommandsChangeTheSelectedUnitsAndSendTheHex)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
-        const std::vector<std::string> unitCommand = SentBy([&] { frame.SendUnitCommand(c.hex); });
         Select(c.hex, c.selected);
         frame.SetModified(false);
         recorder.messages.clear();
@@ -191,7 +189,7 @@ TEST_F(UnitCommandsTest, StatusCommandsChangeTheSelectedUnitsAndSendTheHex)
         EXPECT_EQ(StatusText(), idle);
         EXPECT_TRUE(frame.IsModified());
         ASSERT_FALSE(recorder.messages.empty());
-        EXPECT_EQ(recorder.messages.front(), unitCommand.front());
+        EXPECT_EQ(recorder.messages.front(), SentBy([&] { frame.SendUnitCommand(c.hex); }).front());
         bool found = false;
         for (const PlacedUnit& unit : frame.Game().m_stacks.At(c.hex.column, c.hex.row))
             if (unit.m_node && unit.m_node->m_id == c.node)

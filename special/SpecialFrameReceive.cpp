@@ -1,0 +1,297 @@
+// The receiving side of the game messages: each is read and checked whole
+// against this copy's battle, then applied. A receiver stores the states a
+// message carries and plays its effects; it computes nothing and draws
+// nothing from the battle's random generator, so copies stay equal.
+
+#include <sstream>
+
+#include "platform/ui/MessageBoxes.h"
+#include "special/GameMessage.h"
+#include "special/SpecialFrame.h"
+
+using game_message::GameMessage;
+
+namespace {
+
+constexpr int kEffectPace = 500;
+
+template <class List> typename List::Node* NodeAt(List& list, int entry)
+{
+    typename List::Node* node = list.Head();
+    for (int i = 0; node && i < entry; ++i)
+        node = node->next;
+    return node;
+}
+
+} // namespace
+
+bool CSpecialFrame::IsHexVisibleToWatcher(int x, int y) const
+{
+    const CGame& game = Game();
+    const int toMove = game.m_map.GetSide() == 1 ? 1 : 0;
+    if (game.m_aiFog[toMove] == 0)
+        return true;
+    return game.GetContactLevel(x, y, 1 - toMove) == 1;
+}
+
+void CSpecialFrame::ScrollToLocalLosses(HexPos hex)
+{
+    // The local player's units were hit.
+    if (m_scrollToEnemyAction && Game().SideInHex(hex.column, hex.row) == m_localSide)
+        ScrollToHex(hex.column, hex.row, false);
+}
+
+void CSpecialFrame::DispatchGameMessage(std::string_view text, std::uint32_t /*senderId*/)
+{
+    GameMessage message;
+    const bool read = game_message::Parse(text, Game(), message);
+    int delay = 0;
+    if (!read) {
+        if (!text.empty() && (text.front() == 's' || text.front() == 'k'))
+            ShowBox("Error reading scenario file", "File Read Error",
+                platform::ui::kBoxOk | platform::ui::kBoxIconExclamation);
+    } else if (message.handled) {
+        delay = ApplyGameMessage(message);
+    }
+    ScheduleReplayStep(delay);
+}
+
+int CSpecialFrame::ApplyGameMessage(const GameMessage& message)
+{
+    CGame& game = Game();
+    const HexPos hex = message.hex;
+    switch (message.letter) {
+    case 'a':
+        ScrollToLocalLosses(hex);
+        PlayAssaultEffect(hex.column, hex.row);
+        return kEffectPace;
+    case 'b':
+        game.m_releases.Remove(NodeAt(game.m_releases, message.position));
+        SetModifiedFlag(true);
+        return 0;
+    case 'd':
+        ScrollToLocalLosses(hex);
+        // An aircraft type this battle does not know plays nothing.
+        if (const PlatoonType* aircraft = game.m_platoonTypes.FindById(message.airType))
+            PlayAirStrikeEffect(aircraft, hex.column, hex.row);
+        return kEffectPace;
+    case 'e':
+        game.m_objectives.At(hex.column, hex.row).value = message.value;
+        if (IsHexVisibleToWatcher(hex.column, hex.row))
+            MapView().RepaintHex(hex.column, hex.row);
+        return 0;
+    case 'f': {
+        const HexPos target = message.target;
+        game.SetFireTrace(message.unit.m_secondFacing, hex.column, hex.row,
+            HexSide(static_cast<std::uint32_t>(message.hexside)), target.column, target.row);
+        if (game.m_map.IsOnMap(hex.column, hex.row))
+            MapView().RepaintHex(hex.column, hex.row);
+        ScrollToLocalLosses(target);
+        PlayFireEffect(message.unit, hex.column, hex.row, target.column, target.row, message.flag);
+        game.ClearFireTrace();
+        MapView().RepaintSpan(hex.column, hex.row, target.column, target.row);
+        return kEffectPace;
+    }
+    case 'g': {
+        std::istringstream in(message.payload);
+        if (game.ReadHexState(in, hex.column, hex.row, false) && IsHexVisibleToWatcher(hex.column, hex.row))
+            MapView().RepaintHex(hex.column, hex.row);
+        return 0;
+    }
+    case 'h': {
+        std::istringstream in(message.payload);
+        if (game.ReadHexState(in, hex.column, hex.row, true)) {
+            MapView().UpdateHexFireEffect(hex.column, hex.row);
+            MapView().RepaintHex(hex.column, hex.row);
+        }
+        return 0;
+    }
+    case 'i': {
+        game.AssignAirStrike(hex.column, hex.row);
+        const int toMove = game.m_map.GetSide() == 1 ? 1 : 0;
+        if (!(game.m_aiFog[toMove] != 0 && game.IsOptionSet(kOptionPlottedIndirectFire)))
+            ScrollToLocalLosses(hex);
+        return kEffectPace;
+    }
+    case 'j':
+        ApplyMoveStep(message);
+        return 0;
+    case 'l':
+        NodeAt(game.m_reinforcements, message.position)->value.m_chance = 100;
+        return 0;
+    case 'm':
+        ScrollToLocalLosses(hex);
+        PlayMineEffect(hex.column, hex.row, 64);
+        return kEffectPace;
+    case 'n': {
+        PlacedUnit* unit = nullptr;
+        if (message.position >= 0)
+            unit = &NodeAt(game.m_offMapUnits, message.position)->value.unit;
+        else if (UnitNode* node = game.GetStackNode(hex.column, hex.row, message.stackPosition))
+            unit = &node->value;
+        if (unit)
+            game.PlotIndirectFire(*unit, hex.column, hex.row, message.target.column, message.target.row, message.flag);
+        return kEffectPace;
+    }
+    case 'o': {
+        std::uint32_t& status = NodeAt(game.m_offMapUnits, message.position)->value.unit.m_status;
+        if ((status & 0x100) == 0)
+            status |= 0x101;
+        else
+            status &= ~0x100u;
+        return 0;
+    }
+    case 'p':
+        EndPhase(true);
+        return 0;
+    case 'q':
+        game.m_unitLimits[message.side][message.unitClass][message.limitIndex] = message.value;
+        return 0;
+    case 'r':
+        game.m_reinforcements.Remove(NodeAt(game.m_reinforcements, message.position));
+        return 0;
+    case 's':
+    case 'k':
+        TakeOverBattle(message);
+        return 0;
+    case 't':
+        ShowReceivedReport(message.payload);
+        return 0;
+    case 'v': {
+        std::istringstream in(message.payload);
+        game.ReadSideTotals(in);
+        return 0;
+    }
+    case 'x':
+        return ApplyMove(message);
+    case 'z': {
+        const int toMove = game.m_map.GetSide() == 1 ? 1 : 0;
+        for (auto* node = game.m_pendingFire.Head(); node;) {
+            const PlacedUnit* firer = game.IsPlottedFireValid(node->value);
+            const bool drop = !firer || (firer->m_type && firer->m_type->GetSide() == toMove);
+            node = drop ? game.m_pendingFire.Remove(node) : node->next;
+        }
+        return 0;
+    }
+    case 'D':
+        if (message.side == m_localSide)
+            ShowHqReport(message.payload, message.side);
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+int CSpecialFrame::ApplyMove(const GameMessage& message)
+{
+    CGame& game = Game();
+    const HexPos from = message.hex;
+    const HexPos to = message.target;
+    std::istringstream in(message.payload);
+    if (!game.ReadHexState(in, to.column, to.row, true))
+        return 0;
+    MapView().RepaintHex(to.column, to.row);
+    const int mover = game.SideInHex(to.column, to.row);
+    if (m_scrollToEnemyAction && mover != m_localSide) {
+        if (IsHexVisibleToWatcher(to.column, to.row))
+            ScrollToHex(to.column, to.row, false);
+        else if (IsHexVisibleToWatcher(from.column, from.row))
+            ScrollToHex(from.column, from.row, false);
+    }
+    return 0;
+}
+
+void CSpecialFrame::ApplyMoveStep(const GameMessage& message)
+{
+    CGame& game = Game();
+    std::istringstream in(message.payload);
+    if (!game.ReadHexState(in, message.hex.column, message.hex.row, true))
+        return;
+    const int count = static_cast<int>(message.moved.size());
+    LastMove step(message.hex.column, message.hex.row, message.moveTo.column, message.moveTo.row, count);
+    for (int i = 0; i < count; ++i) {
+        const game_message::MovedUnit& moved = message.moved[static_cast<std::size_t>(i)];
+        step.SetUnit(i, moved.unit, moved.secondBefore);
+        step.SetSecondSide(i, moved.secondAfter);
+        // A carried unit marks the one that carries it.
+        if (i > 0 && (moved.unit.m_status & 0x10) != 0)
+            step.m_units[static_cast<std::size_t>(i - 1)].m_status |= 0x40;
+    }
+    m_forceSound = message.flag;
+    ShowMoveStep(step);
+}
+
+void CSpecialFrame::ShowReceivedReport(const std::string& text)
+{
+    if (IsModemMode()) {
+        ShowResultReport(1, "", text, 0);
+        return;
+    }
+    if (m_specialMode == kRecord || !m_showReplayReports)
+        return;
+    std::string shown;
+    shown.reserve(text.size());
+    for (char c : text)
+        if (c != '>')
+            shown += c;
+    if (ShowMessage(shown, "Report", platform::ui::kBoxOkCancel) == platform::ui::kAnswerCancel)
+        m_showReplayReports = false;
+}
+
+bool CSpecialFrame::TakeOverBattle(const GameMessage& message)
+{
+    CGame& game = Game();
+    // Everything the read may change, to put back when it fails.
+    std::ostringstream saved;
+    const bool kept = game.WriteBattle(saved);
+    const int localSide = m_localSide;
+    int modes[2] = { game.m_aiMode[0], game.m_aiMode[1] };
+    std::uint8_t fog[2] = { game.m_aiFog[0], game.m_aiFog[1] };
+    const bool checkpoint = message.letter == 'k';
+
+    if (!checkpoint) {
+        const int side = m_playsHostSide ? message.side : 1 - message.side;
+        if (side != m_localSide) {
+            m_localSide = side;
+            SwapPlayerLists();
+        }
+    }
+    std::istringstream in(message.payload);
+    bool read = game.ReadBattle(in, !IsReplaying());
+    if (!read) {
+        if (kept) {
+            std::istringstream back(saved.str());
+            game.ReadBattle(back, true);
+        }
+        if (m_localSide != localSide) {
+            m_localSide = localSide;
+            SwapPlayerLists();
+        }
+        for (int side = 0; side < 2; ++side) {
+            game.m_aiMode[side] = modes[side];
+            game.m_aiFog[side] = fog[side];
+        }
+        OnBattleLoaded();
+        ShowBox(
+            "Error reading scenario file", "File Read Error", platform::ui::kBoxOk | platform::ui::kBoxIconExclamation);
+        return false;
+    }
+    if (checkpoint) {
+        // The copy keeps who plays which side and what each side sees.
+        for (int side = 0; side < 2; ++side) {
+            game.m_aiMode[side] = modes[side];
+            game.m_aiFog[side] = fog[side];
+        }
+    } else if (!m_playsHostSide) {
+        const std::uint8_t localFog = game.m_aiFog[m_localSide];
+        game.SetSideManual(0);
+        game.SetSideManual(1);
+        game.SetSideFogOfWar(m_localSide, 0);
+        game.SetSideFogOfWar(1 - m_localSide, localFog);
+    }
+    OnBattleLoaded();
+    UpdateControlIndicator();
+    if (!checkpoint)
+        BeginPlayerTurn(String());
+    return true;
+}
