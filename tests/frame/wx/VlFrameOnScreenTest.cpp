@@ -1617,6 +1617,8 @@ TEST_F(VlFrameOnScreenTest, FireModeShowsTheFireValueAndFiresAtTheTargetPickedIn
 // the screen, closed by its key.
 TEST_F(VlFrameOnScreenTest, ARecordReplaysEntryByEntryUntilItsEndBox)
 {
+    profile.SetInt("Options", "menu", 1);
+    profile.SetInt("Options", "initial", 1);
     StartDemo();
     CGame& game = frame->Game();
     std::ostringstream battle;
