@@ -18,6 +18,7 @@
 #include "model/GameHexMarks.h"
 #include "model/HexMap.h"
 #include "model/Scramble.h"
+#include "special/GameMessage.h"
 #include "tests/Scatter.h"
 #include "tests/ScopedCurrentDir.h"
 #include "tests/TempDir.h"
@@ -245,5 +246,32 @@ void BM_ReloadKeepingBattle(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ReloadKeepingBattle)->Unit(benchmark::kMillisecond);
+
+// The battle kept equal at a phase end: the checkpoint message built, read
+// whole and checked by the receiver, its own battle kept in memory in case
+// the read fails, and the sent battle read in its place (the redraw that
+// follows is the map view's). The goal is under 20 ms.
+void BM_CheckpointTakenOver(benchmark::State& state)
+{
+    BenchGame& game = Battle().Game();
+    std::istringstream first(Battle().Text());
+    if (!game.ReadBattleFile(first, true))
+        state.SkipWithError("the battle does not read");
+    for (auto _ : state) {
+        std::ostringstream sent;
+        sent << "k0\n";
+        game.WriteBattleFile(sent);
+        game_message::GameMessage message;
+        if (!game_message::Parse(sent.str(), game, message))
+            state.SkipWithError("the checkpoint does not read");
+        std::ostringstream kept;
+        game.WriteBattleFile(kept);
+        benchmark::DoNotOptimize(kept.tellp());
+        std::istringstream in(message.payload);
+        if (!game.ReadBattleFile(in, true))
+            state.SkipWithError("the checkpoint does not take");
+    }
+}
+BENCHMARK(BM_CheckpointTakenOver)->Unit(benchmark::kMillisecond);
 
 } // namespace

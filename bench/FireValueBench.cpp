@@ -11,48 +11,18 @@
 #include <string>
 #include <vector>
 
-#include "frame/MainFrame.h"
-#include "model/Clock.h"
-#include "model/Random.h"
-#include "platform/testing/HeadlessFrameHost.h"
-#include "platform/testing/HeadlessServices.h"
+#include "bench/BenchFrame.h"
 #include "platform/testing/HeadlessWindowHost.h"
-#include "tests/ScopedCurrentDir.h"
 
 namespace {
 
-std::int64_t FixedClock() { return 1'700'000'000; }
-
 void BM_TrackFireValue(benchmark::State& state)
 {
-    ScopedCurrentDir inData(VL_BENCH_DATA_DIR);
-    SetTimeSource(&FixedClock);
-    SetRandomSeed(20240611);
-    std::string error;
-    auto resources = FrameResources::Load(VL_BENCH_RESOURCE_DIR, error);
-    if (!resources) {
-        state.SkipWithError(error.c_str());
+    BenchDemoFrame<CMainFrame> demo;
+    if (!demo.Start(state))
         return;
-    }
-    platform::testing::HeadlessServices services(VL_BENCH_DATA_DIR);
-    services.dialogs.SetTemplateFolder(std::filesystem::path(VL_BENCH_RESOURCE_DIR) / "dialogs");
-    services.profile.SetInt("Video", "bits", services.screen.Depth());
-    for (const char* box : { "BlankDialog", "CommandDialog", "ChooseDialog_AI" })
-        services.dialogs.ScriptEvery(box, [](platform::ui::Dialog& dialog, auto&) {
-            dialog.OnOk();
-            return 0;
-        });
-    CommandLine line;
-    line.startFile = "demo.scn";
-    line.started = true;
-    CMainFrame frame(services.Get(), *resources, line);
-    platform::testing::HeadlessFrameHost host(frame, services.Get());
-    if (!host.Create()) {
-        state.SkipWithError("the frame does not start");
-        return;
-    }
-    host.PostFirstShow();
-    services.Pump();
+    CMainFrame& frame = demo.Get();
+    platform::testing::HeadlessFrameHost& host = demo.Host();
     CGame& game = frame.Game();
     // Six US units in the hex that faces the German line.
     const HexPos from { 18, 12 };
@@ -87,7 +57,6 @@ void BM_TrackFireValue(benchmark::State& state)
         shown += frame.FireValueWindow().IsShown() ? 1 : 0;
     }
     state.counters["shown"] = benchmark::Counter(shown, benchmark::Counter::kAvgIterations);
-    SetTimeSource(nullptr);
 }
 BENCHMARK(BM_TrackFireValue)->Unit(benchmark::kMicrosecond);
 

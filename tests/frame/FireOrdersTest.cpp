@@ -251,9 +251,9 @@ TEST_F(FireOrdersTest, ADirectFireTurnsSendsResolvesReportsAndEndsWithOpportunit
     EXPECT_TRUE(endsWith(recorder.messages[0], " 3 3 1 3 5 0")) << recorder.messages[0];
     EXPECT_EQ(recorder.messages[1].rfind("h3 3 ", 0), 0u);
     EXPECT_EQ(recorder.messages[2].rfind("h3 5 ", 0), 0u);
-    EXPECT_NE(recorder.messages[10].find("Gren"), std::string::npos);
+    EXPECT_NE(recorder.messages[9].find("Gren"), std::string::npos);
     const auto answer = std::find_if(
-        recorder.messages.begin() + 11, recorder.messages.end(), [](const std::string& m) { return m.front() == 'f'; });
+        recorder.messages.begin() + 10, recorder.messages.end(), [](const std::string& m) { return m.front() == 'f'; });
     ASSERT_NE(answer, recorder.messages.end()) << kinds;
     EXPECT_EQ(answer->rfind(fireBy(kDeHmg), 0), 0u) << *answer;
     EXPECT_TRUE(endsWith(*answer, " 4 3 1 3 3 0")) << *answer;
