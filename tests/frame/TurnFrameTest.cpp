@@ -316,9 +316,12 @@ TEST_F(NextTurnTest, AskingFirstAndSavingByModeBeforeThePhaseEnds)
         EXPECT_EQ(ClockKey() != start, c.advances);
         EXPECT_EQ(std::filesystem::exists(file), c.saves);
         if (c.special != 0 && c.advances) {
-            ASSERT_GE(recorder.messages.size(), 2u);
-            EXPECT_EQ(recorder.messages[0].front(), 'k') << "the battle as it stood first";
-            EXPECT_EQ(recorder.messages[1], "p") << "the peer changes phase next";
+            // A record holds the saved battle too, before the phase end's.
+            const std::size_t first = c.special == 4 && c.saves ? 1 : 0;
+            ASSERT_GE(recorder.messages.size(), first + 2);
+            for (std::size_t i = 0; i <= first; ++i)
+                EXPECT_EQ(recorder.messages[i].front(), 'k') << "the battle as it stood first";
+            EXPECT_EQ(recorder.messages[first + 1], "p") << "the peer changes phase next";
         }
         if (c.ask) {
             ASSERT_FALSE(services.boxes.shown.empty());
