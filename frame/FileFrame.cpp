@@ -309,7 +309,7 @@ bool CFileFrame::WriteDocument(std::ostream& out)
 {
     if (UsesPlainBattleFiles()) {
         const bool written = Game().WriteBattle(out) && WriteScenarioText(out);
-        // A record holds each saved battle, for its replay to meet.
+        // A record carries the battle as each save left it.
         if (written && m_specialMode == kRecord)
             SendCheckpoint();
         return written;

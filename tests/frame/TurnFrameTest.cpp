@@ -316,12 +316,12 @@ TEST_F(NextTurnTest, AskingFirstAndSavingByModeBeforeThePhaseEnds)
         EXPECT_EQ(ClockKey() != start, c.advances);
         EXPECT_EQ(std::filesystem::exists(file), c.saves);
         if (c.special != 0 && c.advances) {
-            // A record holds the saved battle too, before the phase end's.
-            const std::size_t first = c.special == 4 && c.saves ? 1 : 0;
-            ASSERT_GE(recorder.messages.size(), first + 2);
-            for (std::size_t i = 0; i <= first; ++i)
+            // A record's save carries the battle too.
+            const std::size_t saved = c.special == 4 && c.saves ? 1 : 0;
+            ASSERT_GE(recorder.messages.size(), saved + 2);
+            for (std::size_t i = 0; i <= saved; ++i)
                 EXPECT_EQ(recorder.messages[i].front(), 'k') << "the battle as it stood first";
-            EXPECT_EQ(recorder.messages[first + 1], "p") << "the peer changes phase next";
+            EXPECT_EQ(recorder.messages[saved + 1], "p") << "the peer changes phase next";
         }
         if (c.ask) {
             ASSERT_FALSE(services.boxes.shown.empty());
