@@ -250,6 +250,8 @@ void CGameFrame::OnMenuHelp(int id)
 
 void CGameFrame::OnBattleLoaded()
 {
+    // A new battle is not over, whatever the last one was.
+    m_scenarioOver = false;
     SetModified(false);
     ClearMarkedHex();
     ClearUndoDisplay();

@@ -226,6 +226,8 @@ public:
     platform::ui::MenuModel& Menu() { return m_resources.menu; }
     bool IsCampaignGame() const { return m_campaignGame; }
     bool IsCampaignSetupMode() const { return m_campaignSetupMode; }
+    // Set when the scenario's time ran out; each battle read clears it.
+    bool IsScenarioOver() const { return m_scenarioOver; }
     // Set by the turn layer when a campaign battle ends.
     CampaignResult m_campaignResult;
 
@@ -249,6 +251,7 @@ protected:
     int m_campaignForceId = -1;
     bool m_moveMode = true;
     bool m_continuousMode = false;
+    bool m_scenarioOver = false;
 
 private:
     FrameResources m_resources;

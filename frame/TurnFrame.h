@@ -56,7 +56,6 @@ public:
     // A play-by-e-mail player's turn ends with the battle saved for the other.
     void EndPbemLocalControl();
 
-    bool IsScenarioOver() const { return m_scenarioOver; }
     CPhaseDialog& PhaseBox() { return *m_phaseBox; }
 
 private:
@@ -67,5 +66,4 @@ private:
 
     std::unique_ptr<CPhaseDialog> m_phaseBox;
     CTurnLanding m_landing;
-    bool m_scenarioOver = false;
 };

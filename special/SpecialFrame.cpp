@@ -1,14 +1,142 @@
 #include "special/SpecialFrame.h"
 
-#include <fstream>
+#include <array>
 #include <algorithm>
+#include <fstream>
 #include <sstream>
 
 #include "platform/ui/MessageBoxes.h"
 
+using namespace platform::ui;
+
+namespace {
+
+const std::array<CommandTable<CSpecialFrame>::Entry, 1> kEntries { {
+    { 1001, 1011, &CSpecialFrame::OnSpecialCommand, &CSpecialFrame::OnUpdateSpecialCommand },
+} };
+const CommandTable<CSpecialFrame> kCommands { kEntries };
+
+} // namespace
+
 CSpecialFrame::CSpecialFrame(platform::Services& services, FrameResources resources)
     : COptionsFrame(services, std::move(resources))
 {
+}
+
+// The record file is closed with the frame; nothing is shown by then.
+CSpecialFrame::~CSpecialFrame() = default;
+
+bool CSpecialFrame::OnCommand(int id) { return kCommands.Run(*this, id) || COptionsFrame::OnCommand(id); }
+
+bool CSpecialFrame::OnUpdateCommand(CmdUI& ui)
+{
+    return kCommands.Update(*this, ui) || COptionsFrame::OnUpdateCommand(ui);
+}
+
+void CSpecialFrame::OnSpecialCommand(int id)
+{
+    switch (id) {
+    case 1005:
+        OnRecord();
+        break;
+    case 1007:
+        OnRestartReplay();
+        break;
+    case 1011:
+        OnScrollToEnemyAction();
+        break;
+    default:
+        // Network play and play by e-mail bring their own commands.
+        break;
+    }
+}
+
+void CSpecialFrame::OnUpdateSpecialCommand(CmdUI& ui)
+{
+    // The modes of 1001 to 1005 in turn.
+    constexpr int kModeOf[] = { kModemHost, kModemCaller, kPbem, kHotSeat, kRecord };
+    if (ui.id >= 1001 && ui.id <= 1005)
+        ui.checked = m_specialMode == kModeOf[ui.id - 1001];
+    else if (ui.id == 1011)
+        ui.checked = m_scrollToEnemyAction;
+    // Network play and play by e-mail enable theirs when their modes exist.
+    if ((ui.id >= 1001 && ui.id <= 1004) || (ui.id >= 1008 && ui.id <= 1010))
+        ui.enabled = false;
+}
+
+void CSpecialFrame::OnKey(const platform::KeyEvent& event)
+{
+    COptionsFrame::OnKey(event);
+    if (event.kind != platform::KeyKind::Down || event.key != platform::kKeyEscape || event.repeat || !IsReplaying())
+        return;
+    m_savedCursor.reset();
+    StopTimer(kReplayTimer);
+    // A record's replay waits for Restart Replay; the other side's moves
+    // of play by e-mail and hot seat are over.
+    if (IsPbemOrHotSeat()) {
+        m_replayStream.close();
+        LoadPemState(1);
+    }
+}
+
+void CSpecialFrame::OnTimer(int id)
+{
+    COptionsFrame::OnTimer(id);
+    StopTimer(id);
+    if (id == kReplayTimer)
+        ReplayNextMessage();
+}
+
+// ---- leaving a mode ----
+
+void CSpecialFrame::LeaveSpecialMode()
+{
+    if (m_specialMode == kPbem || m_specialMode == kRecord || m_specialMode == kHotSeat)
+        CloseLogStream();
+    else
+        CloseNetworkSession();
+}
+
+void CSpecialFrame::CloseLogStream()
+{
+    m_specialMode = kNone;
+    if (!m_logStream)
+        return;
+    // Freed whatever the close gave.
+    std::unique_ptr<std::ostream> stream = std::move(m_logStream);
+    stream->flush();
+    bool failed = stream->fail();
+    if (auto* file = dynamic_cast<std::ofstream*>(stream.get()); file && file->is_open()) {
+        file->close();
+        failed = failed || file->fail();
+    }
+    if (failed)
+        ShowBox("Error closing replay file", "Replay Error", kBoxOk | kBoxIconExclamation);
+    UpdateControlIndicator();
+}
+
+bool CSpecialFrame::QueryLeaveSpecialMode()
+{
+    switch (m_specialMode) {
+    case kNone:
+        return QuerySaveChanges();
+    case kModemHost:
+    case kModemCaller:
+        if (!QuerySaveChanges())
+            return false;
+        LeaveSpecialMode();
+        return true;
+    case kPbem:
+    case kHotSeat:
+        if (!QuerySaveChanges())
+            return false;
+        LeaveSpecialMode();
+        OnBattleLoaded();
+        return true;
+    default:
+        LeaveSpecialMode();
+        return true;
+    }
 }
 
 bool CSpecialFrame::QuerySaveChanges()
@@ -26,8 +154,9 @@ bool CSpecialFrame::IsLocalInControl()
     case kModemHost:
     case kModemCaller:
     case kHotSeat:
-    case kPbem:
         return m_localSide == Game().m_map.GetSide();
+    case kPbem:
+        return m_localSide == Game().m_map.GetSide() && !IsScenarioOver();
     default:
         return true;
     }
@@ -36,9 +165,10 @@ bool CSpecialFrame::IsLocalInControl()
 void CSpecialFrame::GetTitleText(String& out)
 {
     COptionsFrame::GetTitleText(out);
-    if (m_specialMode == kNone || m_specialMode == kRecord)
-        return;
-    out.AppendText(IsLocalInControl() ? " (Local Control)" : " (Remote Control)");
+    if (IsScenarioOver())
+        out.AppendText(" (Completed)");
+    else if (m_specialMode != kNone && m_specialMode != kRecord)
+        out.AppendText(m_localSide == Game().m_map.GetSide() ? " (Local Control)" : " (Remote Control)");
 }
 
 bool CSpecialFrame::BeginPlayerTurn(const String& text) { return COptionsFrame::BeginPlayerTurn(text); }
@@ -75,14 +205,6 @@ void CSpecialFrame::UpdateControlIndicator()
     StatusBar().SetControlIcon(m_specialMode == kNone ? 0 : (IsLocalInControl() ? 1 : 4));
 }
 
-bool CSpecialFrame::StartReplay(const std::string& path)
-{
-    std::ifstream in(path);
-    (void)in;
-    ShowBox("Error opening replay file", "Replay Error", platform::ui::kBoxOk | platform::ui::kBoxIconExclamation);
-    return false;
-}
-
 namespace {
 
 std::string Hex(HexPos hex) { return std::to_string(hex.column) + ' ' + std::to_string(hex.row); }
@@ -117,8 +239,6 @@ void CSpecialFrame::AppendToLog(const std::string& text)
     m_logStream->write(entry.data(), static_cast<std::streamsize>(entry.size()));
     m_logStream->flush();
 }
-
-void CSpecialFrame::ScheduleReplayStep(int /*delayMs*/) { }
 
 std::string CSpecialFrame::BuildAssaultMessage(HexPos hex) const { return 'a' + Hex(hex); }
 
@@ -427,5 +547,5 @@ void CSpecialFrame::SendOpFireLimits(int side, int unitClass, int index, int val
 
 bool CSpecialFrame::IsTopLevelCommand(int id) const
 {
-    return (id >= 1001 && id <= 1004) || id == 1007 || id == 1010 || COptionsFrame::IsTopLevelCommand(id);
+    return (id >= 1001 && id <= 1005) || id == 1007 || id == 1010 || COptionsFrame::IsTopLevelCommand(id);
 }

@@ -1,10 +1,12 @@
 #pragma once
 // The special-modes layer of the main window: network play, play by e-mail,
-// recording and hot seat. Every game action is told to the other copies as a
-// one-letter message: in network play through the message sink (the session),
-// in the other modes appended to the log or record stream.
+// recording and hot seat, and the replay of a record. Every game action is
+// told to the other copies as a one-letter message: in network play through
+// the message sink (the session), in the other modes appended to the log or
+// record stream.
 
 #include <cstdint>
+#include <fstream>
 #include <istream>
 #include <memory>
 #include <ostream>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "frame/OptionsFrame.h"
+#include "frame/WaitCursor.h"
 #include "model/Lists.h"
 
 namespace game_message {
@@ -31,8 +34,17 @@ class CSpecialFrame : public COptionsFrame {
 public:
     enum SpecialMode : int { kNone = 0, kModemHost = 1, kModemCaller = 2, kPbem = 3, kRecord = 4, kHotSeat = 5 };
 
+    // The replay's step timer, and the pause after an entry that shows fire.
+    static constexpr int kReplayTimer = 5;
+    static constexpr int kReplayPauseMs = 500;
+
     CSpecialFrame(platform::Services& services, FrameResources resources);
-    ~CSpecialFrame() override = default;
+    ~CSpecialFrame() override;
+
+    bool OnCommand(int id) override;
+    bool OnUpdateCommand(platform::ui::CmdUI& ui) override;
+    void OnKey(const platform::KeyEvent& event) override;
+    void OnTimer(int id) override;
 
     // ---- hooks ----
     bool QuerySaveChanges() override;
@@ -52,12 +64,15 @@ public:
     bool IsPbemOrHotSeat() const { return m_specialMode == kPbem || m_specialMode == kHotSeat; }
     bool IsGameOwner() const;
     bool IsModemMode() const { return m_specialMode == kModemHost || m_specialMode == kModemCaller; }
-    bool IsReplaying() const { return false; }
+    bool IsReplaying() const { return m_replayStream.is_open(); }
+    bool IsScrollToEnemyAction() const { return m_scrollToEnemyAction; }
     // Whether this copy starts the phases of the side to move: in network
     // play only the copy of that side, never a replay (the record carries
     // what the start brought).
     bool IsLocalCommander() const;
-    // Whether a change the other copy sent is shown to the player watching.
+    // Whether a change the other copy sent is shown to the player watching:
+    // always without fog of war, else only where the other side's contact is
+    // exactly 1.
     bool IsHexVisibleToWatcher(int x, int y) const;
     // Exchanges the two sides' player lists (network play).
     void SwapPlayerLists() { }
@@ -73,9 +88,43 @@ public:
     void OnPbem() { }
     void OnHotSeat() { }
     void StartFromLobby() { }
-    // Opens a record file and plays it back; without the replay player a
-    // file cannot be played ("Error opening replay file").
+    // ---- leaving a mode ----
+    void LeaveSpecialMode();
+    void CloseLogStream();
+    void CloseNetworkSession() { }
+    // Before a new mode starts: may the current one be left? Leaves it when so.
+    bool QueryLeaveSpecialMode();
+    // Play by e-mail and hot seat show the battle file after the other side's moves.
+    void LoadPemState(int /*flag*/) { }
+
+    // ---- commands 1001-1011 ----
+    void OnSpecialCommand(int id);
+    void OnUpdateSpecialCommand(platform::ui::CmdUI& ui);
+    void OnRecord();
+    void OnRestartReplay();
+    void OnScrollToEnemyAction() { m_scrollToEnemyAction = !m_scrollToEnemyAction; }
+
+    // ---- recording and replay ----
+    // The save dialog for a record file; true with the file open as the log.
+    bool OpenRecordFile();
+    // Plays the record back from its first entry, which must be a readable
+    // battle; false (and "Error opening replay file") leaves all as it was.
     bool StartReplay(const std::string& path);
+    // Timer 5: the next entry, or the end of the replay.
+    void ReplayNextMessage();
+    // One entry dispatched; false at the end of the record or an empty entry.
+    bool PlayNextReplayMessage();
+    // One entry's text: up to a '|' directly followed by a line end, which
+    // must be there; false otherwise (the end of the stream, or an entry
+    // longer than any message may be).
+    static bool ReadReplayMessage(std::istream& in, std::string& text);
+    // The pause before the next entry: the wait cursor through a non-zero
+    // one, then timer 5. Nothing outside a replay, nor in network play.
+    void ScheduleReplayStep(int delayMs);
+    bool IsShowingReplayReports() const { return m_showReplayReports; }
+    // What a record's first entry must be: a whole battle ('s', the
+    // sender's side, a line end, a battle text this copy may read).
+    bool IsReadableBattleState(const std::string& text);
 
     // ---- the wrapped battle formats of the special modes ----
     bool ReadPemBattle(std::istream&) { return false; }
@@ -93,8 +142,6 @@ public:
     // A message received from a player (sender 0: read from a file): checked
     // whole against the battle, applied, then paced.
     void DispatchGameMessage(std::string_view text, std::uint32_t senderId);
-    // The pause a replay takes after a message.
-    void ScheduleReplayStep(int delayMs);
 
     void SendNextPhase();
     void SendHexes(const HexList& hexes);
@@ -157,10 +204,15 @@ protected:
     int m_localSide = 0;
     // The move log or record file (modes 3, 4 and 5); null otherwise.
     std::unique_ptr<std::ostream> m_logStream;
+    // Open while a replay runs.
+    std::ifstream m_replayStream;
+    // The wait cursor of a paced replay step, taken off before the next.
+    std::unique_ptr<WaitCursor> m_savedCursor;
     // Cleared when the player cancels a report box during a replay.
     bool m_showReplayReports = true;
     // This copy plays the modem host's side.
     bool m_playsHostSide = false;
+    int m_timerMinutes = 0;
     // Scroll the map to the other side's actions.
     bool m_scrollToEnemyAction = true;
 

@@ -146,6 +146,7 @@ void HeadlessFrameHost::DestroyFrame()
     m_created = false;
     m_destroyed = true;
     m_logic.OnDestroy();
+    m_logic.StopTimers();
     for (auto& [window, child] : m_children)
         child.host->Destroy();
     m_children.clear();

@@ -81,6 +81,8 @@ public:
     // A key down (with its repeat flag) or up that no accelerator took,
     // whichever child has the keyboard.
     virtual void OnKey(const KeyEvent& /*event*/) { }
+    // A frame timer fell due (it keeps running until stopped).
+    virtual void OnTimer(int /*id*/) { }
 
     virtual const MenuModel* GetMenu() const { return nullptr; }
     virtual const Accelerators* GetAccelerators() const { return nullptr; }
@@ -122,6 +124,42 @@ public:
         OnFirstShow();
     }
 
+    // ---- frame timers, on the platform's timers ----
+    // Each expiry runs OnTimer(id) as an exclusive entry: at once when no
+    // handler runs, else once when the outermost one ended, and not at all
+    // should the timer have been stopped by then. Nothing runs without a host.
+    void StartTimer(int id, int ms)
+    {
+        if (m_host)
+            m_host->GetServices().timers.Start(m_timerTarget, id, ms);
+    }
+    void StopTimer(int id)
+    {
+        if (m_host)
+            m_host->GetServices().timers.Stop(m_timerTarget, id);
+    }
+    bool IsTimerRunning(int id) const { return m_host && m_host->GetServices().timers.IsRunning(m_timerTarget, id); }
+    // The hosts' entries: an expiry, and the frame going (before it lets go
+    // of the host).
+    void RunTimer(int id)
+    {
+        if (!m_guard) {
+            OnTimer(id);
+            return;
+        }
+        m_guard->RunExclusive(TimerKind(id), [this, id] {
+            if (IsTimerRunning(id))
+                OnTimer(id);
+        });
+    }
+    void StopTimers()
+    {
+        if (m_host)
+            m_host->GetServices().timers.StopAll(m_timerTarget);
+    }
+    // The guard's kind of a frame timer's entries.
+    static constexpr int TimerKind(int id) { return -1000 - id; }
+
     void SetHandlerGuard(HandlerGuard* guard) { m_guard = guard; }
     HandlerGuard* GetHandlerGuard() const { return m_guard; }
     // Commands that replace the battle or end the program.
@@ -138,8 +176,22 @@ public:
     }
 
 private:
+    // What the platform's timers call: a window that has no host of its own.
+    class TimerTarget final : public Window {
+    public:
+        explicit TimerTarget(FrameWindow& frame)
+            : m_frame(frame)
+        {
+        }
+        void OnTimer(int id) override { m_frame.RunTimer(id); }
+
+    private:
+        FrameWindow& m_frame;
+    };
+
     IFrameHost* m_host = nullptr;
     HandlerGuard* m_guard = nullptr;
+    TimerTarget m_timerTarget { *this };
 };
 
 } // namespace platform::ui

@@ -61,6 +61,7 @@ FrameHost::~FrameHost()
     if (m_bound) {
         m_bound = false;
         m_logic.OnDestroy();
+        m_logic.StopTimers();
         m_logic.AttachHost(nullptr);
     }
 }
@@ -266,6 +267,7 @@ void FrameHost::DestroyFrame()
     if (m_bound) {
         m_bound = false;
         m_logic.OnDestroy();
+        m_logic.StopTimers();
     }
     // Children go with their logic still alive; the frame itself later.
     for (Child& c : m_children)

@@ -60,6 +60,7 @@ public:
     void SetCampaignSetupMode(bool on) { m_campaignSetupMode = on; }
     void SetCampaign(bool on) { m_campaignGame = on; }
     void SetCampaignSide(int side) { m_campaignSide = side; }
+    void SetScenarioOver(bool over) { m_scenarioOver = over; }
     // Another player holds control, as in network play.
     bool IsLocalInControl() override { return !m_remoteControl && CMainFrame::IsLocalInControl(); }
     bool m_remoteControl = false;

@@ -23,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 
 #include "frame/ArtilleryDialog.h"
 #include "frame/CommandDialog.h"
@@ -101,6 +102,31 @@ public:
 private:
     ui::DialogHost& m_real;
     ui::DialogHost& m_scripted;
+};
+
+// Boxes of the captions asked for on the toolkit's boxes (`beforeShow` runs
+// first, to close them later); every other box scripted.
+class BoxesOnScreen final : public ui::MessageBoxes {
+public:
+    BoxesOnScreen(ui::MessageBoxes& real, ui::MessageBoxes& scripted)
+        : m_real(real)
+        , m_scripted(scripted)
+    {
+    }
+    int Show(const std::string& text, const std::string& caption, int type, bool owned) override
+    {
+        if (!captions.count(caption))
+            return m_scripted.Show(text, caption, type, owned);
+        if (beforeShow)
+            beforeShow();
+        return m_real.Show(text, caption, type, owned);
+    }
+    std::set<std::string> captions;
+    std::function<void()> beforeShow;
+
+private:
+    ui::MessageBoxes& m_real;
+    ui::MessageBoxes& m_scripted;
 };
 
 CommandLine DemoScenario()
@@ -194,9 +220,10 @@ protected:
     // Sounds go to an output nobody pulls; a test may make it absent.
     audio::NullAudioDevice audio;
     ReportsOnScreen reports { wxServices.dialogs, dialogs };
+    BoxesOnScreen boxesOnScreen { wxServices.boxes, boxes };
     Services services { wxServices.clock, wxServices.timers, wxServices.dispatcher, wxServices.pump, wxServices.keys,
-        wxServices.cursors, wxServices.screen, wxServices.assets, profile, processes, boxes, fileDialogs, reports,
-        wxServices.windows, help, audio, wxServices.network };
+        wxServices.cursors, wxServices.screen, wxServices.assets, profile, processes, boxesOnScreen, fileDialogs,
+        reports, wxServices.windows, help, audio, wxServices.network };
     std::unique_ptr<CMainFrame> frame;
     wx::FrameHost* host = nullptr;
     wxUIActionSimulator input;
@@ -1595,4 +1622,55 @@ TEST_F(VlFrameOnScreenTest, FireModeShowsTheFireValueAndFiresAtTheTargetPickedIn
         },
         60000))
         << "the next phase";
+}
+
+// A short record played back through the File menu: the battle it holds,
+// then paused effects one by one under the wait cursor, and the end box on
+// the screen, closed by its key.
+TEST_F(VlFrameOnScreenTest, ARecordReplaysEntryByEntryUntilItsEndBox)
+{
+    profile.SetInt("Options", "menu", 1);
+    profile.SetInt("Options", "initial", 1);
+    StartDemo();
+    CGame& game = frame->Game();
+    std::ostringstream battle;
+    ASSERT_TRUE(game.WriteBattle(battle));
+    // Mine blasts and an assault around the hex in view, each followed by a pause.
+    const HexPos at = frame->MapView().RotateHex(frame->MapView().GetHotSpot());
+    std::string entries = "s0\n" + battle.str() + "|\n";
+    for (int step = 0; step < 6; ++step) {
+        const HexPos hex { at.column + step % 2, at.row + step / 4 };
+        entries += (step == 5 ? "a" : "m") + std::to_string(hex.column) + " " + std::to_string(hex.row) + "|\n";
+    }
+    TempDir folder;
+    const fs::path record = folder.Path() / "short.btr";
+    std::ofstream(record, std::ios::binary) << entries;
+
+    fileDialogs.Choose(record.string());
+    boxes.Answer(ui::kAnswerNo); // the started battle is not saved
+    ASSERT_TRUE(PointAtMenuItem(0, 4, { 60, 160 })) << "the File menu's Replay";
+    input.MouseClick();
+    ASSERT_TRUE(PumpUntil([&] { return frame->IsReplaying(); }, 5000)) << "the replay started";
+    EXPECT_EQ(fileDialogs.requests.back().filter, "Replay Files (*.btr)|*.btr|");
+
+    // Mid-replay: paused under the wait cursor, no orders taken.
+    ASSERT_TRUE(PumpUntil([&] { return wxServices.cursors.BusyDepth() > 0; }, 5000)) << "a paused entry";
+    EXPECT_FALSE(frame->IsLocalInControl());
+    Screenshot("vl-replay", "");
+
+    bool endShown = false;
+    std::unique_ptr<LaterSteps> close;
+    boxesOnScreen.captions = { "Replay Message" };
+    boxesOnScreen.beforeShow = [&] {
+        close = std::make_unique<LaterSteps>([&] {
+            endShown = true;
+            Screenshot("vl-replay-end", "");
+            input.Char(WXK_RETURN);
+        });
+    };
+    ASSERT_TRUE(PumpUntil([&] { return !frame->IsReplaying(); }, 20000)) << "the end of the replay";
+    EXPECT_TRUE(endShown);
+    EXPECT_EQ(wxServices.cursors.BusyDepth(), 0);
+    EXPECT_TRUE(frame->IsLocalInControl());
+    EXPECT_TRUE(boxes.AllAnswered());
 }
