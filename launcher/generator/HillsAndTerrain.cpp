@@ -94,9 +94,11 @@ void RandomMap::RaiseHill(int x, int y, int top)
         for (int j = 0; j < rows; ++j) {
             MapCell* row = &m_cells[static_cast<std::size_t>(m_geometry->CellIndex(left, upper + j))];
             const std::uint8_t* draws = &m_windowDraws[static_cast<std::size_t>(j * columns)];
+            // Written whether raised or not: a select in place of a branch
+            // that the even draws would mispredict half the time.
             for (int i = 0; i < columns; ++i) {
-                if (draws[i] && row[i].elevation < l)
-                    row[i].elevation = static_cast<std::int8_t>(l);
+                const int e = row[i].elevation;
+                row[i].elevation = static_cast<std::int8_t>((draws[i] != 0) & (e < l) ? l : e);
             }
         }
     }

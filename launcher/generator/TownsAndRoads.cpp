@@ -38,8 +38,9 @@ void RandomMap::SmoothSlopes()
         int up = 0;
         int down = 0;
         bool acts = false;
-        for (int d = 1; d <= 6 && !acts; ++d) {
-            const int n = NeighbourCell(k, d);
+        const std::array<int, 6> neighbours = NeighbourCells(k);
+        for (std::size_t d = 0; d < 6 && !acts; ++d) {
+            const int n = neighbours[d];
             if (n < 0)
                 continue;
             const int diff = Cell(n).elevation - e;
@@ -55,8 +56,7 @@ void RandomMap::SmoothSlopes()
     // A hex whose level changed, and its neighbours.
     const auto changedAt = [&](int k) {
         mark(k);
-        for (int d = 1; d <= 6; ++d) {
-            const int n = NeighbourCell(k, d);
+        for (const int n : NeighbourCells(k)) {
             if (n >= 0)
                 mark(n);
         }
@@ -81,8 +81,7 @@ void RandomMap::SmoothSlopes()
         int up = 0;
         int down = 0;
         bool changed = false;
-        for (int d = 1; d <= 6; ++d) {
-            const int n = NeighbourCell(i, d);
+        for (const int n : NeighbourCells(i)) {
             if (n < 0)
                 continue;
             MapCell& neighbour = Cell(n);
