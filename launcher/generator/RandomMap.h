@@ -292,8 +292,6 @@ private:
     std::vector<MapCell> m_cells;
     std::vector<MapLabelPosition> m_townLabels;
     std::vector<MapLabelPosition> m_riverLabels;
-    // RaiseHill's draws for one window, kept to spare an allocation a level.
-    std::vector<std::uint8_t> m_windowDraws;
     int m_walkLimitHits = 0;
 
     // The neighbour of hex i (on the map) in d when it lies on the map, else
