@@ -141,6 +141,15 @@ struct BenchBattle {
         return text;
     }
 
+    // The two files, each replaced whole and synced.
+    bool WriteFiles(BattleGenerator& generator, const std::string& text)
+    {
+        return WriteFileAtomically(
+                   folder.Path() / "Bench.scn", [&](std::ostream& out) { return static_cast<bool>(out << text); })
+                   .empty()
+            && generator.WriteOrganisation(folder.Path() / "Bench.ORG");
+    }
+
     BenchFolder folder;
     LauncherRandom random;
     CampaignContext campaign;
@@ -222,11 +231,7 @@ void BM_BattleFiles(benchmark::State& state)
     std::string organisation;
     const std::string text = battle.Texts(*generator, organisation);
     for (auto _ : state) {
-        const bool written = WriteFileAtomically(battle.folder.Path() / "Bench.scn",
-                                 [&](std::ostream& out) { return static_cast<bool>(out << text); })
-                                 .empty()
-            && generator->WriteOrganisation(battle.folder.Path() / "Bench.ORG");
-        if (!written) {
+        if (!battle.WriteFiles(*generator, text)) {
             state.SkipWithError("not written");
             break;
         }
@@ -263,11 +268,7 @@ void BM_GeneratedBattle400x400(benchmark::State& state)
         battle.Deploy(*generator);
         std::string organisation;
         const std::string text = battle.Texts(*generator, organisation);
-        const bool written = WriteFileAtomically(battle.folder.Path() / "Bench.scn",
-                                 [&](std::ostream& out) { return static_cast<bool>(out << text); })
-                                 .empty()
-            && generator->WriteOrganisation(battle.folder.Path() / "Bench.ORG");
-        if (!written) {
+        if (!battle.WriteFiles(*generator, text)) {
             state.SkipWithError("not written");
             break;
         }
