@@ -2,7 +2,8 @@
 // a side built in memory, on a generated 100 x 100 map (made once, outside
 // the timing): the choice of both forces, their deployment and the battle
 // and organisation texts, each alone and the three together, and the two
-// files written (replaced whole, synced).
+// files written (replaced whole, synced); and whole battles on 400 x 400
+// maps.
 
 #include <benchmark/benchmark.h>
 
@@ -140,6 +141,15 @@ struct BenchBattle {
         return text;
     }
 
+    // The two files, each replaced whole and synced.
+    bool WriteFiles(BattleGenerator& generator, const std::string& text)
+    {
+        return WriteFileAtomically(
+                   folder.Path() / "Bench.scn", [&](std::ostream& out) { return static_cast<bool>(out << text); })
+                   .empty()
+            && generator.WriteOrganisation(folder.Path() / "Bench.ORG");
+    }
+
     BenchFolder folder;
     LauncherRandom random;
     CampaignContext campaign;
@@ -221,11 +231,7 @@ void BM_BattleFiles(benchmark::State& state)
     std::string organisation;
     const std::string text = battle.Texts(*generator, organisation);
     for (auto _ : state) {
-        const bool written = WriteFileAtomically(battle.folder.Path() / "Bench.scn",
-                                 [&](std::ostream& out) { return static_cast<bool>(out << text); })
-                                 .empty()
-            && generator->WriteOrganisation(battle.folder.Path() / "Bench.ORG");
-        if (!written) {
+        if (!battle.WriteFiles(*generator, text)) {
             state.SkipWithError("not written");
             break;
         }
@@ -234,5 +240,40 @@ void BM_BattleFiles(benchmark::State& state)
     state.counters["org_bytes"] = static_cast<double>(organisation.size());
 }
 BENCHMARK(BM_BattleFiles)->Unit(benchmark::kMillisecond);
+
+// A whole battle on a 400 x 400 map for each line of the demo map
+// descriptions: both forces chosen, the map generated and written, the forces
+// deployed on it, and the battle and organisation files written. A battle of
+// its own, so that the 100 x 100 map of the others stays as it is.
+void BM_GeneratedBattle400x400(benchmark::State& state)
+{
+    static BenchBattle battle;
+    const int line = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        battle.random.SeedRandom();
+        auto generator = battle.MakeGenerator();
+        state.ResumeTiming();
+        battle.Select(*generator);
+        RandomMap& map = battle.context.map;
+        map.ReadMapDescription(line);
+        generator->SizeMap();
+        map.m_mapWidth = 400;
+        map.m_mapHeight = 400;
+        const std::string mapError = map.GenerateRandomMap(battle.folder.Path() / "Bench.MAP");
+        if (!mapError.empty()) {
+            state.SkipWithError(mapError.c_str());
+            break;
+        }
+        battle.Deploy(*generator);
+        std::string organisation;
+        const std::string text = battle.Texts(*generator, organisation);
+        if (!battle.WriteFiles(*generator, text)) {
+            state.SkipWithError("not written");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_GeneratedBattle400x400)->DenseRange(1, 10)->Unit(benchmark::kMillisecond);
 
 } // namespace

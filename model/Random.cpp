@@ -7,11 +7,7 @@ CRandomGenerator::CRandomGenerator()
 {
 }
 
-double CRandomGenerator::Next()
-{
-    m_state = m_state * 1103515245u + 12345u;
-    return static_cast<double>(m_state & 0x7fffffffu) / 2147483648.0;
-}
+double CRandomGenerator::Next() { return static_cast<double>(Advance() & 0x7fffffffu) / 2147483648.0; }
 
 RandomGeneratorPtr RandomGeneratorPtr::InitTimeSeeded()
 {

@@ -27,6 +27,13 @@ public:
     // state = state * 1103515245 + 12345 (mod 2^32); the low 31 bits as a
     // fraction of 2^31, in [0, 1).
     double Next() override;
+    // One step of the sequence without the fraction: the new state. Inline,
+    // for callers that take their own bits of it draw after draw.
+    std::uint32_t Advance()
+    {
+        m_state = m_state * 1103515245u + 12345u;
+        return m_state;
+    }
 
     std::uint32_t State() const { return m_state; }
     void SetState(std::uint32_t state) { m_state = state; }

@@ -80,23 +80,16 @@ void RandomMap::RaiseHill(int x, int y, int top)
         const int lower = std::min(upper + h, height - 1);
         if (right < left || lower < upper)
             continue;
-        // The draws run column by column, the grid lies row by row: the
-        // outcomes are taken in draw order first (a draw never depends on a
-        // cell), then applied along the rows. RollRandom(2) > 1 exactly when
-        // the value is kRollTwoHigh or more.
-        const int columns = right - left + 1;
-        const int rows = lower - upper + 1;
-        m_windowDraws.resize(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows));
-        for (int i = 0; i < columns; ++i) {
-            for (int j = 0; j < rows; ++j)
-                m_windowDraws[static_cast<std::size_t>(j * columns + i)] = m_random.NextValue() >= kRollTwoHigh;
-        }
-        for (int j = 0; j < rows; ++j) {
-            MapCell* row = &m_cells[static_cast<std::size_t>(m_geometry->CellIndex(left, upper + j))];
-            const std::uint8_t* draws = &m_windowDraws[static_cast<std::size_t>(j * columns)];
-            for (int i = 0; i < columns; ++i) {
-                if (draws[i] && row[i].elevation < l)
-                    row[i].elevation = static_cast<std::int8_t>(l);
+        // One draw a hex, column by column; a hex rises when RollRandom(2)
+        // is 2, exactly when the value is kRollTwoHigh or more. Written
+        // whether raised or not: a select in place of a branch that the even
+        // draws would mispredict half the time.
+        for (int i = left; i <= right; ++i) {
+            MapCell* cell = &m_cells[static_cast<std::size_t>(m_geometry->CellIndex(i, upper))];
+            for (int j = upper; j <= lower; ++j, cell += width) {
+                const bool raise = m_random.NextValue() >= kRollTwoHigh;
+                const int e = cell->elevation;
+                cell->elevation = static_cast<std::int8_t>(raise & (e < l) ? l : e);
             }
         }
     }

@@ -1,6 +1,8 @@
 #include "launcher/generator/RandomMap.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdlib>
 
 std::string RandomMap::DataFilePath(std::string_view name) const
@@ -111,13 +113,19 @@ void RandomMap::PaintTerrainPatch(int x, int y, int size, char letter)
     const CutWindow window = CutToMap(x - (size >> 1), y - (size >> 1), size, size, width, height);
     const int right = window.left + window.w;
     const int lower = window.upper + window.h;
+    // RollRandom(4) - 1 <= e by the bound of e + 1: every value paints from
+    // three rings in.
+    static constexpr std::array<int, 4> kPaintBounds
+        = { LauncherRandom::RollAtMostBound(4, 1), LauncherRandom::RollAtMostBound(4, 2),
+              LauncherRandom::RollAtMostBound(4, 3), LauncherRandom::RollAtMostBound(4, 4) };
     for (int i = window.left; i < right; ++i) {
+        const int across = std::min(std::abs(i - window.left), std::abs(i - right));
+        MapCell* const column = i >= 0 && i < width ? &Cell(i) : nullptr;
         for (int j = window.upper; j < lower; ++j) {
-            const int e = std::min(
-                { std::abs(i - window.left), std::abs(j - window.upper), std::abs(i - right), std::abs(j - lower) });
-            const bool paint = m_random.RollRandom(4) - 1 <= e;
-            if (paint && i >= 0 && i < width && j >= 0 && j < height)
-                Cell(m_geometry->CellIndex(i, j)).terrain = letter;
+            const int e = std::min({ across, std::abs(j - window.upper), std::abs(j - lower) });
+            const bool paint = m_random.NextValue() < kPaintBounds[static_cast<std::size_t>(std::min(e, 3))];
+            if (paint && column && j >= 0 && j < height)
+                column[static_cast<std::ptrdiff_t>(width) * j].terrain = letter;
         }
     }
 }

@@ -292,17 +292,15 @@ private:
     std::vector<MapCell> m_cells;
     std::vector<MapLabelPosition> m_townLabels;
     std::vector<MapLabelPosition> m_riverLabels;
-    // RaiseHill's draws for one window, kept to spare an allocation a level.
-    std::vector<std::uint8_t> m_windowDraws;
     int m_walkLimitHits = 0;
 
     // The neighbour of hex i (on the map) in d when it lies on the map, else
     // -1: HasNeighbourCell and NeighbourIndex in one, without their calls.
+    static constexpr std::array<int, 7> kColumnStep = { 0, 0, 1, 1, 0, -1, -1 };
+    static constexpr std::array<int, 7> kRowStepEven = { 0, -1, 0, 1, 1, 1, 0 };
+    static constexpr std::array<int, 7> kRowStepOdd = { 0, -1, -1, 0, 1, 0, -1 };
     int NeighbourCell(int i, int d) const
     {
-        static constexpr std::array<int, 7> kColumnStep = { 0, 0, 1, 1, 0, -1, -1 };
-        static constexpr std::array<int, 7> kRowStepEven = { 0, -1, 0, 1, 1, 1, 0 };
-        static constexpr std::array<int, 7> kRowStepOdd = { 0, -1, -1, 0, 1, 0, -1 };
         if (d < 1 || d > 6)
             return -1;
         const int width = m_geometry->Width();
@@ -312,6 +310,23 @@ private:
         if (column < 0 || column >= width || row < 0 || row >= m_geometry->Height())
             return -1;
         return column + width * row;
+    }
+    // NeighbourCell of directions 1..6 at 0..5, with one division for all
+    // six: the slope pass asks for them at every visit and every change.
+    std::array<int, 6> NeighbourCells(int i) const
+    {
+        const int width = m_geometry->Width();
+        const int height = m_geometry->Height();
+        const int column = i % width;
+        const int row = i / width;
+        const std::array<int, 7>& rowStep = (i & 1) != 0 ? kRowStepOdd : kRowStepEven;
+        std::array<int, 6> cells {};
+        for (std::size_t d = 1; d <= 6; ++d) {
+            const int c = column + kColumnStep[d];
+            const int r = row + rowStep[d];
+            cells[d - 1] = c >= 0 && c < width && r >= 0 && r < height ? c + width * r : -1;
+        }
+        return cells;
     }
     int WalkLimit() const { return 8 * m_geometry->CellCount(); }
     // visit(x, y, index) for each hex of the square of 2 radius + 1 hexes

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
@@ -25,40 +26,64 @@ constexpr std::string_view kOpenCountry = " fmrs";
 
 void RandomMap::SmoothSlopes()
 {
-    const int count = m_geometry->CellCount();
-    const int rewind = 2 * m_geometry->Width() + 2;
+    const int width = m_geometry->Width();
+    const int height = m_geometry->Height();
+    const int rewind = 2 * width + 2;
+
+    // The walk reads levels only, six neighbours a visit: it works on a copy
+    // of them framed by a border of off-map marks, where each neighbour lies
+    // a fixed step away (by the column's parity) and needs no bounds test.
+    // Framed index f of hex (x, y) is (y + 1) * pitch + x + 1; the pitch is
+    // even, so the parity of f is the opposite of the column's.
+    constexpr std::int8_t kOffMap = INT8_MIN; // levels never fall below 0
+    const int pitch = width + 2;
+    const int framedCount = pitch * (height + 2);
+    std::vector<std::int8_t> levels(static_cast<std::size_t>(framedCount), kOffMap);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            levels[static_cast<std::size_t>((y + 1) * pitch + x + 1)] = Cell(m_geometry->CellIndex(x, y)).elevation;
+    const auto framed = [pitch](int i, int w) { return (i / w + 1) * pitch + i % w + 1; };
+    const auto unframed = [pitch, width](int f) { return (f / pitch - 1) * width + f % pitch - 1; };
+    // Directions 1..6 at 0..5, for even columns (odd framed index) and odd.
+    std::array<std::array<int, 6>, 2> steps {};
+    for (std::size_t d = 1; d <= 6; ++d) {
+        steps[1][d - 1] = kColumnStep[d] + pitch * kRowStepEven[d];
+        steps[0][d - 1] = kColumnStep[d] + pitch * kRowStepOdd[d];
+    }
+    const auto stepsOf
+        = [&steps](int f) -> const std::array<int, 6>& { return steps[static_cast<std::size_t>(f & 1)]; };
+    const auto levelAt = [&levels](int f) -> std::int8_t& { return levels[static_cast<std::size_t>(f)]; };
 
     // A visit to a hex with no neighbour two or more levels up that is neither
     // a pit nor a top draws nothing and changes nothing: the walk goes past
     // such hexes at once (the same draws and changes, far fewer visits after
-    // each rewind). One bit a hex marks the others.
-    std::vector<std::uint64_t> busy(static_cast<std::size_t>(count + 63) / 64, 0);
-    const auto mark = [&](int k) {
-        const int e = Cell(k).elevation;
+    // each rewind). One bit a hex marks the others; the border is never marked.
+    std::vector<std::uint64_t> busy(static_cast<std::size_t>(framedCount + 63) / 64, 0);
+    const auto mark = [&](int f) {
+        const int e = levelAt(f);
         int up = 0;
         int down = 0;
         bool acts = false;
-        for (int d = 1; d <= 6 && !acts; ++d) {
-            const int n = NeighbourCell(k, d);
-            if (n < 0)
+        for (const int step : stepsOf(f)) {
+            const int level = levelAt(f + step);
+            if (level == kOffMap)
                 continue;
-            const int diff = Cell(n).elevation - e;
-            acts = diff >= 2;
+            const int diff = level - e;
+            acts |= diff >= 2;
             up += diff > 0;
             down += diff < 0;
         }
         acts = acts || up > 5 || down > 5;
-        std::uint64_t& word = busy[static_cast<std::size_t>(k) / 64];
-        const std::uint64_t bit = std::uint64_t { 1 } << (k % 64);
+        std::uint64_t& word = busy[static_cast<std::size_t>(f) / 64];
+        const std::uint64_t bit = std::uint64_t { 1 } << (f % 64);
         word = acts ? word | bit : word & ~bit;
     };
     // A hex whose level changed, and its neighbours.
-    const auto changedAt = [&](int k) {
-        mark(k);
-        for (int d = 1; d <= 6; ++d) {
-            const int n = NeighbourCell(k, d);
-            if (n >= 0)
-                mark(n);
+    const auto changedAt = [&](int f) {
+        mark(f);
+        for (const int step : stepsOf(f)) {
+            if (levelAt(f + step) != kOffMap)
+                mark(f + step);
         }
     };
     const auto nextBusy = [&](int from) {
@@ -66,27 +91,34 @@ void RandomMap::SmoothSlopes()
         std::uint64_t bits = busy[word] & (~std::uint64_t { 0 } << (from % 64));
         while (bits == 0) {
             if (++word >= busy.size())
-                return count;
+                return framedCount;
             bits = busy[word];
         }
         return static_cast<int>(word * 64) + std::countr_zero(bits);
     };
-    for (int k = 0; k < count; ++k)
-        mark(k);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            mark((y + 1) * pitch + x + 1);
 
+    const auto writeBack = [&] {
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                Cell(m_geometry->CellIndex(x, y)).elevation = levels[static_cast<std::size_t>((y + 1) * pitch + x + 1)];
+    };
+    const std::int8_t lowerAtThree = Percent(m_mapHills / 2);
     int changes = 0;
-    int i = nextBusy(0);
-    while (i < count) {
-        const int e = Cell(i).elevation;
+    int f = nextBusy(0);
+    while (f < framedCount) {
+        const int e = levelAt(f);
         int up = 0;
         int down = 0;
         bool changed = false;
-        for (int d = 1; d <= 6; ++d) {
-            const int n = NeighbourCell(i, d);
-            if (n < 0)
+        for (const int step : stepsOf(f)) {
+            const int n = f + step;
+            std::int8_t& neighbour = levelAt(n);
+            if (neighbour == kOffMap)
                 continue;
-            MapCell& neighbour = Cell(n);
-            const int diff = neighbour.elevation - e;
+            const int diff = neighbour - e;
             if (diff > 0)
                 ++up;
             else if (diff < 0)
@@ -95,33 +127,36 @@ void RandomMap::SmoothSlopes()
             if (diff == 2)
                 lower = !m_random.RollPercent(m_mapHills);
             else if (diff == 3)
-                lower = !m_random.RollPercent(Percent(m_mapHills / 2));
+                lower = !m_random.RollPercent(lowerAtThree);
             else if (diff > 3)
                 lower = true;
             if (lower) {
-                --neighbour.elevation;
+                --neighbour;
                 changedAt(n);
                 changed = true;
             }
         }
         if (up > 5) {
-            ++Cell(i).elevation;
+            ++levelAt(f);
             changed = true;
         } else if (down > 5) {
-            --Cell(i).elevation;
+            --levelAt(f);
             changed = true;
         }
         if (!changed) {
-            i = i + 1 < count ? nextBusy(i + 1) : count;
+            f = nextBusy(f + 1);
             continue;
         }
-        changedAt(i);
+        changedAt(f);
         if (++changes >= WalkLimit()) {
             ++m_walkLimitHits;
+            writeBack();
             return;
         }
-        i = nextBusy(std::max(i - rewind, 0));
+        // The rewind counts in hexes of the map, not of the frame.
+        f = nextBusy(framed(std::max(unframed(f) - rewind, 0), width));
     }
+    writeBack();
 }
 
 void RandomMap::PlaceWetTerrain()

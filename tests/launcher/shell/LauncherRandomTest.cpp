@@ -94,6 +94,34 @@ TEST(LauncherRandomTest, DiceAndPercent)
     EXPECT_FALSE(random.RollPercent(50)); // 51
 }
 
+TEST(LauncherRandomTest, TheBoundOfARollAgreesWithTheRollForEveryValue)
+{
+    // Every value against every k, for the sizes the map passes compare.
+    for (const std::int16_t n : { std::int16_t { 1 }, std::int16_t { 4 }, std::int16_t { 6 }, std::int16_t { 100 } }) {
+        std::vector<int> rolls;
+        LauncherRandom random;
+        for (int value = 0; value <= LauncherRandom::kMaxValue; ++value) {
+            random.ScriptValues({ value });
+            rolls.push_back(random.RollRandom(n));
+        }
+        for (int k = -1; k <= n + 1; ++k) {
+            const int bound = LauncherRandom::RollAtMostBound(n, k);
+            for (int value = 0; value <= LauncherRandom::kMaxValue; ++value)
+                ASSERT_EQ(rolls[static_cast<std::size_t>(value)] <= k, value < bound)
+                    << "n " << n << " k " << k << " value " << value;
+        }
+    }
+    // RollPercent takes its bound from the same arithmetic, for every p.
+    for (int p = -128; p <= 127; ++p) {
+        LauncherRandom random;
+        for (int value = 0; value <= LauncherRandom::kMaxValue; value += 7) {
+            random.ScriptValues({ value, value });
+            const bool rolled = random.RollRandom(100) <= p;
+            ASSERT_EQ(random.RollPercent(static_cast<std::int8_t>(p)), rolled) << "p " << p << " value " << value;
+        }
+    }
+}
+
 TEST(LauncherRandomTest, AFixedTimeRepeatsTheSequence)
 {
     auto draws = [](std::int64_t seconds) {
