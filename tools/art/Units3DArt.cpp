@@ -284,6 +284,15 @@ bool IsMaskRecipe(std::string_view recipe) { return recipe == "outline3d" || rec
 bool DrawUnits3DArt(std::string_view recipe, int argument, std::string_view file, Surface& s, const IconKinds& kinds,
     std::string& error)
 {
+    // "Ude_rifle.bmp" or "Sde_fw190.bit": the letter, the picture name, the extension.
+    const auto pictureOfFile = [&]() -> const PictureUse* {
+        const std::size_t dot = file.rfind('.');
+        const std::string_view name = file.substr(1, dot == std::string_view::npos ? file.size() - 1 : dot - 1);
+        const PictureUse* use = kinds.PictureOf(name);
+        if (!use)
+            error = std::string(file) + ": no platoon type has the picture \"" + std::string(name) + "\"";
+        return use;
+    };
     if (recipe == "icons3d")
         DrawIcons3D(s, argument);
     else if (recipe == "smoke3d")
@@ -317,24 +326,15 @@ bool DrawUnits3DArt(std::string_view recipe, int argument, std::string_view file
         }
         s = DrawFlyInPicture(argument / 10, variant == 2, s.Width() / 6, s.Height(), recipe == "shadow3d");
     } else if (recipe == "shadow3d") {
-        // "Sde_fw190.bit": the shadow of that unit picture.
-        const std::string_view name
-            = file.substr(1, file.rfind('.') == std::string_view::npos ? file.size() - 1 : file.rfind('.') - 1);
-        const PictureUse* use = kinds.PictureOf(name);
-        if (!use) {
-            error = std::string(file) + ": no platoon type has the picture \"" + std::string(name) + "\"";
+        // The shadow of that unit picture.
+        const PictureUse* use = pictureOfFile();
+        if (!use)
             return false;
-        }
         s = DrawUnitShadow3D(use->kind, use->nation);
     } else if (recipe == "unit3d" || recipe == "outline3d") {
-        // "Ude_rifle.bmp": the letter, the picture name, the extension.
-        const std::string_view name
-            = file.substr(1, file.rfind('.') == std::string_view::npos ? file.size() - 1 : file.rfind('.') - 1);
-        const PictureUse* use = kinds.PictureOf(name);
-        if (!use) {
-            error = std::string(file) + ": no platoon type has the picture \"" + std::string(name) + "\"";
+        const PictureUse* use = pictureOfFile();
+        if (!use)
             return false;
-        }
         const bool second = argument == 1;
         const Surface picture = DrawUnitSprites3D(use->kind, use->nation, second);
         if (recipe == "unit3d")
