@@ -517,17 +517,6 @@ TEST_F(GameMessageTest, EachKindOfOrderLandsOnTheOtherCopyAlike)
     ASSERT_TRUE(bHost.Create());
     b.SetMode(CSpecialFrame::kModemCaller);
     b.SetLocalSide(1);
-    const auto keys = [&](bool ctrl, bool alt) {
-        platform::Modifiers held;
-        held.ctrl = ctrl;
-        held.alt = alt;
-        services.keys.Set(held);
-    };
-    const auto fireClick = [&](HexPos hex, bool alt) {
-        keys(true, alt);
-        MouseAt(hex, platform::MouseKind::RightDown);
-        keys(false, false);
-    };
     const auto hexOf = [](OrdersFrame& frame, HexPos hex) {
         std::ostringstream out;
         EXPECT_TRUE(frame.Game().WriteHexState(out, hex.column, hex.row));
@@ -603,20 +592,20 @@ TEST_F(GameMessageTest, EachKindOfOrderLandsOnTheOtherCopyAlike)
         { "direct fire",
             [&] {
                 Select({ 3, 3 }, { 0 });
-                fireClick({ 3, 5 }, false);
+                FireClick({ 3, 5 }, false);
             },
             "fhv" },
         { "indirect fire plotted",
             [&] {
                 game.m_options |= kOptionPlottedIndirectFire;
                 Select({ 1, 1 }, { 0 });
-                fireClick({ 7, 4 }, false);
+                FireClick({ 7, 4 }, false);
             },
             "n" },
         { "smoke plotted",
             [&] {
                 Select({ 1, 1 }, { 1 });
-                fireClick({ 6, 4 }, true);
+                FireClick({ 6, 4 }, true);
             },
             "n" },
         { "indirect fire at once",
@@ -628,7 +617,7 @@ TEST_F(GameMessageTest, EachKindOfOrderLandsOnTheOtherCopyAlike)
                     unit.m_status &= ~static_cast<std::uint32_t>(kUnitFired);
                 a.SendHex(1, 1);
                 Select({ 1, 1 }, { 0 });
-                fireClick({ 7, 4 }, false);
+                FireClick({ 7, 4 }, false);
             },
             "fhv" },
         { "assault",
@@ -656,6 +645,7 @@ TEST_F(GameMessageTest, EachKindOfOrderLandsOnTheOtherCopyAlike)
                 Select({ 6, 1 }, { 0 });
                 a.MoveToHex();
                 host->Command(313);
+                EXPECT_EQ(game.m_stacks.At(6, 1).Count(), 1u) << "undone: " << StatusText();
             },
             "xh" },
         { "mine",
