@@ -432,6 +432,72 @@ TEST_F(RecordReplayTest, AReplayEqualsTheRecordedBattleAtEachCheckpoint)
     SetTimeSource(nullptr);
 }
 
+// A whole battle in a record that fails deep inside is put back by the
+// read; the entries after it would play on over the old battle, so the
+// replay ends there with the read's error.
+TEST_F(RecordReplayTest, ABattleEntryThatFailsMidwayEndsTheReplay)
+{
+    ModeFrame& frame = StartModeDemo();
+    const std::string entry = BattleEntry();
+    const std::string battle = entry.substr(3, entry.size() - 5);
+    const std::string truncated = battle.substr(0, battle.size() * 2 / 3);
+    for (const char letter : { 's', 'k' }) {
+        SCOPED_TRACE(letter);
+        const std::string record
+            = WriteRecord("cut.btr", entry + "w|\n" + std::string(1, letter) + "0\n" + truncated + "|\nw|\nw|\n");
+        ASSERT_TRUE(frame.StartReplay(record));
+        const std::size_t boxes = services.boxes.shown.size();
+        services.boxes.Answer(kAnswerOk);
+        services.AdvanceMs(1); // the battle
+        services.AdvanceMs(1); // 'w'
+        services.AdvanceMs(1); // the cut battle
+        EXPECT_FALSE(frame.IsReplaying());
+        EXPECT_FALSE(frame.IsTimerRunning(CSpecialFrame::kReplayTimer));
+        EXPECT_EQ(services.cursors.BusyDepth(), 0);
+        ASSERT_EQ(services.boxes.shown.size(), boxes + 1) << "no end of replay after the error";
+        EXPECT_EQ(services.boxes.shown.back().text, "Error reading scenario file");
+        EXPECT_EQ(BattleEntry(), entry);
+        EXPECT_TRUE(services.boxes.AllAnswered());
+    }
+}
+
+// Each report of a replay shows in a box, its '>' marks dropped; Cancel
+// shows no more of them in this replay; the next replay shows them again.
+TEST_F(RecordReplayTest, ReportBoxesShowUntilCancelled)
+{
+    ModeFrame& frame = StartModeDemo();
+    const std::string record
+        = WriteRecord("reports.btr", BattleEntry() + "tfirst|\nt>second\nline|\ntthird|\nttwo|\nw|\n");
+    const auto shownReports = [&] {
+        std::vector<std::string> texts;
+        for (const auto& box : services.boxes.shown)
+            if (box.caption == "Report")
+                texts.push_back(box.text);
+        services.boxes.shown.clear();
+        return texts;
+    };
+    struct Case {
+        std::vector<int> answers;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        { { kAnswerOk, kAnswerCancel }, { "first", "second\nline" } },
+        { { kAnswerOk, kAnswerOk, kAnswerOk, kAnswerOk }, { "first", "second\nline", "third", "two" } },
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(frame.StartReplay(record));
+        services.boxes.shown.clear();
+        for (const int answer : c.answers)
+            services.boxes.Answer(answer);
+        services.boxes.Answer(kAnswerOk); // the end of the replay
+        for (int step = 0; step < 20 && frame.IsReplaying(); ++step)
+            services.AdvanceMs(1000);
+        EXPECT_FALSE(frame.IsReplaying());
+        EXPECT_EQ(shownReports(), c.shown);
+        EXPECT_TRUE(services.boxes.AllAnswered());
+    }
+}
+
 // Orders given by hand for both sides, no fog, recorded; the battle saved
 // mid-phase and at phase ends. A fresh frame replaying the record holds, at
 // each save's checkpoint, the battle part of the file saved there, byte for
