@@ -64,6 +64,20 @@ struct LevelCharTable {
 };
 constexpr LevelCharTable kLevelFromChar;
 
+// Code characters "0".."9", "a".."c" and their codes; 0 for any other.
+struct CodeCharTable {
+    int codes[256];
+    constexpr CodeCharTable()
+        : codes()
+    {
+        for (int code = 0; code <= 9; ++code)
+            codes['0' + code] = code;
+        for (int code = 10; code <= kMaxMapCode; ++code)
+            codes['a' + code - 10] = code;
+    }
+};
+constexpr CodeCharTable kCodeFromChar;
+
 const char* const kThemePrefixes[kRegionCount] = { "NWE-", "MED-", "DES-", "TRO-", "TEM-" };
 
 // How many feature layers each file version carries (index = version).
@@ -420,8 +434,9 @@ bool HexMap::ReadFrom(std::span<char> text)
             return false;
         if (flag != 0) {
             std::string_view rest = flagCursor.Rest();
-            const std::size_t total = rowCount * rowLength;
-            for (std::size_t n = 0; n < total;) {
+            // The hex is followed by counting, without a division per character.
+            int* const codes = m_codes.data();
+            for (std::size_t x = 0, y = 0; y < rowCount;) {
                 while (rest.empty()) {
                     if (!lines.Next(rest))
                         return false;
@@ -430,15 +445,11 @@ bool HexMap::ReadFrom(std::span<char> text)
                 rest.remove_prefix(1);
                 if (IsBlankChar(c))
                     continue;
-                int code = 0;
-                if (c >= '0' && c <= '9')
-                    code = c - '0';
-                else if (c >= 'a' && c <= 'c')
-                    code = c - 'a' + 10;
-                const std::size_t x = n % rowLength;
-                const std::size_t y = n / rowLength;
-                m_codes[x * rowCount + y] = code;
-                ++n;
+                codes[x * rowCount + y] = kCodeFromChar.codes[static_cast<unsigned char>(c)];
+                if (++x == rowLength) {
+                    x = 0;
+                    ++y;
+                }
             }
         }
     }

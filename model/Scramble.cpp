@@ -25,15 +25,15 @@ void Rotate(std::span<char> text, long long shift)
     long long step = shift % kCount;
     if (step < 0)
         step += kCount;
-    const int offset = static_cast<int>(step);
+    const auto offset = static_cast<unsigned char>(step);
+    // In bytes and without branches, so that the loop runs many characters
+    // at once: a whole map grid's lines pass through here.
     for (char& c : text) {
-        const int code = static_cast<unsigned char>(c);
-        if (code < kFirst || code > 126)
-            continue;
-        int v = code - kFirst + offset;
-        if (v >= kCount)
-            v -= kCount;
-        c = static_cast<char>(kFirst + v);
+        const auto code = static_cast<unsigned char>(c);
+        const auto place = static_cast<unsigned char>(code - kFirst); // 0..94 when printable
+        auto v = static_cast<unsigned char>(place + offset); // at most 188
+        v = static_cast<unsigned char>(v >= kCount ? v - kCount : v);
+        c = place < kCount ? static_cast<char>(kFirst + v) : c;
     }
 }
 

@@ -228,7 +228,7 @@ bool TextScanner::ScanMagnitude(
     return true;
 }
 
-TextScanner& TextScanner::operator>>(int& value)
+TextScanner& TextScanner::ScanInt(int& value)
 {
     // Nothing to read leaves the value as it was, as in a stream.
     if (!Begin() || !SkipBlanks())

@@ -11,10 +11,12 @@
 // value, so that hostile files never turn into huge counts. TextScanner keeps
 // the stream's own rules, so that a format read either way reads alike.
 
+#include <algorithm>
 #include <charconv>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <ios>
 #include <ostream>
 #include <span>
@@ -140,7 +142,31 @@ public:
     void setstate(std::ios::iostate state) { m_state |= state; }
     void clear(std::ios::iostate state = std::ios::goodbit) { m_state = state; }
 
-    TextScanner& operator>>(int& value);
+    TextScanner& operator>>(int& value)
+    {
+        // Most numbers are a few digits after a blank: read here, inline.
+        // Anything else (a plus sign, ten digits or more, the end of the
+        // text, a failed scanner) takes the full reading.
+        if (m_state == std::ios::goodbit) {
+            const char* const data = m_text.data();
+            const std::size_t size = m_text.size();
+            std::size_t position = m_position;
+            while (position < size && (data[position] == ' ' || static_cast<unsigned char>(data[position] - '\t') <= 4))
+                ++position;
+            const bool negative = position < size && data[position] == '-';
+            const std::size_t first = position + (negative ? 1 : 0);
+            const std::size_t end = std::min(size, first + 9); // nine digits always fit
+            std::uint32_t magnitude = 0;
+            for (position = first; position < end && IsDigitChar(data[position]); ++position)
+                magnitude = magnitude * 10 + static_cast<std::uint32_t>(data[position] - '0');
+            if (position > first && position < size && !IsDigitChar(data[position])) {
+                m_position = position;
+                value = negative ? -static_cast<int>(magnitude) : static_cast<int>(magnitude);
+                return *this;
+            }
+        }
+        return ScanInt(value);
+    }
     TextScanner& operator>>(unsigned int& value);
     TextScanner& operator>>(long long& value);
 
@@ -155,6 +181,7 @@ public:
     std::size_t Position() const { return m_position; }
 
 private:
+    TextScanner& ScanInt(int& value);
     // What a stream's sentry does before a read: a stream not good fails.
     bool Begin();
     // Blanks before a number; false (with eof and fail) at the end.
@@ -187,27 +214,27 @@ public:
     // Hands what is held to the sink and keeps the memory for more.
     bool Flush()
     {
-        if (m_sink && !m_text.empty()) {
-            m_sink->write(m_text.data(), static_cast<std::streamsize>(m_text.size()));
-            m_text.clear();
+        if (m_sink && m_used != 0) {
+            m_sink->write(m_text.data(), static_cast<std::streamsize>(m_used));
+            m_used = 0;
         }
         return static_cast<bool>(*this);
     }
-    bool FlushIfLarge() { return m_text.size() < kFlushSize || Flush(); }
+    bool FlushIfLarge() { return m_used < kFlushSize || Flush(); }
 
     TextBuilder& operator<<(char c)
     {
-        m_text.push_back(c);
+        *Room(1) = c;
+        ++m_used;
         return *this;
     }
-    TextBuilder& operator<<(const char* text)
-    {
-        m_text.append(text);
-        return *this;
-    }
+    TextBuilder& operator<<(const char* text) { return *this << std::string_view(text); }
     TextBuilder& operator<<(std::string_view text)
     {
-        m_text.append(text);
+        if (!text.empty()) {
+            std::memcpy(Room(text.size()), text.data(), text.size());
+            m_used += text.size();
+        }
         return *this;
     }
     // Plain enumerations (section tags) take this one, as in a stream.
@@ -217,32 +244,51 @@ public:
     {
         return Append(value);
     }
-    void put(char c) { m_text.push_back(c); }
+    void put(char c) { *this << c; }
 
     explicit operator bool() const { return !m_sink || !m_sink->fail(); }
     bool operator!() const { return !static_cast<bool>(*this); }
     bool fail() const { return !static_cast<bool>(*this); }
 
-    const std::string& str() const { return m_text; }
+    const std::string& str() const
+    {
+        m_text.resize(m_used);
+        return m_text;
+    }
     // Hands the text over without a copy; the builder is empty after.
-    std::string TakeText() { return std::exchange(m_text, std::string()); }
-    void reserve(std::size_t size) { m_text.reserve(size); }
+    std::string TakeText()
+    {
+        m_text.resize(std::exchange(m_used, 0));
+        return std::exchange(m_text, std::string());
+    }
+    void reserve(std::size_t size)
+    {
+        if (size > m_text.size())
+            m_text.resize(size);
+    }
 
 private:
+    // The text is written into a buffer longer than what it holds (m_used
+    // characters), so that a character or a number costs no size bookkeeping
+    // of the string; this is where a whole battle is formatted.
+    char* Room(std::size_t count)
+    {
+        if (m_text.size() - m_used < count)
+            m_text.resize(std::max(2 * m_text.size(), std::max<std::size_t>(m_used + count, 256)));
+        return m_text.data() + m_used;
+    }
+
     template <class T> TextBuilder& Append(T value)
     {
-        // Written straight into the text: room for any 64-bit value, then
-        // cut to what the digits took.
+        // Room for any 64-bit value.
         constexpr std::size_t kRoom = 24;
-        const std::size_t used = m_text.size();
-        m_text.resize(used + kRoom);
-        char* const start = m_text.data() + used;
-        const auto result = std::to_chars(start, start + kRoom, value);
-        m_text.resize(used + static_cast<std::size_t>(result.ptr - start));
+        char* const start = Room(kRoom);
+        m_used += static_cast<std::size_t>(std::to_chars(start, start + kRoom, value).ptr - start);
         return *this;
     }
 
     static constexpr std::size_t kFlushSize = 64 * 1024;
-    std::string m_text;
+    mutable std::string m_text;
+    std::size_t m_used = 0;
     std::ostream* m_sink = nullptr;
 };
