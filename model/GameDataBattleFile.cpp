@@ -3,10 +3,11 @@
 // organisation files, tagged section lines for every unit, every non-empty
 // per-hex value and every list, a "-1" line, the loss table and a trailer.
 
+#include <algorithm>
 #include <sstream>
 #include <string>
-#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "model/DataFile.h"
 #include "model/GameData.h"
@@ -87,18 +88,22 @@ public:
         , m_in(in)
         , m_lookup([&game](std::uint32_t id) { return std::as_const(game.m_platoonTypes).FindById(id); },
               [this](int id) {
-                  auto found = m_nodes.find(id);
-                  return found == m_nodes.end() ? nullptr : found->second;
+                  const auto found = std::lower_bound(m_nodes.begin(), m_nodes.end(), id,
+                      [](const std::pair<int, OrgNode*>& entry, int key) { return entry.first < key; });
+                  return found == m_nodes.end() || found->first != id ? nullptr : found->second;
               })
         , m_withCounters(game.m_version >= 7)
     {
-        // Units name their node by id: hashed once here instead of a search
+        // Units name their node by id: sorted once here instead of a search
         // of the tree per unit. The first of equal ids wins, as in the tree's
-        // own search.
+        // own search: the sort keeps the tree's order among equal ids.
         OrgNodeList nodes;
         game.m_orgTree.CollectAllNodes(nodes);
+        m_nodes.reserve(static_cast<std::size_t>(nodes.Count()));
         for (OrgNode* node : nodes)
-            m_nodes.emplace(node->m_id, node);
+            m_nodes.emplace_back(node->m_id, node);
+        std::stable_sort(m_nodes.begin(), m_nodes.end(),
+            [](const std::pair<int, OrgNode*>& a, const std::pair<int, OrgNode*>& b) { return a.first < b.first; });
     }
 
     // Reads section lines up to the "-1" line or the end of the file.
@@ -380,7 +385,7 @@ private:
 
     CGameData& m_game;
     TextScanner& m_in;
-    std::unordered_map<int, OrgNode*> m_nodes;
+    std::vector<std::pair<int, OrgNode*>> m_nodes;
     const UnitLookup m_lookup;
     const bool m_withCounters;
 };

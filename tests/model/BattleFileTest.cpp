@@ -807,3 +807,28 @@ TEST_F(BattleFileTest, ReloadCases)
         Game().AdvancePhase(10);
     }
 }
+
+// Units and releases name their node by id; where the tree holds an id twice,
+// the first node in the tree's order is meant, as the tree's own search finds.
+TEST_F(BattleFileTest, AnIdHeldTwiceNamesTheFirstNodeOfTheTree)
+{
+    std::string org = ReadFixture("battles/test.org");
+    for (const auto& [from, to] : { std::pair<std::string, std::string> { "P01101 203 5 2nd", "P01101 202 5 2nd" },
+             { "P10101 105 6 2nd", "P10101 101 6 2nd" } }) {
+        const std::size_t at = org.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        org.replace(at, from.size(), to);
+    }
+    m_dir.Write("test.org", org);
+    ASSERT_TRUE(ReadPlain(MinimalBattle("0 1 1 1101 202 2 1 4 80 6 0 0 3 3 3\n"
+                                        "0 2 2 10101 101 2 1 4 80 6 0 0 3 3 3\n"
+                                        "12 8 50 202")))
+        << Game().m_battleReadError.str();
+    ASSERT_FALSE(Stack(1, 1).IsEmpty());
+    ASSERT_FALSE(Stack(2, 2).IsEmpty());
+    ASSERT_FALSE(Game().m_releases.IsEmpty());
+    EXPECT_EQ(Stack(1, 1).Head()->value.m_node->m_nodeName.str(), "1st Grenadiers");
+    EXPECT_EQ(Stack(2, 2).Head()->value.m_node->m_nodeName.str(), "1st Battalion");
+    EXPECT_EQ(Game().m_releases.Head()->value.node->m_nodeName.str(), "1st Grenadiers");
+    EXPECT_FALSE(ReadPlain(MinimalBattle("12 8 50 203"))) << "no node has the id any more";
+}

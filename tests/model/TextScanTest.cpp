@@ -93,6 +93,11 @@ TEST(TextScanTest, TheScannerReadsAsAStreamDoes)
         { "6 tail", { Op::Int, Op::SkipLine, Op::Int } },
         { "7 ", { Op::Int, Op::Get, Op::Get } },
         { "word", { Op::Int, Op::Get } },
+        // Around the short form of a number: nine digits, ten, leading zeros,
+        // a sign alone or doubled, a number that ends the text.
+        { "999999999 1000000000 0000000000012 -999999999 -0", { Op::Int, Op::Int, Op::Int, Op::Int, Op::Int } },
+        { "--5 -x 5- 6", { Op::Int, Op::Int, Op::Get, Op::Int, Op::Int, Op::Get, Op::Int } },
+        { "\v\f 123456789", { Op::Int, Op::Get } },
     };
     std::vector<Case> all(std::begin(cases), std::end(cases));
     all.push_back({ longLine.c_str(), { Op::Line, Op::Line } });
@@ -182,4 +187,42 @@ TEST(TextScanTest, NumbersInALineAreStrict)
             EXPECT_EQ(value, c.value);
         }
     }
+}
+
+// A text made in pieces, handed to its sink as it grows, is the text a stream
+// would have written; what is held after the last piece stays readable.
+TEST(TextScanTest, TheBuilderWritesAsAStreamDoes)
+{
+    std::ostringstream expected;
+    std::ostringstream sink;
+    TextBuilder builder;
+    builder << "head " << -2147483647 - 1 << ' ' << 4294967295u << ' ' << -9223372036854775807LL << '\n';
+    expected << "head " << -2147483647 - 1 << ' ' << 4294967295u << ' ' << -9223372036854775807LL << '\n';
+    EXPECT_EQ(builder.str(), expected.str());
+    builder.SetSink(sink);
+    const std::string word(300, 'w');
+    for (int i = 0; i < 20000; ++i) {
+        builder << i << ' ' << std::string_view(word).substr(0, static_cast<std::size_t>(i % 300)) << '\n';
+        expected << i << ' ' << word.substr(0, static_cast<std::size_t>(i % 300)) << '\n';
+        if (i % 5000 == 0) {
+            EXPECT_TRUE(builder.FlushIfLarge());
+        }
+    }
+    builder << ""
+            << "tail";
+    expected << "tail";
+    const std::string held = builder.str();
+    EXPECT_EQ(sink.str() + held, expected.str());
+    builder << 7;
+    EXPECT_EQ(builder.str(), held + "7");
+    EXPECT_TRUE(builder.Flush());
+    EXPECT_EQ(sink.str(), expected.str() + "7");
+    EXPECT_EQ(builder.str(), "");
+
+    TextBuilder taken;
+    taken << "a" << 1;
+    EXPECT_EQ(taken.TakeText(), "a1");
+    EXPECT_EQ(taken.str(), "");
+    taken << 'b';
+    EXPECT_EQ(taken.TakeText(), "b");
 }
