@@ -413,10 +413,16 @@ bool HexMap::ReadFrom(std::span<char> text)
         for (std::size_t layer = 0; layer < layerRows.size(); ++layer) {
             if (layerRows[layer].empty())
                 continue;
+            // Every layer character is " ".."_" (the set's code plus 32),
+            // tested as it is stored: the map is dropped after a bad one.
             const char* row = layerRows[layer][y].data();
-            for (std::size_t x = 0; x < rowLength; ++x)
-                grid[x * rowCount + y].layers[layer]
-                    = HexSideSet(static_cast<std::uint32_t>(static_cast<unsigned char>(row[x])) - ' ');
+            std::uint32_t outside = 0;
+            for (std::size_t x = 0; x < rowLength; ++x) {
+                const std::uint32_t code = static_cast<std::uint32_t>(static_cast<unsigned char>(row[x])) - ' ';
+                outside |= code > HexSideSet::kAllSides ? 1u : 0u;
+                grid[x * rowCount + y].layers[layer] = HexSideSet(code);
+            }
+            bad |= outside != 0;
         }
     }
     if (bad)
