@@ -187,10 +187,29 @@ void CTerrainView::DrawOutlinesAndContours(const Rect& mapRect)
         canvas.SetPen({ kContourBrown, 2 });
     else
         canvas.SetPen({ Is3D() ? kBlack : kOutlineGrey, 1 });
-    const auto range = Geometry().RectToHexRange(mapRect.left, mapRect.top, mapRect.Width(), mapRect.Height());
-    for (int c = range.firstColumn; c < range.firstColumn + range.columns; ++c)
-        for (int r = range.firstRow; r < range.firstRow + range.rows; ++r)
-            DrawHexOutline(canvas, c, r);
+    const auto& g = Geometry();
+    const auto range = g.RectToHexRange(mapRect.left, mapRect.top, mapRect.Width(), mapRect.Height());
+    // A flat hex with all six neighbours has one outline shape, its upper
+    // half: no neighbour's level changes it and its bottom edge is the
+    // upper edge of the hex below. Only the map's edge hexes and the raised
+    // views need their neighbours.
+    const bool flat = !m_contours && Is2D();
+    const int q = g.GetTopEdgeHalf();
+    const int hr = g.GetHalfRow();
+    const int cp = g.GetColumnPitch();
+    for (int c = range.firstColumn; c < range.firstColumn + range.columns; ++c) {
+        const bool innerColumn = c > 0 && c + 1 < g.GetMapWidth();
+        for (int r = range.firstRow; r < range.firstRow + range.rows; ++r) {
+            if (!flat || !innerColumn || r <= 0 || r + 1 >= g.GetMapHeight()) {
+                DrawHexOutline(canvas, c, r);
+                continue;
+            }
+            const Point centre = g.GetHexCentre(c, r);
+            const Point upper[4] = { { centre.x - cp + q, centre.y }, { centre.x - q, centre.y - hr },
+                { centre.x + q, centre.y - hr }, { centre.x + cp - q, centre.y } };
+            canvas.Polyline(upper);
+        }
+    }
 }
 
 void CTerrainView::DrawHexOutline(Canvas& canvas, int column, int row)

@@ -4,6 +4,9 @@
 
 #include "tests/mapview/MapViewFixture.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/gfx/Font.h"
 
 namespace {
@@ -316,6 +319,59 @@ TEST_F(OverlayTest, OutlinesAndContoursIn3D)
     EXPECT_EQ(At(top(5, 5)), kWhite);
     EXPECT_EQ(At(bottom(5, 7)), kWhite) << "the map's edge is no contour";
 }
+
+// The outline pass draws the dots a per-hex outline with its neighbours
+// looked up draws, the map's edge hexes included, with every overlay on,
+// levels that differ, in both 2D views and on a turned map; contours go
+// the per-hex way and are the control.
+struct OutlinePassCase {
+    int mode;
+    bool rotated;
+    bool contours;
+};
+
+class OutlinePassTest : public OverlayTest, public ::testing::WithParamInterface<OutlinePassCase> { };
+
+TEST_P(OutlinePassTest, DrawsWhatEachHexOutlineDraws)
+{
+    const OutlinePassCase& c = GetParam();
+    SetLevel(3, 3, 2);
+    SetLevel(0, 4, 5);
+    SetLevel(7, 2, 1);
+    SetLevel(4, 7, 3);
+    AddLabel(2.5, 2.5, 1, 1, 0, "Hill");
+    Show(c.mode, c.rotated, kWide);
+    m_view->SetHotSpot(3, 3);
+    m_view->ShowLabels(true);
+    m_view->ShowVisibleHexes(true);
+    m_view->ToggleHexOutlines();
+    if (c.contours)
+        m_view->ToggleContours();
+
+    FillBack(kWhite);
+    m_view->DrawOutlinesAndContours(m_view->GetVisibleMapRect());
+    const std::vector<Pixel> pass(m_view->BackBuffer().Pixels().begin(), m_view->BackBuffer().Pixels().end());
+
+    FillBack(kWhite);
+    {
+        auto canvas = m_view->GetSurfaceCanvas();
+        canvas.SetPen({ c.contours ? kBrown : kGrey, c.contours ? 2 : 1 });
+        for (int x = 0; x < 8; ++x)
+            for (int y = 0; y < 8; ++y)
+                m_view->DrawHexOutline(canvas, x, y);
+    }
+    const auto& each = m_view->BackBuffer().Pixels();
+    ASSERT_EQ(pass.size(), each.size());
+    EXPECT_GT(std::count(each.begin(), each.end(), c.contours ? kBrown : kGrey), 100);
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < pass.size(); ++i)
+        differing += pass[i] != each[i] ? 1 : 0;
+    EXPECT_EQ(differing, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, OutlinePassTest,
+    ::testing::Values(OutlinePassCase { 1, false, false }, OutlinePassCase { 1, true, false },
+        OutlinePassCase { 2, false, false }, OutlinePassCase { 2, true, false }, OutlinePassCase { 1, false, true }));
 
 // ---- the hot spot ----
 
