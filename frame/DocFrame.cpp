@@ -1,6 +1,7 @@
 #include "frame/DocFrame.h"
 
 #include <fstream>
+#include <utility>
 
 #include "model/DataFile.h"
 #include "platform/ui/FileDialogs.h"
@@ -54,6 +55,9 @@ void CDocFrame::OnFileNew()
 
 void CDocFrame::OnFileOpen()
 {
+    // A refused file that keeps the battle keeps its unsaved changes too,
+    // even when the player declined to save them for the new one.
+    const bool modified = m_modified;
     if (!QuerySaveChanges())
         return;
     FileDialogSettings settings;
@@ -62,8 +66,11 @@ void CDocFrame::OnFileOpen()
     const auto chosen = m_services.fileDialogs.Run(settings.ToRequest(false));
     if (!chosen)
         return;
-    m_pathName = *chosen;
-    ReadFile();
+    std::string previous = std::exchange(m_pathName, *chosen);
+    if (!ReadFile() && KeepsDocumentOnFailedRead()) {
+        m_pathName = std::move(previous);
+        m_modified = modified;
+    }
 }
 
 void CDocFrame::OnFileSave()
@@ -101,6 +108,8 @@ bool CDocFrame::ReadFile()
     }
     if (!ReadDocument(in)) {
         ShowBox(WithReadErrorReason("Error reading file"), "File Read Error", kBoxOk | kBoxIconExclamation);
+        if (KeepsDocumentOnFailedRead())
+            return false;
         // Nothing may save the emptied battle over the file it failed to read.
         m_pathName.clear();
         m_modified = false;

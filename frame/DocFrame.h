@@ -32,6 +32,9 @@ public:
         return reason.empty() ? text : text + "\n" + reason;
     }
     virtual bool WriteDocument(std::ostream& /*out*/) { return true; }
+    // Whether a failed ReadDocument left the document as it was, so that its
+    // path and modified flag stay.
+    virtual bool KeepsDocumentOnFailedRead() const { return false; }
     virtual void PrepareOpenDialog(FileDialogSettings& /*settings*/) { }
     virtual void PrepareSaveDialog(FileDialogSettings& /*settings*/) { }
 
@@ -50,7 +53,8 @@ public:
     // Closes only when QuerySaveChanges allows.
     void OnCloseRequest() override;
     // The document at the path through ReadDocument; its boxes on failure,
-    // after which the path is empty and the battle not modified.
+    // after which the path is empty and the battle not modified, unless the
+    // reader kept the document.
     bool ReadFile();
     // The document to the path through WriteDocument, replacing the file
     // whole or not at all; its boxes on failure.

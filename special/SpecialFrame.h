@@ -5,6 +5,7 @@
 // the message sink (the session), in the other modes appended to the log or
 // record stream.
 
+#include <cstddef>
 #include <cstdint>
 #include <fstream>
 #include <istream>
@@ -76,6 +77,8 @@ public:
     bool IsHexVisibleToWatcher(int x, int y) const;
     // Exchanges the two sides' player lists (network play).
     void SwapPlayerLists() { }
+    // Empties the player lists of network play.
+    void ResetPlayerLists() { }
     virtual bool AreUnitsUnderLocalCommand(const std::vector<int>& positions, int column, int row) const;
     void MarkLocalPlayerDone() { }
     void UpdateControlIndicator();
@@ -128,9 +131,21 @@ public:
 
     // ---- the wrapped battle formats of the special modes ----
     bool ReadPemBattle(std::istream&) { return false; }
-    bool ReadEncryptedBattle(std::istream&) { return false; }
     bool WritePemBattle(std::ostream&) { return false; }
-    bool WriteEncryptedBattle(std::ostream&) { return false; }
+    // Network play's battle file: the writer's side, a line end, the battle
+    // text. Read whole into a scratch battle first, so that a refused file
+    // leaves the battle in play as it was.
+    bool ReadEncryptedBattle(std::istream& in);
+    bool WriteEncryptedBattle(std::ostream& out);
+    // Text only: printable ASCII, white space, or any byte from 0x80 up (an
+    // accented title); no NUL or other control byte among the count bytes.
+    static bool IsPrintableText(const char* text, std::size_t count);
+    // The largest battle file of the special modes read.
+    static constexpr std::size_t kMaxBattleFileBytes = 64u << 20;
+    // A refused file of the special modes keeps the battle, its path and
+    // its modified flag; the reason goes on the error box's second line.
+    bool KeepsDocumentOnFailedRead() const override { return !UsesPlainBattleFiles(); }
+    std::string ReadErrorReason() const override;
 
     // ---- messages, sent only in a special mode and never during a replay ----
     void SetMessageSink(IGameMessageSink* sink) { m_sink = sink; }
@@ -215,6 +230,8 @@ protected:
     int m_timerMinutes = 0;
     // Scroll the map to the other side's actions.
     bool m_scrollToEnemyAction = true;
+    // Why the last special battle file was refused; empty when none said.
+    std::string m_readRefusal;
 
 private:
     // The receiving side; the pace the message asks for.
