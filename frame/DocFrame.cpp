@@ -130,6 +130,7 @@ bool CDocFrame::WriteFile()
     });
     if (error.empty()) {
         m_modified = false;
+        AfterSuccessfulWrite();
         return true;
     }
     const char* text = !opened ? "Unable to open file" : !written ? "Error writing file" : "Error closing file";

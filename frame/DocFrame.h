@@ -35,6 +35,8 @@ public:
     // Whether a failed ReadDocument left the document as it was, so that its
     // path and modified flag stay.
     virtual bool KeepsDocumentOnFailedRead() const { return false; }
+    // After WriteFile put the file in place.
+    virtual void AfterSuccessfulWrite() { }
     virtual void PrepareOpenDialog(FileDialogSettings& /*settings*/) { }
     virtual void PrepareSaveDialog(FileDialogSettings& /*settings*/) { }
 

@@ -88,8 +88,9 @@ public:
     // one of them plays mode 0.
     void OnModemHost() { }
     void OnModemCaller() { }
-    void OnPbem() { }
-    void OnHotSeat() { }
+    // Commands 1003 and 1004: the mode off, or on with an empty move log.
+    void OnPbem();
+    void OnHotSeat();
     void StartFromLobby() { }
     // ---- leaving a mode ----
     void LeaveSpecialMode();
@@ -97,8 +98,10 @@ public:
     void CloseNetworkSession() { }
     // Before a new mode starts: may the current one be left? Leaves it when so.
     bool QueryLeaveSpecialMode();
-    // Play by e-mail and hot seat show the battle file after the other side's moves.
-    void LoadPemState(int /*flag*/) { }
+    // The battle of "pbemail.xxx" put in play. A new turn (1) starts a new
+    // move log, exchanges the sides' fog of war and advances the phase; the
+    // same player (0) appends to the log and goes on.
+    bool LoadPemState(int newTurn);
 
     // ---- commands 1001-1011 ----
     void OnSpecialCommand(int id);
@@ -130,8 +133,22 @@ public:
     bool IsReadableBattleState(const std::string& text);
 
     // ---- the wrapped battle formats of the special modes ----
-    bool ReadPemBattle(std::istream&) { return false; }
-    bool WritePemBattle(std::ostream&) { return false; }
+    // Play by e-mail and hot seat: the scrambled passwords, the hand-over
+    // line, the battle and the move log between fixed marker lines. The
+    // file is checked whole before anything changes.
+    bool ReadPemBattle(std::istream& in);
+    bool WritePemBattle(std::ostream& out);
+    // The move log's lines and the trailer; the log reopened for appending.
+    bool CopyMoveLogToFile(std::ostream& out);
+    // "KeyDialog" for the local side's password; OK stores it.
+    void AskSidePassword();
+    // True when the local side has no password or the typed one matches.
+    bool CheckSidePassword();
+    const std::string& GetSidePassword(int side) const { return m_sidePasswords[side == 1 ? 1 : 0]; }
+    void SetSidePassword(int side, std::string password) { m_sidePasswords[side == 1 ? 1 : 0] = std::move(password); }
+    // The working files of play by e-mail and hot seat, in the data folder.
+    static constexpr const char* kPemStateFile = "pbemail.xxx";
+    static constexpr const char* kPemLogFile = "pbemail.yyy";
     // Network play's battle file: the writer's side, a line end, the battle
     // text. Read whole into a scratch battle first, so that a refused file
     // leaves the battle in play as it was.
@@ -146,6 +163,8 @@ public:
     // its modified flag; the reason goes on the error box's second line.
     bool KeepsDocumentOnFailedRead() const override { return !UsesPlainBattleFiles(); }
     std::string ReadErrorReason() const override;
+    // Play by e-mail: the box that the file may be sent, once it is in place.
+    void AfterSuccessfulWrite() override;
 
     // ---- messages, sent only in a special mode and never during a replay ----
     void SetMessageSink(IGameMessageSink* sink) { m_sink = sink; }
@@ -232,6 +251,8 @@ protected:
     bool m_scrollToEnemyAction = true;
     // Why the last special battle file was refused; empty when none said.
     std::string m_readRefusal;
+    // The plain passwords of sides 0 and 1; empty: none.
+    std::string m_sidePasswords[2];
 
 private:
     // The receiving side; the pace the message asks for.
@@ -243,6 +264,8 @@ private:
     bool TakeOverBattle(const game_message::GameMessage& message);
     void ScrollToLocalLosses(HexPos hex);
 
+    // Commands 1003 and 1004: the mode off, or on with an empty move log.
+    void ToggleLogMode(int mode, const char* caption);
     // A special mode is on and no replay runs.
     bool MaySend() const { return m_specialMode != kNone && !IsReplaying(); }
 
