@@ -217,7 +217,9 @@ bool CSpecialFrame::ReadPemBattle(std::istream& in)
 
     const std::string battle = JoinLines(lines, battleFirst, middle);
     const std::string log = JoinLines(lines, middle + 1, trailer);
-    if (!game_message::IsSafeBattleText(battle))
+    // Control bytes are damage that the readers below might pass over.
+    if (!IsPrintableText(battle.data(), battle.size()) || !IsPrintableText(log.data(), log.size())
+        || !game_message::IsSafeBattleText(battle))
         return false;
     {
         // The battle and every log entry must read before anything changes.

@@ -1,0 +1,169 @@
+// Play by e-mail's and hot seat's battle file: what the writer puts between
+// the marker lines, the whole-file check that refuses a damaged file with
+// nothing changed, what mail may add, the passwords, the hand-over flags and
+// the working files.
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "model/Random.h"
+#include "model/Scramble.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/MessageBoxes.h"
+#include "special/KeyDialog.h"
+#include "tests/frame/ModeFrame.h"
+
+using namespace platform::ui;
+
+namespace {
+
+constexpr const char* kHeader = "----- PEM Header -----\n";
+constexpr const char* kMiddle = "----- PEM Middle -----\n";
+constexpr const char* kTrailer = "----- PEM Trailer -----\n";
+
+class PemBattleFileTest : public ModeFrameFixture {
+protected:
+    // The demo battle in play by e-mail as side 0, its log begun with the
+    // battle as a new scenario begins it.
+    ModeFrame& StartPbem(int mode = CSpecialFrame::kPbem)
+    {
+        ModeFrame& frame = StartModeDemo();
+        frame.SetModified(false);
+        EXPECT_TRUE(frame.OnCommand(mode == CSpecialFrame::kPbem ? 1003 : 1004));
+        EXPECT_EQ(frame.GetSpecialMode(), mode);
+        frame.SendBattleState();
+        return frame;
+    }
+    static std::string BattleText(ModeFrame& frame)
+    {
+        std::ostringstream out;
+        EXPECT_TRUE(frame.Game().WriteBattle(out));
+        return out.str();
+    }
+    static std::string FileText(const std::filesystem::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    // A file of the layout from its parts.
+    static std::string Layout(
+        const std::string& passwords, const std::string& handOver, const std::string& battle, const std::string& log)
+    {
+        return kHeader + passwords + handOver + battle + kMiddle + log + kTrailer;
+    }
+    // Opens the file through the File menu's Open; true when no read error
+    // was shown. Boxes the test queued answer the questions.
+    bool Open(ModeFrame& frame, const std::string& name)
+    {
+        const std::size_t before = services.boxes.shown.size();
+        services.fileDialogs.Choose(dir.Path(name).string());
+        frame.OnFileOpen();
+        for (std::size_t i = before; i < services.boxes.shown.size(); ++i)
+            if (services.boxes.shown[i].caption == "File Read Error")
+                return false;
+        return true;
+    }
+    void TypeKey(const std::string& key, bool ok = true)
+    {
+        services.dialogs.Script("KeyDialog", [key, ok](Dialog& d, auto& controls) {
+            controls.Type(CKeyDialog::kKeyEdit, key);
+            if (ok)
+                d.OnOk();
+            else
+                d.OnCancel();
+            return 0;
+        });
+    }
+};
+
+TEST_F(PemBattleFileTest, WriterPutsTheLayoutAndKeepsTheLogOpen)
+{
+    ModeFrame& frame = StartPbem();
+    const std::string battle = BattleText(frame);
+    TypeKey("Blue");
+    std::ostringstream out;
+    ASSERT_TRUE(frame.WritePemBattle(out));
+    EXPECT_EQ(frame.GetSidePassword(0), "Blue");
+    const std::string log = "s0\n" + battle + "|\n";
+    EXPECT_EQ(out.str(), Layout(ScramblePassword("Blue") + "\n" + ScramblePassword("") + "\n", "0 0\n", battle, log));
+    // The log goes on after the copy; the password is not asked again.
+    frame.SendGameMessage("z");
+    std::ostringstream again;
+    ASSERT_TRUE(frame.WritePemBattle(again));
+    EXPECT_EQ(again.str(),
+        Layout(ScramblePassword("Blue") + "\n" + ScramblePassword("") + "\n", "0 0\n", battle, log + "z|\n"));
+    // Without control the hand-over goes to the other side.
+    frame.m_remoteControl = true;
+    std::ostringstream handed;
+    ASSERT_TRUE(frame.WritePemBattle(handed));
+    EXPECT_NE(handed.str().find("\n1 1\n"), std::string::npos);
+    EXPECT_TRUE(services.dialogs.failures.empty());
+}
+
+struct Damage {
+    const char* name;
+    std::string file;
+};
+
+TEST_F(PemBattleFileTest, DamagedFilesChangeNothing)
+{
+    ModeFrame& frame = StartPbem();
+    const std::string battle = BattleText(frame);
+    const std::string log = "s0\n" + battle + "|\n";
+    const std::string pw = ScramblePassword("a") + "\n" + ScramblePassword("b") + "\n";
+    const std::string good = Layout(pw, "1 1\n", battle, log);
+    std::vector<Damage> cases = {
+        { "no header", pw + "1 1\n" + battle + kMiddle + log + kTrailer },
+        { "one password line", std::string(kHeader) + "x\n" },
+        { "hand-over 2 0", Layout(pw, "2 0\n", battle, log) },
+        { "hand-over 0 5", Layout(pw, "0 5\n", battle, log) },
+        { "hand-over 0", Layout(pw, "0\n", battle, log) },
+        { "hand-over a b", Layout(pw, "a b\n", battle, log) },
+        { "hand-over 1 1 1", Layout(pw, "1 1 1\n", battle, log) },
+        { "unreadable battle", Layout(pw, "1 1\n", "10\nA title\n1 2 3\n", log) },
+        { "no middle", kHeader + pw + "1 1\n" + battle + log + kTrailer },
+        { "no trailer", kHeader + pw + "1 1\n" + battle + kMiddle + log },
+        { "bad log entry", Layout(pw, "1 1\n", battle, log + "x999 999 999|\n") },
+        { "log without 's'", Layout(pw, "1 1\n", battle, "z|\n" + log) },
+        { "empty log", Layout(pw, "1 1\n", battle, "") },
+        { "log entry without its end", Layout(pw, "1 1\n", battle, log + "z\n") },
+        { "NUL in the battle", Layout(pw, "1 1\n", battle.substr(0, 30) + '\0' + battle.substr(30), log) },
+    };
+    // Cut anywhere before the trailer's end.
+    for (std::size_t cut : { std::size_t(0), std::size_t(10), good.size() / 3, good.size() / 2,
+             good.size() - std::string(kTrailer).size() - 1, good.size() - 2 })
+        cases.push_back({ "cut", good.substr(0, cut) });
+
+    frame.SetSidePassword(0, "mine");
+    frame.SetSidePassword(1, "theirs");
+    frame.SetPathName(dir.Path("kept.bte").string());
+    ASSERT_TRUE(frame.WritePemBattle(*std::make_unique<std::ostringstream>()));
+    const std::string state = FileText("pbemail.xxx");
+    const std::string logFile = FileText("pbemail.yyy");
+    for (const Damage& c : cases) {
+        SCOPED_TRACE(c.name + std::string(" ") + std::to_string(c.file.size()));
+        dir.Write("damaged.bte", c.file);
+        frame.SetModified(true);
+        services.boxes.Answer(kAnswerNo);
+        services.boxes.Answer(kAnswerOk);
+        services.boxes.shown.clear();
+        EXPECT_FALSE(Open(frame, "damaged.bte"));
+        ASSERT_EQ(services.boxes.shown.size(), 2u);
+        EXPECT_EQ(services.boxes.shown.back().text, "Error reading file\nThe file is damaged");
+        EXPECT_EQ(BattleText(frame), battle);
+        EXPECT_EQ(frame.GetSpecialMode(), CSpecialFrame::kPbem);
+        EXPECT_EQ(frame.GetLocalSide(), 0);
+        EXPECT_EQ(frame.GetSidePassword(0), "mine");
+        EXPECT_EQ(frame.GetSidePassword(1), "theirs");
+        EXPECT_EQ(FileText("pbemail.xxx"), state);
+        EXPECT_EQ(FileText("pbemail.yyy"), logFile);
+        EXPECT_EQ(frame.GetPathName(), dir.Path("kept.bte").string());
+        EXPECT_TRUE(frame.IsModified());
+    }
+    EXPECT_TRUE(services.boxes.AllAnswered());
+    EXPECT_TRUE(services.dialogs.failures.empty());
+}
+
+} // namespace
