@@ -299,9 +299,12 @@ bool CFileFrame::ReadDocument(std::istream& in)
         SendBattleState();
         UpdateControlIndicator();
     }
-    OnBattleLoaded();
-    if (mode != kPbem && mode != kHotSeat)
+    // Play by e-mail and hot seat load the state themselves (a replay
+    // first, maybe) and may leave it completed.
+    if (mode != kPbem && mode != kHotSeat) {
+        OnBattleLoaded();
         BeginPlayerTurn(String());
+    }
     return true;
 }
 

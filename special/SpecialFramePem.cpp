@@ -310,12 +310,13 @@ bool CSpecialFrame::LoadPemState(int newTurn)
         game.SetSideFogOfWar(0, fog1);
         game.SetSideFogOfWar(1, fog0);
         SendBattleState();
-        MapView().AttachBattle(game.m_terrain, false);
+        OnBattleLoaded();
         AdvancePhase(false);
         if (m_specialMode == kPbem && m_localSide != game.m_map.GetSide())
             m_scenarioOver = true;
     } else {
         m_logStream = std::make_unique<std::ofstream>(kPemLogFile, std::ios::binary | std::ios::app);
+        OnBattleLoaded();
         BeginPlayerTurn(String());
     }
     return true;

@@ -3,6 +3,7 @@
 // nothing changed, what mail may add, the passwords, the hand-over flags and
 // the working files.
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -164,6 +165,147 @@ TEST_F(PemBattleFileTest, DamagedFilesChangeNothing)
     }
     EXPECT_TRUE(services.boxes.AllAnswered());
     EXPECT_TRUE(services.dialogs.failures.empty());
+}
+
+TEST_F(PemBattleFileTest, MailAroundTheFileLineEndsAndLongLinesAreAccepted)
+{
+    ModeFrame& frame = StartPbem();
+    const std::string battle = BattleText(frame);
+    const std::string log = "s0\n" + battle + "|\nv" + std::string(5000, 'x') + "|\n";
+    const std::string pw = ScramblePassword("") + "\n" + ScramblePassword("") + "\n";
+    const std::string plain = Layout(pw, "0 1\n", battle, log);
+    std::string crlf;
+    for (char c : plain) {
+        if (c == '\n')
+            crlf.push_back('\r');
+        crlf.push_back(c);
+    }
+    const Damage cases[] = {
+        { "plain", plain },
+        { "mail headers", "From: a@b\nSubject: move 3\n\n" + plain },
+        { "footer", plain + "-- \nSent from the front\n" },
+        { "CRLF", crlf },
+        { "no line end after the trailer", plain.substr(0, plain.size() - 1) },
+    };
+    double draw = -1;
+    for (const Damage& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.Write("mail.bte", c.file);
+        frame.SetLocalSide(0);
+        frame.SetModified(false);
+        services.boxes.shown.clear();
+        EXPECT_TRUE(Open(frame, "mail.bte"));
+        EXPECT_EQ(FileText("pbemail.xxx"), battle);
+        // The same player goes on: the log is kept and appended to.
+        frame.SendGameMessage("z");
+        EXPECT_EQ(FileText("pbemail.yyy"), log + "z|\n");
+        EXPECT_EQ(frame.GetLocalSide(), 1);
+        EXPECT_EQ(frame.GetPathName(), dir.Path("mail.bte").string());
+        // The seed comes from the battle's bytes alone.
+        const double next = UniformRandom();
+        if (draw >= 0) {
+            EXPECT_EQ(next, draw);
+        }
+        draw = next;
+    }
+    EXPECT_TRUE(services.dialogs.failures.empty());
+}
+
+TEST_F(PemBattleFileTest, PasswordsAreAskedOnlyForASideThatHasOne)
+{
+    const struct {
+        const char* name;
+        int side; // whose turn the file hands over
+        bool asked;
+        const char* typed;
+        bool ok;
+        const char* refusal; // "" when opened
+    } cases[] = {
+        { "right", 0, true, "Red", true, "" },
+        { "letter case", 0, true, "red", true, "Error reading file\nThe password is not correct" },
+        { "cancelled", 0, true, "Red", false, "Error reading file" },
+        { "empty never asked", 1, false, "", true, "" },
+        { "cut to 29", 0, true, "0123456789012345678901234567890123456789", true, "" },
+    };
+    ModeFrame& frame = StartPbem();
+    const std::string battle = BattleText(frame);
+    const std::string log = "s0\n" + battle + "|\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string red = std::string(c.name) == "cut to 29" ? "01234567890123456789012345678" : "Red";
+        dir.Write("pw.bte",
+            Layout(ScramblePassword(red) + "\n" + ScramblePassword("") + "\n", "0 " + std::to_string(c.side) + "\n",
+                battle, log));
+        frame.SetModified(false);
+        frame.SetLocalSide(1 - c.side);
+        services.boxes.shown.clear();
+        if (c.asked)
+            TypeKey(c.typed, c.ok);
+        if (*c.refusal)
+            services.boxes.Answer(kAnswerOk);
+        const auto asked = std::count(services.dialogs.shown.begin(), services.dialogs.shown.end(), "KeyDialog");
+        EXPECT_EQ(Open(frame, "pw.bte"), !*c.refusal);
+        EXPECT_EQ(std::count(services.dialogs.shown.begin(), services.dialogs.shown.end(), "KeyDialog") - asked,
+            c.asked ? 1 : 0);
+        if (*c.refusal) {
+            EXPECT_EQ(services.boxes.shown.back().text, c.refusal);
+            EXPECT_EQ(frame.GetLocalSide(), 1 - c.side);
+        } else {
+            EXPECT_EQ(frame.GetLocalSide(), c.side);
+            EXPECT_EQ(frame.GetSidePassword(0), red);
+        }
+    }
+    EXPECT_TRUE(services.boxes.AllAnswered());
+    EXPECT_TRUE(services.dialogs.failures.empty());
+}
+
+TEST_F(PemBattleFileTest, HandOverOffersTheReplayAndStartsTheNextTurn)
+{
+    // The file's battle has its receiver to move, as a finished turn leaves
+    // it; a file whose receiver is not to move opens completed.
+    const struct {
+        int answer;
+        bool replays;
+        bool receiverMoves;
+    } cases[] = { { kAnswerNo, false, true }, { kAnswerCancel, false, true }, { kAnswerYes, true, true },
+        { kAnswerNo, false, false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.answer << " " << c.receiverMoves);
+        ModeFrame& frame = StartPbem();
+        frame.Game().SetSideFogOfWar(0, 1);
+        frame.Game().SetSideFogOfWar(1, 0);
+        const std::string battle = BattleText(frame);
+        const int mover = frame.Game().m_map.GetSide();
+        const int receiver = c.receiverMoves ? mover : 1 - mover;
+        dir.Write("turn.bte",
+            Layout(ScramblePassword("") + "\n" + ScramblePassword("") + "\n", "1 " + std::to_string(receiver) + "\n",
+                battle, (receiver == 0 ? "s1\n" : "s0\n") + battle + "|\n"));
+        frame.SetModified(false);
+        services.boxes.shown.clear();
+        services.boxes.Answer(c.answer);
+        ASSERT_TRUE(Open(frame, "turn.bte"));
+        ASSERT_FALSE(services.boxes.shown.empty());
+        EXPECT_EQ(services.boxes.shown.front().text, "Do you want to see the battle replay?");
+        EXPECT_EQ(services.boxes.shown.front().caption, "Replay Message");
+        EXPECT_EQ(frame.IsReplaying(), c.replays);
+        if (c.replays) {
+            EXPECT_FALSE(frame.IsLocalInControl());
+            // The replay's end loads the state.
+            for (int step = 0; step < 10 && frame.IsReplaying(); ++step)
+                frame.OnTimer(CSpecialFrame::kReplayTimer);
+            EXPECT_FALSE(frame.IsReplaying());
+        }
+        // A new turn: the fog of war exchanged, a new log begun with the
+        // battle.
+        EXPECT_EQ(frame.Game().m_aiFog[0], 0);
+        EXPECT_EQ(frame.Game().m_aiFog[1], 1);
+        const std::string newLog = FileText("pbemail.yyy");
+        ASSERT_GE(newLog.size(), 3u);
+        EXPECT_EQ(newLog.substr(0, 1), "s");
+        EXPECT_EQ(frame.GetLocalSide(), receiver);
+        EXPECT_EQ(frame.IsLocalInControl(), c.receiverMoves);
+        EXPECT_EQ(frame.IsScenarioOver(), !c.receiverMoves);
+    }
 }
 
 } // namespace
