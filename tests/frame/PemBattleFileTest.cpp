@@ -173,7 +173,9 @@ TEST_F(PemBattleFileTest, MailAroundTheFileLineEndsAndLongLinesAreAccepted)
     const std::string battle = BattleText(frame);
     const std::string log = "s0\n" + battle + "|\nv" + std::string(5000, 'x') + "|\n";
     const std::string pw = ScramblePassword("") + "\n" + ScramblePassword("") + "\n";
-    const std::string plain = Layout(pw, "0 1\n", battle, log);
+    // The writer kept control: the side to move goes on.
+    const int mover = frame.Game().m_map.GetSide();
+    const std::string plain = Layout(pw, mover == 0 ? "0 0\n" : "0 1\n", battle, log);
     std::string crlf;
     for (char c : plain) {
         if (c == '\n')
@@ -191,7 +193,7 @@ TEST_F(PemBattleFileTest, MailAroundTheFileLineEndsAndLongLinesAreAccepted)
     for (const Damage& c : cases) {
         SCOPED_TRACE(c.name);
         dir.Write("mail.bte", c.file);
-        frame.SetLocalSide(0);
+        frame.SetLocalSide(1 - mover);
         frame.SetModified(false);
         services.boxes.shown.clear();
         EXPECT_TRUE(Open(frame, "mail.bte"));
@@ -199,7 +201,8 @@ TEST_F(PemBattleFileTest, MailAroundTheFileLineEndsAndLongLinesAreAccepted)
         // The same player goes on: the log is kept and appended to.
         frame.SendGameMessage("z");
         EXPECT_EQ(FileText("pbemail.yyy"), log + "z|\n");
-        EXPECT_EQ(frame.GetLocalSide(), 1);
+        EXPECT_EQ(frame.GetLocalSide(), mover);
+        EXPECT_TRUE(frame.IsLocalInControl());
         EXPECT_EQ(frame.GetPathName(), dir.Path("mail.bte").string());
         // The seed comes from the battle's bytes alone.
         const double next = UniformRandom();
@@ -230,12 +233,16 @@ TEST_F(PemBattleFileTest, PasswordsAreAskedOnlyForASideThatHasOne)
     ModeFrame& frame = StartPbem();
     const std::string battle = BattleText(frame);
     const std::string log = "s0\n" + battle + "|\n";
+    const int mover = frame.Game().m_map.GetSide();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string red = std::string(c.name) == "cut to 29" ? "01234567890123456789012345678" : "Red";
+        // A file for the side to move continues its turn; one for the other
+        // side hands the turn over.
+        const bool handed = c.side != mover;
         dir.Write("pw.bte",
-            Layout(ScramblePassword(red) + "\n" + ScramblePassword("") + "\n", "0 " + std::to_string(c.side) + "\n",
-                battle, log));
+            Layout(ScramblePassword(red) + "\n" + ScramblePassword("") + "\n",
+                (handed ? "1 " : "0 ") + std::to_string(c.side) + "\n", battle, log));
         frame.SetModified(false);
         frame.SetLocalSide(1 - c.side);
         services.boxes.shown.clear();
@@ -243,6 +250,8 @@ TEST_F(PemBattleFileTest, PasswordsAreAskedOnlyForASideThatHasOne)
             TypeKey(c.typed, c.ok);
         if (*c.refusal)
             services.boxes.Answer(kAnswerOk);
+        else if (handed)
+            services.boxes.Answer(kAnswerNo);
         const auto asked = std::count(services.dialogs.shown.begin(), services.dialogs.shown.end(), "KeyDialog");
         EXPECT_EQ(Open(frame, "pw.bte"), !*c.refusal);
         EXPECT_EQ(std::count(services.dialogs.shown.begin(), services.dialogs.shown.end(), "KeyDialog") - asked,
