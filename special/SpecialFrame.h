@@ -159,6 +159,9 @@ public:
     static bool IsPrintableText(const char* text, std::size_t count);
     // The largest battle file of the special modes read.
     static constexpr std::size_t kMaxBattleFileBytes = 64u << 20;
+    // The rest of the stream; false when it cannot be read or passes the
+    // largest size.
+    static bool ReadWholeFile(std::istream& in, std::string& content);
     // A refused file of the special modes keeps the battle, its path and
     // its modified flag; the reason goes on the error box's second line.
     bool KeepsDocumentOnFailedRead() const override { return !UsesPlainBattleFiles(); }

@@ -19,6 +19,14 @@ bool CSpecialFrame::IsPrintableText(const char* text, std::size_t count)
     return true;
 }
 
+bool CSpecialFrame::ReadWholeFile(std::istream& in, std::string& content)
+{
+    content.assign(kMaxBattleFileBytes + 1, '\0');
+    in.read(content.data(), static_cast<std::streamsize>(content.size()));
+    content.resize(static_cast<std::size_t>(in.gcount()));
+    return !in.bad() && content.size() <= kMaxBattleFileBytes;
+}
+
 std::string CSpecialFrame::ReadErrorReason() const
 {
     return UsesPlainBattleFiles() ? COptionsFrame::ReadErrorReason() : m_readRefusal;
@@ -38,10 +46,8 @@ bool CSpecialFrame::WriteEncryptedBattle(std::ostream& out)
 bool CSpecialFrame::ReadEncryptedBattle(std::istream& in)
 {
     m_readRefusal.clear();
-    std::string content(kMaxBattleFileBytes + 1, '\0');
-    in.read(content.data(), static_cast<std::streamsize>(content.size()));
-    content.resize(static_cast<std::size_t>(in.gcount()));
-    if (in.bad() || content.size() > kMaxBattleFileBytes || !IsPrintableText(content.data(), content.size())) {
+    std::string content;
+    if (!ReadWholeFile(in, content) || !IsPrintableText(content.data(), content.size())) {
         m_readRefusal = "The file is damaged";
         return false;
     }

@@ -186,10 +186,8 @@ void CSpecialFrame::AfterSuccessfulWrite()
 bool CSpecialFrame::ReadPemBattle(std::istream& in)
 {
     m_readRefusal = kDamaged;
-    std::string content(kMaxBattleFileBytes + 1, '\0');
-    in.read(content.data(), static_cast<std::streamsize>(content.size()));
-    content.resize(static_cast<std::size_t>(in.gcount()));
-    if (in.bad() || content.size() > kMaxBattleFileBytes)
+    std::string content;
+    if (!ReadWholeFile(in, content))
         return false;
     const std::vector<std::string_view> lines = SplitLines(content);
 
