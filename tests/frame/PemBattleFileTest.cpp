@@ -317,4 +317,30 @@ TEST_F(PemBattleFileTest, HandOverOffersTheReplayAndStartsTheNextTurn)
     }
 }
 
+TEST_F(PemBattleFileTest, CompletedTurnShowsInTheTitleUntilTheNextRead)
+{
+    ModeFrame& frame = StartPbem();
+    const std::string battle = BattleText(frame);
+    const int mover = frame.Game().m_map.GetSide();
+    const std::string pw = ScramblePassword("") + "\n" + ScramblePassword("") + "\n";
+    const std::string log = (mover == 0 ? "s0\n" : "s1\n") + battle + "|\n";
+    // One's own file before the opponent played: not this side's turn.
+    dir.Write("own.bte", Layout(pw, mover == 0 ? "1 1\n" : "1 0\n", battle, log));
+    dir.Write("next.bte", Layout(pw, mover == 0 ? "0 0\n" : "0 1\n", battle, log));
+    services.boxes.Answer(kAnswerNo);
+    ASSERT_TRUE(Open(frame, "own.bte"));
+    String title;
+    frame.GetTitleText(title);
+    EXPECT_NE(title.str().find(" (Completed)"), std::string::npos) << title.str();
+    EXPECT_FALSE(frame.IsLocalInControl());
+    frame.SetModified(false);
+    ASSERT_TRUE(Open(frame, "next.bte"));
+    title = String();
+    frame.GetTitleText(title);
+    EXPECT_EQ(title.str().find(" (Completed)"), std::string::npos) << title.str();
+    EXPECT_NE(title.str().find(" (Local Control)"), std::string::npos) << title.str();
+    EXPECT_TRUE(frame.IsLocalInControl());
+    EXPECT_TRUE(services.boxes.AllAnswered());
+}
+
 } // namespace
