@@ -1674,3 +1674,39 @@ TEST_F(VlFrameOnScreenTest, ARecordReplaysEntryByEntryUntilItsEndBox)
     EXPECT_TRUE(frame->IsLocalInControl());
     EXPECT_TRUE(boxes.AllAnswered());
 }
+
+// Play by e-mail's first save asks the side's password in the real "KeyDialog"
+// (typed with real keys, cut at 29 characters).
+TEST_F(VlFrameOnScreenTest, EmailPasswordIsTypedIntoTheKeyDialog)
+{
+    StartDemo();
+    TempDir folder;
+    frame->SetModified(false);
+    ASSERT_TRUE(frame->ExecuteCommand(1003));
+    ASSERT_EQ(frame->GetSpecialMode(), CSpecialFrame::kPbem);
+    reports.onScreen = true;
+    reports.alsoOnScreen = { "KeyDialog" };
+    bool keyShown = false;
+    LaterSteps typeKey([&] {
+        ui::Dialog* dialog = reports.current;
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->Template(), "KeyDialog");
+        keyShown = true;
+        input.Text("Alpha0123456789012345678901234567890");
+        PumpFor(200);
+        Screenshot("vl-key-dialog", "");
+        input.Char(WXK_RETURN);
+    });
+    fileDialogs.Choose((folder.Path() / "mail.bte").string());
+    ASSERT_TRUE(frame->ExecuteCommand(104));
+    EXPECT_TRUE(keyShown);
+    EXPECT_EQ(frame->GetSidePassword(0), "Alpha012345678901234567890123");
+    EXPECT_TRUE(fs::exists(folder.Path() / "mail.bte"));
+
+    // The working files stay out of the shared data folder.
+    frame->SetModified(false);
+    frame->ExecuteCommand(1003);
+    EXPECT_EQ(frame->GetSpecialMode(), CSpecialFrame::kNone);
+    for (const char* name : { "pbemail.xxx", "pbemail.yyy" })
+        fs::remove(name);
+}
