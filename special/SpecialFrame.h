@@ -265,6 +265,8 @@ private:
     void ShowReceivedReport(const std::string& text);
     // 's' and 'k': the battle replaced whole, or left as it was.
     bool TakeOverBattle(const game_message::GameMessage& message);
+    // The record closed, its timer and wait cursor gone.
+    void StopReplay();
     void ScrollToLocalLosses(HexPos hex);
 
     // Commands 1003 and 1004: the mode off, or on with an empty move log.

@@ -46,12 +46,24 @@ void CSpecialFrame::DispatchGameMessage(std::string_view text, std::uint32_t /*s
     GameMessage message;
     const bool read = game_message::Parse(text, Game(), message);
     int delay = 0;
+    const bool wholeBattle = !text.empty() && (text.front() == 's' || text.front() == 'k');
+    bool battleRead = true;
     if (!read) {
-        if (!text.empty() && (text.front() == 's' || text.front() == 'k'))
+        if (wholeBattle) {
             ShowBox("Error reading scenario file", "File Read Error",
                 platform::ui::kBoxOk | platform::ui::kBoxIconExclamation);
+            battleRead = false;
+        }
+    } else if (wholeBattle) {
+        battleRead = TakeOverBattle(message);
     } else if (message.handled) {
         delay = ApplyGameMessage(message);
+    }
+    // The entries after a battle that could not be read would play on over
+    // the old one: the replay ends there.
+    if (!battleRead && IsReplaying()) {
+        StopReplay();
+        return;
     }
     ScheduleReplayStep(delay);
 }
@@ -149,10 +161,6 @@ int CSpecialFrame::ApplyGameMessage(const GameMessage& message)
         return 0;
     case 'r':
         game.m_reinforcements.Remove(NodeAt(game.m_reinforcements, message.position));
-        return 0;
-    case 's':
-    case 'k':
-        TakeOverBattle(message);
         return 0;
     case 't':
         ShowReceivedReport(message.payload);

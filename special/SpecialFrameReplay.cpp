@@ -115,10 +115,7 @@ bool CSpecialFrame::StartReplay(const std::string& path)
         return false;
     }
     // A replay over a running one ends that one first.
-    StopTimer(kReplayTimer);
-    m_savedCursor.reset();
-    m_replayStream.close();
-    m_replayStream.clear();
+    StopReplay();
     m_replayStream.open(path, std::ios::binary);
     m_showReplayReports = true;
     if (!m_replayStream.is_open()) {
@@ -140,11 +137,18 @@ void CSpecialFrame::ReplayNextMessage()
             ScheduleReplayStep(0);
         return;
     }
-    m_replayStream.close();
-    m_replayStream.clear();
+    StopReplay();
     ShowBox("End of Battle Replay", "Replay Message", kBoxOk);
     if (IsPbemOrHotSeat())
         LoadPemState(1);
+}
+
+void CSpecialFrame::StopReplay()
+{
+    StopTimer(kReplayTimer);
+    m_savedCursor.reset();
+    m_replayStream.close();
+    m_replayStream.clear();
 }
 
 void CSpecialFrame::ScheduleReplayStep(int delayMs)

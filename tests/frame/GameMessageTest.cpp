@@ -483,4 +483,248 @@ TEST_F(GameMessageTest, OrdersGivenOnOneCopyLandOnTheOtherAlike)
     EXPECT_EQ(b.GetLocalSide(), 1);
 }
 
+// Every kind of order given through the frame on copy A (record mode, both
+// sides its own), its texts dispatched to copy B (a caller playing side 1):
+// each hex, total, list and mark the texts carry stands on B as on A, and
+// B draws nothing from the generator, not even for the phase end, whose
+// next phase A starts.
+TEST_F(GameMessageTest, EachKindOfOrderLandsOnTheOtherCopyAlike)
+{
+    constexpr int kUsMortar = 10101;
+    AiScenario scenario;
+    scenario.airPower[0] = 2;
+    scenario.options = kOptionDiggingIn;
+    scenario.Unit(3, 3, kUsRifle, 112)
+        .Unit(3, 3, kUsHalfTrack, 124)
+        .Unit(1, 1, kUsMortar, 122)
+        .Unit(1, 1, kUsMortar, 113)
+        .Unit(0, 4, kUsRifle, 121)
+        .Unit(6, 1, kUsRifle, 123)
+        .Unit(4, 3, kUsRifle, 111)
+        .Unit(3, 5, kDeGrenadier, 212)
+        .Unit(3, 4, kDeGrenadier, 213)
+        .Unit(7, 5, kDeGrenadier, 214)
+        .Group(0, 0, kUsRifle, 101);
+    scenario.counter = 6;
+    OrdersFrame& a = StartBattle(scenario);
+    CGame& game = a.Game();
+    game.m_hexFlags.At(6, 2) = CGame::kHexMinefield3;
+    game.m_objectives.At(0, 5).value = -4;
+    game.m_smoke[0] = 3;
+
+    OrdersFrame b(services.Get(), Resources(), CommandLine {});
+    platform::testing::HeadlessFrameHost bHost(b, services.Get());
+    ASSERT_TRUE(bHost.Create());
+    b.SetMode(CSpecialFrame::kModemCaller);
+    b.SetLocalSide(1);
+    const auto hexOf = [](OrdersFrame& frame, HexPos hex) {
+        std::ostringstream out;
+        EXPECT_TRUE(frame.Game().WriteHexState(out, hex.column, hex.row));
+        return out.str();
+    };
+    const auto totalsOf = [](OrdersFrame& frame) {
+        std::ostringstream out;
+        EXPECT_TRUE(frame.Game().WriteSideTotals(out));
+        return out.str();
+    };
+    const auto pendingOf = [](OrdersFrame& frame) {
+        std::ostringstream out;
+        for (const PendingFire& fire : frame.Game().m_pendingFire) {
+            fire.Write(out);
+            out << ';';
+        }
+        return out.str();
+    };
+    // The hexes a message names.
+    const auto namedHexes = [](const std::string& text) {
+        std::vector<HexPos> hexes;
+        std::istringstream in(text.substr(1));
+        HexPos first, second;
+        switch (text.front()) {
+        case 'n':
+            if (in >> first.column >> first.row)
+                hexes = { first };
+            break;
+        case 'x':
+            if (in >> first.column >> first.row >> second.column >> second.row)
+                hexes = { first, second };
+            break;
+        case 'a':
+        case 'd':
+        case 'e':
+        case 'g':
+        case 'h':
+        case 'i':
+        case 'm':
+            if (in >> first.column >> first.row)
+                hexes = { first };
+            break;
+        default:
+            break;
+        }
+        return hexes;
+    };
+    recorder.messages.clear();
+    a.SendBattleState();
+    for (const std::string& text : recorder.messages)
+        b.DispatchGameMessage(text, 1);
+    recorder.messages.clear();
+    ASSERT_EQ(Battle(), [&] {
+        std::ostringstream out;
+        EXPECT_TRUE(b.Game().WriteBattle(out));
+        return out.str();
+    }());
+
+    struct Case {
+        const char* name;
+        std::function<void()> order;
+        std::string letters; // each must be among the texts sent
+    };
+    const std::vector<Case> cases = {
+        { "move",
+            [&] {
+                Select({ 3, 3 }, { 0 });
+                SetClickedHex({ 3, 2 });
+                Select({ 3, 3 }, { 0 });
+                a.MoveToHex();
+            },
+            "x" },
+        { "direct fire",
+            [&] {
+                Select({ 3, 3 }, { 0 });
+                FireClick({ 3, 5 }, false);
+            },
+            "fhv" },
+        { "indirect fire plotted",
+            [&] {
+                game.m_options |= kOptionPlottedIndirectFire;
+                Select({ 1, 1 }, { 0 });
+                FireClick({ 7, 4 }, false);
+            },
+            "n" },
+        { "smoke plotted",
+            [&] {
+                Select({ 1, 1 }, { 1 });
+                FireClick({ 6, 4 }, true);
+            },
+            "n" },
+        { "indirect fire at once",
+            [&] {
+                game.m_options &= ~kOptionPlottedIndirectFire;
+                game.m_pendingFire = PendingFireList {};
+                b.Game().m_pendingFire = PendingFireList {};
+                for (PlacedUnit& unit : game.m_stacks.At(1, 1))
+                    unit.m_status &= ~static_cast<std::uint32_t>(kUnitFired);
+                a.SendHex(1, 1);
+                Select({ 1, 1 }, { 0 });
+                FireClick({ 7, 4 }, false);
+            },
+            "fhv" },
+        { "assault",
+            [&] {
+                Select({ 4, 3 }, { 0 });
+                SetClickedHex({ 3, 4 });
+                a.AddSelectionToAssault();
+                services.dialogs.Script("ResultsDialog", [](platform::ui::Dialog& dialog, auto&) {
+                    dialog.OnOk();
+                    return 0;
+                });
+                host->Command(403);
+            },
+            "ahv" },
+        { "air strike",
+            [&] {
+                Select({ 7, 5 }, {});
+                host->Command(309);
+            },
+            "i" },
+        { "undo",
+            [&] {
+                Select({ 6, 1 }, { 0 });
+                SetClickedHex({ 5, 1 });
+                Select({ 6, 1 }, { 0 });
+                a.MoveToHex();
+                host->Command(313);
+                EXPECT_EQ(game.m_stacks.At(6, 1).Count(), 1u) << "undone: " << StatusText();
+            },
+            "xh" },
+        { "mine",
+            [&] {
+                Select({ 6, 1 }, { 0 });
+                host->Command(1804);
+            },
+            "m" },
+        { "reinforcement",
+            [&] {
+                services.dialogs.Script("ArrivedDialog", [](platform::ui::Dialog&, auto& controls) {
+                    controls.SelectListItem(101, 0);
+                    controls.Click(1);
+                    return 0;
+                });
+                a.RunArrivedDialog();
+            },
+            "rhv" },
+        { "unit command",
+            [&] {
+                Select({ 0, 4 }, { 0 });
+                host->Command(304);
+            },
+            "g" },
+        { "removal on a negative objective",
+            [&] {
+                Select({ 0, 4 }, { 0 });
+                SetClickedHex({ 0, 5 });
+                Select({ 0, 4 }, { 0 });
+                a.MoveToHex();
+                Select({ 0, 5 }, { 0 });
+                host->Command(312);
+            },
+            "xge" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        recorder.messages.clear();
+        c.order();
+        const std::vector<std::string> sent = recorder.messages;
+        recorder.messages.clear();
+        std::string letters;
+        for (const std::string& text : sent)
+            letters += text.empty() ? '?' : text.front();
+        for (const char letter : c.letters)
+            EXPECT_NE(letters.find(letter), std::string::npos)
+                << letter << " not in " << letters << " " << StatusText();
+        for (const std::string& text : sent) {
+            SCOPED_TRACE(text.substr(0, 40));
+            EXPECT_TRUE(DrawsNothing([&] { b.DispatchGameMessage(text, 1); }));
+        }
+        for (const std::string& text : sent)
+            for (const HexPos hex : namedHexes(text)) {
+                if (game.m_map.IsOnMap(hex.column, hex.row)) {
+                    EXPECT_EQ(hexOf(b, hex), hexOf(a, hex)) << hex.column << ' ' << hex.row;
+                }
+            }
+        EXPECT_EQ(totalsOf(b), totalsOf(a));
+        EXPECT_EQ(pendingOf(b), pendingOf(a));
+        EXPECT_EQ(b.Game().m_reinforcements.Count(), game.m_reinforcements.Count());
+        EXPECT_EQ(b.Game().m_airPower[0], game.m_airPower[0]);
+        EXPECT_EQ(b.Game().m_airStrikeValue.At(7, 5), game.m_airStrikeValue.At(7, 5));
+        EXPECT_EQ(b.Game().m_objectives.At(0, 5).value, game.m_objectives.At(0, 5).value);
+    }
+
+    // The phase end: A starts side 1's phase; B, now playing side 0, only
+    // ends this one.
+    b.SetLocalSide(0);
+    recorder.messages.clear();
+    host->Command(201);
+    const std::vector<std::string> sent = recorder.messages;
+    ASSERT_FALSE(sent.empty());
+    for (const std::string& text : sent) {
+        SCOPED_TRACE(text.substr(0, 40));
+        EXPECT_TRUE(DrawsNothing([&] { b.DispatchGameMessage(text, 1); }));
+    }
+    EXPECT_EQ(b.Game().m_map.GetSide(), game.m_map.GetSide());
+    EXPECT_EQ(b.Game().m_map.GetPhase(), game.m_map.GetPhase());
+    EXPECT_EQ(b.Game().m_map.GetSide(), 1);
+}
+
 } // namespace

@@ -72,6 +72,16 @@ protected:
         event.point = { centre.x - origin.x, centre.y - origin.y };
         host->ChildHost(view)->SendMouse(event);
     }
+    // A right-click on the hex in fire mode (Ctrl held), Alt held for smoke.
+    void FireClick(HexPos hex, bool alt)
+    {
+        platform::Modifiers held;
+        held.ctrl = true;
+        held.alt = alt;
+        services.keys.Set(held);
+        MouseAt(hex, platform::MouseKind::RightDown);
+        services.keys.Set(platform::Modifiers {});
+    }
     // The map hex as the clicked hex, without any click handler running.
     void SetClickedHex(HexPos hex) { MouseAt(hex, platform::MouseKind::LeftUp); }
     // The units of the hex (list entries from 0) selected, the hex current.

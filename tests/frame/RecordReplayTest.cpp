@@ -10,7 +10,7 @@
 #include "model/Random.h"
 #include "platform/ui/MessageBoxes.h"
 #include "tests/Golden.h"
-#include "tests/frame/ModeFrame.h"
+#include "tests/frame/OrdersFixture.h"
 
 namespace {
 
@@ -432,6 +432,217 @@ TEST_F(RecordReplayTest, AReplayEqualsTheRecordedBattleAtEachCheckpoint)
     EXPECT_GT(played, 20);
     EXPECT_EQ(GlobalRandomGenerator().State(), generator) << "the replay drew from the global generator";
     SetTimeSource(nullptr);
+}
+
+// A whole battle in a record that fails deep inside is put back by the
+// read; the entries after it would play on over the old battle, so the
+// replay ends there with the read's error.
+TEST_F(RecordReplayTest, ABattleEntryThatFailsMidwayEndsTheReplay)
+{
+    ModeFrame& frame = StartModeDemo();
+    const std::string entry = BattleEntry();
+    const std::string battle = entry.substr(3, entry.size() - 5);
+    const std::string truncated = battle.substr(0, battle.size() * 2 / 3);
+    for (const char letter : { 's', 'k' }) {
+        SCOPED_TRACE(letter);
+        const std::string record
+            = WriteRecord("cut.btr", entry + "w|\n" + std::string(1, letter) + "0\n" + truncated + "|\nw|\nw|\n");
+        ASSERT_TRUE(frame.StartReplay(record));
+        const std::size_t boxes = services.boxes.shown.size();
+        services.boxes.Answer(kAnswerOk);
+        services.AdvanceMs(1); // the battle
+        services.AdvanceMs(1); // 'w'
+        services.AdvanceMs(1); // the cut battle
+        EXPECT_FALSE(frame.IsReplaying());
+        EXPECT_FALSE(frame.IsTimerRunning(CSpecialFrame::kReplayTimer));
+        EXPECT_EQ(services.cursors.BusyDepth(), 0);
+        ASSERT_EQ(services.boxes.shown.size(), boxes + 1) << "no end of replay after the error";
+        EXPECT_EQ(services.boxes.shown.back().text, "Error reading scenario file");
+        EXPECT_EQ(BattleEntry(), entry);
+        EXPECT_TRUE(services.boxes.AllAnswered());
+    }
+}
+
+// Each report of a replay shows in a box, its '>' marks dropped; Cancel
+// shows no more of them in this replay; the next replay shows them again.
+TEST_F(RecordReplayTest, ReportBoxesShowUntilCancelled)
+{
+    ModeFrame& frame = StartModeDemo();
+    const std::string record
+        = WriteRecord("reports.btr", BattleEntry() + "tfirst|\nt>second\nline|\ntthird|\nttwo|\nw|\n");
+    const auto shownReports = [&] {
+        std::vector<std::string> texts;
+        for (const auto& box : services.boxes.shown)
+            if (box.caption == "Report")
+                texts.push_back(box.text);
+        services.boxes.shown.clear();
+        return texts;
+    };
+    struct Case {
+        std::vector<int> answers;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        { { kAnswerOk, kAnswerCancel }, { "first", "second\nline" } },
+        { { kAnswerOk, kAnswerOk, kAnswerOk, kAnswerOk }, { "first", "second\nline", "third", "two" } },
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(frame.StartReplay(record));
+        services.boxes.shown.clear();
+        for (const int answer : c.answers)
+            services.boxes.Answer(answer);
+        services.boxes.Answer(kAnswerOk); // the end of the replay
+        for (int step = 0; step < 20 && frame.IsReplaying(); ++step)
+            services.AdvanceMs(1000);
+        EXPECT_FALSE(frame.IsReplaying());
+        EXPECT_EQ(shownReports(), c.shown);
+        EXPECT_TRUE(services.boxes.AllAnswered());
+    }
+}
+
+// Orders given by hand for both sides, no fog, recorded; the battle saved
+// mid-phase and at phase ends. A fresh frame replaying the record holds, at
+// each save's checkpoint, the battle part of the file saved there, byte for
+// byte, and never draws from the generator.
+class ScriptedReplayTest : public OrdersFrameFixture {
+protected:
+    struct Save {
+        std::string path;
+        std::string battle; // the recorder's, when saved
+        std::uintmax_t recorded; // the record's length then
+    };
+    void SaveAs(const std::string& name)
+    {
+        const std::string path = (dir.Path() / name).string();
+        m_orders->SetPathName(path);
+        m_orders->OnFileSave();
+        std::ostringstream out;
+        EXPECT_TRUE(m_orders->Game().WriteBattle(out));
+        saves.push_back({ path, out.str(), std::filesystem::file_size(record) });
+    }
+    void Move(HexPos from, HexPos to)
+    {
+        Select(from, { 0 });
+        SetClickedHex(to);
+        Select(from, { 0 });
+        m_orders->MoveToHex();
+    }
+    std::string record;
+    std::vector<Save> saves;
+};
+
+TEST_F(ScriptedReplayTest, AReplayOfOrdersOnBothSidesEqualsEachSavedBattle)
+{
+    constexpr int kUsMortar = 10101;
+    using namespace demo;
+    AiScenario scenario;
+    scenario.airPower[0] = 1;
+    scenario.counter = 6;
+    scenario.Unit(3, 3, kUsRifle, 112)
+        .Unit(3, 3, kUsHalfTrack, 124)
+        .Unit(1, 1, kUsMortar, 122)
+        .Unit(1, 1, kUsMortar, 113)
+        .Unit(4, 3, kUsRifle, 111)
+        .Unit(6, 1, kUsRifle, 123)
+        .Unit(3, 5, kDeGrenadier, 212)
+        .Unit(3, 4, kDeGrenadier, 213)
+        .Unit(7, 5, kDeGrenadier, 214)
+        .Group(0, 0, kUsRifle, 101);
+    OrdersFrame& frame = StartBattle(scenario);
+    CGame& game = frame.Game();
+    game.m_smoke[0] = 3;
+    game.m_options |= kOptionPlottedIndirectFire;
+    frame.SetMessageSink(nullptr);
+    frame.SetMode(0);
+    record = (dir.Path() / "orders.btr").string();
+    services.fileDialogs.Choose(record);
+    host->Command(1005);
+    ASSERT_EQ(frame.GetSpecialMode(), 4);
+    services.dialogs.ScriptEvery("ResultsDialog", [](platform::ui::Dialog& dialog, auto&) {
+        dialog.OnOk();
+        return 0;
+    });
+    services.dialogs.ScriptEvery("ArrivedDialog", [](platform::ui::Dialog&, auto& controls) {
+        controls.SelectListItem(101, 0);
+        controls.Click(1);
+        return 0;
+    });
+
+    // Side 0, turn 1.
+    Move({ 3, 3 }, { 3, 2 });
+    Select({ 3, 3 }, { 0 });
+    FireClick({ 3, 5 }, false);
+    Select({ 1, 1 }, { 0 });
+    FireClick({ 7, 4 }, false);
+    Select({ 1, 1 }, { 1 });
+    FireClick({ 6, 4 }, true);
+    SaveAs("mid-phase.btl");
+    Select({ 7, 5 }, {});
+    host->Command(309);
+    frame.RunArrivedDialog();
+    Move({ 6, 1 }, { 5, 1 });
+    host->Command(313);
+    EXPECT_EQ(game.m_stacks.At(6, 1).Count(), 1u) << "undone: " << StatusText();
+    Select({ 4, 3 }, { 0 });
+    SetClickedHex({ 3, 4 });
+    frame.AddSelectionToAssault();
+    host->Command(403);
+    SaveAs("phase-end.btl");
+    host->Command(201);
+    // Side 1.
+    ASSERT_EQ(game.m_map.GetSide(), 1);
+    Move({ 3, 5 }, { 2, 5 });
+    Select({ 7, 5 }, { 0 });
+    FireClick({ 6, 1 }, false);
+    SaveAs("side1.btl");
+    host->Command(201);
+    // Side 0, turn 2: the plotted fires land; a mortar fires at once.
+    game.m_options &= ~kOptionPlottedIndirectFire;
+    Select({ 1, 1 }, { 0 });
+    FireClick({ 7, 4 }, false);
+    SaveAs("turn2.btl");
+    host->Command(1005);
+    ASSERT_EQ(frame.GetSpecialMode(), 0);
+
+    // Every kind of order made it into the record.
+    std::string letters;
+    {
+        std::ifstream in(record, std::ios::binary);
+        std::string entry;
+        while (CSpecialFrame::ReadReplayMessage(in, entry))
+            if (!entry.empty() && letters.find(entry[0]) == std::string::npos)
+                letters += entry[0];
+    }
+    for (const char letter : std::string("sxfnidrahvkp"))
+        EXPECT_NE(letters.find(letter), std::string::npos) << letter << " not in " << letters;
+
+    // The replay, entry by entry, in a fresh frame.
+    m_orders = nullptr;
+    ModeFrame& replayer = CreateModeFrame();
+    services.boxes.Answer(kAnswerCancel); // the first report box: no more of them
+    const std::uint32_t generator = GlobalRandomGenerator().State();
+    ASSERT_TRUE(replayer.StartReplay(record));
+    replayer.StopTimer(CSpecialFrame::kReplayTimer);
+    std::ifstream entries(record, std::ios::binary);
+    std::string entry;
+    std::size_t checked = 0;
+    while (CSpecialFrame::ReadReplayMessage(entries, entry)) {
+        ASSERT_TRUE(replayer.PlayNextReplayMessage());
+        if (checked >= saves.size() || std::uintmax_t(entries.tellg()) != saves[checked].recorded)
+            continue;
+        const Save& at = saves[checked++];
+        SCOPED_TRACE(at.path);
+        EXPECT_EQ(entry[0], 'k');
+        std::ostringstream out;
+        EXPECT_TRUE(replayer.Game().WriteBattle(out));
+        std::ifstream file(at.path, std::ios::binary);
+        const std::string text { std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
+        EXPECT_EQ(FirstDifference(text.substr(0, out.str().size()), out.str()), "");
+        EXPECT_EQ(at.battle, out.str());
+    }
+    EXPECT_EQ(checked, saves.size());
+    EXPECT_FALSE(replayer.PlayNextReplayMessage());
+    EXPECT_EQ(GlobalRandomGenerator().State(), generator) << "the replay drew from the global generator";
 }
 
 } // namespace

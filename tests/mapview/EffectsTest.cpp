@@ -261,6 +261,9 @@ TEST_F(EffectsTest, ShotFlashesFromTheMuzzleAndRunsItsTracerInFiftyMsHalfSteps)
     for (const int mode : { 0, 3 }) {
         for (const bool fast : { false, true }) {
             SCOPED_TRACE(testing::Message() << "mode " << mode << (fast ? ", fast" : ""));
+            // The last pass's hook holds this scope's locals.
+            if (m_host)
+                m_host->SetPresentHook({});
             Show3D(mode);
             SetFast(fast, false);
             PlacedUnit firer;
