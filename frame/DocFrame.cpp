@@ -56,10 +56,13 @@ void CDocFrame::OnFileNew()
 void CDocFrame::OnFileOpen()
 {
     // A refused file that keeps the battle keeps its unsaved changes too,
-    // even when the player declined to save them for the new one.
+    // even when the player declined to save them for the new one; changes
+    // saved on the way are unsaved no more.
     const bool modified = m_modified;
+    const unsigned writes = m_successfulWrites;
     if (!QuerySaveChanges())
         return;
+    const bool unsaved = modified && m_successfulWrites == writes;
     FileDialogSettings settings;
     PrepareOpenDialog(settings);
     m_binary = settings.binary;
@@ -69,7 +72,7 @@ void CDocFrame::OnFileOpen()
     std::string previous = std::exchange(m_pathName, *chosen);
     if (!ReadFile() && KeepsDocumentOnFailedRead()) {
         m_pathName = std::move(previous);
-        m_modified = modified;
+        m_modified = unsaved;
     }
 }
 
@@ -130,6 +133,7 @@ bool CDocFrame::WriteFile()
     });
     if (error.empty()) {
         m_modified = false;
+        ++m_successfulWrites;
         AfterSuccessfulWrite();
         return true;
     }

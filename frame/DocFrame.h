@@ -73,4 +73,6 @@ private:
     bool m_modified = false;
     std::string m_pathName;
     bool m_binary = false;
+    // Counts the files WriteFile put in place.
+    unsigned m_successfulWrites = 0;
 };

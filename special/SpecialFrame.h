@@ -138,6 +138,9 @@ public:
     // file is checked whole before anything changes.
     bool ReadPemBattle(std::istream& in);
     bool WritePemBattle(std::ostream& out);
+    // The seed both players' copies continue from: the sum of the bytes of
+    // the battle's lines, their line ends not counted.
+    static std::uint32_t PemSeed(std::string_view lines);
     // The move log's lines and the trailer; the log reopened for appending.
     bool CopyMoveLogToFile(std::ostream& out);
     // "KeyDialog" for the local side's password; OK stores it.

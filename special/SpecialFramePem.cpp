@@ -65,16 +65,18 @@ std::string JoinLines(const std::vector<std::string_view>& lines, std::size_t fi
     return text;
 }
 
-// Every byte as a signed 8-bit value added into an unsigned 32-bit sum, so
-// that both players' machines continue from the same seed.
-std::uint32_t SumOfBytes(std::string_view text, std::uint32_t sum)
+} // namespace
+
+std::uint32_t CSpecialFrame::PemSeed(std::string_view lines)
 {
-    for (char c : text)
-        sum += static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<std::int8_t>(c)));
+    // Signed 8-bit bytes in unsigned 32-bit arithmetic: the same sum where
+    // plain char is unsigned.
+    std::uint32_t sum = 0;
+    for (char c : lines)
+        if (c != '\n')
+            sum += static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<std::int8_t>(c)));
     return sum;
 }
-
-} // namespace
 
 // ---- the mode commands ----
 
@@ -273,7 +275,7 @@ bool CSpecialFrame::ReadPemBattle(std::istream& in)
         m_readRefusal = "The working files could not be written";
         return false;
     }
-    SetRandomSeed(SumOfBytes(battle, 0));
+    SetRandomSeed(PemSeed(battle));
     m_sidePasswords[0] = std::move(passwords[0]);
     m_sidePasswords[1] = std::move(passwords[1]);
     m_localSide = side;

@@ -344,3 +344,153 @@ TEST_F(PemBattleFileTest, CompletedTurnShowsInTheTitleUntilTheNextRead)
 }
 
 } // namespace
+
+// Changes saved at the save question before a refused file are not asked
+// about again; changes the player declined to save stay unsaved.
+TEST_F(PemBattleFileTest, RefusedFileAfterTheSaveQuestionKeepsOnlyUnsavedChanges)
+{
+    struct Case {
+        int answer;
+        bool unsaved;
+    };
+    for (const Case c : { Case { kAnswerYes, false }, Case { kAnswerNo, true } }) {
+        SCOPED_TRACE(c.answer);
+        ModeFrame& frame = StartPbem();
+        // The side to move plays here, so that a save shows no hand-over box.
+        frame.SetLocalSide(frame.Game().m_map.GetSide());
+        frame.SetSidePassword(0, "mine");
+        frame.SetSidePassword(1, "theirs");
+        frame.SetPathName(dir.Path("kept.bte").string());
+        frame.SetModified(true);
+        dir.Write("damaged.bte", std::string(kHeader) + "x\n");
+        services.boxes.shown.clear();
+        services.boxes.Answer(c.answer);
+        services.boxes.Answer(kAnswerOk);
+        EXPECT_FALSE(Open(frame, "damaged.bte"));
+        EXPECT_EQ(frame.IsModified(), c.unsaved);
+        EXPECT_EQ(std::filesystem::exists(dir.Path("kept.bte")), !c.unsaved);
+        EXPECT_EQ(frame.GetPathName(), dir.Path("kept.bte").string());
+
+        // Closing afterwards asks again only about changes still unsaved.
+        services.boxes.shown.clear();
+        if (c.unsaved)
+            services.boxes.Answer(kAnswerCancel);
+        EXPECT_EQ(frame.QuerySaveChanges(), !c.unsaved);
+        EXPECT_EQ(services.boxes.shown.size(), c.unsaved ? 1u : 0u);
+        EXPECT_TRUE(services.boxes.AllAnswered());
+        std::filesystem::remove(dir.Path("kept.bte"));
+    }
+}
+
+// Switching play by e-mail off asks to save; a save that fails or is
+// cancelled keeps the mode, the battle, its changes and the move log.
+TEST_F(PemBattleFileTest, FailedSaveKeepsTheModeWhenSwitchingItOff)
+{
+    struct Case {
+        const char* name;
+        std::string path;
+        const char* box;
+    };
+    const std::vector<Case> cases = {
+        { "folder missing", dir.Path("no such folder/kept.bte").string(), "Unable to open file" },
+        { "save as cancelled", "", nullptr },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModeFrame& frame = StartPbem();
+        frame.SetLocalSide(frame.Game().m_map.GetSide());
+        frame.SetSidePassword(0, "mine");
+        frame.SetSidePassword(1, "theirs");
+        frame.SetPathName(c.path);
+        frame.SetModified(true);
+        const std::string battle = BattleText(frame);
+        const std::string log = FileText("pbemail.yyy");
+        services.boxes.shown.clear();
+        services.boxes.Answer(kAnswerYes);
+        if (c.path.empty())
+            services.fileDialogs.Cancel();
+        if (c.box)
+            services.boxes.Answer(kAnswerOk);
+        EXPECT_TRUE(frame.OnCommand(1003));
+        ASSERT_EQ(services.boxes.shown.size(), c.box ? 2u : 1u);
+        EXPECT_EQ(services.boxes.shown[0].text, "Do you want to save the current file?");
+        if (c.box) {
+            EXPECT_EQ(services.boxes.shown[1].text, c.box);
+        }
+        EXPECT_EQ(frame.GetSpecialMode(), CSpecialFrame::kPbem);
+        EXPECT_TRUE(frame.IsModified());
+        EXPECT_EQ(BattleText(frame), battle);
+        EXPECT_EQ(frame.GetPathName(), c.path);
+        // The move log goes on where it was.
+        frame.AppendToLog("z");
+        EXPECT_EQ(FileText("pbemail.yyy"), log + "z|\n");
+        EXPECT_TRUE(services.boxes.AllAnswered());
+        EXPECT_TRUE(services.fileDialogs.unexpected.empty());
+    }
+    // A save that succeeds leaves the mode.
+    ModeFrame& frame = *static_cast<ModeFrame*>(this->frame.get());
+    frame.SetPathName(dir.Path("kept.bte").string());
+    services.boxes.Answer(kAnswerYes);
+    EXPECT_TRUE(frame.OnCommand(1003));
+    EXPECT_EQ(frame.GetSpecialMode(), CSpecialFrame::kNone);
+    EXPECT_FALSE(frame.IsModified());
+    EXPECT_EQ(FileText(dir.Path("kept.bte")).find(kHeader), 0u);
+    EXPECT_TRUE(services.boxes.AllAnswered());
+}
+
+// The seed: the battle lines' bytes as signed 8-bit values, summed modulo
+// 2^32 without their line ends; worked out by hand.
+TEST_F(PemBattleFileTest, SeedIsTheSumOfTheBattleBytesWorkedByHand)
+{
+    struct Sum {
+        std::string lines;
+        std::uint32_t seed;
+    };
+    for (const Sum& c : std::vector<Sum> {
+             { "", 0u },
+             { "ab\n", 97u + 98u },
+             { "a\nb\n", 97u + 98u },
+             { "\xff\n", 0xFFFFFFFFu },
+             { "~\x80\n", 0xFFFFFFFEu },
+             { "\x80\x80\n1\n", 0xFFFFFF00u + 49u },
+         }) {
+        SCOPED_TRACE(c.lines);
+        EXPECT_EQ(CSpecialFrame::PemSeed(c.lines), c.seed);
+    }
+
+    // Through the file: the seed is set before the hot-seat announcement.
+    ModeFrame& frame = StartPbem(CSpecialFrame::kHotSeat);
+    const std::string battle = BattleText(frame);
+    const int mover = frame.Game().m_map.GetSide();
+    const std::string pw = ScramblePassword("") + "\n" + ScramblePassword("") + "\n";
+    const std::string handOver = mover == 0 ? "0 0\n" : "0 1\n";
+    const auto withTitle = [&](const std::string& title) {
+        std::string text = battle;
+        const std::size_t start = text.find('\n') + 1;
+        return text.replace(start, text.find('\n', start) - start, title);
+    };
+    const auto seedOf = [&](const std::string& file) {
+        dir.Write("seed.btt", file);
+        std::uint32_t seed = 0;
+        services.boxes.whileShown = [&] { seed = GlobalRandomGenerator().State(); };
+        frame.SetModified(false);
+        services.boxes.shown.clear();
+        EXPECT_TRUE(Open(frame, "seed.btt"));
+        EXPECT_FALSE(services.boxes.shown.empty());
+        EXPECT_EQ(services.boxes.shown.front().caption, "Hot-Seat Play");
+        return seed;
+    };
+    const std::string a = withTitle("A");
+    const std::string log = (mover == 0 ? "s0\n" : "s1\n") + a + "|\n";
+    const std::string file = Layout(pw, handOver, a, log);
+    std::string crlf;
+    for (char c : file)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    const std::uint32_t seedA = seedOf(file);
+    EXPECT_EQ(seedA, CSpecialFrame::PemSeed(a));
+    EXPECT_EQ(seedOf(crlf), seedA);
+    EXPECT_EQ(seedOf("From: b@example.org\nSubject: turn\n\n" + file + "-- \nsent by mail\n"), seedA);
+    // 'B' is 'A' + 1; 0xE9 counts as -23, 88 below 'A'.
+    EXPECT_EQ(seedOf(Layout(pw, handOver, withTitle("B"), log)), seedA + 1u);
+    EXPECT_EQ(seedOf(Layout(pw, handOver, withTitle("\xe9"), log)), seedA - 88u);
+}
