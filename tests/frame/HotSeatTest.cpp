@@ -2,8 +2,11 @@
 // other side saves it and reads it back, announcing the side to take the
 // seat, without a password; a failed save reopens nothing.
 
+#include <fstream>
+#include <memory>
 #include <string>
 
+#include "platform/ui/Dialog.h"
 #include "platform/ui/MessageBoxes.h"
 #include "tests/frame/ModeFrame.h"
 
@@ -15,22 +18,39 @@ constexpr int kNextPhase = 201;
 
 class HotSeatTest : public ModeFrameFixture {
 protected:
+    // A new hot-seat scenario, as the "t" start begins one: the rules
+    // confirmed, the side to move announced, the battle saved at the path
+    // when the first hand-over asks for a file name.
     ModeFrame& StartHotSeat(const std::string& path)
     {
-        ModeFrame& frame = StartModeDemo();
-        frame.SetModified(false);
-        EXPECT_TRUE(host->Command(1004));
-        EXPECT_EQ(frame.GetSpecialMode(), CSpecialFrame::kHotSeat);
-        // As a hot-seat scenario starts: the side to move sees its own side.
-        const int toMove = frame.Game().m_map.GetSide();
-        frame.SetLocalSide(toMove);
-        frame.Game().SetSideFogOfWar(toMove, 0);
-        frame.Game().SetSideFogOfWar(1 - toMove, 1);
-        frame.SendBattleState();
-        frame.SetPathName(path);
+        host.reset();
+        services.dialogs.Script("RuleDialog", [](Dialog& d, auto&) {
+            d.OnOk();
+            return 0;
+        });
+        CommandLine line = Scenario("demo.scn");
+        line.startMode = CSpecialFrame::kHotSeat;
+        auto own = std::make_unique<ModeFrame>(services.Get(), Resources(), line);
+        ModeFrame& started = *own;
+        frame = std::move(own);
+        host = std::make_unique<platform::testing::HeadlessFrameHost>(*frame, services.Get());
+        EXPECT_TRUE(host->Create());
+        host->PostFirstShow();
+        services.Pump();
+        EXPECT_EQ(started.GetSpecialMode(), CSpecialFrame::kHotSeat);
+        const int toMove = started.Game().m_map.GetSide();
+        EXPECT_EQ(Count(toMove == 0 ? "Ready for NATO" : "Ready for Soviet Bloc"), 1);
+        EXPECT_EQ(started.GetLocalSide(), toMove);
+        EXPECT_EQ(started.Game().m_aiFog[toMove], 0);
+        EXPECT_EQ(started.Game().m_aiFog[1 - toMove], 1);
+        // The new scenario's battle begins the move log.
+        std::ifstream log("pbemail.yyy", std::ios::binary);
+        EXPECT_EQ(log.get(), 's');
+        services.fileDialogs.Choose(path);
         services.boxes.shown.clear();
         services.boxes.unexpected.clear();
-        return frame;
+        services.dialogs.shown.clear();
+        return started;
     }
     int Count(const std::string& text) const
     {

@@ -49,6 +49,13 @@ protected:
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
 
+    static std::string BattleText(ModeFrame& frame)
+    {
+        std::ostringstream out;
+        EXPECT_TRUE(frame.Game().WriteBattle(out));
+        return out.str();
+    }
+
     // The player's phases until his turn ends with the battle saved.
     void PlayTurn(Player& p)
     {
@@ -93,6 +100,8 @@ protected:
         for (int step = 0; step < 100000 && frame.IsReplaying(); ++step)
             frame.OnTimer(CSpecialFrame::kReplayTimer);
         EXPECT_FALSE(frame.IsReplaying());
+        // The state taken is the other player's battle byte for byte.
+        EXPECT_EQ(FileText(p.folder / "pbemail.xxx"), BattleText(*from.frame));
         EXPECT_TRUE(frame.IsLocalInControl());
         EXPECT_EQ(FileText(p.folder / "pbemail.yyy").substr(0, 1), "s");
         EXPECT_EQ(frame.GetPathName(), (p.folder / "battle.bte").string());
