@@ -1,5 +1,6 @@
 #include "special/SpecialFrame.h"
 
+#include <array>
 #include <sstream>
 #include <string>
 
@@ -21,10 +22,19 @@ bool CSpecialFrame::IsPrintableText(const char* text, std::size_t count)
 
 bool CSpecialFrame::ReadWholeFile(std::istream& in, std::string& content)
 {
-    content.assign(kMaxBattleFileBytes + 1, '\0');
-    in.read(content.data(), static_cast<std::streamsize>(content.size()));
-    content.resize(static_cast<std::size_t>(in.gcount()));
-    return !in.bad() && content.size() <= kMaxBattleFileBytes;
+    // In pieces: a buffer the size of the cap would be cleared for every
+    // small file.
+    content.clear();
+    std::array<char, 64 * 1024> piece;
+    for (;;) {
+        in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+        const auto got = static_cast<std::size_t>(in.gcount());
+        if (content.size() + got > kMaxBattleFileBytes)
+            return false;
+        content.append(piece.data(), got);
+        if (!in)
+            return !in.bad();
+    }
 }
 
 std::string CSpecialFrame::ReadErrorReason() const
