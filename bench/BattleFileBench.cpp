@@ -15,9 +15,13 @@
 #include <sstream>
 #include <string>
 
+#include "ai/Game.h"
+#include "frame/MainFrame.h"
 #include "model/GameHexMarks.h"
 #include "model/HexMap.h"
 #include "model/Scramble.h"
+#include "platform/testing/HeadlessFrameHost.h"
+#include "platform/testing/HeadlessServices.h"
 #include "special/GameMessage.h"
 #include "tests/Scatter.h"
 #include "tests/ScopedCurrentDir.h"
@@ -30,6 +34,12 @@ namespace {
 class BenchGame : public CGameHexMarks {
 public:
     using CGameHexMarks::Reload;
+};
+
+// The main window's game, its reload step opened up the same way.
+class FullBenchGame : public CGame {
+public:
+    using CGame::Reload;
 };
 
 constexpr int kSize = 200;
@@ -115,7 +125,7 @@ public:
     BenchGame& Game() { return *m_game; }
     const std::string& Text() const { return m_text; }
 
-private:
+    // The units, marks and lists, on a game whose data files are loaded.
     static void Fill(CGameData& game)
     {
         Scatter random(11);
@@ -172,6 +182,7 @@ private:
             loss = random.Below(30);
     }
 
+private:
     // Gone in reverse: the game, then the way back out of the folder, then
     // the folder.
     TempDir m_dir { "vl-bench-battle-" };
@@ -273,5 +284,77 @@ void BM_CheckpointTakenOver(benchmark::State& state)
     }
 }
 BENCHMARK(BM_CheckpointTakenOver)->Unit(benchmark::kMillisecond);
+
+// Opening a play-by-e-mail file of the large battle with a 2,000-entry move
+// log in the main window: the whole-file check (the battle read into a
+// scratch game, every log entry parsed against it), the working files
+// written, the state loaded. The goal is under 200 ms.
+void BM_OpenLargePemFile(benchmark::State& state)
+{
+    constexpr int kLogEntries = 2000;
+    Battle();
+    platform::testing::HeadlessServices services { std::filesystem::current_path() };
+    std::string error;
+    std::optional<FrameResources> resources = FrameResources::Load(VL_BENCH_RESOURCE_DIR, error);
+    if (!resources) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    services.dialogs.SetTemplateFolder(std::filesystem::path(VL_BENCH_RESOURCE_DIR) / "dialogs");
+    for (const char* box : { "BlankDialog", "CommandDialog" })
+        services.dialogs.ScriptEvery(box, [](platform::ui::Dialog& dialog, auto&) {
+            dialog.OnOk();
+            return 0;
+        });
+    auto frame = std::make_unique<CMainFrame>(services.Get(), *resources, CommandLine {});
+    auto host = std::make_unique<platform::testing::HeadlessFrameHost>(*frame, services.Get());
+    if (!host->Create() || !frame->OnCommand(1003)) {
+        state.SkipWithError("the frame does not start");
+        return;
+    }
+    // The main window's game writes the computer's blocks too: the large
+    // battle built again in a game of its kind.
+    std::string full;
+    {
+        FullBenchGame game;
+        game.m_mapFileName = "bench.map";
+        game.m_orgFileName = "bench.org";
+        if (game.Reload()) {
+            state.SkipWithError("the data files do not load");
+            return;
+        }
+        LargeBattle::Fill(game);
+        std::ostringstream out;
+        game.WriteBattle(out);
+        full = out.str();
+    }
+    std::istringstream battleIn(full);
+    if (!frame->Game().ReadBattle(battleIn, true)) {
+        state.SkipWithError(("the battle does not read: " + frame->Game().m_battleReadError.str()).c_str());
+        return;
+    }
+    std::ostringstream battle;
+    frame->Game().WriteBattle(battle);
+    // The battle the turn began with, then one hex state after another.
+    std::string file = "----- PEM Header -----\n" + ScramblePassword("") + "\n" + ScramblePassword("") + "\n0 "
+        + std::to_string(frame->Game().m_map.GetSide() == 1 ? 1 : 0) + "\n" + battle.str() + "----- PEM Middle -----\n"
+        + frame->BuildBattleStateMessage('s') + "|\n";
+    Scatter random(5);
+    for (int i = 1; i < kLogEntries; ++i)
+        file += frame->BuildHexMessage(HexPos { random.Below(kSize), random.Below(kSize) }) + "|\n";
+    file += "----- PEM Trailer -----\n";
+    for (auto _ : state) {
+        std::istringstream in(file);
+        if (!frame->ReadPemBattle(in))
+            state.SkipWithError("the file does not open");
+    }
+    state.counters["log_entries"] = kLogEntries;
+    state.counters["file_bytes"] = static_cast<double>(file.size());
+    host.reset();
+    frame.reset();
+    std::filesystem::remove("pbemail.xxx");
+    std::filesystem::remove("pbemail.yyy");
+}
+BENCHMARK(BM_OpenLargePemFile)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "frame/DocFrame.h"
 
 #include <fstream>
+#include <utility>
 
 #include "model/DataFile.h"
 #include "platform/ui/FileDialogs.h"
@@ -54,16 +55,25 @@ void CDocFrame::OnFileNew()
 
 void CDocFrame::OnFileOpen()
 {
+    // A refused file that keeps the battle keeps its unsaved changes too,
+    // even when the player declined to save them for the new one; changes
+    // saved on the way are unsaved no more.
+    const bool modified = m_modified;
+    const unsigned writes = m_successfulWrites;
     if (!QuerySaveChanges())
         return;
+    const bool unsaved = modified && m_successfulWrites == writes;
     FileDialogSettings settings;
     PrepareOpenDialog(settings);
     m_binary = settings.binary;
     const auto chosen = m_services.fileDialogs.Run(settings.ToRequest(false));
     if (!chosen)
         return;
-    m_pathName = *chosen;
-    ReadFile();
+    std::string previous = std::exchange(m_pathName, *chosen);
+    if (!ReadFile() && KeepsDocumentOnFailedRead()) {
+        m_pathName = std::move(previous);
+        m_modified = unsaved;
+    }
 }
 
 void CDocFrame::OnFileSave()
@@ -101,6 +111,8 @@ bool CDocFrame::ReadFile()
     }
     if (!ReadDocument(in)) {
         ShowBox(WithReadErrorReason("Error reading file"), "File Read Error", kBoxOk | kBoxIconExclamation);
+        if (KeepsDocumentOnFailedRead())
+            return false;
         // Nothing may save the emptied battle over the file it failed to read.
         m_pathName.clear();
         m_modified = false;
@@ -121,6 +133,8 @@ bool CDocFrame::WriteFile()
     });
     if (error.empty()) {
         m_modified = false;
+        ++m_successfulWrites;
+        AfterSuccessfulWrite();
         return true;
     }
     const char* text = !opened ? "Unable to open file" : !written ? "Error writing file" : "Error closing file";

@@ -32,6 +32,11 @@ public:
         return reason.empty() ? text : text + "\n" + reason;
     }
     virtual bool WriteDocument(std::ostream& /*out*/) { return true; }
+    // Whether a failed ReadDocument left the document as it was, so that its
+    // path and modified flag stay.
+    virtual bool KeepsDocumentOnFailedRead() const { return false; }
+    // After WriteFile put the file in place.
+    virtual void AfterSuccessfulWrite() { }
     virtual void PrepareOpenDialog(FileDialogSettings& /*settings*/) { }
     virtual void PrepareSaveDialog(FileDialogSettings& /*settings*/) { }
 
@@ -50,7 +55,8 @@ public:
     // Closes only when QuerySaveChanges allows.
     void OnCloseRequest() override;
     // The document at the path through ReadDocument; its boxes on failure,
-    // after which the path is empty and the battle not modified.
+    // after which the path is empty and the battle not modified, unless the
+    // reader kept the document.
     bool ReadFile();
     // The document to the path through WriteDocument, replacing the file
     // whole or not at all; its boxes on failure.
@@ -67,4 +73,6 @@ private:
     bool m_modified = false;
     std::string m_pathName;
     bool m_binary = false;
+    // Counts the files WriteFile put in place.
+    unsigned m_successfulWrites = 0;
 };

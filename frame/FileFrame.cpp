@@ -237,6 +237,10 @@ bool CFileFrame::ReadScenario(const std::string& path)
     if (FileMode() == kHotSeat) {
         ShowBox(toMove == 0 ? "Ready for NATO" : "Ready for Soviet Bloc", "Hot-Seat Play", kBoxOk);
         SetLocalSide(toMove);
+        // As every hand-over leaves them: the player in the seat sees all of
+        // his side, the other side is hidden from him.
+        game.SetSideFogOfWar(toMove, 0);
+        game.SetSideFogOfWar(1 - toMove, 1);
     }
     OnBattleLoaded();
     const bool begun = BeginPlayerTurn(IsLocalInControl() ? text : String());
@@ -299,9 +303,12 @@ bool CFileFrame::ReadDocument(std::istream& in)
         SendBattleState();
         UpdateControlIndicator();
     }
-    OnBattleLoaded();
-    if (mode != kPbem && mode != kHotSeat)
+    // Play by e-mail and hot seat load the state themselves (a replay
+    // first, maybe) and may leave it completed.
+    if (mode != kPbem && mode != kHotSeat) {
+        OnBattleLoaded();
         BeginPlayerTurn(String());
+    }
     return true;
 }
 
@@ -365,9 +372,31 @@ bool CFileFrame::QuerySaveChanges()
     return CDisplayFrame::QuerySaveChanges();
 }
 
-bool CFileFrame::BeginPlayerTurn(const String& text) { return CDisplayFrame::BeginPlayerTurn(text); }
+bool CFileFrame::BeginPlayerTurn(const String& text)
+{
+    if (!CDisplayFrame::BeginPlayerTurn(text))
+        return false;
+    // Play by e-mail: a turn that is the other player's is saved for him.
+    EndPbemLocalControl();
+    return true;
+}
 
-bool CFileFrame::EndPhase(bool flag) { return CDisplayFrame::EndPhase(flag); }
+bool CFileFrame::EndPhase(bool flag)
+{
+    if (!CDisplayFrame::EndPhase(flag))
+        return false;
+    EndPbemLocalControl();
+    if (m_specialMode == kHotSeat && !IsLocalInControl() && !IsReplaying()) {
+        OnFileSave();
+        // Read back only a file this save put in place: a failed or
+        // cancelled save leaves the battle in play and the older file alone.
+        if (!IsModified() && QuerySaveChanges()) {
+            OnBattleLoaded();
+            ReadBattleFile(GetPathName());
+        }
+    }
+    return true;
+}
 
 // ---- the File menu ----
 

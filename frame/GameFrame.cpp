@@ -558,6 +558,8 @@ bool CGameFrame::ReadBattleFile(const std::string& path)
     }
     if (!ReadDocument(in)) {
         ShowBox(WithReadErrorReason("Error reading battle file"), "File Read Error", kBoxOk | kBoxIconExclamation);
+        if (KeepsDocumentOnFailedRead())
+            return false;
         // Nothing may save the emptied battle over the file it failed to read.
         SetPathName({});
         SetModified(false);

@@ -36,6 +36,12 @@ bool CSpecialFrame::OnUpdateCommand(CmdUI& ui)
 void CSpecialFrame::OnSpecialCommand(int id)
 {
     switch (id) {
+    case 1003:
+        OnPbem();
+        break;
+    case 1004:
+        OnHotSeat();
+        break;
     case 1005:
         OnRecord();
         break;
@@ -46,7 +52,7 @@ void CSpecialFrame::OnSpecialCommand(int id)
         OnScrollToEnemyAction();
         break;
     default:
-        // Network play and play by e-mail bring their own commands.
+        // Network play brings its own commands.
         break;
     }
 }
@@ -59,8 +65,8 @@ void CSpecialFrame::OnUpdateSpecialCommand(CmdUI& ui)
         ui.checked = m_specialMode == kModeOf[ui.id - 1001];
     else if (ui.id == 1011)
         ui.checked = m_scrollToEnemyAction;
-    // Network play and play by e-mail enable theirs when their modes exist.
-    if ((ui.id >= 1001 && ui.id <= 1004) || (ui.id >= 1008 && ui.id <= 1010))
+    // Network play enables its commands when its mode exists.
+    if ((ui.id >= 1001 && ui.id <= 1002) || (ui.id >= 1008 && ui.id <= 1010))
         ui.enabled = false;
 }
 

@@ -5,6 +5,7 @@
 // the message sink (the session), in the other modes appended to the log or
 // record stream.
 
+#include <cstddef>
 #include <cstdint>
 #include <fstream>
 #include <istream>
@@ -76,6 +77,8 @@ public:
     bool IsHexVisibleToWatcher(int x, int y) const;
     // Exchanges the two sides' player lists (network play).
     void SwapPlayerLists() { }
+    // Empties the player lists of network play.
+    void ResetPlayerLists() { }
     virtual bool AreUnitsUnderLocalCommand(const std::vector<int>& positions, int column, int row) const;
     void MarkLocalPlayerDone() { }
     void UpdateControlIndicator();
@@ -85,8 +88,9 @@ public:
     // one of them plays mode 0.
     void OnModemHost() { }
     void OnModemCaller() { }
-    void OnPbem() { }
-    void OnHotSeat() { }
+    // Commands 1003 and 1004: the mode off, or on with an empty move log.
+    void OnPbem();
+    void OnHotSeat();
     void StartFromLobby() { }
     // ---- leaving a mode ----
     void LeaveSpecialMode();
@@ -94,8 +98,10 @@ public:
     void CloseNetworkSession() { }
     // Before a new mode starts: may the current one be left? Leaves it when so.
     bool QueryLeaveSpecialMode();
-    // Play by e-mail and hot seat show the battle file after the other side's moves.
-    void LoadPemState(int /*flag*/) { }
+    // The battle of "pbemail.xxx" put in play. A new turn (1) starts a new
+    // move log, exchanges the sides' fog of war and advances the phase; the
+    // same player (0) appends to the log and goes on.
+    bool LoadPemState(int newTurn);
 
     // ---- commands 1001-1011 ----
     void OnSpecialCommand(int id);
@@ -127,10 +133,44 @@ public:
     bool IsReadableBattleState(const std::string& text);
 
     // ---- the wrapped battle formats of the special modes ----
-    bool ReadPemBattle(std::istream&) { return false; }
-    bool ReadEncryptedBattle(std::istream&) { return false; }
-    bool WritePemBattle(std::ostream&) { return false; }
-    bool WriteEncryptedBattle(std::ostream&) { return false; }
+    // Play by e-mail and hot seat: the scrambled passwords, the hand-over
+    // line, the battle and the move log between fixed marker lines. The
+    // file is checked whole before anything changes.
+    bool ReadPemBattle(std::istream& in);
+    bool WritePemBattle(std::ostream& out);
+    // The seed both players' copies continue from: the sum of the bytes of
+    // the battle's lines, their line ends not counted.
+    static std::uint32_t PemSeed(std::string_view lines);
+    // The move log's lines and the trailer; the log reopened for appending.
+    bool CopyMoveLogToFile(std::ostream& out);
+    // "KeyDialog" for the local side's password; OK stores it.
+    void AskSidePassword();
+    // True when the local side has no password or the typed one matches.
+    bool CheckSidePassword();
+    const std::string& GetSidePassword(int side) const { return m_sidePasswords[side == 1 ? 1 : 0]; }
+    void SetSidePassword(int side, std::string password) { m_sidePasswords[side == 1 ? 1 : 0] = std::move(password); }
+    // The working files of play by e-mail and hot seat, in the data folder.
+    static constexpr const char* kPemStateFile = "pbemail.xxx";
+    static constexpr const char* kPemLogFile = "pbemail.yyy";
+    // Network play's battle file: the writer's side, a line end, the battle
+    // text. Read whole into a scratch battle first, so that a refused file
+    // leaves the battle in play as it was.
+    bool ReadEncryptedBattle(std::istream& in);
+    bool WriteEncryptedBattle(std::ostream& out);
+    // Text only: printable ASCII, white space, or any byte from 0x80 up (an
+    // accented title); no NUL or other control byte among the count bytes.
+    static bool IsPrintableText(const char* text, std::size_t count);
+    // The largest battle file of the special modes read.
+    static constexpr std::size_t kMaxBattleFileBytes = 64u << 20;
+    // The rest of the stream; false when it cannot be read or passes the
+    // largest size.
+    static bool ReadWholeFile(std::istream& in, std::string& content);
+    // A refused file of the special modes keeps the battle, its path and
+    // its modified flag; the reason goes on the error box's second line.
+    bool KeepsDocumentOnFailedRead() const override { return !UsesPlainBattleFiles(); }
+    std::string ReadErrorReason() const override;
+    // Play by e-mail: the box that the file may be sent, once it is in place.
+    void AfterSuccessfulWrite() override;
 
     // ---- messages, sent only in a special mode and never during a replay ----
     void SetMessageSink(IGameMessageSink* sink) { m_sink = sink; }
@@ -215,6 +255,10 @@ protected:
     int m_timerMinutes = 0;
     // Scroll the map to the other side's actions.
     bool m_scrollToEnemyAction = true;
+    // Why the last special battle file was refused; empty when none said.
+    std::string m_readRefusal;
+    // The plain passwords of sides 0 and 1; empty: none.
+    std::string m_sidePasswords[2];
 
 private:
     // The receiving side; the pace the message asks for.
@@ -228,6 +272,8 @@ private:
     void StopReplay();
     void ScrollToLocalLosses(HexPos hex);
 
+    // Commands 1003 and 1004: the mode off, or on with an empty move log.
+    void ToggleLogMode(int mode, const char* caption);
     // A special mode is on and no replay runs.
     bool MaySend() const { return m_specialMode != kNone && !IsReplaying(); }
 

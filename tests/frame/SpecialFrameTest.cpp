@@ -65,9 +65,7 @@ TEST_F(SpecialFrameTest, ModeZeroAnswersAsNoSpecialMode)
     EXPECT_TRUE(frame.IsLocalCommander());
     EXPECT_TRUE(frame.AreUnitsUnderLocalCommand({ 1, 2 }, 3, 4));
     std::istringstream in("x");
-    std::ostringstream out;
     EXPECT_FALSE(frame.ReadPemBattle(in));
-    EXPECT_FALSE(frame.WriteEncryptedBattle(out));
     // The modified flag and the question to save are the document's.
     frame.SetModifiedFlag(true);
     EXPECT_TRUE(frame.IsModified());

@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -22,8 +24,10 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "frame/ArtilleryDialog.h"
 #include "frame/CommandDialog.h"
@@ -1673,4 +1677,157 @@ TEST_F(VlFrameOnScreenTest, ARecordReplaysEntryByEntryUntilItsEndBox)
     EXPECT_EQ(wxServices.cursors.BusyDepth(), 0);
     EXPECT_TRUE(frame->IsLocalInControl());
     EXPECT_TRUE(boxes.AllAnswered());
+}
+
+// Play by e-mail's first save asks the side's password in the real "KeyDialog"
+// (typed with real keys, cut at 29 characters).
+TEST_F(VlFrameOnScreenTest, EmailPasswordIsTypedIntoTheKeyDialog)
+{
+    StartDemo();
+    TempDir folder;
+    frame->SetModified(false);
+    ASSERT_TRUE(frame->ExecuteCommand(1003));
+    ASSERT_EQ(frame->GetSpecialMode(), CSpecialFrame::kPbem);
+    reports.onScreen = true;
+    reports.alsoOnScreen = { "KeyDialog" };
+    bool keyShown = false;
+    LaterSteps typeKey([&] {
+        ui::Dialog* dialog = reports.current;
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->Template(), "KeyDialog");
+        keyShown = true;
+        input.Text("Alpha0123456789012345678901234567890");
+        PumpFor(200);
+        Screenshot("vl-key-dialog", "");
+        input.Char(WXK_RETURN);
+    });
+    fileDialogs.Choose((folder.Path() / "mail.bte").string());
+    ASSERT_TRUE(frame->ExecuteCommand(104));
+    EXPECT_TRUE(keyShown);
+    EXPECT_EQ(frame->GetSidePassword(0), "Alpha012345678901234567890123");
+    EXPECT_TRUE(fs::exists(folder.Path() / "mail.bte"));
+
+    // The working files stay out of the shared data folder.
+    frame->SetModified(false);
+    frame->ExecuteCommand(1003);
+    EXPECT_EQ(frame->GetSpecialMode(), CSpecialFrame::kNone);
+    for (const char* name : { "pbemail.xxx", "pbemail.yyy" })
+        fs::remove(name);
+}
+
+// Ends the test program when a test outlives its time: a box that no input
+// closes would otherwise block the whole run.
+class HangGuard {
+public:
+    explicit HangGuard(std::chrono::seconds limit)
+        : m_thread([this, limit] {
+            std::unique_lock lock(m_mutex);
+            if (!m_done.wait_for(lock, limit, [this] { return m_finished; })) {
+                std::fprintf(stderr, "%s: still running after %lld s, stopped\n",
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name(),
+                    static_cast<long long>(limit.count()));
+                std::_Exit(1);
+            }
+        })
+    {
+    }
+    ~HangGuard()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_finished = true;
+        }
+        m_done.notify_one();
+        m_thread.join();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_finished = false;
+    std::thread m_thread;
+};
+
+// Hot seat from a new scenario, played by the Turn menu's keys: the real box
+// announces the side to take the seat at the start and at each hand-over,
+// and Return closes it; each hand-over saves the battle and reads it back.
+TEST_F(VlFrameOnScreenTest, HotSeatAnnouncesEachSideInTheRealBox)
+{
+    HangGuard guard(std::chrono::seconds(240));
+    TempDir folder;
+    profile.SetInt("Options", "menu", 1);
+    dialogs.Script("RuleDialog", [](ui::Dialog& dialog, auto&) {
+        dialog.OnOk();
+        return 0;
+    });
+    fileDialogs.Choose((folder.Path() / "hot.btt").string());
+    boxesOnScreen.captions = { "Hot-Seat Play" };
+    int readyBoxes = 0;
+    std::unique_ptr<LaterSteps> closeBox;
+    boxesOnScreen.beforeShow = [&] {
+        closeBox = std::make_unique<LaterSteps>([&, first = readyBoxes == 0] {
+            PumpFor(300);
+            if (first)
+                Screenshot("vl-hotseat-ready", "");
+            input.Char(WXK_RETURN);
+        });
+        ++readyBoxes;
+    };
+    CommandLine line = DemoScenario();
+    line.startMode = CSpecialFrame::kHotSeat;
+    Start(line);
+    ASSERT_EQ(frame->GetSpecialMode(), CSpecialFrame::kHotSeat);
+    ASSERT_EQ(readyBoxes, 1);
+    CGame& game = frame->Game();
+    int sideInSeat = game.m_map.GetSide();
+    EXPECT_EQ(frame->GetLocalSide(), sideInSeat);
+
+    for (int phase = 0; phase < 12 && readyBoxes < 3; ++phase) {
+        SCOPED_TRACE(phase);
+        const int key = (game.m_map.GetCounter() * 2 + game.m_map.GetSide()) * 3 + game.m_map.GetPhase();
+        const int boxesBefore = readyBoxes;
+        // The battle read back offers the replay of the phase just played.
+        boxes.answers.clear();
+        boxes.shown.clear();
+        boxes.Answer(ui::kAnswerNo);
+        host->Raise();
+        host->SetFocus();
+        PumpFor(100);
+        input.Char('t', wxMOD_ALT);
+        PumpFor(300);
+        input.Char('n');
+        ASSERT_TRUE(PumpUntil(
+            [&] {
+                const int now = (game.m_map.GetCounter() * 2 + game.m_map.GetSide()) * 3 + game.m_map.GetPhase();
+                return now != key && reports.current == nullptr;
+            },
+            30000));
+        PumpFor(200);
+        if (game.m_map.GetSide() == sideInSeat) {
+            EXPECT_EQ(readyBoxes, boxesBefore);
+            continue;
+        }
+        // Handed over: announced once, saved, read back, the new side in control.
+        sideInSeat = game.m_map.GetSide();
+        EXPECT_EQ(readyBoxes, boxesBefore + 1);
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].text, "Do you want to see the battle replay?");
+        EXPECT_EQ(frame->GetLocalSide(), sideInSeat);
+        EXPECT_TRUE(frame->IsLocalInControl());
+        EXPECT_EQ(game.m_aiFog[sideInSeat], 0);
+        EXPECT_EQ(game.m_aiFog[1 - sideInSeat], 1);
+        EXPECT_EQ(frame->GetPathName(), (folder.Path() / "hot.btt").string());
+    }
+    EXPECT_EQ(readyBoxes, 3);
+    Screenshot("hotseat-second-hand-over");
+    EXPECT_TRUE(fs::exists(folder.Path() / "hot.btt"));
+    EXPECT_TRUE(dialogs.failures.empty());
+    boxes.answers.clear();
+    for (const auto& box : boxes.unexpected)
+        ADD_FAILURE() << box.caption << ": " << box.text;
+    frame->SetModified(false);
+    frame->ExecuteCommand(1004);
+    EXPECT_EQ(frame->GetSpecialMode(), CSpecialFrame::kNone);
+    for (const char* name : { "pbemail.xxx", "pbemail.yyy" })
+        fs::remove(name);
 }

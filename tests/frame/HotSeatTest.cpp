@@ -1,0 +1,116 @@
+// Hot seat on one frame: each end of phase that hands the battle to the
+// other side saves it and reads it back, announcing the side to take the
+// seat, without a password; a failed save reopens nothing.
+
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "platform/ui/Dialog.h"
+#include "platform/ui/MessageBoxes.h"
+#include "tests/frame/ModeFrame.h"
+
+using namespace platform::ui;
+
+namespace {
+
+constexpr int kNextPhase = 201;
+
+class HotSeatTest : public ModeFrameFixture {
+protected:
+    // A new hot-seat scenario, as the "t" start begins one: the rules
+    // confirmed, the side to move announced, the battle saved at the path
+    // when the first hand-over asks for a file name.
+    ModeFrame& StartHotSeat(const std::string& path)
+    {
+        host.reset();
+        services.dialogs.Script("RuleDialog", [](Dialog& d, auto&) {
+            d.OnOk();
+            return 0;
+        });
+        CommandLine line = Scenario("demo.scn");
+        line.startMode = CSpecialFrame::kHotSeat;
+        auto own = std::make_unique<ModeFrame>(services.Get(), Resources(), line);
+        ModeFrame& started = *own;
+        frame = std::move(own);
+        host = std::make_unique<platform::testing::HeadlessFrameHost>(*frame, services.Get());
+        EXPECT_TRUE(host->Create());
+        host->PostFirstShow();
+        services.Pump();
+        EXPECT_EQ(started.GetSpecialMode(), CSpecialFrame::kHotSeat);
+        const int toMove = started.Game().m_map.GetSide();
+        EXPECT_EQ(Count(toMove == 0 ? "Ready for NATO" : "Ready for Soviet Bloc"), 1);
+        EXPECT_EQ(started.GetLocalSide(), toMove);
+        EXPECT_EQ(started.Game().m_aiFog[toMove], 0);
+        EXPECT_EQ(started.Game().m_aiFog[1 - toMove], 1);
+        // The new scenario's battle begins the move log.
+        std::ifstream log("pbemail.yyy", std::ios::binary);
+        EXPECT_EQ(log.get(), 's');
+        services.fileDialogs.Choose(path);
+        services.boxes.shown.clear();
+        services.boxes.unexpected.clear();
+        services.dialogs.shown.clear();
+        return started;
+    }
+    int Count(const std::string& text) const
+    {
+        int n = 0;
+        for (const auto& box : services.boxes.shown)
+            n += box.text == text;
+        return n;
+    }
+};
+
+TEST_F(HotSeatTest, EachHandOverAnnouncesTheSideAndGivesItControl)
+{
+    ModeFrame& frame = StartHotSeat(dir.Path("hot.btt").string());
+    int handOvers = 0;
+    for (int phase = 0; phase < 12 && handOvers < 4; ++phase) {
+        SCOPED_TRACE(phase);
+        const int before = frame.Game().m_map.GetSide();
+        services.boxes.shown.clear();
+        ASSERT_TRUE(host->Command(kNextPhase));
+        services.Pump();
+        const int now = frame.Game().m_map.GetSide();
+        const char* ready = now == 0 ? "Ready for NATO" : "Ready for Soviet Bloc";
+        EXPECT_EQ(Count(ready), now != before ? 1 : 0);
+        if (now == before)
+            continue;
+        ++handOvers;
+        EXPECT_EQ(frame.GetLocalSide(), now);
+        EXPECT_TRUE(frame.IsLocalInControl());
+        String title;
+        frame.GetTitleText(title);
+        EXPECT_NE(title.str().find(" (Local Control)"), std::string::npos) << title.str();
+        EXPECT_EQ(frame.Game().m_aiFog[now], 0);
+        EXPECT_EQ(frame.Game().m_aiFog[1 - now], 1);
+        EXPECT_EQ(frame.GetPathName(), dir.Path("hot.btt").string());
+    }
+    EXPECT_GE(handOvers, 2);
+    // No password in hot seat.
+    for (const std::string& shown : services.dialogs.shown)
+        EXPECT_NE(shown, "KeyDialog");
+}
+
+TEST_F(HotSeatTest, FailedSaveLeavesTheBattleInPlayAndReopensNothing)
+{
+    ModeFrame& frame = StartHotSeat(dir.Path("no such folder/hot.btt").string());
+    for (int phase = 0; phase < 12; ++phase) {
+        const int before = frame.Game().m_map.GetSide();
+        services.boxes.shown.clear();
+        ASSERT_TRUE(host->Command(kNextPhase));
+        services.Pump();
+        if (frame.Game().m_map.GetSide() == before)
+            continue;
+        EXPECT_GE(Count("Unable to open file"), 1);
+        EXPECT_EQ(Count("Ready for NATO") + Count("Ready for Soviet Bloc"), 0);
+        // The battle goes on with the other side to move, not in this seat.
+        EXPECT_EQ(frame.GetLocalSide(), 1 - frame.Game().m_map.GetSide());
+        EXPECT_FALSE(frame.IsLocalInControl());
+        EXPECT_TRUE(frame.IsModified());
+        return;
+    }
+    FAIL() << "no hand-over";
+}
+
+} // namespace
