@@ -18,6 +18,27 @@ std::int16_t LauncherRandom::RollDice(std::int16_t count, std::int16_t sides, st
     return static_cast<std::int16_t>(sum);
 }
 
+void LauncherRandom::SkipValues(std::int64_t n)
+{
+    for (; n > 0 && !m_script.empty(); --n)
+        m_script.pop_front();
+    if (n <= 0)
+        return;
+    // One step takes state s to a * s + c; the generator's own steps from
+    // states 0 and 1 give a and c, and composing a step with itself doubles
+    // it, so n steps take one composition a bit of n.
+    std::uint32_t c = CRandomGenerator(0).Advance();
+    std::uint32_t a = CRandomGenerator(1).Advance() - c;
+    std::uint32_t state = m_generator.State();
+    for (auto steps = static_cast<std::uint64_t>(n); steps != 0; steps >>= 1) {
+        if ((steps & 1) != 0)
+            state = a * state + c;
+        c = a * c + c;
+        a = a * a;
+    }
+    m_generator.SetState(state);
+}
+
 void LauncherRandom::ScriptValues(std::initializer_list<int> values)
 {
     for (int value : values)

@@ -44,6 +44,10 @@ public:
         return static_cast<int>((m_generator.Advance() >> 16) & 0x7fffu);
     }
 
+    // Takes n values and drops them, as n NextValue calls would: scripted
+    // ones first, then the generator jumps the remaining steps at once.
+    void SkipValues(std::int64_t n);
+
     // 1..n: trunc(r / 32767 * n) + 1, r = 32767 giving n. n <= 0 gives 1 (a
     // negative count would index below 0); a value is drawn either way.
     std::int16_t RollRandom(std::int16_t n)

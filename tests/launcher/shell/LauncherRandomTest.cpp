@@ -142,3 +142,33 @@ TEST(LauncherRandomTest, AFixedTimeRepeatsTheSequence)
     draws(3);
     EXPECT_EQ(GlobalRandomGenerator().State(), before);
 }
+
+TEST(LauncherRandomTest, SkippingValuesLeavesTheStateThatDrawingThemLeaves)
+{
+    struct Case {
+        std::uint32_t seed;
+        std::vector<int> script;
+        std::int64_t skip;
+    };
+    const Case cases[] = {
+        { 7, {}, 0 }, { 7, {}, 1 }, { 7, {}, 2 }, { 123456789, {}, 63 }, { 123456789, {}, 64 },
+        { 0xffffffffu, {}, 1000 }, { 42, {}, (1 << 20) + 12345 },
+        // Scripted values go first: fewer, as many, and more than skipped.
+        { 5, { 1, 2, 3 }, 2 }, { 5, { 1, 2, 3 }, 3 }, { 5, { 1, 2, 3 }, 500 }, { 5, {}, -4 }, // nothing skipped
+    };
+    for (const Case& c : cases) {
+        LauncherRandom drawn;
+        LauncherRandom skipped;
+        drawn.SeedWith(c.seed);
+        skipped.SeedWith(c.seed);
+        drawn.ScriptValues(c.script);
+        skipped.ScriptValues(c.script);
+        for (std::int64_t n = 0; n < c.skip; ++n)
+            drawn.NextValue();
+        skipped.SkipValues(c.skip);
+        EXPECT_EQ(skipped.State(), drawn.State()) << "seed " << c.seed << " skip " << c.skip;
+        // The rest of the script and the sequence go on alike.
+        for (int n = 0; n < 5; ++n)
+            ASSERT_EQ(skipped.NextValue(), drawn.NextValue()) << "seed " << c.seed << " skip " << c.skip;
+    }
+}
