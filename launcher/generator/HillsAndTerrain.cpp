@@ -81,15 +81,17 @@ void RandomMap::RaiseHill(int x, int y, int top)
         if (right < left || lower < upper)
             continue;
         // One draw a hex, column by column; a hex rises when RollRandom(2)
-        // is 2, exactly when the value is kRollTwoHigh or more. Written
-        // whether raised or not: a select in place of a branch that the even
-        // draws would mispredict half the time.
+        // is 2, exactly when the value is kRollTwoHigh or more (bit 14 of a
+        // value below 32768). Written whether raised or not, by arithmetic in
+        // place of a branch that the even draws would mispredict half the
+        // time.
+        const std::uint16_t* draw = DrawWindow((right - left + 1) * (lower - upper + 1)).data();
         for (int i = left; i <= right; ++i) {
             MapCell* cell = &m_cells[static_cast<std::size_t>(m_geometry->CellIndex(i, upper))];
-            for (int j = upper; j <= lower; ++j, cell += width) {
-                const bool raise = m_random.NextValue() >= kRollTwoHigh;
+            for (int j = upper; j <= lower; ++j, cell += width, ++draw) {
                 const int e = cell->elevation;
-                cell->elevation = static_cast<std::int8_t>(raise & (e < l) ? l : e);
+                const int raise = (*draw / kRollTwoHigh) & static_cast<int>(e < l);
+                cell->elevation = static_cast<std::int8_t>(e + raise * (l - e));
             }
         }
     }

@@ -118,16 +118,30 @@ void RandomMap::PaintTerrainPatch(int x, int y, int size, char letter)
     static constexpr std::array<int, 4> kPaintBounds
         = { LauncherRandom::RollAtMostBound(4, 1), LauncherRandom::RollAtMostBound(4, 2),
               LauncherRandom::RollAtMostBound(4, 3), LauncherRandom::RollAtMostBound(4, 4) };
+    const std::uint16_t* draw = DrawWindow(std::max(right - window.left, 0) * std::max(lower - window.upper, 0)).data();
     for (int i = window.left; i < right; ++i) {
         const int across = std::min(std::abs(i - window.left), std::abs(i - right));
         MapCell* const column = i >= 0 && i < width ? &Cell(i) : nullptr;
-        for (int j = window.upper; j < lower; ++j) {
+        for (int j = window.upper; j < lower; ++j, ++draw) {
             const int e = std::min({ across, std::abs(j - window.upper), std::abs(j - lower) });
-            const bool paint = m_random.NextValue() < kPaintBounds[static_cast<std::size_t>(std::min(e, 3))];
-            if (paint && column && j >= 0 && j < height)
-                column[static_cast<std::ptrdiff_t>(width) * j].terrain = letter;
+            const int paint = static_cast<int>(*draw < kPaintBounds[static_cast<std::size_t>(std::min(e, 3))]);
+            if (column && j >= 0 && j < height) {
+                // By arithmetic: the rings' draws would mispredict a branch.
+                char& terrain = column[static_cast<std::ptrdiff_t>(width) * j].terrain;
+                terrain = static_cast<char>(terrain ^ ((terrain ^ letter) & -paint));
+            }
         }
     }
+}
+
+std::span<const std::uint16_t> RandomMap::DrawWindow(int count)
+{
+    const auto size = static_cast<std::size_t>(std::max(count, 0));
+    if (m_windowDraws.size() < size)
+        m_windowDraws.resize(size);
+    const std::span<std::uint16_t> draws(m_windowDraws.data(), size);
+    m_random.NextValues(draws);
+    return draws;
 }
 
 void RandomMap::CapElevationInWindow(int x, int y, int size, int level)

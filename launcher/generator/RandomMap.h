@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -293,6 +294,9 @@ private:
     std::vector<MapLabelPosition> m_townLabels;
     std::vector<MapLabelPosition> m_riverLabels;
     int m_walkLimitHits = 0;
+    // The draws of one hill or patch window, taken in one run; it only grows.
+    std::vector<std::uint16_t> m_windowDraws;
+    std::span<const std::uint16_t> DrawWindow(int count);
 
     // The neighbour of hex i (on the map) in d when it lies on the map, else
     // -1: HasNeighbourCell and NeighbourIndex in one, without their calls.

@@ -172,3 +172,38 @@ TEST(LauncherRandomTest, SkippingValuesLeavesTheStateThatDrawingThemLeaves)
             ASSERT_EQ(skipped.NextValue(), drawn.NextValue()) << "seed " << c.seed << " skip " << c.skip;
     }
 }
+
+TEST(LauncherRandomTest, ARunOfValuesIsTheValuesDrawnOneByOne)
+{
+    struct Case {
+        std::uint32_t seed;
+        std::vector<int> script;
+        std::size_t count;
+    };
+    // Runs shorter and longer than one jump table, and scripts shorter and
+    // longer than the run.
+    const Case cases[] = {
+        { 7, {}, 0 },
+        { 7, {}, 1 },
+        { 99, {}, 255 },
+        { 99, {}, 256 },
+        { 99, {}, 257 },
+        { 0xffffffffu, {}, 2401 },
+        { 5, { 32767, 0, 16384 }, 2 },
+        { 5, { 32767, 0, 16384 }, 600 },
+    };
+    for (const Case& c : cases) {
+        LauncherRandom drawn;
+        LauncherRandom run;
+        drawn.SeedWith(c.seed);
+        run.SeedWith(c.seed);
+        drawn.ScriptValues(c.script);
+        run.ScriptValues(c.script);
+        std::vector<std::uint16_t> values(c.count);
+        run.NextValues(values);
+        for (std::size_t n = 0; n < c.count; ++n)
+            ASSERT_EQ(values[n], drawn.NextValue()) << "seed " << c.seed << " value " << n;
+        EXPECT_EQ(run.State(), drawn.State()) << "seed " << c.seed << " count " << c.count;
+        EXPECT_EQ(run.NextValue(), drawn.NextValue()) << "seed " << c.seed << " count " << c.count;
+    }
+}
