@@ -38,6 +38,8 @@ bool RandomMap::AllocateMapCells()
 
 void RandomMap::FreeMapCells()
 {
+    m_levelPlane.clear();
+    m_terrainPlane.clear();
     m_geometry.reset();
     m_cells.clear();
     m_cells.shrink_to_fit();
@@ -119,19 +121,59 @@ void RandomMap::PaintTerrainPatch(int x, int y, int size, char letter)
         = { LauncherRandom::RollAtMostBound(4, 1), LauncherRandom::RollAtMostBound(4, 2),
               LauncherRandom::RollAtMostBound(4, 3), LauncherRandom::RollAtMostBound(4, 4) };
     const std::uint16_t* draw = DrawWindow(std::max(right - window.left, 0) * std::max(lower - window.upper, 0)).data();
+    const HexBytes terrains = PlaneOrCellBytes(m_terrainPlane, offsetof(MapCell, terrain));
     for (int i = window.left; i < right; ++i) {
         const int across = std::min(std::abs(i - window.left), std::abs(i - right));
-        MapCell* const column = i >= 0 && i < width ? &Cell(i) : nullptr;
+        char* const column = i >= 0 && i < width ? terrains.At(i, 0) : nullptr;
         for (int j = window.upper; j < lower; ++j, ++draw) {
             const int e = std::min({ across, std::abs(j - window.upper), std::abs(j - lower) });
             const int paint = static_cast<int>(*draw < kPaintBounds[static_cast<std::size_t>(std::min(e, 3))]);
             if (column && j >= 0 && j < height) {
                 // By arithmetic: the rings' draws would mispredict a branch.
-                char& terrain = column[static_cast<std::ptrdiff_t>(width) * j].terrain;
+                char& terrain = column[terrains.rowStep * j];
                 terrain = static_cast<char>(terrain ^ ((terrain ^ letter) & -paint));
             }
         }
     }
+}
+
+RandomMap::HexBytes RandomMap::CellBytes(std::size_t offset)
+{
+    const auto cellStep = static_cast<std::ptrdiff_t>(sizeof(MapCell));
+    return { reinterpret_cast<char*>(m_cells.data()) + offset, cellStep, cellStep * m_geometry->Width() };
+}
+
+RandomMap::HexBytes RandomMap::PlaneOrCellBytes(std::vector<char>& plane, std::size_t offset)
+{
+    if (plane.empty())
+        return CellBytes(offset);
+    return { plane.data(), m_geometry->Height(), 1 };
+}
+
+void RandomMap::FillPlane(std::vector<char>& plane, std::size_t offset)
+{
+    const int width = m_geometry->Width();
+    const int height = m_geometry->Height();
+    plane.resize(static_cast<std::size_t>(m_geometry->CellCount()));
+    const HexBytes cells = CellBytes(offset);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            plane[static_cast<std::size_t>(x) * static_cast<std::size_t>(height) + static_cast<std::size_t>(y)]
+                = *cells.At(x, y);
+    }
+}
+
+void RandomMap::EmptyPlane(std::vector<char>& plane, std::size_t offset)
+{
+    const int width = m_geometry->Width();
+    const int height = m_geometry->Height();
+    const HexBytes cells = CellBytes(offset);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            *cells.At(x, y)
+                = plane[static_cast<std::size_t>(x) * static_cast<std::size_t>(height) + static_cast<std::size_t>(y)];
+    }
+    plane.clear();
 }
 
 std::span<const std::uint16_t> RandomMap::DrawWindow(int count)
