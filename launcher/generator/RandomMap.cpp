@@ -27,11 +27,25 @@ bool RandomMap::AllocateMapCells()
     m_geometry.emplace(m_mapWidth, m_mapHeight);
     m_walkLimitHits = 0;
     m_cells.resize(static_cast<std::size_t>(m_geometry->CellCount()));
-    for (MapCell& cell : m_cells) {
-        cell.terrain = ' ';
-        cell.elevation = m_mapBaseElevation;
-        cell.random = static_cast<std::int8_t>(m_random.RollRandom(6));
-        cell.layers.fill(0);
+    // RollRandom(6) of a value is 1 and one more for each bound it reaches;
+    // the values come in runs of a window.
+    static constexpr std::array<int, 5> kSixBounds = { LauncherRandom::RollAtMostBound(6, 1),
+        LauncherRandom::RollAtMostBound(6, 2), LauncherRandom::RollAtMostBound(6, 3),
+        LauncherRandom::RollAtMostBound(6, 4), LauncherRandom::RollAtMostBound(6, 5) };
+    constexpr std::size_t kRun = 4096;
+    for (std::size_t first = 0; first < m_cells.size(); first += kRun) {
+        const std::size_t count = std::min(kRun, m_cells.size() - first);
+        const std::uint16_t* draw = DrawWindow(static_cast<int>(count)).data();
+        for (std::size_t n = first; n < first + count; ++n, ++draw) {
+            int roll = 1;
+            for (const int bound : kSixBounds)
+                roll += static_cast<int>(*draw >= bound);
+            MapCell& cell = m_cells[n];
+            cell.terrain = ' ';
+            cell.elevation = m_mapBaseElevation;
+            cell.random = static_cast<std::int8_t>(roll);
+            cell.layers.fill(0);
+        }
     }
     return true;
 }
