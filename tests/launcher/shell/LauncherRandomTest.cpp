@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -143,67 +144,43 @@ TEST(LauncherRandomTest, AFixedTimeRepeatsTheSequence)
     EXPECT_EQ(GlobalRandomGenerator().State(), before);
 }
 
-TEST(LauncherRandomTest, SkippingValuesLeavesTheStateThatDrawingThemLeaves)
+TEST(LauncherRandomTest, SkipsAndRunsOfValuesMatchTheValuesDrawnOneByOne)
 {
     struct Case {
         std::uint32_t seed;
         std::vector<int> script;
-        std::int64_t skip;
+        std::int64_t count;
     };
+    // Lengths around one jump table (256) and far past it; scripted values
+    // go first, fewer, as many and more than the count.
     const Case cases[] = {
-        { 7, {}, 0 }, { 7, {}, 1 }, { 7, {}, 2 }, { 123456789, {}, 63 }, { 123456789, {}, 64 },
-        { 0xffffffffu, {}, 1000 }, { 42, {}, (1 << 20) + 12345 },
-        // Scripted values go first: fewer, as many, and more than skipped.
-        { 5, { 1, 2, 3 }, 2 }, { 5, { 1, 2, 3 }, 3 }, { 5, { 1, 2, 3 }, 500 }, { 5, {}, -4 }, // nothing skipped
+        { 7, {}, 0 }, { 7, {}, 1 }, { 7, {}, 2 }, { 99, {}, 255 }, { 99, {}, 256 }, { 99, {}, 257 },
+        { 0xffffffffu, {}, 2401 }, { 42, {}, (1 << 20) + 12345 }, { 5, { 32767, 0, 16384 }, 2 },
+        { 5, { 32767, 0, 16384 }, 3 }, { 5, { 32767, 0, 16384 }, 600 }, { 5, {}, -4 }, // nothing taken
     };
     for (const Case& c : cases) {
-        LauncherRandom drawn;
-        LauncherRandom skipped;
-        drawn.SeedWith(c.seed);
-        skipped.SeedWith(c.seed);
-        drawn.ScriptValues(c.script);
-        skipped.ScriptValues(c.script);
-        for (std::int64_t n = 0; n < c.skip; ++n)
-            drawn.NextValue();
-        skipped.SkipValues(c.skip);
-        EXPECT_EQ(skipped.State(), drawn.State()) << "seed " << c.seed << " skip " << c.skip;
-        // The rest of the script and the sequence go on alike.
-        for (int n = 0; n < 5; ++n)
-            ASSERT_EQ(skipped.NextValue(), drawn.NextValue()) << "seed " << c.seed << " skip " << c.skip;
-    }
-}
-
-TEST(LauncherRandomTest, ARunOfValuesIsTheValuesDrawnOneByOne)
-{
-    struct Case {
-        std::uint32_t seed;
-        std::vector<int> script;
-        std::size_t count;
-    };
-    // Runs shorter and longer than one jump table, and scripts shorter and
-    // longer than the run.
-    const Case cases[] = {
-        { 7, {}, 0 },
-        { 7, {}, 1 },
-        { 99, {}, 255 },
-        { 99, {}, 256 },
-        { 99, {}, 257 },
-        { 0xffffffffu, {}, 2401 },
-        { 5, { 32767, 0, 16384 }, 2 },
-        { 5, { 32767, 0, 16384 }, 600 },
-    };
-    for (const Case& c : cases) {
-        LauncherRandom drawn;
-        LauncherRandom run;
-        drawn.SeedWith(c.seed);
-        run.SeedWith(c.seed);
-        drawn.ScriptValues(c.script);
-        run.ScriptValues(c.script);
-        std::vector<std::uint16_t> values(c.count);
+        SCOPED_TRACE(testing::Message() << "seed " << c.seed << " count " << c.count);
+        const auto seeded = [&c] {
+            LauncherRandom random;
+            random.SeedWith(c.seed);
+            random.ScriptValues(c.script);
+            return random;
+        };
+        LauncherRandom drawn = seeded();
+        LauncherRandom skipped = seeded();
+        LauncherRandom run = seeded();
+        std::vector<std::uint16_t> values(static_cast<std::size_t>(std::max<std::int64_t>(c.count, 0)));
+        skipped.SkipValues(c.count);
         run.NextValues(values);
-        for (std::size_t n = 0; n < c.count; ++n)
-            ASSERT_EQ(values[n], drawn.NextValue()) << "seed " << c.seed << " value " << n;
-        EXPECT_EQ(run.State(), drawn.State()) << "seed " << c.seed << " count " << c.count;
-        EXPECT_EQ(run.NextValue(), drawn.NextValue()) << "seed " << c.seed << " count " << c.count;
+        for (std::size_t n = 0; n < values.size(); ++n)
+            ASSERT_EQ(values[n], drawn.NextValue()) << "value " << n;
+        EXPECT_EQ(skipped.State(), drawn.State());
+        EXPECT_EQ(run.State(), drawn.State());
+        // The rest of the script and the sequence go on alike.
+        for (int n = 0; n < 5; ++n) {
+            const int next = drawn.NextValue();
+            ASSERT_EQ(skipped.NextValue(), next);
+            ASSERT_EQ(run.NextValue(), next);
+        }
     }
 }
