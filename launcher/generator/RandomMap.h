@@ -294,7 +294,8 @@ private:
     std::vector<MapLabelPosition> m_townLabels;
     std::vector<MapLabelPosition> m_riverLabels;
     int m_walkLimitHits = 0;
-    // The draws of one hill or patch window, taken in one run; it only grows.
+    // The draws of one window (a hill's, a patch's, a run of new cells),
+    // taken in one run; it only grows.
     std::vector<std::uint16_t> m_windowDraws;
     std::span<const std::uint16_t> DrawWindow(int count);
 
