@@ -1,6 +1,7 @@
 // The driver and the first passes: hills and ridges, then terrain patches.
 
 #include <algorithm>
+#include <cstddef>
 
 #include "launcher/generator/RandomMap.h"
 
@@ -41,6 +42,7 @@ void RandomMap::GenerateHills()
     const auto peak = static_cast<std::int8_t>(static_cast<int>(m_mapHills * 12.0 / 100.0));
     if (peak + m_mapBaseElevation > kMaxLevel)
         m_mapBaseElevation = static_cast<std::int8_t>(kMaxLevel - peak);
+    FillPlane(m_levelPlane, offsetof(MapCell, elevation));
     for (int n = 0; n < count; ++n) {
         const bool ridge = m_random.RollPercent(75);
         // RollRandom(0) is 1: even without hills every hill rises one level.
@@ -52,12 +54,14 @@ void RandomMap::GenerateHills()
         else
             RaiseHill(x, y, level);
     }
+    EmptyPlane(m_levelPlane, offsetof(MapCell, elevation));
 }
 
 void RandomMap::RaiseHill(int x, int y, int top)
 {
     const int width = m_geometry->Width();
     const int height = m_geometry->Height();
+    const HexBytes levels = PlaneOrCellBytes(m_levelPlane, offsetof(MapCell, elevation));
     for (int l = m_mapBaseElevation; l <= top; ++l) {
         int w = m_random.RollDice(static_cast<std::int16_t>(top - l), 4, 0);
         int h = m_random.RollDice(static_cast<std::int16_t>(top - l), 4, 0);
@@ -81,15 +85,17 @@ void RandomMap::RaiseHill(int x, int y, int top)
         if (right < left || lower < upper)
             continue;
         // One draw a hex, column by column; a hex rises when RollRandom(2)
-        // is 2, exactly when the value is kRollTwoHigh or more. Written
-        // whether raised or not: a select in place of a branch that the even
-        // draws would mispredict half the time.
+        // is 2, exactly when the value is kRollTwoHigh or more (bit 14 of a
+        // value below 32768). Written whether raised or not, by arithmetic in
+        // place of a branch that the even draws would mispredict half the
+        // time.
+        const std::uint16_t* draw = DrawWindow((right - left + 1) * (lower - upper + 1)).data();
         for (int i = left; i <= right; ++i) {
-            MapCell* cell = &m_cells[static_cast<std::size_t>(m_geometry->CellIndex(i, upper))];
-            for (int j = upper; j <= lower; ++j, cell += width) {
-                const bool raise = m_random.NextValue() >= kRollTwoHigh;
-                const int e = cell->elevation;
-                cell->elevation = static_cast<std::int8_t>(raise & (e < l) ? l : e);
+            char* level = levels.At(i, upper);
+            for (int j = upper; j <= lower; ++j, level += levels.rowStep, ++draw) {
+                const int e = static_cast<std::int8_t>(*level);
+                const int raise = (*draw / kRollTwoHigh) & static_cast<int>(e < l);
+                *level = static_cast<char>(e + raise * (l - e));
             }
         }
     }
@@ -112,6 +118,7 @@ void RandomMap::RaiseRidge(int x, int y, int top)
 
 void RandomMap::ScatterTerrain()
 {
+    FillPlane(m_terrainPlane, offsetof(MapCell, terrain));
     ScatterTerrainLetter(m_mapForest, 'f');
     ScatterTerrainLetter(m_mapVineyard, 'n');
     ScatterTerrainLetter(m_mapCactus, 't');
@@ -125,6 +132,7 @@ void RandomMap::ScatterTerrain()
     ScatterTerrainLetter(m_mapLightJungle, 'y');
     ScatterTerrainLetter(m_mapJungle, 'z');
     ScatterTerrainLetter(m_mapKunai, 'A');
+    EmptyPlane(m_terrainPlane, offsetof(MapCell, terrain));
 }
 
 void RandomMap::ScatterTerrainLetter(int p, char letter)

@@ -27,17 +27,33 @@ bool RandomMap::AllocateMapCells()
     m_geometry.emplace(m_mapWidth, m_mapHeight);
     m_walkLimitHits = 0;
     m_cells.resize(static_cast<std::size_t>(m_geometry->CellCount()));
-    for (MapCell& cell : m_cells) {
-        cell.terrain = ' ';
-        cell.elevation = m_mapBaseElevation;
-        cell.random = static_cast<std::int8_t>(m_random.RollRandom(6));
-        cell.layers.fill(0);
+    // RollRandom(6) of a value is 1 and one more for each bound it reaches;
+    // the values come in runs of a window.
+    static constexpr std::array<int, 5> kSixBounds = { LauncherRandom::RollAtMostBound(6, 1),
+        LauncherRandom::RollAtMostBound(6, 2), LauncherRandom::RollAtMostBound(6, 3),
+        LauncherRandom::RollAtMostBound(6, 4), LauncherRandom::RollAtMostBound(6, 5) };
+    constexpr std::size_t kRun = 4096;
+    for (std::size_t first = 0; first < m_cells.size(); first += kRun) {
+        const std::size_t count = std::min(kRun, m_cells.size() - first);
+        const std::uint16_t* draw = DrawWindow(static_cast<int>(count)).data();
+        for (std::size_t n = first; n < first + count; ++n, ++draw) {
+            int roll = 1;
+            for (const int bound : kSixBounds)
+                roll += static_cast<int>(*draw >= bound);
+            MapCell& cell = m_cells[n];
+            cell.terrain = ' ';
+            cell.elevation = m_mapBaseElevation;
+            cell.random = static_cast<std::int8_t>(roll);
+            cell.layers.fill(0);
+        }
     }
     return true;
 }
 
 void RandomMap::FreeMapCells()
 {
+    m_levelPlane.clear();
+    m_terrainPlane.clear();
     m_geometry.reset();
     m_cells.clear();
     m_cells.shrink_to_fit();
@@ -118,16 +134,70 @@ void RandomMap::PaintTerrainPatch(int x, int y, int size, char letter)
     static constexpr std::array<int, 4> kPaintBounds
         = { LauncherRandom::RollAtMostBound(4, 1), LauncherRandom::RollAtMostBound(4, 2),
               LauncherRandom::RollAtMostBound(4, 3), LauncherRandom::RollAtMostBound(4, 4) };
+    const std::uint16_t* draw = DrawWindow(std::max(right - window.left, 0) * std::max(lower - window.upper, 0)).data();
+    const HexBytes terrains = PlaneOrCellBytes(m_terrainPlane, offsetof(MapCell, terrain));
     for (int i = window.left; i < right; ++i) {
         const int across = std::min(std::abs(i - window.left), std::abs(i - right));
-        MapCell* const column = i >= 0 && i < width ? &Cell(i) : nullptr;
-        for (int j = window.upper; j < lower; ++j) {
+        char* const column = i >= 0 && i < width ? terrains.At(i, 0) : nullptr;
+        for (int j = window.upper; j < lower; ++j, ++draw) {
             const int e = std::min({ across, std::abs(j - window.upper), std::abs(j - lower) });
-            const bool paint = m_random.NextValue() < kPaintBounds[static_cast<std::size_t>(std::min(e, 3))];
-            if (paint && column && j >= 0 && j < height)
-                column[static_cast<std::ptrdiff_t>(width) * j].terrain = letter;
+            const int paint = static_cast<int>(*draw < kPaintBounds[static_cast<std::size_t>(std::min(e, 3))]);
+            if (column && j >= 0 && j < height) {
+                // By arithmetic: the rings' draws would mispredict a branch.
+                char& terrain = column[terrains.rowStep * j];
+                terrain = static_cast<char>(terrain ^ ((terrain ^ letter) & -paint));
+            }
         }
     }
+}
+
+RandomMap::HexBytes RandomMap::CellBytes(std::size_t offset)
+{
+    const auto cellStep = static_cast<std::ptrdiff_t>(sizeof(MapCell));
+    return { reinterpret_cast<char*>(m_cells.data()) + offset, cellStep, cellStep * m_geometry->Width() };
+}
+
+RandomMap::HexBytes RandomMap::PlaneOrCellBytes(std::vector<char>& plane, std::size_t offset)
+{
+    if (plane.empty())
+        return CellBytes(offset);
+    return { plane.data(), m_geometry->Height(), 1 };
+}
+
+void RandomMap::FillPlane(std::vector<char>& plane, std::size_t offset)
+{
+    const int width = m_geometry->Width();
+    const int height = m_geometry->Height();
+    plane.resize(static_cast<std::size_t>(m_geometry->CellCount()));
+    const HexBytes cells = CellBytes(offset);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            plane[static_cast<std::size_t>(x) * static_cast<std::size_t>(height) + static_cast<std::size_t>(y)]
+                = *cells.At(x, y);
+    }
+}
+
+void RandomMap::EmptyPlane(std::vector<char>& plane, std::size_t offset)
+{
+    const int width = m_geometry->Width();
+    const int height = m_geometry->Height();
+    const HexBytes cells = CellBytes(offset);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            *cells.At(x, y)
+                = plane[static_cast<std::size_t>(x) * static_cast<std::size_t>(height) + static_cast<std::size_t>(y)];
+    }
+    plane.clear();
+}
+
+std::span<const std::uint16_t> RandomMap::DrawWindow(int count)
+{
+    const auto size = static_cast<std::size_t>(std::max(count, 0));
+    if (m_windowDraws.size() < size)
+        m_windowDraws.resize(size);
+    const std::span<std::uint16_t> draws(m_windowDraws.data(), size);
+    m_random.NextValues(draws);
+    return draws;
 }
 
 void RandomMap::CapElevationInWindow(int x, int y, int size, int level)

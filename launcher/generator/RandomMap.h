@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -293,6 +294,29 @@ private:
     std::vector<MapLabelPosition> m_townLabels;
     std::vector<MapLabelPosition> m_riverLabels;
     int m_walkLimitHits = 0;
+    // The draws of one window (a hill's, a patch's, a run of new cells),
+    // taken in one run; it only grows.
+    std::vector<std::uint16_t> m_windowDraws;
+    std::span<const std::uint16_t> DrawWindow(int count);
+
+    // One byte of every hex: a field of the cells, or a plane of that field
+    // alone while the hills or the terrain patches are made. A plane runs
+    // column by column, so that a window's column is one run of bytes, and
+    // it stays in the cache where the cells of a large map do not.
+    struct HexBytes {
+        char* base = nullptr;
+        std::ptrdiff_t columnStep = 0;
+        std::ptrdiff_t rowStep = 0;
+        char* At(int column, int row) const { return base + column * columnStep + row * rowStep; }
+    };
+    std::vector<char> m_levelPlane; // filled only within GenerateHills
+    std::vector<char> m_terrainPlane; // filled only within ScatterTerrain
+    HexBytes CellBytes(std::size_t offset);
+    HexBytes PlaneOrCellBytes(std::vector<char>& plane, std::size_t offset);
+    // Copies the field at offset of every cell into plane, and back (the
+    // plane left empty).
+    void FillPlane(std::vector<char>& plane, std::size_t offset);
+    void EmptyPlane(std::vector<char>& plane, std::size_t offset);
 
     // The neighbour of hex i (on the map) in d when it lies on the map, else
     // -1: HasNeighbourCell and NeighbourIndex in one, without their calls.

@@ -57,26 +57,49 @@ void RandomMap::SmoothSlopes()
     // A visit to a hex with no neighbour two or more levels up that is neither
     // a pit nor a top draws nothing and changes nothing: the walk goes past
     // such hexes at once (the same draws and changes, far fewer visits after
-    // each rewind). One bit a hex marks the others; the border is never marked.
-    std::vector<std::uint64_t> busy(static_cast<std::size_t>(framedCount + 63) / 64, 0);
+    // each rewind). Of the others, a visit whose every draw is a roll that
+    // always keeps the neighbour (hills at 100 and more) only draws: the walk
+    // skips its draws with the generator's jump, counted from the draws of
+    // those hexes a word of 64 holds. One bit a hex marks the hexes the walk
+    // visits (live) and one those it skips with their draws (pure); the
+    // border is never marked.
+    const auto canLower = [](std::int8_t p) { return p < 100; };
+    const bool liveAtTwo = canLower(m_mapHills);
+    const bool liveAtThree = canLower(Percent(m_mapHills / 2));
+    const std::size_t words = static_cast<std::size_t>(framedCount + 63) / 64;
+    std::vector<std::uint64_t> live(words, 0);
+    std::vector<std::uint64_t> pure(words, 0);
+    std::vector<int> pureDrawsOfWord(words, 0);
+    std::vector<std::uint8_t> draws(static_cast<std::size_t>(framedCount), 0);
     const auto mark = [&](int f) {
         const int e = levelAt(f);
         int up = 0;
         int down = 0;
-        bool acts = false;
+        int atTwo = 0;
+        int atThree = 0;
+        bool steep = false;
         for (const int step : stepsOf(f)) {
             const int level = levelAt(f + step);
             if (level == kOffMap)
                 continue;
             const int diff = level - e;
-            acts |= diff >= 2;
+            atTwo += diff == 2;
+            atThree += diff == 3;
+            steep |= diff > 3;
             up += diff > 0;
             down += diff < 0;
         }
-        acts = acts || up > 5 || down > 5;
-        std::uint64_t& word = busy[static_cast<std::size_t>(f) / 64];
-        const std::uint64_t bit = std::uint64_t { 1 } << (f % 64);
-        word = acts ? word | bit : word & ~bit;
+        const bool acts = atTwo + atThree > 0 || steep || up > 5 || down > 5;
+        const bool lives = steep || up > 5 || down > 5 || (atTwo > 0 && liveAtTwo) || (atThree > 0 && liveAtThree);
+        const auto index = static_cast<std::size_t>(f);
+        const std::size_t word = index / 64;
+        const std::uint64_t bit = std::uint64_t { 1 } << (index % 64);
+        const bool wasPure = (pure[word] & bit) != 0;
+        const bool isPure = acts && !lives;
+        pureDrawsOfWord[word] += (isPure ? atTwo + atThree : 0) - (wasPure ? draws[index] : 0);
+        draws[index] = static_cast<std::uint8_t>(atTwo + atThree);
+        live[word] = lives ? live[word] | bit : live[word] & ~bit;
+        pure[word] = isPure ? pure[word] | bit : pure[word] & ~bit;
     };
     // A hex whose level changed, and its neighbours.
     const auto changedAt = [&](int f) {
@@ -86,15 +109,42 @@ void RandomMap::SmoothSlopes()
                 mark(f + step);
         }
     };
+    // The draws of the pure hexes from..to - 1 of one word.
+    const auto pureDrawsIn = [&](std::size_t word, int from, int to) {
+        std::uint64_t bits = pure[word];
+        if (from > 0)
+            bits &= ~std::uint64_t { 0 } << from;
+        if (to < 64)
+            bits &= (std::uint64_t { 1 } << to) - 1;
+        int sum = 0;
+        for (; bits != 0; bits &= bits - 1)
+            sum += draws[word * 64 + static_cast<std::size_t>(std::countr_zero(bits))];
+        return sum;
+    };
+    // The next live hex from from on (framedCount for none), the draws of the
+    // pure hexes before it taken.
     const auto nextBusy = [&](int from) {
         std::size_t word = static_cast<std::size_t>(from) / 64;
-        std::uint64_t bits = busy[word] & (~std::uint64_t { 0 } << (from % 64));
-        while (bits == 0) {
-            if (++word >= busy.size())
-                return framedCount;
-            bits = busy[word];
+        const int first = from % 64;
+        std::uint64_t bits = live[word] & (~std::uint64_t { 0 } << first);
+        std::int64_t skipped = 0;
+        int at = framedCount;
+        if (bits != 0) {
+            at = static_cast<int>(word * 64) + std::countr_zero(bits);
+            skipped = pureDrawsIn(word, first, at % 64);
+        } else {
+            skipped = pureDrawsIn(word, first, 64);
+            while (++word < words) {
+                if (live[word] != 0) {
+                    at = static_cast<int>(word * 64) + std::countr_zero(live[word]);
+                    skipped += pureDrawsIn(word, 0, at % 64);
+                    break;
+                }
+                skipped += pureDrawsOfWord[word];
+            }
         }
-        return static_cast<int>(word * 64) + std::countr_zero(bits);
+        m_random.SkipValues(skipped);
+        return at;
     };
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)

@@ -13,6 +13,7 @@
 #include <deque>
 #include <functional>
 #include <initializer_list>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -43,6 +44,16 @@ public:
             return TakeScripted();
         return static_cast<int>((m_generator.Advance() >> 16) & 0x7fffu);
     }
+
+    // The next values.size() values, as as many NextValue calls give them
+    // (scripted ones first), and the state they leave. Each value is worked
+    // out from the state before the run by a jump of its own, with no chain
+    // of steps between them.
+    void NextValues(std::span<std::uint16_t> values);
+
+    // Takes n values and drops them, as n NextValue calls would: scripted
+    // ones first, then the generator jumps the remaining steps at once.
+    void SkipValues(std::int64_t n);
 
     // 1..n: trunc(r / 32767 * n) + 1, r = 32767 giving n. n <= 0 gives 1 (a
     // negative count would index below 0); a value is drawn either way.

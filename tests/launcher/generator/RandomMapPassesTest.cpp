@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -365,5 +366,103 @@ TEST(RandomMapPassesTest, StraightCoursesMarkOneBank)
         EXPECT_EQ(g.At(3, 5).layers[kLayerStream], 0);
         // It turned to 6 and marks from (2, 4) on, going north-west.
         EXPECT_EQ(g.At(2, 4).layers[kLayerStream], Bits({ 4, 5 }));
+    }
+}
+
+namespace {
+
+// The slope walk as its rule reads, hex by hex from the first: every hex
+// visited, a rewind of two rows and two hexes after each change.
+void PlainSlopeWalk(Generator& g)
+{
+    const MapGeometry& geometry = g.map.Geometry();
+    const int count = geometry.CellCount();
+    const int rewind = 2 * geometry.Width() + 2;
+    int changes = 0;
+    for (int i = 0; i < count;) {
+        const int e = g.map.Cell(i).elevation;
+        int up = 0;
+        int down = 0;
+        bool changed = false;
+        for (int d = 1; d <= 6; ++d) {
+            const int column = geometry.NeighbourColumn(i, d);
+            const int row = geometry.NeighbourRow(i, d);
+            if (column < 0 || row < 0)
+                continue;
+            std::int8_t& level = g.map.Cell(geometry.CellIndex(column, row)).elevation;
+            const int diff = level - e;
+            up += diff > 0;
+            down += diff < 0;
+            bool lower = diff > 3;
+            if (diff == 2)
+                lower = !g.random.RollPercent(g.map.m_mapHills);
+            else if (diff == 3)
+                lower = !g.random.RollPercent(static_cast<std::int8_t>(g.map.m_mapHills / 2));
+            if (lower) {
+                --level;
+                changed = true;
+            }
+        }
+        std::int8_t& own = g.map.Cell(i).elevation;
+        if (up > 5) {
+            ++own;
+            changed = true;
+        } else if (down > 5) {
+            --own;
+            changed = true;
+        }
+        if (!changed) {
+            ++i;
+            continue;
+        }
+        if (++changes >= 8 * count)
+            return;
+        i = std::max(i - rewind, 0);
+    }
+}
+
+} // namespace
+
+TEST(RandomMapPassesTest, TheSlopeWalkLeavesTheLevelsAndDrawsOfThePlainWalk)
+{
+    struct SlopeCase {
+        int width;
+        int height;
+        int hills;
+        int top; // levels 0..top at random
+        std::vector<int> script; // values drawn first
+    };
+    // Hills at 100 and above make visits that only draw: the walk skips
+    // them; below 100 every roll may lower.
+    const SlopeCase cases[] = {
+        { 12, 10, 100, 12, {} },
+        { 40, 30, 100, 4, {} },
+        { 40, 30, 127, 12, {} },
+        { 40, 30, 60, 12, {} },
+        { 40, 30, 0, 6, {} },
+        { 2, 2, 100, 12, {} },
+        { 30, 40, 100, 12, { 0, 32767, 16384, 5, 32000 } },
+    };
+    for (const SlopeCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " hills " << c.hills << " top " << c.top);
+        Generator walked(c.width, c.height, 77);
+        Generator plain(c.width, c.height, 77);
+        std::minstd_rand levels(static_cast<unsigned>(c.width * 1000 + c.hills));
+        for (Generator* g : { &walked, &plain }) {
+            g->Allocate();
+            g->map.m_mapHills = static_cast<std::int8_t>(c.hills);
+            g->random.ScriptValues(c.script);
+        }
+        for (std::size_t i = 0; i < walked.map.Cells().size(); ++i) {
+            const auto level = static_cast<std::int8_t>(levels() % static_cast<unsigned>(c.top + 1));
+            walked.map.Cells()[i].elevation = level;
+            plain.map.Cells()[i].elevation = level;
+        }
+        walked.map.SmoothSlopes();
+        PlainSlopeWalk(plain);
+        EXPECT_TRUE(walked.map.Cells() == plain.map.Cells());
+        EXPECT_EQ(walked.random.State(), plain.random.State());
+        EXPECT_EQ(walked.random.NextValue(), plain.random.NextValue()); // the script used alike
+        EXPECT_EQ(walked.map.WalkLimitHits(), 0);
     }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -141,4 +142,45 @@ TEST(LauncherRandomTest, AFixedTimeRepeatsTheSequence)
     const std::uint32_t before = GlobalRandomGenerator().State();
     draws(3);
     EXPECT_EQ(GlobalRandomGenerator().State(), before);
+}
+
+TEST(LauncherRandomTest, SkipsAndRunsOfValuesMatchTheValuesDrawnOneByOne)
+{
+    struct Case {
+        std::uint32_t seed;
+        std::vector<int> script;
+        std::int64_t count;
+    };
+    // Lengths around one jump table (256) and far past it; scripted values
+    // go first, fewer, as many and more than the count.
+    const Case cases[] = {
+        { 7, {}, 0 }, { 7, {}, 1 }, { 7, {}, 2 }, { 99, {}, 255 }, { 99, {}, 256 }, { 99, {}, 257 },
+        { 0xffffffffu, {}, 2401 }, { 42, {}, (1 << 20) + 12345 }, { 5, { 32767, 0, 16384 }, 2 },
+        { 5, { 32767, 0, 16384 }, 3 }, { 5, { 32767, 0, 16384 }, 600 }, { 5, {}, -4 }, // nothing taken
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "seed " << c.seed << " count " << c.count);
+        const auto seeded = [&c] {
+            LauncherRandom random;
+            random.SeedWith(c.seed);
+            random.ScriptValues(c.script);
+            return random;
+        };
+        LauncherRandom drawn = seeded();
+        LauncherRandom skipped = seeded();
+        LauncherRandom run = seeded();
+        std::vector<std::uint16_t> values(static_cast<std::size_t>(std::max<std::int64_t>(c.count, 0)));
+        skipped.SkipValues(c.count);
+        run.NextValues(values);
+        for (std::size_t n = 0; n < values.size(); ++n)
+            ASSERT_EQ(values[n], drawn.NextValue()) << "value " << n;
+        EXPECT_EQ(skipped.State(), drawn.State());
+        EXPECT_EQ(run.State(), drawn.State());
+        // The rest of the script and the sequence go on alike.
+        for (int n = 0; n < 5; ++n) {
+            const int next = drawn.NextValue();
+            ASSERT_EQ(skipped.NextValue(), next);
+            ASSERT_EQ(run.NextValue(), next);
+        }
+    }
 }
