@@ -5,6 +5,7 @@
 // when it fails midway.
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -77,6 +78,19 @@ protected:
             }
         return hexes;
     }
+    // A second copy on its own headless host: a caller playing side 1.
+    struct Peer {
+        Peer(platform::Services& services, FrameResources resources)
+            : frame(services, std::move(resources), CommandLine {})
+            , host(frame, services)
+        {
+            EXPECT_TRUE(host.Create());
+            frame.SetMode(CSpecialFrame::kModemCaller);
+            frame.SetLocalSide(1);
+        }
+        OrdersFrame frame;
+        platform::testing::HeadlessFrameHost host;
+    };
     // The global generator's next draw after the call, against its next draw
     // from the same seed without the call: equal when the call drew nothing.
     template <class Call> bool DrawsNothing(Call call)
@@ -481,6 +495,63 @@ TEST_F(GameMessageTest, OrdersGivenOnOneCopyLandOnTheOtherAlike)
     forward();
     EXPECT_EQ(battleOf(b), battleOf(a));
     EXPECT_EQ(b.GetLocalSide(), 1);
+}
+
+// An air strike resolved on copy A, its texts dispatched to copy B: the
+// cells it was sent to and struck stand on B as on A (also when it turned
+// to a neighbour or was recalled), and B plays the attack with A's aircraft.
+TEST_F(GameMessageTest, AnAirStrikeLeavesTheOtherCopysCellsAsItsOwnAndShowsItsAircraft)
+{
+    constexpr std::uint32_t kUsAircraft = 10500;
+    struct Case {
+        const char* name;
+        HexPos sentTo;
+        bool contact; // side 0 has contact with the grenadiers at (7, 5)
+        bool attacks;
+    };
+    const Case cases[] = {
+        { "lands where it was sent", { 7, 5 }, true, true },
+        { "turns to the grenadiers two hexes off", { 7, 3 }, true, true },
+        { "recalled: nothing known there", { 7, 5 }, false, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OrdersFrame& a = StartMessageBattle();
+        CGame& game = a.Game();
+        game.m_aircraftPool.Append(game.m_platoonTypes.FindById(kUsAircraft));
+        game.SetContact(7, 5, 0, c.contact ? 1 : 0, c.contact ? 1 : 0);
+        game.m_airStrikeValue.At(c.sentTo.column, c.sentTo.row) = 6;
+        game.m_airStrikeSide.At(c.sentTo.column, c.sentTo.row) = 0;
+        Peer b(services.Get(), Resources());
+        recorder.messages.clear();
+        a.SendBattleState();
+        for (const std::string& text : recorder.messages)
+            b.frame.DispatchGameMessage(text, 1);
+        // A sound class of its own, so the sound names the aircraft.
+        PlatoonType* aircraft = b.frame.Game().m_platoonTypes.FindById(kUsAircraft);
+        ASSERT_NE(aircraft, nullptr);
+        aircraft->m_value27 = 2;
+
+        recorder.messages.clear();
+        a.ResolveAirStrikeAtHex(c.sentTo.column, c.sentTo.row);
+        const std::vector<std::string> sent = recorder.messages;
+        std::string attack;
+        for (const std::string& text : sent) {
+            b.frame.DispatchGameMessage(text, 1);
+            if (text.front() == 'd') {
+                attack = text;
+                EXPECT_EQ(std::filesystem::path(b.frame.LastSoundPath()).filename(), "2explosion0.wav");
+            }
+        }
+        EXPECT_EQ(attack, c.attacks ? "d7 5 10500" : "");
+        for (const HexPos hex : { c.sentTo, HexPos { 7, 5 } }) {
+            EXPECT_EQ(
+                b.frame.Game().m_airStrikeValue.At(hex.column, hex.row), game.m_airStrikeValue.At(hex.column, hex.row));
+            EXPECT_EQ(
+                b.frame.Game().m_airStrikeSide.At(hex.column, hex.row), game.m_airStrikeSide.At(hex.column, hex.row));
+        }
+        EXPECT_EQ(game.m_airStrikeValue.At(c.sentTo.column, c.sentTo.row), 0);
+    }
 }
 
 // Every kind of order given through the frame on copy A (record mode, both
