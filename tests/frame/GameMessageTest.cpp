@@ -798,4 +798,104 @@ TEST_F(GameMessageTest, EachKindOfOrderLandsOnTheOtherCopyAlike)
     EXPECT_EQ(b.Game().m_map.GetSide(), 1);
 }
 
+// The demo battle, the computer giving side 0's and side 1's orders on copy
+// A (record mode); each text is dispatched to copy B the moment A sends it:
+// every hex a text names then stands on B as on A, the side totals too, and
+// B never draws from the generator. Phase ends bring the checkpoint and 'p'.
+TEST_F(GameMessageTest, TheComputersOrdersOnTheDemoLandOnTheOtherCopyAsSent)
+{
+    services.profile.SetInt("Options", "rules", 0x58);
+    services.profile.SetInt("Options", "details", 0);
+    ModeFrame& a = StartModeDemo();
+    a.SetMode(CSpecialFrame::kRecord);
+    Peer b(services.Get(), Resources());
+    const auto hexOf = [](CGame& game, HexPos hex) {
+        // A known contact keeps its smaller value on the receiver (the
+        // contact rule of the hex reader) until the phase end's checkpoint.
+        int kept[2];
+        for (int side = 0; side < 2; ++side) {
+            kept[side] = game.m_contact[side].At(hex.column, hex.row).value;
+            game.m_contact[side].At(hex.column, hex.row).value = 0;
+        }
+        std::ostringstream out;
+        EXPECT_TRUE(game.WriteHexState(out, hex.column, hex.row));
+        for (int side = 0; side < 2; ++side)
+            game.m_contact[side].At(hex.column, hex.row).value = kept[side];
+        return out.str();
+    };
+    const auto totalsOf = [](CGame& game) {
+        std::ostringstream out;
+        EXPECT_TRUE(game.WriteSideTotals(out));
+        return out.str();
+    };
+    struct ToPeer final : IGameMessageSink {
+        std::function<void(const std::string&)> deliver;
+        void Send(const std::string& message, std::uint32_t) override { deliver(message); }
+    } toPeer;
+    std::string letters;
+    int phaseEnds = 0;
+    bool phaseEnded = false;
+    const auto dispatch = [&](const std::string& text) {
+        const std::uint32_t generator = GlobalRandomGenerator().State();
+        b.frame.DispatchGameMessage(text, 1);
+        EXPECT_EQ(GlobalRandomGenerator().State(), generator);
+    };
+    toPeer.deliver = [&](const std::string& text) {
+        ASSERT_FALSE(text.empty());
+        SCOPED_TRACE(text.substr(0, 40));
+        CGame& game = a.Game();
+        // B ends the phase once A started the next: B plays the side that
+        // does not move now, so it only follows.
+        if (phaseEnded) {
+            phaseEnded = false;
+            b.frame.SetLocalSide(game.m_map.GetSide() == 1 ? 0 : 1);
+            dispatch("p");
+            EXPECT_EQ(b.frame.Game().m_map.GetSide(), game.m_map.GetSide());
+            EXPECT_EQ(b.frame.Game().m_map.GetPhase(), game.m_map.GetPhase());
+        }
+        if (letters.find(text.front()) == std::string::npos)
+            letters += text.front();
+        if (text == "p") {
+            phaseEnded = true;
+            if (++phaseEnds == 4)
+                a.ComputerTurn().RequestStop();
+            return;
+        }
+        dispatch(text);
+        std::istringstream in(text.substr(1));
+        HexPos first, second;
+        switch (text.front()) {
+        case 'x':
+            if (in >> first.column >> first.row >> second.column >> second.row) {
+                EXPECT_EQ(hexOf(b.frame.Game(), second), hexOf(game, second));
+            }
+            break;
+        case 'g':
+        case 'h':
+            if (in >> first.column >> first.row) {
+                EXPECT_EQ(hexOf(b.frame.Game(), first), hexOf(game, first)) << first.column << ' ' << first.row;
+            }
+            break;
+        case 'v':
+            EXPECT_EQ(totalsOf(b.frame.Game()), totalsOf(game));
+            break;
+        default:
+            break;
+        }
+    };
+    a.SetMessageSink(&toPeer);
+    a.SendBattleState();
+    services.dialogs.ScriptEvery("BlankDialog", [](platform::ui::Dialog& dialog, auto&) {
+        dialog.OnOk();
+        return 0;
+    });
+    a.Game().SetSideComputer(0);
+    a.Game().SetSideComputer(1);
+    a.StartComputerTurnIfNeeded(true);
+    a.SetMessageSink(nullptr);
+    EXPECT_GE(phaseEnds, 4);
+    for (const char letter : std::string("skpxhv"))
+        EXPECT_NE(letters.find(letter), std::string::npos) << letter << " not in " << letters;
+}
+
 } // namespace
