@@ -293,6 +293,7 @@ bool CComputerTurn::ResolveAirStrike()
 
 bool CComputerTurn::ExecuteAirAttack(HexPos hex, const PlatoonType* aircraft, int ordinal)
 {
+    m_host.OnAircraft(aircraft);
     m_host.OnEvent(CComputerTurnHost::Event::AirStrike, { hex });
     String report;
     m_game.ResolveAirStrike(report, hex.column, hex.row, aircraft, ordinal);

@@ -48,6 +48,7 @@ public:
         Assault, // the defending hex
         AirStrike, // the hex
         AirStrikeRecalled, // the hex the strike was sent to
+        AirStrikeMoved, // the hex the strike was sent to, the hex it turned to
         IndirectFire, // firer, target (also a plotted fire landing)
     };
     virtual void OnEvent(Event event, const std::vector<HexPos>& hexes)
@@ -57,6 +58,8 @@ public:
     }
     // The unit that fires in the fire event that follows (null: not known).
     virtual void OnFiringUnit(const PlacedUnit* unit) { (void)unit; }
+    // The aircraft of the air strike event that follows (null: none).
+    virtual void OnAircraft(const PlatoonType* aircraft) { (void)aircraft; }
     // A step carried out, before its report shows: the hexes it changed and
     // the report; a mine attack's is the text its enemy may read.
     virtual void OnResolved(Event event, const std::vector<HexPos>& hexes, const String& report)

@@ -34,6 +34,9 @@ bool CTurnLanding::ResolveAirStrikeAtHex(HexPos hex)
         m_host.OnEvent(CComputerTurnHost::Event::AirStrikeRecalled, { hex });
         return false;
     }
+    // Both cells changed: the other copies hold the strike where it was sent.
+    if (hit != hex)
+        m_host.OnEvent(CComputerTurnHost::Event::AirStrikeMoved, { hex, hit });
     // The type travels with the attack; the cell keeps the strike's strength.
     const PlatoonType* aircraft = m_game.TakeRandomAircraft(m_game.m_map.GetSide(), true);
     m_computer.ResolveOpportunityFire(hit, true);

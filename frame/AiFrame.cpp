@@ -332,8 +332,18 @@ void CAiFrame::CTurnHost::OnEvent(Event event, const std::vector<HexPos>& hexes)
         m_frame.PlayAirStrikeEffect(nullptr, first.column, first.row);
         break;
     case Event::AirStrikeRecalled:
-        if (OnMap(game, first))
+        // The cell the strike was sent to is empty again, here and there.
+        if (OnMap(game, first)) {
             m_frame.RefreshHex(first.column, first.row);
+            m_frame.SendHex(first.column, first.row);
+        }
+        break;
+    case Event::AirStrikeMoved:
+        for (const HexPos hex : { first, second })
+            if (OnMap(game, hex)) {
+                m_frame.RefreshHex(hex.column, hex.row);
+                m_frame.SendHex(hex.column, hex.row);
+            }
         break;
     }
     m_firingUnit = nullptr;
@@ -354,8 +364,8 @@ void CAiFrame::CTurnHost::OnResolved(Event event, const std::vector<HexPos>& hex
     case Event::AirStrike:
         if (m_frame.Game().m_map.IsOnMap(first.column, first.row))
             m_frame.RefreshHex(first.column, first.row);
-        // The landing names no aircraft type.
-        m_frame.SendAirAttack(0, first);
+        m_frame.SendAirAttack(m_aircraft ? m_aircraft->m_id : 0, first);
+        m_aircraft = nullptr;
         break;
     case Event::Assault:
         // Sent once resolved: its hexes carry the outcome.

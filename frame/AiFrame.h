@@ -71,6 +71,7 @@ private:
         void BetweenSteps() override;
         void OnEvent(Event event, const std::vector<HexPos>& hexes) override;
         void OnFiringUnit(const PlacedUnit* unit) override { m_firingUnit = unit; }
+        void OnAircraft(const PlatoonType* aircraft) override { m_aircraft = aircraft; }
         void OnResolved(Event event, const std::vector<HexPos>& hexes, const String& report) override;
         void OnFirePlotted(HexPos firer, HexPos target, int position, int offMapPlace, bool smoke) override;
         void SetBusy(bool busy) override;
@@ -83,6 +84,8 @@ private:
 
         CAiFrame& m_frame;
         const PlacedUnit* m_firingUnit = nullptr;
+        // Told before an air strike; its id travels with the attack.
+        const PlatoonType* m_aircraft = nullptr;
     };
 
     CTurnHost m_turnHost { *this };

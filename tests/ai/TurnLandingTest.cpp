@@ -57,6 +57,7 @@ public:
         m_events.push_back(event);
         m_hexes.push_back(hexes);
     }
+    void OnAircraft(const PlatoonType* aircraft) override { m_aircraft.push_back(aircraft); }
     int Count(Event event) const
     {
         int n = 0;
@@ -68,6 +69,7 @@ public:
     std::vector<std::string> m_texts;
     std::vector<Event> m_events;
     std::vector<std::vector<HexPos>> m_hexes;
+    std::vector<const PlatoonType*> m_aircraft;
     std::function<void()> m_afterReport;
 };
 
@@ -175,6 +177,30 @@ TEST_F(TurnLandingTest, AStrikeIsRecalledAttackedOrShotDownByWhatAnswersIt)
             EXPECT_EQ(m_host.m_texts.back().rfind("|1|2000|Air attack on ", 0), 0u) << m_host.m_texts.back();
         }
     }
+}
+
+TEST_F(TurnLandingTest, AStrikeSentBesideTheEnemyTurnsToItNamingBothCellsAndItsAircraft)
+{
+    const HexPos sentTo { kTarget.column, kTarget.row - 1 };
+    AiScenario scenario;
+    scenario.Unit(kTarget.column, kTarget.row, kDeGrenadier, 212);
+    LoadBattle(scenario);
+    FillPool();
+    PlaceStrike(sentTo, 6);
+    Game().SetContact(kTarget.column, kTarget.row, 0, 1, 1);
+    SetRandomSeed(7);
+
+    ASSERT_TRUE(m_landing->ResolveAirStrikeAtHex(sentTo));
+
+    EXPECT_EQ(Game().m_airStrikeValue.At(sentTo.column, sentTo.row), 0);
+    EXPECT_EQ(Game().m_airStrikeSide.At(sentTo.column, sentTo.row), -1);
+    ASSERT_FALSE(m_host.m_events.empty());
+    EXPECT_EQ(m_host.m_events.front(), Event::AirStrikeMoved);
+    EXPECT_EQ(m_host.m_hexes.front(), (std::vector<HexPos> { sentTo, kTarget }));
+    // The attack is told the aircraft that left the pool.
+    ASSERT_EQ(m_host.Count(Event::AirStrike), 1);
+    ASSERT_EQ(m_host.m_aircraft.size(), 1u);
+    EXPECT_EQ(m_host.m_aircraft[0], Type(kUsAircraft));
 }
 
 TEST_F(TurnLandingTest, TheAttackAimsAtTheUnitDrawnForTheHex)

@@ -5,6 +5,7 @@
 // when it fails midway.
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -77,6 +78,19 @@ protected:
             }
         return hexes;
     }
+    // A second copy on its own headless host: a caller playing side 1.
+    struct Peer {
+        Peer(platform::Services& services, FrameResources resources)
+            : frame(services, std::move(resources), CommandLine {})
+            , host(frame, services)
+        {
+            EXPECT_TRUE(host.Create());
+            frame.SetMode(CSpecialFrame::kModemCaller);
+            frame.SetLocalSide(1);
+        }
+        OrdersFrame frame;
+        platform::testing::HeadlessFrameHost host;
+    };
     // The global generator's next draw after the call, against its next draw
     // from the same seed without the call: equal when the call drew nothing.
     template <class Call> bool DrawsNothing(Call call)
@@ -483,6 +497,63 @@ TEST_F(GameMessageTest, OrdersGivenOnOneCopyLandOnTheOtherAlike)
     EXPECT_EQ(b.GetLocalSide(), 1);
 }
 
+// An air strike resolved on copy A, its texts dispatched to copy B: the
+// cells it was sent to and struck stand on B as on A (also when it turned
+// to a neighbour or was recalled), and B plays the attack with A's aircraft.
+TEST_F(GameMessageTest, AnAirStrikeLeavesTheOtherCopysCellsAsItsOwnAndShowsItsAircraft)
+{
+    constexpr std::uint32_t kUsAircraft = 10500;
+    struct Case {
+        const char* name;
+        HexPos sentTo;
+        bool contact; // side 0 has contact with the grenadiers at (7, 5)
+        bool attacks;
+    };
+    const Case cases[] = {
+        { "lands where it was sent", { 7, 5 }, true, true },
+        { "turns to the grenadiers two hexes off", { 7, 3 }, true, true },
+        { "recalled: nothing known there", { 7, 5 }, false, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OrdersFrame& a = StartMessageBattle();
+        CGame& game = a.Game();
+        game.m_aircraftPool.Append(game.m_platoonTypes.FindById(kUsAircraft));
+        game.SetContact(7, 5, 0, c.contact ? 1 : 0, c.contact ? 1 : 0);
+        game.m_airStrikeValue.At(c.sentTo.column, c.sentTo.row) = 6;
+        game.m_airStrikeSide.At(c.sentTo.column, c.sentTo.row) = 0;
+        Peer b(services.Get(), Resources());
+        recorder.messages.clear();
+        a.SendBattleState();
+        for (const std::string& text : recorder.messages)
+            b.frame.DispatchGameMessage(text, 1);
+        // A sound class of its own, so the sound names the aircraft.
+        PlatoonType* aircraft = b.frame.Game().m_platoonTypes.FindById(kUsAircraft);
+        ASSERT_NE(aircraft, nullptr);
+        aircraft->m_value27 = 2;
+
+        recorder.messages.clear();
+        a.ResolveAirStrikeAtHex(c.sentTo.column, c.sentTo.row);
+        const std::vector<std::string> sent = recorder.messages;
+        std::string attack;
+        for (const std::string& text : sent) {
+            b.frame.DispatchGameMessage(text, 1);
+            if (text.front() == 'd') {
+                attack = text;
+                EXPECT_EQ(std::filesystem::path(b.frame.LastSoundPath()).filename(), "2explosion0.wav");
+            }
+        }
+        EXPECT_EQ(attack, c.attacks ? "d7 5 10500" : "");
+        for (const HexPos hex : { c.sentTo, HexPos { 7, 5 } }) {
+            EXPECT_EQ(
+                b.frame.Game().m_airStrikeValue.At(hex.column, hex.row), game.m_airStrikeValue.At(hex.column, hex.row));
+            EXPECT_EQ(
+                b.frame.Game().m_airStrikeSide.At(hex.column, hex.row), game.m_airStrikeSide.At(hex.column, hex.row));
+        }
+        EXPECT_EQ(game.m_airStrikeValue.At(c.sentTo.column, c.sentTo.row), 0);
+    }
+}
+
 // Every kind of order given through the frame on copy A (record mode, both
 // sides its own), its texts dispatched to copy B (a caller playing side 1):
 // each hex, total, list and mark the texts carry stands on B as on A, and
@@ -725,6 +796,106 @@ TEST_F(GameMessageTest, EachKindOfOrderLandsOnTheOtherCopyAlike)
     EXPECT_EQ(b.Game().m_map.GetSide(), game.m_map.GetSide());
     EXPECT_EQ(b.Game().m_map.GetPhase(), game.m_map.GetPhase());
     EXPECT_EQ(b.Game().m_map.GetSide(), 1);
+}
+
+// The demo battle, the computer giving side 0's and side 1's orders on copy
+// A (record mode); each text is dispatched to copy B the moment A sends it:
+// every hex a text names then stands on B as on A, the side totals too, and
+// B never draws from the generator. Phase ends bring the checkpoint and 'p'.
+TEST_F(GameMessageTest, TheComputersOrdersOnTheDemoLandOnTheOtherCopyAsSent)
+{
+    services.profile.SetInt("Options", "rules", 0x58);
+    services.profile.SetInt("Options", "details", 0);
+    ModeFrame& a = StartModeDemo();
+    a.SetMode(CSpecialFrame::kRecord);
+    Peer b(services.Get(), Resources());
+    const auto hexOf = [](CGame& game, HexPos hex) {
+        // A known contact keeps its smaller value on the receiver (the
+        // contact rule of the hex reader) until the phase end's checkpoint.
+        int kept[2];
+        for (int side = 0; side < 2; ++side) {
+            kept[side] = game.m_contact[side].At(hex.column, hex.row).value;
+            game.m_contact[side].At(hex.column, hex.row).value = 0;
+        }
+        std::ostringstream out;
+        EXPECT_TRUE(game.WriteHexState(out, hex.column, hex.row));
+        for (int side = 0; side < 2; ++side)
+            game.m_contact[side].At(hex.column, hex.row).value = kept[side];
+        return out.str();
+    };
+    const auto totalsOf = [](CGame& game) {
+        std::ostringstream out;
+        EXPECT_TRUE(game.WriteSideTotals(out));
+        return out.str();
+    };
+    struct ToPeer final : IGameMessageSink {
+        std::function<void(const std::string&)> deliver;
+        void Send(const std::string& message, std::uint32_t) override { deliver(message); }
+    } toPeer;
+    std::string letters;
+    int phaseEnds = 0;
+    bool phaseEnded = false;
+    const auto dispatch = [&](const std::string& text) {
+        const std::uint32_t generator = GlobalRandomGenerator().State();
+        b.frame.DispatchGameMessage(text, 1);
+        EXPECT_EQ(GlobalRandomGenerator().State(), generator);
+    };
+    toPeer.deliver = [&](const std::string& text) {
+        ASSERT_FALSE(text.empty());
+        SCOPED_TRACE(text.substr(0, 40));
+        CGame& game = a.Game();
+        // B ends the phase once A started the next: B plays the side that
+        // does not move now, so it only follows.
+        if (phaseEnded) {
+            phaseEnded = false;
+            b.frame.SetLocalSide(game.m_map.GetSide() == 1 ? 0 : 1);
+            dispatch("p");
+            EXPECT_EQ(b.frame.Game().m_map.GetSide(), game.m_map.GetSide());
+            EXPECT_EQ(b.frame.Game().m_map.GetPhase(), game.m_map.GetPhase());
+        }
+        if (letters.find(text.front()) == std::string::npos)
+            letters += text.front();
+        if (text == "p") {
+            phaseEnded = true;
+            if (++phaseEnds == 4)
+                a.ComputerTurn().RequestStop();
+            return;
+        }
+        dispatch(text);
+        std::istringstream in(text.substr(1));
+        HexPos first, second;
+        switch (text.front()) {
+        case 'x':
+            if (in >> first.column >> first.row >> second.column >> second.row) {
+                EXPECT_EQ(hexOf(b.frame.Game(), second), hexOf(game, second));
+            }
+            break;
+        case 'g':
+        case 'h':
+            if (in >> first.column >> first.row) {
+                EXPECT_EQ(hexOf(b.frame.Game(), first), hexOf(game, first)) << first.column << ' ' << first.row;
+            }
+            break;
+        case 'v':
+            EXPECT_EQ(totalsOf(b.frame.Game()), totalsOf(game));
+            break;
+        default:
+            break;
+        }
+    };
+    a.SetMessageSink(&toPeer);
+    a.SendBattleState();
+    services.dialogs.ScriptEvery("BlankDialog", [](platform::ui::Dialog& dialog, auto&) {
+        dialog.OnOk();
+        return 0;
+    });
+    a.Game().SetSideComputer(0);
+    a.Game().SetSideComputer(1);
+    a.StartComputerTurnIfNeeded(true);
+    a.SetMessageSink(nullptr);
+    EXPECT_GE(phaseEnds, 4);
+    for (const char letter : std::string("skpxhv"))
+        EXPECT_NE(letters.find(letter), std::string::npos) << letter << " not in " << letters;
 }
 
 } // namespace

@@ -17,7 +17,37 @@ namespace {
 using platform::ui::kAnswerCancel;
 using platform::ui::kAnswerOk;
 
-class RecordReplayTest : public ModeFrameFixture {
+// A record played entry by entry in a fresh frame, its timer stopped and
+// the report boxes cancelled at the first; after each entry the check is
+// given the replayer, the entry and the record's read length. The replay
+// must play every entry, end there and never draw from the generator.
+template <class Fixture> class ReplayEntries : public Fixture {
+protected:
+    template <class Check> int ReplayEachEntry(const std::string& record, Check check)
+    {
+        ModeFrame& replayer = this->CreateModeFrame();
+        this->services.boxes.Answer(kAnswerCancel);
+        const std::uint32_t generator = GlobalRandomGenerator().State();
+        EXPECT_TRUE(replayer.StartReplay(record));
+        replayer.StopTimer(CSpecialFrame::kReplayTimer);
+        std::ifstream entries(record, std::ios::binary);
+        std::string entry;
+        int played = 0;
+        while (CSpecialFrame::ReadReplayMessage(entries, entry)) {
+            if (!replayer.PlayNextReplayMessage()) {
+                ADD_FAILURE() << "entry " << played << " did not play";
+                break;
+            }
+            ++played;
+            check(replayer, entry, std::uintmax_t(entries.tellg()));
+        }
+        EXPECT_FALSE(replayer.PlayNextReplayMessage());
+        EXPECT_EQ(GlobalRandomGenerator().State(), generator) << "the replay drew from the global generator";
+        return played;
+    }
+};
+
+class RecordReplayTest : public ReplayEntries<ModeFrameFixture> {
 protected:
     // A record file of the test folder with exactly this text.
     std::string WriteRecord(const std::string& name, const std::string& text)
@@ -408,29 +438,17 @@ TEST_F(RecordReplayTest, AReplayEqualsTheRecordedBattleAtEachCheckpoint)
 
     // A fresh frame plays the record entry by entry; after each checkpoint
     // its battle is the one saved there.
-    ModeFrame& replayer = CreateModeFrame();
-    services.boxes.Answer(kAnswerCancel); // the first report box: no more of them
-    const std::uint32_t generator = GlobalRandomGenerator().State();
-    ASSERT_TRUE(replayer.StartReplay(record));
-    replayer.StopTimer(CSpecialFrame::kReplayTimer);
-    std::ifstream entries(record, std::ios::binary);
-    std::string entry;
     std::size_t checkpoints = 0;
-    int played = 0;
-    while (CSpecialFrame::ReadReplayMessage(entries, entry)) {
-        ASSERT_TRUE(replayer.PlayNextReplayMessage()) << "entry " << played;
-        ++played;
-        if (checkpoints >= saved.size() || std::uintmax_t(entries.tellg()) != saved[checkpoints].recorded)
-            continue;
+    const int played = ReplayEachEntry(record, [&](ModeFrame& replayer, const std::string& entry, std::uintmax_t read) {
+        if (checkpoints >= saved.size() || read != saved[checkpoints].recorded)
+            return;
         EXPECT_EQ(entry[0], 'k') << "the save's checkpoint";
         const Checkpoint& at = saved[checkpoints++];
         EXPECT_EQ(FirstDifference(at.battle, WrittenWithModesOf(replayer.Game(), at.modes, at.fog)), "")
             << "at checkpoint " << checkpoints;
-    }
-    EXPECT_FALSE(replayer.PlayNextReplayMessage());
+    });
     EXPECT_EQ(checkpoints, saved.size()) << "a checkpoint for each save";
     EXPECT_GT(played, 20);
-    EXPECT_EQ(GlobalRandomGenerator().State(), generator) << "the replay drew from the global generator";
     SetTimeSource(nullptr);
 }
 
@@ -504,7 +522,7 @@ TEST_F(RecordReplayTest, ReportBoxesShowUntilCancelled)
 // mid-phase and at phase ends. A fresh frame replaying the record holds, at
 // each save's checkpoint, the battle part of the file saved there, byte for
 // byte, and never draws from the generator.
-class ScriptedReplayTest : public OrdersFrameFixture {
+class ScriptedReplayTest : public ReplayEntries<OrdersFrameFixture> {
 protected:
     struct Save {
         std::string path;
@@ -618,18 +636,10 @@ TEST_F(ScriptedReplayTest, AReplayOfOrdersOnBothSidesEqualsEachSavedBattle)
 
     // The replay, entry by entry, in a fresh frame.
     m_orders = nullptr;
-    ModeFrame& replayer = CreateModeFrame();
-    services.boxes.Answer(kAnswerCancel); // the first report box: no more of them
-    const std::uint32_t generator = GlobalRandomGenerator().State();
-    ASSERT_TRUE(replayer.StartReplay(record));
-    replayer.StopTimer(CSpecialFrame::kReplayTimer);
-    std::ifstream entries(record, std::ios::binary);
-    std::string entry;
     std::size_t checked = 0;
-    while (CSpecialFrame::ReadReplayMessage(entries, entry)) {
-        ASSERT_TRUE(replayer.PlayNextReplayMessage());
-        if (checked >= saves.size() || std::uintmax_t(entries.tellg()) != saves[checked].recorded)
-            continue;
+    ReplayEachEntry(record, [&](ModeFrame& replayer, const std::string& entry, std::uintmax_t read) {
+        if (checked >= saves.size() || read != saves[checked].recorded)
+            return;
         const Save& at = saves[checked++];
         SCOPED_TRACE(at.path);
         EXPECT_EQ(entry[0], 'k');
@@ -639,10 +649,8 @@ TEST_F(ScriptedReplayTest, AReplayOfOrdersOnBothSidesEqualsEachSavedBattle)
         const std::string text { std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
         EXPECT_EQ(FirstDifference(text.substr(0, out.str().size()), out.str()), "");
         EXPECT_EQ(at.battle, out.str());
-    }
+    });
     EXPECT_EQ(checked, saves.size());
-    EXPECT_FALSE(replayer.PlayNextReplayMessage());
-    EXPECT_EQ(GlobalRandomGenerator().State(), generator) << "the replay drew from the global generator";
 }
 
 } // namespace
