@@ -36,6 +36,12 @@ bool CSpecialFrame::OnUpdateCommand(CmdUI& ui)
 void CSpecialFrame::OnSpecialCommand(int id)
 {
     switch (id) {
+    case 1001:
+        OnModemHost();
+        break;
+    case 1002:
+        OnModemCaller();
+        break;
     case 1003:
         OnPbem();
         break;
@@ -48,11 +54,16 @@ void CSpecialFrame::OnSpecialCommand(int id)
     case 1007:
         OnRestartReplay();
         break;
+    case 1008:
+        OnCommDialog();
+        break;
+    case 1009:
+        OnSetNetworkTimer();
+        break;
     case 1011:
         OnScrollToEnemyAction();
         break;
     default:
-        // Network play brings its own commands.
         break;
     }
 }
@@ -65,9 +76,6 @@ void CSpecialFrame::OnUpdateSpecialCommand(CmdUI& ui)
         ui.checked = m_specialMode == kModeOf[ui.id - 1001];
     else if (ui.id == 1011)
         ui.checked = m_scrollToEnemyAction;
-    // Network play enables its commands when its mode exists.
-    if ((ui.id >= 1001 && ui.id <= 1002) || (ui.id >= 1008 && ui.id <= 1010))
-        ui.enabled = false;
 }
 
 void CSpecialFrame::OnKey(const platform::KeyEvent& event)
@@ -231,6 +239,8 @@ void CSpecialFrame::SendToPlayer(const std::string& text, std::uint32_t playerId
 {
     if (m_sink)
         m_sink->Send(text, playerId);
+    else if (m_netSession)
+        m_netSession->SendTo(playerId, { reinterpret_cast<const std::byte*>(text.data()), text.size() });
 }
 
 void CSpecialFrame::AppendToLog(const std::string& text)

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <istream>
 #include <memory>
+#include <span>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -18,6 +19,7 @@
 #include "frame/OptionsFrame.h"
 #include "frame/WaitCursor.h"
 #include "model/Lists.h"
+#include "special/NetSession.h"
 
 namespace game_message {
 struct GameMessage;
@@ -84,18 +86,18 @@ public:
     void UpdateControlIndicator();
 
     // ---- mode switches (the start-up dispatch runs them) ----
-    // The special modes come with their own layer; until then a start in
-    // one of them plays mode 0.
-    void OnModemHost() { }
-    void OnModemCaller() { }
+    // Commands 1001 and 1002: network play off, or on as host or caller.
+    void OnModemHost();
+    void OnModemCaller();
     // Commands 1003 and 1004: the mode off, or on with an empty move log.
     void OnPbem();
     void OnHotSeat();
-    void StartFromLobby() { }
+    // No lobby starts this program: the refusal, the mode unchanged.
+    void StartFromLobby();
     // ---- leaving a mode ----
     void LeaveSpecialMode();
     void CloseLogStream();
-    void CloseNetworkSession() { }
+    void CloseNetworkSession();
     // Before a new mode starts: may the current one be left? Leaves it when so.
     bool QueryLeaveSpecialMode();
     // The battle of "pbemail.xxx" put in play. A new turn (1) starts a new
@@ -109,6 +111,27 @@ public:
     void OnRecord();
     void OnRestartReplay();
     void OnScrollToEnemyAction() { m_scrollToEnemyAction = !m_scrollToEnemyAction; }
+    void OnCommDialog();
+    void OnSetNetworkTimer();
+
+    // ---- network play ----
+    // The guard's kind of the network drain.
+    static constexpr int kNetDrainKind = -3;
+    // Every message waiting, in arrival order. An exclusive entry: a box a
+    // handler opens lets no second drain run inside it.
+    void OnNetMessage();
+    // A record of the transport: a player joined or left, the session
+    // lost, the host moved.
+    void OnSystemMessage(std::span<const std::byte> bytes);
+    // The message in the receive buffer from a player, up to its first NUL,
+    // to the dispatcher; a joining caller takes nothing before its battle.
+    void DispatchReceivedMessage(std::uint32_t senderId);
+    // The catch-up of a player that joined: the battle alone to it, then
+    // the player lists.
+    void SendBattleStateTo(std::uint32_t playerId);
+    void SendPlayerListsTo(std::uint32_t playerId);
+    NetSession* GetNetSession() const { return m_netSession.get(); }
+    bool IsAwaitingBattle() const { return m_awaitingBattle; }
 
     // ---- recording and replay ----
     // The save dialog for a record file; true with the file open as the log.
@@ -237,6 +260,8 @@ public:
     std::string BuildBattleStateMessage(char letter) const;
 
 protected:
+    // Network play's receive buffer, kept for the frame's life.
+    std::vector<std::byte> m_receiveBuffer;
     int m_specialMode = kNone;
     int m_localSide = 0;
     // The move log or record file (modes 3, 4 and 5); null otherwise.
@@ -275,4 +300,10 @@ private:
     bool MaySend() const { return m_specialMode != kNone && !IsReplaying(); }
 
     IGameMessageSink* m_sink = nullptr;
+    // A new session on the services' transport, its wake-ups draining as an
+    // exclusive entry.
+    std::unique_ptr<NetSession> MakeNetSession();
+    // Until the host's battle arrives, a caller that just joined applies nothing.
+    bool m_awaitingBattle = false;
+    bool m_draining = false;
 };

@@ -1,0 +1,168 @@
+// Network play: entering and leaving it, the receive queue, the transport's
+// system records and the catch-up of a player that joins.
+
+#include <cstring>
+
+#include "platform/ui/MessageBoxes.h"
+#include "special/SpecialFrame.h"
+
+using namespace platform::ui;
+
+namespace {
+
+constexpr const char* kDirectPlayCaption = "Direct Play Error";
+// The caption of the boxes that name none: the program's.
+constexpr const char* kDefaultCaption = "Velmora";
+
+std::string NameOrUnknown(const std::string& name) { return name.empty() ? std::string("Unknown") : name; }
+
+std::span<const std::byte> AsBytes(const std::string& text)
+{
+    return { reinterpret_cast<const std::byte*>(text.data()), text.size() };
+}
+
+} // namespace
+
+std::unique_ptr<NetSession> CSpecialFrame::MakeNetSession()
+{
+    platform::net::TransportOptions options;
+    options.bindAddress = Services().profile.GetString("Network", "bind", "");
+    return std::make_unique<NetSession>(
+        Services(), [this] { Guard().RunExclusive(kNetDrainKind, [this] { OnNetMessage(); }); }, std::move(options));
+}
+
+void CSpecialFrame::StartFromLobby()
+{
+    auto session = MakeNetSession();
+    if (!session->Create(true) || !session->ConnectFromLobby())
+        ShowBox("Error initializing Direct Play", kDirectPlayCaption, kBoxOk);
+    // A lobby would have brought the session; none does, so nothing changed.
+}
+
+void CSpecialFrame::CloseNetworkSession()
+{
+    const bool wasNetworkPlay = IsModemMode() || m_netSession;
+    m_specialMode = kNone;
+    m_awaitingBattle = false;
+    if (m_netSession)
+        m_netSession->Close();
+    m_netSession.reset();
+    // Only leaving network play reloads the battle's display: from any other
+    // mode it would clear the modified flag of a battle not yet saved.
+    if (wasNetworkPlay)
+        OnBattleLoaded();
+}
+
+// ---- the receive queue ----
+
+void CSpecialFrame::OnNetMessage()
+{
+    // A box opened by a handler pumps events: a second drain there could
+    // replace the battle under the handler. The outer loop takes what comes.
+    if (m_draining)
+        return;
+    m_draining = true;
+    std::uint32_t from = 0;
+    while (m_netSession && m_netSession->Receive(from, m_receiveBuffer)) {
+        if (from == 0)
+            OnSystemMessage(m_receiveBuffer);
+        else
+            DispatchReceivedMessage(from);
+    }
+    m_draining = false;
+}
+
+void CSpecialFrame::DispatchReceivedMessage(std::uint32_t senderId)
+{
+    const char* text = reinterpret_cast<const char*>(m_receiveBuffer.data());
+    const std::size_t size = m_receiveBuffer.size();
+    const void* nul = size ? std::memchr(text, 0, size) : nullptr;
+    const std::string_view message(text, nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - text) : size);
+    if (message.empty())
+        return;
+    if (m_awaitingBattle) {
+        // Orders from before the battle were already in it; chat is not an order.
+        if (message.front() != 's' && message.front() != 'c')
+            return;
+        if (message.front() == 's')
+            m_awaitingBattle = false;
+    }
+    DispatchGameMessage(message, senderId);
+}
+
+void CSpecialFrame::OnSystemMessage(std::span<const std::byte> bytes)
+{
+    const auto record = platform::net::DecodeSystemRecord(bytes);
+    if (!record)
+        return;
+    switch (record->type) {
+    case platform::net::kSystemJoined:
+        ReportError("Player '" + NameOrUnknown(record->name) + "' has joined the game");
+        if (m_specialMode == kModemHost) {
+            SendBattleStateTo(record->player);
+            SendPlayerListsTo(record->player);
+        }
+        break;
+    case platform::net::kSystemLeft: {
+        const bool wasCommander = IsLocalCommander();
+        ShowBox("Player '" + NameOrUnknown(record->name) + "' has left the game", kDefaultCaption, kBoxOk);
+        if (!wasCommander && IsLocalCommander()) {
+            ShowBox("You are the Commander for your side", kDefaultCaption, kBoxOk);
+            UpdateControlIndicator();
+        }
+        break;
+    }
+    case platform::net::kSystemSessionLost:
+        // The player may still leave network play and save: the mode stays.
+        if (m_netSession)
+            m_netSession->Close();
+        ShowBox("Connection to other players has been lost", kDefaultCaption, kBoxOk);
+        break;
+    case platform::net::kSystemHostMoved:
+        ShowBox("You are now the host computer", kDefaultCaption, kBoxOk);
+        m_specialMode = kModemHost;
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- the catch-up of a player that joined ----
+
+void CSpecialFrame::SendBattleStateTo(std::uint32_t playerId)
+{
+    if (!m_netSession)
+        return;
+    WaitCursor wait(Services().cursors);
+    const std::string text = BuildBattleStateMessage('s');
+    if (!text.empty())
+        m_netSession->SendTo(playerId, AsBytes(text));
+}
+
+void CSpecialFrame::SendPlayerListsTo(std::uint32_t /*playerId*/) { }
+
+// ---- commands ----
+
+void CSpecialFrame::OnModemHost() { }
+
+void CSpecialFrame::OnModemCaller() { }
+
+void CSpecialFrame::OnCommDialog()
+{
+    if (!m_netSession) {
+        ReportError("Comm dialog only available when modem is being used");
+        return;
+    }
+}
+
+void CSpecialFrame::OnSetNetworkTimer()
+{
+    if (!m_netSession) {
+        ReportError("Timer can only be established under network play");
+        return;
+    }
+    if (m_specialMode != kModemHost) {
+        ReportError("Only the modem host can establish timer");
+        return;
+    }
+}
