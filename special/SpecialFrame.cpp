@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "platform/ui/MessageBoxes.h"
+#include "special/MultiPlayerDialog.h"
+#include "special/NetSession.h"
 
 using namespace platform::ui;
 
@@ -20,6 +22,7 @@ const CommandTable<CSpecialFrame> kCommands { kEntries };
 
 CSpecialFrame::CSpecialFrame(platform::Services& services, FrameResources resources)
     : COptionsFrame(services, std::move(resources))
+    , m_multiPlayerDialog(std::make_unique<CMultiPlayerDialog>())
 {
 }
 
