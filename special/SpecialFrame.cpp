@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "platform/ui/MessageBoxes.h"
+#include "special/MultiPlayerDialog.h"
+#include "special/NetSession.h"
 
 using namespace platform::ui;
 
@@ -20,6 +22,7 @@ const CommandTable<CSpecialFrame> kCommands { kEntries };
 
 CSpecialFrame::CSpecialFrame(platform::Services& services, FrameResources resources)
     : COptionsFrame(services, std::move(resources))
+    , m_multiPlayerDialog(std::make_unique<CMultiPlayerDialog>())
 {
 }
 
@@ -60,6 +63,9 @@ void CSpecialFrame::OnSpecialCommand(int id)
     case 1009:
         OnSetNetworkTimer();
         break;
+    case 1010:
+        OnMultiPlayerDialog();
+        break;
     case 1011:
         OnScrollToEnemyAction();
         break;
@@ -99,6 +105,8 @@ void CSpecialFrame::OnTimer(int id)
     StopTimer(id);
     if (id == kReplayTimer)
         ReplayNextMessage();
+    else if (id == kNetworkTimer)
+        OnNetworkTimer();
 }
 
 // ---- leaving a mode ----

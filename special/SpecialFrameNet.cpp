@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/ui/MessageBoxes.h"
+#include "special/MultiPlayerDialog.h"
 #include "special/SpecialFrame.h"
 
 using namespace platform::ui;
@@ -78,7 +79,7 @@ void CSpecialFrame::DispatchReceivedMessage(std::uint32_t senderId)
     const std::size_t size = m_receiveBuffer.size();
     const void* nul = size ? std::memchr(text, 0, size) : nullptr;
     const std::string_view message(text, nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - text) : size);
-    if (message.empty())
+    if (message.empty() || !IsAllowedSender(message, senderId))
         return;
     if (m_awaitingBattle) {
         // Orders from before the battle were already in it; chat is not an order.
@@ -105,10 +106,12 @@ void CSpecialFrame::OnSystemMessage(std::span<const std::byte> bytes)
         break;
     case platform::net::kSystemLeft: {
         const bool wasCommander = IsLocalCommander();
+        RemovePlayer(record->player);
         ShowBox("Player '" + NameOrUnknown(record->name) + "' has left the game", kDefaultCaption, kBoxOk);
         if (!wasCommander && IsLocalCommander()) {
             ShowBox("You are the Commander for your side", kDefaultCaption, kBoxOk);
             UpdateControlIndicator();
+            m_multiPlayerDialog->SetCommanderControls(true);
         }
         break;
     }
@@ -121,6 +124,7 @@ void CSpecialFrame::OnSystemMessage(std::span<const std::byte> bytes)
     case platform::net::kSystemHostMoved:
         ShowBox("You are now the host computer", kDefaultCaption, kBoxOk);
         m_specialMode = kModemHost;
+        m_multiPlayerDialog->SetHostControls(true);
         break;
     default:
         break;
