@@ -170,6 +170,14 @@ public:
     void SendBattleStateTo(std::uint32_t playerId);
     void SendPlayerListsTo(std::uint32_t playerId);
     NetSession* GetNetSession() const { return m_netSession.get(); }
+    // Control messages of the player lists: 'A' a player added, 'F' a
+    // player's assignments, 'B' a caller announcing itself to the host.
+    std::string BuildPlayerAddedMessage(const GamePlayer& player, int side) const;
+    std::string BuildAssignmentsMessage(const GamePlayer& player, int side) const;
+    std::string BuildPlayerAnnouncedMessage() const;
+    // The last step of a network start, the session hosted or joined: the
+    // mode, the local side, the lists; a caller asks the host to enter it.
+    void BeginNetworkPlay(int mode, std::unique_ptr<NetSession> session);
     bool IsAwaitingBattle() const { return m_awaitingBattle; }
 
     // ---- recording and replay ----
@@ -299,6 +307,9 @@ public:
     std::string BuildBattleStateMessage(char letter) const;
 
 protected:
+    // A new session on the services' transport, its wake-ups draining as an
+    // exclusive entry.
+    std::unique_ptr<NetSession> MakeNetSession();
     // Network play's receive buffer, kept for the frame's life.
     std::vector<std::byte> m_receiveBuffer;
     int m_specialMode = kNone;
@@ -344,10 +355,9 @@ private:
     bool MaySend() const { return m_specialMode != kNone && !IsReplaying(); }
 
     IGameMessageSink* m_sink = nullptr;
-    // A new session on the services' transport, its wake-ups draining as an
-    // exclusive entry.
-    std::unique_ptr<NetSession> MakeNetSession();
     // Until the host's battle arrives, a caller that just joined applies nothing.
     bool m_awaitingBattle = false;
+    // Commands 1001 and 1002 in their own mode: off when the battle may go.
+    void LeaveNetworkPlay();
     bool m_draining = false;
 };

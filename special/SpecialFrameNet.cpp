@@ -40,6 +40,20 @@ void CSpecialFrame::StartFromLobby()
     // A lobby would have brought the session; none does, so nothing changed.
 }
 
+void CSpecialFrame::BeginNetworkPlay(int mode, std::unique_ptr<NetSession> session)
+{
+    m_netSession = std::move(session);
+    m_specialMode = mode;
+    m_localSide = mode == kModemHost || m_playsHostSide ? 0 : 1;
+    ResetPlayerLists();
+    m_awaitingBattle = mode == kModemCaller;
+    if (mode == kModemCaller)
+        SendGameMessage(BuildPlayerAnnouncedMessage());
+    OnCommDialog();
+    OnBattleLoaded();
+    UpdateControlIndicator();
+}
+
 void CSpecialFrame::CloseNetworkSession()
 {
     const bool wasNetworkPlay = IsModemMode() || m_netSession;
@@ -143,13 +157,61 @@ void CSpecialFrame::SendBattleStateTo(std::uint32_t playerId)
         m_netSession->SendTo(playerId, AsBytes(text));
 }
 
-void CSpecialFrame::SendPlayerListsTo(std::uint32_t /*playerId*/) { }
+void CSpecialFrame::SendPlayerListsTo(std::uint32_t playerId)
+{
+    if (!m_netSession)
+        return;
+    for (int side = 0; side < 2; ++side)
+        for (const GamePlayer& player : m_playerLists[side]) {
+            m_netSession->SendTo(playerId, AsBytes(BuildPlayerAddedMessage(player, side)));
+            m_netSession->SendTo(playerId, AsBytes(BuildAssignmentsMessage(player, side)));
+        }
+}
+
+std::string CSpecialFrame::BuildPlayerAddedMessage(const GamePlayer& player, int side) const
+{
+    return 'A' + std::to_string(side) + ' ' + std::to_string(player.id) + ' ' + player.name.str();
+}
+
+std::string CSpecialFrame::BuildAssignmentsMessage(const GamePlayer& player, int side) const
+{
+    std::string text = 'F' + std::to_string(side) + ' ' + std::to_string(player.id) + ' '
+        + std::to_string(player.assignments.size());
+    for (int node : player.assignments)
+        text += '\n' + std::to_string(node);
+    return text;
+}
+
+std::string CSpecialFrame::BuildPlayerAnnouncedMessage() const
+{
+    const String name = m_netSession ? m_netSession->GetLocalPlayerName() : String();
+    return 'B' + std::to_string(OwnPlayerId()) + ' ' + std::to_string(m_localSide) + ' ' + name.str();
+}
 
 // ---- commands ----
 
-void CSpecialFrame::OnModemHost() { }
+void CSpecialFrame::OnModemHost()
+{
+    if (m_specialMode == kModemHost) {
+        LeaveNetworkPlay();
+        return;
+    }
+}
 
-void CSpecialFrame::OnModemCaller() { }
+void CSpecialFrame::OnModemCaller()
+{
+    if (m_specialMode == kModemCaller) {
+        LeaveNetworkPlay();
+        return;
+    }
+}
+
+void CSpecialFrame::LeaveNetworkPlay()
+{
+    if (QuerySaveChanges())
+        LeaveSpecialMode();
+    UpdateControlIndicator();
+}
 
 void CSpecialFrame::OnCommDialog()
 {
