@@ -312,6 +312,8 @@ protected:
     std::unique_ptr<NetSession> MakeNetSession();
     // Network play's receive buffer, kept for the frame's life.
     std::vector<std::byte> m_receiveBuffer;
+    // Until the host's battle arrives, a caller that just joined applies nothing.
+    bool m_awaitingBattle = false;
     int m_specialMode = kNone;
     int m_localSide = 0;
     // The move log or record file (modes 3, 4 and 5); null otherwise.
@@ -355,8 +357,6 @@ private:
     bool MaySend() const { return m_specialMode != kNone && !IsReplaying(); }
 
     IGameMessageSink* m_sink = nullptr;
-    // Until the host's battle arrives, a caller that just joined applies nothing.
-    bool m_awaitingBattle = false;
     // Commands 1001 and 1002 in their own mode: off when the battle may go.
     void LeaveNetworkPlay();
     bool m_draining = false;

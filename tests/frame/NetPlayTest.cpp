@@ -6,6 +6,7 @@
 #include "platform/ui/MessageBoxes.h"
 #include "special/MultiPlayerDialog.h"
 #include "tests/frame/ModeFrame.h"
+#include "tests/frame/NetFrame.h"
 
 namespace {
 
@@ -16,36 +17,12 @@ std::span<const std::byte> Bytes(const std::string& text)
     return { reinterpret_cast<const std::byte*>(text.data()), text.size() };
 }
 
-class NetFrame : public ModeFrame {
+class NetFrame : public NetFrameOf<ModeFrame> {
 public:
-    using ModeFrame::ModeFrame;
-    // A session hosted on any free port, without the start's dialogs.
-    std::uint16_t Host()
-    {
-        auto session = MakeNetSession();
-        EXPECT_TRUE(session->Create(false));
-        EXPECT_TRUE(session->HostSession("Velmora", "Host", { "TCP/IP", 0, {} }));
-        const std::uint16_t port = session->BoundPort();
-        m_playsHostSide = true;
-        BeginNetworkPlay(kModemHost, std::move(session));
-        return port;
-    }
+    using NetFrameOf<ModeFrame>::NetFrameOf;
     void Join(std::uint16_t port, const char* name = "Caller", bool hostSide = false)
     {
-        auto session = MakeNetSession();
-        ASSERT_TRUE(session->Create(false));
-        std::vector<SessionEntry> sessions;
-        ASSERT_TRUE(session->EnumSessions({ "TCP/IP", port, "127.0.0.1:" + std::to_string(port) }, sessions));
-        ASSERT_EQ(sessions.size(), 1u);
-        ASSERT_TRUE(session->JoinSession(name, sessions[0]));
-        m_playsHostSide = hostSide;
-        BeginNetworkPlay(kModemCaller, std::move(session));
-    }
-    std::string Battle() const
-    {
-        std::ostringstream out;
-        EXPECT_TRUE(Game().WriteBattle(out));
-        return out.str();
+        ASSERT_TRUE(NetFrameOf<ModeFrame>::Join(port, name, hostSide));
     }
     int& Limit() { return Game().m_unitLimits[0][0][0]; }
     CMultiPlayerDialog& MultiPlayer() { return *m_multiPlayerDialog; }
@@ -124,6 +101,7 @@ TEST_F(NetPlayTest, AJoiningCallerTakesTheHostsBattleAndSide)
     NetFrame& host = StartCopy();
     host.Limit() = 77; // the host's battle differs from the caller's
     const std::uint16_t port = host.Host();
+    ASSERT_NE(port, 0);
     NetFrame& caller = StartCopy();
     ASSERT_NE(host.Battle(), caller.Battle());
     caller.Join(port);
