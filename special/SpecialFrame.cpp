@@ -94,6 +94,8 @@ void CSpecialFrame::OnTimer(int id)
     StopTimer(id);
     if (id == kReplayTimer)
         ReplayNextMessage();
+    else if (id == kNetworkTimer)
+        OnNetworkTimer();
 }
 
 // ---- leaving a mode ----
@@ -180,10 +182,6 @@ void CSpecialFrame::GetTitleText(String& out)
         out.AppendText(m_localSide == Game().m_map.GetSide() ? " (Local Control)" : " (Remote Control)");
 }
 
-bool CSpecialFrame::BeginPlayerTurn(const String& text) { return COptionsFrame::BeginPlayerTurn(text); }
-
-bool CSpecialFrame::EndPhase(bool flag) { return COptionsFrame::EndPhase(flag); }
-
 void CSpecialFrame::SetModifiedFlag(bool modified)
 {
     if (m_specialMode != kModemCaller)
@@ -194,24 +192,6 @@ bool CSpecialFrame::IsGameOwner() const
 {
     return m_specialMode == kModemHost || m_specialMode == kPbem || m_specialMode == kRecord
         || m_specialMode == kHotSeat;
-}
-
-bool CSpecialFrame::IsLocalCommander() const
-{
-    if (IsReplaying())
-        return false;
-    return !IsModemMode() || m_localSide == (Game().m_map.GetSide() == 1 ? 1 : 0);
-}
-
-bool CSpecialFrame::AreUnitsUnderLocalCommand(const std::vector<int>& /*positions*/, int /*column*/, int /*row*/) const
-{
-    // Only network play assigns units to players.
-    return true;
-}
-
-void CSpecialFrame::UpdateControlIndicator()
-{
-    StatusBar().SetControlIcon(m_specialMode == kNone ? 0 : (IsLocalInControl() ? 1 : 4));
 }
 
 namespace {

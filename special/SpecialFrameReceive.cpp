@@ -41,8 +41,12 @@ void CSpecialFrame::ScrollToLocalLosses(HexPos hex)
         ScrollToHex(hex.column, hex.row, false);
 }
 
-void CSpecialFrame::DispatchGameMessage(std::string_view text, std::uint32_t /*senderId*/)
+void CSpecialFrame::DispatchGameMessage(std::string_view text, std::uint32_t senderId)
 {
+    if (DispatchControlMessage(text, senderId)) {
+        ScheduleReplayStep(0);
+        return;
+    }
     GameMessage message;
     const bool read = game_message::Parse(text, Game(), message);
     int delay = 0;
