@@ -24,6 +24,11 @@ CSpecialFrame::CSpecialFrame(platform::Services& services, FrameResources resour
     : COptionsFrame(services, std::move(resources))
     , m_multiPlayerDialog(std::make_unique<CMultiPlayerDialog>())
 {
+    m_multiPlayerDialog->onHighlight = [this] { HighlightSelectedOrganisation(); };
+    m_multiPlayerDialog->onAssign = [this] { OnAssign(); };
+    m_multiPlayerDialog->onDeassign = [this] { OnDeassign(); };
+    m_multiPlayerDialog->onPromote = [this] { OnPromote(); };
+    m_multiPlayerDialog->onSwitch = [this] { OnSwitch(); };
 }
 
 // The record file is closed with the frame; nothing is shown by then.

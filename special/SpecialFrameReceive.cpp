@@ -43,6 +43,9 @@ void CSpecialFrame::ScrollToLocalLosses(HexPos hex)
 
 void CSpecialFrame::DispatchGameMessage(std::string_view text, std::uint32_t senderId)
 {
+    // Whoever may not send this letter now is not listened to.
+    if (!IsAllowedSender(text, senderId))
+        return;
     if (DispatchControlMessage(text, senderId)) {
         ScheduleReplayStep(0);
         return;

@@ -371,7 +371,7 @@ TEST_F(NetworkPlayersTest, ControlMessagesChangeTheListsAsTheirSenderDid)
     EXPECT_EQ(frame.Game().m_aiFog[0], 0);
     EXPECT_EQ(Boxes(), std::vector<std::string> { "You have been switched to the other side" });
     // 'y': a minute left.
-    frame.DispatchGameMessage("y", kHost);
+    frame.DispatchGameMessage("y", frame.PlayerList(frame.Game().m_map.GetSide()).front().id);
     EXPECT_EQ(frame.StatusBar().GetControlIcon(), frame.IsLocalInControl() ? 2 : 3);
 }
 
@@ -456,6 +456,13 @@ TEST_F(NetworkPlayersTest, EachLetterComesOnlyFromTheSendersAllowedToSendIt)
             EXPECT_FALSE(frame.IsAllowedSender(c.text, c.refused));
         }
     }
+    // What is refused never reaches a handler.
+    const std::string lists = Lists(frame);
+    for (const char* text : { "A0 9 Zed", "H2 0", "E", "G1 6 Helper", "F1 7 1\n200", "C7", "u5" })
+        frame.DispatchGameMessage(text, 5);
+    EXPECT_EQ(Lists(frame), lists);
+    EXPECT_EQ(frame.TimerMinutes(), 0);
+    EXPECT_EQ(frame.GetLocalSide(), 0);
     // At a caller 'B' comes from nobody.
     frame.SetMode(CSpecialFrame::kModemCaller);
     EXPECT_FALSE(frame.IsAllowedSender("B7 1 Waiter", 7));
@@ -528,6 +535,33 @@ TEST_F(NetworkPlayersTest, OnlyTheLocalCommandersCopyArmsTheTimer)
     EXPECT_TRUE(frame.IsLocalCommander());
     frame.UpdateControlIndicator();
     EXPECT_TRUE(frame.IsTimerRunning(CSpecialFrame::kNetworkTimer));
+}
+
+TEST_F(NetworkPlayersTest, TheDialogsButtonsAndTreeSelectionReachTheFrame)
+{
+    PlayersFrame& frame = Start(CSpecialFrame::kModemHost);
+    frame.AddPlayer("Host", 0, kHost);
+    frame.AddPlayer("Ann", 0, 5);
+    sent.messages.clear();
+    CMultiPlayerDialog& dialog = frame.Dialog();
+    dialog.SetSelectedNodeId(110);
+    dialog.SetSelectedPosition(1);
+    dialog.SetSelectedSide(0);
+    dialog.onHighlight();
+    EXPECT_EQ(frame.MapView().GetHighlightNode(), frame.Game().m_orgTree.FindNode(110));
+    dialog.onAssign();
+    dialog.onDeassign();
+    dialog.onPromote();
+    // Promoted, Ann is the first row: the host's own row is not switched.
+    dialog.onSwitch();
+    EXPECT_EQ(sent.messages, (std::vector<std::string> { "F0 5 1\n110", "F0 5 0", "H2 0" }));
+    dialog.SetSelectedPosition(0);
+    dialog.onSwitch();
+    EXPECT_EQ(sent.messages.back(), "G1 5 Ann");
+    // The selection cleared: the highlight goes.
+    dialog.SetSelectedNodeId(-1);
+    dialog.onHighlight();
+    EXPECT_EQ(frame.MapView().GetHighlightNode(), nullptr);
 }
 
 TEST_F(NetworkPlayersTest, ASideChangeSwapsTheListsAndTellsTheOthers)
