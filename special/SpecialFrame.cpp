@@ -24,6 +24,11 @@ CSpecialFrame::CSpecialFrame(platform::Services& services, FrameResources resour
     : COptionsFrame(services, std::move(resources))
     , m_multiPlayerDialog(std::make_unique<CMultiPlayerDialog>())
 {
+    m_multiPlayerDialog->onHighlight = [this] { HighlightSelectedOrganisation(); };
+    m_multiPlayerDialog->onAssign = [this] { OnAssign(); };
+    m_multiPlayerDialog->onDeassign = [this] { OnDeassign(); };
+    m_multiPlayerDialog->onPromote = [this] { OnPromote(); };
+    m_multiPlayerDialog->onSwitch = [this] { OnSwitch(); };
 }
 
 // The record file is closed with the frame; nothing is shown by then.
@@ -193,10 +198,6 @@ void CSpecialFrame::GetTitleText(String& out)
         out.AppendText(m_localSide == Game().m_map.GetSide() ? " (Local Control)" : " (Remote Control)");
 }
 
-bool CSpecialFrame::BeginPlayerTurn(const String& text) { return COptionsFrame::BeginPlayerTurn(text); }
-
-bool CSpecialFrame::EndPhase(bool flag) { return COptionsFrame::EndPhase(flag); }
-
 void CSpecialFrame::SetModifiedFlag(bool modified)
 {
     if (m_specialMode != kModemCaller)
@@ -207,24 +208,6 @@ bool CSpecialFrame::IsGameOwner() const
 {
     return m_specialMode == kModemHost || m_specialMode == kPbem || m_specialMode == kRecord
         || m_specialMode == kHotSeat;
-}
-
-bool CSpecialFrame::IsLocalCommander() const
-{
-    if (IsReplaying())
-        return false;
-    return !IsModemMode() || m_localSide == (Game().m_map.GetSide() == 1 ? 1 : 0);
-}
-
-bool CSpecialFrame::AreUnitsUnderLocalCommand(const std::vector<int>& /*positions*/, int /*column*/, int /*row*/) const
-{
-    // Only network play assigns units to players.
-    return true;
-}
-
-void CSpecialFrame::UpdateControlIndicator()
-{
-    StatusBar().SetControlIcon(m_specialMode == kNone ? 0 : (IsLocalInControl() ? 1 : 4));
 }
 
 namespace {

@@ -78,7 +78,7 @@ public:
     // Whether this copy starts the phases of the side to move: in network
     // play only the copy of that side, never a replay (the record carries
     // what the start brought).
-    bool IsLocalCommander() const;
+    bool IsLocalCommander();
     // Whether a change the other copy sent is shown to the player watching:
     // always without fog of war, else only where the other side's contact is
     // exactly 1.
@@ -121,8 +121,22 @@ public:
     // letter's handler runs. Sender 0 is a file or this copy itself.
     bool IsAllowedSender(std::string_view text, std::uint32_t senderId) const;
     // The control letters of network play ('A'-'H' but 'D', 'u', 'y');
-    // false for any other letter.
+    // false for any other letter. Fields out of range do nothing.
     bool DispatchControlMessage(std::string_view text, std::uint32_t senderId);
+    static std::string BuildPlayerAddedMessage(int side, std::uint32_t id, const String& name);
+    std::string BuildPlayerAnnouncedMessage() const;
+    static std::string BuildAssignmentsMessage(const GamePlayer& player, int side);
+    // A received name: at most kMaxPlayerName bytes, never half a UTF-8
+    // character; "Unknown" when empty.
+    static constexpr std::size_t kMaxPlayerName = 79;
+    static String CleanPlayerName(std::string_view name);
+    static constexpr int kMaxTimerMinutes = 1440;
+    // The caption of network play's own boxes: the program's name.
+    static constexpr const char* kDefaultCaption = "Velmora";
+    // 'u': the minutes stored, the timer re-armed or disarmed, the box.
+    void OnTimerSet(int minutes);
+    // Another copy than this one's player takes part.
+    bool HasOtherPlayers() const;
 
     // ---- mode switches (the start-up dispatch runs them) ----
     // Commands 1001 and 1002: network play off, or on as host or caller.
@@ -340,6 +354,10 @@ protected:
     std::unique_ptr<CMultiPlayerDialog> m_multiPlayerDialog;
 
 private:
+    std::uint32_t HostPlayerId() const;
+    GamePlayer* FindPlayer(std::uint32_t id, int side);
+    void OnAssignmentsChanged(std::string_view fields);
+    void OnPlayerSwitched(std::string_view fields);
     // The receiving side; the pace the message asks for.
     int ApplyGameMessage(const game_message::GameMessage& message);
     int ApplyMove(const game_message::GameMessage& message);

@@ -41,8 +41,15 @@ void CSpecialFrame::ScrollToLocalLosses(HexPos hex)
         ScrollToHex(hex.column, hex.row, false);
 }
 
-void CSpecialFrame::DispatchGameMessage(std::string_view text, std::uint32_t /*senderId*/)
+void CSpecialFrame::DispatchGameMessage(std::string_view text, std::uint32_t senderId)
 {
+    // Whoever may not send this letter now is not listened to.
+    if (!IsAllowedSender(text, senderId))
+        return;
+    if (DispatchControlMessage(text, senderId)) {
+        ScheduleReplayStep(0);
+        return;
+    }
     GameMessage message;
     const bool read = game_message::Parse(text, Game(), message);
     int delay = 0;
