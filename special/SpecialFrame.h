@@ -19,6 +19,9 @@
 #include "frame/WaitCursor.h"
 #include "model/Lists.h"
 
+class CCommDialog;
+class CSpecialReportDialog;
+
 namespace game_message {
 struct GameMessage;
 }
@@ -42,6 +45,7 @@ public:
     CSpecialFrame(platform::Services& services, FrameResources resources);
     ~CSpecialFrame() override;
 
+    int OnCreate() override;
     bool OnCommand(int id) override;
     bool OnUpdateCommand(platform::ui::CmdUI& ui) override;
     void OnKey(const platform::KeyEvent& event) override;
@@ -190,6 +194,8 @@ public:
     // The battle text that keeps every copy equal at a phase end.
     void SendCheckpoint();
     void SendReport(const std::string& text);
+    // The chat window's line to the other players ('c').
+    void SendChatText();
     void SendMove(HexPos from, HexPos to);
     void SendLastMove();
     void SendUnitCommand(HexPos hex);
@@ -230,6 +236,7 @@ public:
     std::string BuildOpFireLimitsMessage(int side, int unitClass, int index, int value) const;
     std::string BuildReinforcementPlacedMessage(int index) const;
     std::string BuildReportMessage(const std::string& text) const;
+    std::string BuildChatMessage(const std::string& text, bool sideOnly) const;
     std::string BuildSideTotalsMessage() const;
     std::string BuildMoveMessage(HexPos from, HexPos to) const;
     std::string BuildFiresDoneMessage() const;
@@ -256,6 +263,9 @@ protected:
     std::string m_readRefusal;
     // The plain passwords of sides 0 and 1; empty: none.
     std::string m_sidePasswords[2];
+    // The chat and report windows of network play (made with the frame).
+    std::unique_ptr<CCommDialog> m_commDialog;
+    std::unique_ptr<CSpecialReportDialog> m_reportDialog;
 
 private:
     // The receiving side; the pace the message asks for.
