@@ -8,6 +8,8 @@
 #include "platform/ui/MessageBoxes.h"
 #include "special/CommDialog.h"
 #include "special/SpecialReportDialog.h"
+#include "special/MultiPlayerDialog.h"
+#include "special/NetSession.h"
 
 using namespace platform::ui;
 
@@ -22,6 +24,7 @@ const CommandTable<CSpecialFrame> kCommands { kEntries };
 
 CSpecialFrame::CSpecialFrame(platform::Services& services, FrameResources resources)
     : COptionsFrame(services, std::move(resources))
+    , m_multiPlayerDialog(std::make_unique<CMultiPlayerDialog>())
     , m_commDialog(std::make_unique<CCommDialog>())
     , m_reportDialog(std::make_unique<CSpecialReportDialog>())
 {

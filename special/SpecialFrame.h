@@ -18,6 +18,11 @@
 #include "frame/OptionsFrame.h"
 #include "frame/WaitCursor.h"
 #include "model/Lists.h"
+#include "special/GamePlayer.h"
+
+class CMultiPlayerDialog;
+class NetSession;
+class OrgNode;
 
 class CCommDialog;
 class CSpecialReportDialog;
@@ -64,7 +69,9 @@ public:
     // ---- state and queries ----
     int GetSpecialMode() const { return m_specialMode; }
     int GetLocalSide() const { return m_localSide; }
-    void SetLocalSide(int side) { m_localSide = side == 1 ? 1 : 0; }
+    // Stores the side; in network play a change swaps the player lists and
+    // tells the others ('E').
+    void SetLocalSide(int side);
     bool UsesPlainBattleFiles() const { return m_specialMode == kNone || m_specialMode == kRecord; }
     bool IsPbemOrHotSeat() const { return m_specialMode == kPbem || m_specialMode == kHotSeat; }
     bool IsGameOwner() const;
@@ -79,13 +86,46 @@ public:
     // always without fog of war, else only where the other side's contact is
     // exactly 1.
     bool IsHexVisibleToWatcher(int x, int y) const;
-    // Exchanges the two sides' player lists (network play).
-    void SwapPlayerLists() { }
-    // Empties the player lists of network play.
-    void ResetPlayerLists() { }
     virtual bool AreUnitsUnderLocalCommand(const std::vector<int>& positions, int column, int row) const;
-    void MarkLocalPlayerDone() { }
     void UpdateControlIndicator();
+
+    // ---- the players of network play ----
+    const std::vector<GamePlayer>& PlayerList(int side) const { return m_playerLists[side == 1 ? 1 : 0]; }
+    // The session's id of this copy's player; 0 without a session.
+    std::uint32_t OwnPlayerId() const;
+    bool HasNetSession() const { return m_netSession != nullptr; }
+    bool IsFirstPlayerOfSide(int side) const;
+    // The id of the player whose assignment covers the node most closely;
+    // -1 when nobody's does.
+    std::int64_t FindCommandingPlayer(const OrgNode* node) const;
+    void AddPlayer(const String& name, int side, std::uint32_t id);
+    void RemovePlayer(std::uint32_t id);
+    void ResetPlayerLists();
+    void SwapPlayerLists();
+    void ResetAssignments(int side);
+    void AssignSideOrganisations(GamePlayer& player, int side) const;
+    void SetPlayerAssignments(std::uint32_t id, int side, const std::vector<int>& nodeIds);
+    void MarkPlayerDone(std::uint32_t id, int side);
+    void MarkLocalPlayerDone();
+    // Positions count from 1 (the Commander); 0 stands for the last player.
+    void PromoteToCommander(int position, int side);
+    // The Multi-Player dialog's buttons and its tree selection.
+    void OnAssign();
+    void OnDeassign();
+    void OnPromote();
+    void OnSwitch();
+    void HighlightSelectedOrganisation();
+    // Command 1010.
+    void OnMultiPlayerDialog();
+    // Timer 6: the minute's warning, then the end of the phase by time.
+    void OnNetworkTimer();
+    static constexpr int kNetworkTimer = 6;
+    // Whether the sender may send the message at all: checked before any
+    // letter's handler runs. Sender 0 is a file or this copy itself.
+    bool IsAllowedSender(std::string_view text, std::uint32_t senderId) const;
+    // The control letters of network play ('A'-'H' but 'D', 'u', 'y');
+    // false for any other letter.
+    bool DispatchControlMessage(std::string_view text, std::uint32_t senderId);
 
     // ---- mode switches (the start-up dispatch runs them) ----
     // The special modes come with their own layer; until then a start in
@@ -263,6 +303,11 @@ protected:
     std::string m_readRefusal;
     // The plain passwords of sides 0 and 1; empty: none.
     std::string m_sidePasswords[2];
+    // Network play: the players of sides 0 and 1, the session, and the
+    // Multi-Player dialog (made with the frame).
+    std::vector<GamePlayer> m_playerLists[2];
+    std::unique_ptr<NetSession> m_netSession;
+    std::unique_ptr<CMultiPlayerDialog> m_multiPlayerDialog;
     // The chat and report windows of network play (made with the frame).
     std::unique_ptr<CCommDialog> m_commDialog;
     std::unique_ptr<CSpecialReportDialog> m_reportDialog;
