@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "platform/ui/MessageBoxes.h"
+#include "special/CommDialog.h"
+#include "special/SpecialReportDialog.h"
 #include "special/MultiPlayerDialog.h"
 #include "special/NetSession.h"
 
@@ -23,12 +25,25 @@ const CommandTable<CSpecialFrame> kCommands { kEntries };
 CSpecialFrame::CSpecialFrame(platform::Services& services, FrameResources resources)
     : COptionsFrame(services, std::move(resources))
     , m_multiPlayerDialog(std::make_unique<CMultiPlayerDialog>())
+    , m_commDialog(std::make_unique<CCommDialog>())
+    , m_reportDialog(std::make_unique<CSpecialReportDialog>())
 {
     m_multiPlayerDialog->onHighlight = [this] { HighlightSelectedOrganisation(); };
     m_multiPlayerDialog->onAssign = [this] { OnAssign(); };
     m_multiPlayerDialog->onDeassign = [this] { OnDeassign(); };
     m_multiPlayerDialog->onPromote = [this] { OnPromote(); };
     m_multiPlayerDialog->onSwitch = [this] { OnSwitch(); };
+    m_commDialog->SetHost(&services.dialogs);
+}
+
+int CSpecialFrame::OnCreate()
+{
+    if (COptionsFrame::OnCreate() == -1)
+        return -1;
+    m_commDialog->SetSendCallback(MakeMemberCallback(this, &CSpecialFrame::SendChatText));
+    // Made hidden; nothing shows it.
+    m_reportDialog->Create(Services().dialogs);
+    return 0;
 }
 
 // The record file is closed with the frame; nothing is shown by then.
@@ -341,6 +356,11 @@ std::string CSpecialFrame::BuildReinforcementPlacedMessage(int index) const { re
 
 std::string CSpecialFrame::BuildReportMessage(const std::string& text) const { return 't' + text; }
 
+std::string CSpecialFrame::BuildChatMessage(const std::string& text, bool sideOnly) const
+{
+    return std::string("c") + (sideOnly ? '1' : '0') + (m_playsHostSide ? '1' : '0') + text;
+}
+
 std::string CSpecialFrame::BuildSideTotalsMessage() const
 {
     std::ostringstream out;
@@ -426,6 +446,12 @@ void CSpecialFrame::SendReport(const std::string& text)
 {
     if (MaySend())
         SendGameMessage(BuildReportMessage(text));
+}
+
+void CSpecialFrame::SendChatText()
+{
+    if (IsModemMode())
+        SendGameMessage(BuildChatMessage(m_commDialog->GetOutgoingText(), m_commDialog->IsSideOnly()));
 }
 
 void CSpecialFrame::SendMove(HexPos from, HexPos to)

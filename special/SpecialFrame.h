@@ -10,6 +10,7 @@
 #include <fstream>
 #include <istream>
 #include <memory>
+#include <optional>
 #include <span>
 #include <ostream>
 #include <string>
@@ -24,6 +25,9 @@
 
 class CMultiPlayerDialog;
 class OrgNode;
+
+class CCommDialog;
+class CSpecialReportDialog;
 
 namespace game_message {
 struct GameMessage;
@@ -48,6 +52,7 @@ public:
     CSpecialFrame(platform::Services& services, FrameResources resources);
     ~CSpecialFrame() override;
 
+    int OnCreate() override;
     bool OnCommand(int id) override;
     bool OnUpdateCommand(platform::ui::CmdUI& ui) override;
     void OnKey(const platform::KeyEvent& event) override;
@@ -184,11 +189,6 @@ public:
     void SendBattleStateTo(std::uint32_t playerId);
     void SendPlayerListsTo(std::uint32_t playerId);
     NetSession* GetNetSession() const { return m_netSession.get(); }
-    // Control messages of the player lists: 'A' a player added, 'F' a
-    // player's assignments, 'B' a caller announcing itself to the host.
-    std::string BuildPlayerAddedMessage(const GamePlayer& player, int side) const;
-    std::string BuildAssignmentsMessage(const GamePlayer& player, int side) const;
-    std::string BuildPlayerAnnouncedMessage() const;
     // The last step of a network start, the session hosted or joined: the
     // mode, the local side, the lists; a caller asks the host to enter it.
     void BeginNetworkPlay(int mode, std::unique_ptr<NetSession> session);
@@ -274,6 +274,8 @@ public:
     // The battle text that keeps every copy equal at a phase end.
     void SendCheckpoint();
     void SendReport(const std::string& text);
+    // The chat window's line to the other players ('c').
+    void SendChatText();
     void SendMove(HexPos from, HexPos to);
     void SendLastMove();
     void SendUnitCommand(HexPos hex);
@@ -314,6 +316,7 @@ public:
     std::string BuildOpFireLimitsMessage(int side, int unitClass, int index, int value) const;
     std::string BuildReinforcementPlacedMessage(int index) const;
     std::string BuildReportMessage(const std::string& text) const;
+    std::string BuildChatMessage(const std::string& text, bool sideOnly) const;
     std::string BuildSideTotalsMessage() const;
     std::string BuildMoveMessage(HexPos from, HexPos to) const;
     std::string BuildFiresDoneMessage() const;
@@ -352,6 +355,9 @@ protected:
     std::vector<GamePlayer> m_playerLists[2];
     std::unique_ptr<NetSession> m_netSession;
     std::unique_ptr<CMultiPlayerDialog> m_multiPlayerDialog;
+    // The chat and report windows of network play (made with the frame).
+    std::unique_ptr<CCommDialog> m_commDialog;
+    std::unique_ptr<CSpecialReportDialog> m_reportDialog;
 
 private:
     std::uint32_t HostPlayerId() const;
@@ -377,5 +383,10 @@ private:
     IGameMessageSink* m_sink = nullptr;
     // Commands 1001 and 1002 in their own mode: off when the battle may go.
     void LeaveNetworkPlay();
+    // The connection list and "ConnectionDialog"; nothing on a failure
+    // (its box shown) or Cancel.
+    std::optional<ConnectionEntry> ChooseConnection(NetSession& session);
+    // The mode in force left, quietly, once a new network game is set up.
+    void LeaveModeForNetworkPlay();
     bool m_draining = false;
 };

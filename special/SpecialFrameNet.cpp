@@ -2,18 +2,23 @@
 // system records and the catch-up of a player that joins.
 
 #include <cstring>
+#include <optional>
 
 #include "platform/ui/MessageBoxes.h"
+#include "special/CommDialog.h"
+#include "special/ConnectionDialog.h"
 #include "special/MultiPlayerDialog.h"
+#include "special/NetAddressDialog.h"
+#include "special/PlayerDialog.h"
+#include "special/SessionDialog.h"
 #include "special/SpecialFrame.h"
+#include "special/TimerDialog.h"
 
 using namespace platform::ui;
 
 namespace {
 
 constexpr const char* kDirectPlayCaption = "Direct Play Error";
-// The caption of the boxes that name none: the program's.
-constexpr const char* kDefaultCaption = "Velmora";
 
 std::string NameOrUnknown(const std::string& name) { return name.empty() ? std::string("Unknown") : name; }
 
@@ -163,29 +168,9 @@ void CSpecialFrame::SendPlayerListsTo(std::uint32_t playerId)
         return;
     for (int side = 0; side < 2; ++side)
         for (const GamePlayer& player : m_playerLists[side]) {
-            m_netSession->SendTo(playerId, AsBytes(BuildPlayerAddedMessage(player, side)));
+            m_netSession->SendTo(playerId, AsBytes(BuildPlayerAddedMessage(side, player.id, player.name)));
             m_netSession->SendTo(playerId, AsBytes(BuildAssignmentsMessage(player, side)));
         }
-}
-
-std::string CSpecialFrame::BuildPlayerAddedMessage(const GamePlayer& player, int side) const
-{
-    return 'A' + std::to_string(side) + ' ' + std::to_string(player.id) + ' ' + player.name.str();
-}
-
-std::string CSpecialFrame::BuildAssignmentsMessage(const GamePlayer& player, int side) const
-{
-    std::string text = 'F' + std::to_string(side) + ' ' + std::to_string(player.id) + ' '
-        + std::to_string(player.assignments.size());
-    for (int node : player.assignments)
-        text += '\n' + std::to_string(node);
-    return text;
-}
-
-std::string CSpecialFrame::BuildPlayerAnnouncedMessage() const
-{
-    const String name = m_netSession ? m_netSession->GetLocalPlayerName() : String();
-    return 'B' + std::to_string(OwnPlayerId()) + ' ' + std::to_string(m_localSide) + ' ' + name.str();
 }
 
 // ---- commands ----
@@ -196,6 +181,24 @@ void CSpecialFrame::OnModemHost()
         LeaveNetworkPlay();
         return;
     }
+    CPlayerDialog player("Host", true);
+    if (Services().dialogs.RunModal(player) != kEndOk)
+        return;
+    auto session = MakeNetSession();
+    if (!session->Create(false)) {
+        ShowBox("Error initializing Direct Play", kDirectPlayCaption, kBoxOk);
+        return;
+    }
+    std::optional<ConnectionEntry> connection = ChooseConnection(*session);
+    if (!connection)
+        return;
+    if (!session->HostSession("Velmora", player.GetPlayerName(), *connection)) {
+        ShowBox("Error establishing system as host", kDirectPlayCaption, kBoxOk);
+        return;
+    }
+    LeaveModeForNetworkPlay();
+    m_playsHostSide = true;
+    BeginNetworkPlay(kModemHost, std::move(session));
 }
 
 void CSpecialFrame::OnModemCaller()
@@ -203,6 +206,77 @@ void CSpecialFrame::OnModemCaller()
     if (m_specialMode == kModemCaller) {
         LeaveNetworkPlay();
         return;
+    }
+    CPlayerDialog player("Caller", false);
+    if (Services().dialogs.RunModal(player) != kEndOk)
+        return;
+    auto session = MakeNetSession();
+    if (!session->Create(false)) {
+        ShowBox("Error initializing Direct Play", kDirectPlayCaption, kBoxOk);
+        return;
+    }
+    std::optional<ConnectionEntry> connection = ChooseConnection(*session);
+    if (!connection)
+        return;
+    // Direct TCP: the caller names the host.
+    CNetAddressDialog address(Services().profile.GetString("Network", "address", ""));
+    if (Services().dialogs.RunModal(address) != kEndOk)
+        return;
+    Services().profile.SetString("Network", "address", address.GetAddress());
+    connection->address = address.GetAddress();
+    std::vector<SessionEntry> sessions;
+    if (!session->EnumSessions(*connection, sessions)) {
+        ShowBox("Error establishing system as caller", kDirectPlayCaption, kBoxOk);
+        return;
+    }
+    if (sessions.empty()) {
+        ShowBox("No valid sessions exist on specified connection", kDirectPlayCaption, kBoxOk);
+        return;
+    }
+    CSessionDialog sessionDialog;
+    sessionDialog.SetSessions(std::move(sessions));
+    if (Services().dialogs.RunModal(sessionDialog) != kEndOk || !sessionDialog.GetSelectedSession())
+        return;
+    if (!session->JoinSession(player.GetPlayerName(), *sessionDialog.GetSelectedSession())) {
+        ShowBox("join session error", kDefaultCaption, kBoxOk);
+        return;
+    }
+    LeaveModeForNetworkPlay();
+    m_playsHostSide = player.PlaysHostSide();
+    BeginNetworkPlay(kModemCaller, std::move(session));
+}
+
+std::optional<ConnectionEntry> CSpecialFrame::ChooseConnection(NetSession& session)
+{
+    std::vector<ConnectionEntry> connections;
+    if (!session.EnumConnections(connections)) {
+        ShowBox("enumeration error", kDefaultCaption, kBoxOk);
+        return std::nullopt;
+    }
+    CConnectionDialog dialog;
+    dialog.SetConnections(std::move(connections));
+    if (Services().dialogs.RunModal(dialog) != kEndOk)
+        return std::nullopt;
+    return dialog.GetSelectedConnection();
+}
+
+void CSpecialFrame::LeaveModeForNetworkPlay()
+{
+    // A move log or record file closes, and the session of another network
+    // game ends, before this one starts.
+    switch (m_specialMode) {
+    case kPbem:
+    case kHotSeat:
+    case kRecord:
+        LeaveSpecialMode();
+        break;
+    case kModemHost:
+    case kModemCaller:
+        m_netSession.reset();
+        m_specialMode = kNone;
+        break;
+    default:
+        break;
     }
 }
 
@@ -219,6 +293,9 @@ void CSpecialFrame::OnCommDialog()
         ReportError("Comm dialog only available when modem is being used");
         return;
     }
+    if (!m_commDialog->IsMade())
+        m_commDialog->SetPlayerName(m_netSession->GetLocalPlayerName());
+    m_commDialog->Show();
 }
 
 void CSpecialFrame::OnSetNetworkTimer()
@@ -231,4 +308,10 @@ void CSpecialFrame::OnSetNetworkTimer()
         ReportError("Only the modem host can establish timer");
         return;
     }
+    CTimerDialog dialog(m_timerMinutes);
+    if (Services().dialogs.RunModal(dialog) != kEndOk)
+        return;
+    m_timerMinutes = dialog.GetMinutes();
+    UpdateControlIndicator();
+    SendGameMessage('u' + std::to_string(m_timerMinutes));
 }

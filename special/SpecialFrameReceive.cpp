@@ -6,8 +6,10 @@
 #include <sstream>
 
 #include "platform/ui/MessageBoxes.h"
+#include "special/CommDialog.h"
 #include "special/GameMessage.h"
 #include "special/SpecialFrame.h"
+#include "special/SpecialReportDialog.h"
 
 using game_message::GameMessage;
 
@@ -170,7 +172,14 @@ int CSpecialFrame::ApplyGameMessage(const GameMessage& message)
         game.m_reinforcements.Remove(NodeAt(game.m_reinforcements, message.position));
         return 0;
     case 't':
+        if (IsModemMode())
+            m_reportDialog->AddReport(message.payload);
         ShowReceivedReport(message.payload);
+        return 0;
+    case 'c':
+        // A line for the sender's side only stays on that side.
+        if (IsModemMode() && (!message.flag || (message.side == 1) == m_playsHostSide))
+            m_commDialog->AddText(message.payload);
         return 0;
     case 'v': {
         std::istringstream in(message.payload);

@@ -124,7 +124,7 @@ TEST_F(NetPlayTest, AJoiningCallerTakesTheHostsBattleAndSide)
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts[0].substr(0, 3), "s0\n");
     EXPECT_EQ(texts[0].substr(3), host.Battle());
-    EXPECT_TRUE(services.boxes.AllAnswered());
+    EXPECT_EQ(BoxTexts(), std::vector<std::string> { "You are the Commander for your side" });
 }
 
 TEST_F(NetPlayTest, AJoiningCallerAppliesNothingBeforeItsBattle)
@@ -179,8 +179,8 @@ TEST_F(NetPlayTest, ABoxOpenedByAHandlerLetsNoSecondDrainRunInsideIt)
         services.Pump();
         duringBox = caller.Limit();
     };
-    // A checkpoint that cannot be read opens a box.
-    hostPeer.Send("k0\nnot a battle");
+    // A battle that cannot be read opens a box.
+    hostPeer.Send("s0\nnot a battle");
     services.Pump();
     ASSERT_EQ(BoxTexts(), std::vector<std::string> { "Error reading scenario file" });
     EXPECT_EQ(duringBox, before);
@@ -319,7 +319,132 @@ TEST_F(NetPlayTest, TogglingTheModeOffAsksToSaveAndClosesTheSession)
     EXPECT_EQ(caller.GetSpecialMode(), 0);
     EXPECT_EQ(caller.GetNetSession(), nullptr);
     EXPECT_TRUE(services.boxes.shown.empty());
-    EXPECT_TRUE(services.boxes.AllAnswered());
+}
+
+} // namespace
+
+namespace {
+
+using platform::ui::Dialog;
+using Controls = platform::testing::ScriptedDialogHost::Controls;
+
+// How far a start goes: the dialogs answered in turn until one cancels.
+enum class Step { kPlayer, kConnection, kAddress, kSession, kDone };
+
+class NetStartTest : public NetPlayTest {
+protected:
+    // The start's dialogs answered OK up to `cancelAt`, which cancels;
+    // `whileChoosing` runs in the session dialog before it ends.
+    void Answer(Step cancelAt, std::function<void()> whileChoosing = {})
+    {
+        const std::pair<const char*, Step> dialogs[]
+            = { { "PlayerDialog", Step::kPlayer }, { "ConnectionDialog", Step::kConnection },
+                  { "NetAddressDialog", Step::kAddress }, { "SessionDialog", Step::kSession } };
+        for (const auto& [name, step] : dialogs)
+            services.dialogs.ScriptEvery(name, [step, cancelAt, whileChoosing](Dialog& d, Controls&) {
+                if (step == Step::kSession && whileChoosing)
+                    whileChoosing();
+                step == cancelAt ? d.OnCancel() : d.OnOk();
+                return 0;
+            });
+    }
+};
+
+TEST_F(NetStartTest, HostAndCallerStartThroughTheirDialogs)
+{
+    services.profile.SetString("Network", "address", "127.0.0.1");
+    NetFrame& host = StartCopy();
+    Answer(Step::kDone);
+    host.OnCommand(1001);
+    ASSERT_EQ(host.GetSpecialMode(), CSpecialFrame::kModemHost);
+    EXPECT_EQ(host.GetNetSession()->BoundPort(), platform::net::kDefaultPort);
+    ASSERT_EQ(host.PlayerList(0).size(), 1u);
+    EXPECT_EQ(host.PlayerList(0)[0].name.str(), "Host");
+    NetFrame& caller = StartCopy();
+    Answer(Step::kDone);
+    caller.OnCommand(1002);
+    services.Pump();
+    EXPECT_EQ(caller.GetSpecialMode(), CSpecialFrame::kModemCaller);
+    EXPECT_EQ(caller.GetLocalSide(), 1);
+    EXPECT_EQ(caller.Battle(), host.Battle());
+    // Both copies list both players, the caller on the other side.
+    for (NetFrame* copy : { &host, &caller }) {
+        ASSERT_EQ(copy->PlayerList(0).size(), 1u);
+        ASSERT_EQ(copy->PlayerList(1).size(), 1u);
+        EXPECT_EQ(copy->PlayerList(1)[0].name.str(), "Caller");
+    }
+    EXPECT_TRUE(host.QueryCommand(1001).checked);
+    EXPECT_TRUE(caller.QueryCommand(1002).checked);
+    EXPECT_FALSE(caller.QueryCommand(1001).checked);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string> { "You are the Commander for your side" });
+}
+
+struct FailedStart {
+    const char* name;
+    int command;
+    Step cancelAt;
+    std::function<void(platform::testing::HeadlessServices&)> before;
+    const char* box; // null: none
+    const char* caption;
+};
+
+TEST_F(NetStartTest, EachFailedStepLeavesModeListsAndSessionAsTheyWere)
+{
+    services.profile.SetString("Network", "address", "127.0.0.1");
+    Peer other(services); // a session of another copy on the default port
+    ASSERT_TRUE(other.transport->Host("Velmora", "Other", platform::net::kDefaultPort));
+    const auto noNetwork = [](platform::testing::HeadlessServices& s) { s.fakeNetwork.refuseCreate = true; };
+    const auto address = [](const char* text) {
+        return [text](platform::testing::HeadlessServices& s) { s.profile.SetString("Network", "address", text); };
+    };
+    const FailedStart cases[] = {
+        { "host: name cancelled", 1001, Step::kPlayer, {}, nullptr, nullptr },
+        { "host: no network", 1001, Step::kDone, noNetwork, "Error initializing Direct Play", "Direct Play Error" },
+        { "host: connection cancelled", 1001, Step::kConnection, {}, nullptr, nullptr },
+        { "host: port taken", 1001, Step::kDone, {}, "Error establishing system as host", "Direct Play Error" },
+        { "caller: name cancelled", 1002, Step::kPlayer, {}, nullptr, nullptr },
+        { "caller: no network", 1002, Step::kDone, noNetwork, "Error initializing Direct Play", "Direct Play Error" },
+        { "caller: connection cancelled", 1002, Step::kConnection, {}, nullptr, nullptr },
+        { "caller: address cancelled", 1002, Step::kAddress, {}, nullptr, nullptr },
+        { "caller: address unreadable", 1002, Step::kDone, address("[::1"), "Error establishing system as caller",
+            "Direct Play Error" },
+        { "caller: nobody there", 1002, Step::kDone, address("127.0.0.1:26102"),
+            "No valid sessions exist on specified connection", "Direct Play Error" },
+        { "caller: session cancelled", 1002, Step::kSession, {}, nullptr, nullptr },
+    };
+    NetFrame& frame = StartCopy();
+    const std::string battle = frame.Battle();
+    for (const FailedStart& c : cases) {
+        SCOPED_TRACE(c.name);
+        services.boxes.shown.clear();
+        services.fakeNetwork.refuseCreate = false;
+        services.profile.SetString("Network", "address", "127.0.0.1");
+        if (c.before)
+            c.before(services);
+        Answer(c.cancelAt);
+        frame.OnCommand(c.command);
+        services.Pump();
+        if (c.box) {
+            ASSERT_EQ(services.boxes.shown.size(), 1u);
+            EXPECT_EQ(services.boxes.shown[0].text, c.box);
+            EXPECT_EQ(services.boxes.shown[0].caption, c.caption);
+        } else {
+            EXPECT_TRUE(services.boxes.shown.empty());
+        }
+        EXPECT_EQ(frame.GetSpecialMode(), 0);
+        EXPECT_EQ(frame.GetNetSession(), nullptr);
+        EXPECT_TRUE(frame.PlayerList(0).empty());
+        EXPECT_TRUE(frame.PlayerList(1).empty());
+        EXPECT_EQ(frame.Battle(), battle);
+    }
+    // The session gone between the list and the join.
+    services.boxes.shown.clear();
+    Answer(Step::kDone, [&] { other.transport->Close(); });
+    frame.OnCommand(1002);
+    ASSERT_EQ(services.boxes.shown.size(), 1u);
+    EXPECT_EQ(services.boxes.shown[0].text, "join session error");
+    EXPECT_EQ(frame.GetSpecialMode(), 0);
+    EXPECT_EQ(frame.GetNetSession(), nullptr);
 }
 
 } // namespace
