@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "model/TextScan.h"
+#include "special/Utf8Cut.h"
 
 namespace game_message {
 
@@ -201,6 +202,14 @@ namespace {
         case 'v':
             out.payload = std::string(body);
             return true;
+        case 'c':
+            // Side only, the sender plays the host's side, the line.
+            if (body.size() < 2 || (body[0] != '0' && body[0] != '1') || (body[1] != '0' && body[1] != '1'))
+                return false;
+            out.flag = body[0] == '1';
+            out.side = body[1] - '0';
+            out.payload = utf8cut::Head(body.substr(2), kMaxChatBytes);
+            return true;
         case 's':
         case 'k': {
             // The sender's side, a line end, the battle text.
@@ -226,7 +235,7 @@ bool Parse(std::string_view text, CGameData& battle, GameMessage& out)
     if (text.empty() || text.size() > kMaxMessageBytes || text.find('\0') != std::string_view::npos)
         return false;
     out.letter = text.front();
-    static constexpr std::string_view kHandled = "abdefghijlmnopqrstvxzkD";
+    static constexpr std::string_view kHandled = "abcdefghijlmnopqrstvxzkD";
     if (kHandled.find(out.letter) == std::string_view::npos) {
         // No handler here: the text is taken and does nothing.
         out.handled = false;

@@ -17,6 +17,8 @@ namespace game_message {
 // Bounds on what a peer or a file may hand over.
 constexpr std::size_t kMaxMessageBytes = 64u << 20;
 constexpr std::size_t kMaxReportBytes = 64u << 10;
+// A chat line's text; a longer one is cut.
+constexpr std::size_t kMaxChatBytes = 400;
 
 // One unit of a move step: its two second hexsides and the unit.
 struct MovedUnit {
@@ -35,9 +37,9 @@ struct GameMessage {
     int value = 0; // e: the objective word; q: the limit
     int position = 0; // b l o r: the 0-based list entry; n: the off-map entry (0-based) or -1
     int hexside = 0; // f: the received hexside
-    bool flag = false; // f n: smoke; j: the move-start flag
+    bool flag = false; // f n: smoke; j: the move-start flag; c: the sender's side only
     std::uint32_t airType = 0; // d
-    int side = 0; // q D s k
+    int side = 0; // q D s k; c: 1 when the sender plays the host's side
     int unitClass = 0; // q
     int limitIndex = 0; // q
     int stackPosition = 0; // n: 1-based, 0 the last
@@ -45,7 +47,8 @@ struct GameMessage {
     HexPos moveTo { -1, -1 }; // j
     std::vector<MovedUnit> moved; // j
     // The rest of the text that a model reader takes whole (g h x j: the hex
-    // state; v: the side totals; t D: the report; s k: the battle text).
+    // state; v: the side totals; t D: the report; s k: the battle text; c:
+    // the chat line).
     std::string payload;
 };
 

@@ -6,6 +6,10 @@
 #include <sstream>
 
 #include "platform/ui/MessageBoxes.h"
+#include "special/CommDialog.h"
+#include "special/SpecialReportDialog.h"
+#include "special/MultiPlayerDialog.h"
+#include "special/NetSession.h"
 
 using namespace platform::ui;
 
@@ -20,7 +24,26 @@ const CommandTable<CSpecialFrame> kCommands { kEntries };
 
 CSpecialFrame::CSpecialFrame(platform::Services& services, FrameResources resources)
     : COptionsFrame(services, std::move(resources))
+    , m_multiPlayerDialog(std::make_unique<CMultiPlayerDialog>())
+    , m_commDialog(std::make_unique<CCommDialog>())
+    , m_reportDialog(std::make_unique<CSpecialReportDialog>())
 {
+    m_multiPlayerDialog->onHighlight = [this] { HighlightSelectedOrganisation(); };
+    m_multiPlayerDialog->onAssign = [this] { OnAssign(); };
+    m_multiPlayerDialog->onDeassign = [this] { OnDeassign(); };
+    m_multiPlayerDialog->onPromote = [this] { OnPromote(); };
+    m_multiPlayerDialog->onSwitch = [this] { OnSwitch(); };
+    m_commDialog->SetHost(&services.dialogs);
+}
+
+int CSpecialFrame::OnCreate()
+{
+    if (COptionsFrame::OnCreate() == -1)
+        return -1;
+    m_commDialog->SetSendCallback(MakeMemberCallback(this, &CSpecialFrame::SendChatText));
+    // Made hidden; nothing shows it.
+    m_reportDialog->Create(Services().dialogs);
+    return 0;
 }
 
 // The record file is closed with the frame; nothing is shown by then.
@@ -36,6 +59,12 @@ bool CSpecialFrame::OnUpdateCommand(CmdUI& ui)
 void CSpecialFrame::OnSpecialCommand(int id)
 {
     switch (id) {
+    case 1001:
+        OnModemHost();
+        break;
+    case 1002:
+        OnModemCaller();
+        break;
     case 1003:
         OnPbem();
         break;
@@ -48,11 +77,19 @@ void CSpecialFrame::OnSpecialCommand(int id)
     case 1007:
         OnRestartReplay();
         break;
+    case 1008:
+        OnCommDialog();
+        break;
+    case 1009:
+        OnSetNetworkTimer();
+        break;
+    case 1010:
+        OnMultiPlayerDialog();
+        break;
     case 1011:
         OnScrollToEnemyAction();
         break;
     default:
-        // Network play brings its own commands.
         break;
     }
 }
@@ -65,9 +102,6 @@ void CSpecialFrame::OnUpdateSpecialCommand(CmdUI& ui)
         ui.checked = m_specialMode == kModeOf[ui.id - 1001];
     else if (ui.id == 1011)
         ui.checked = m_scrollToEnemyAction;
-    // Network play enables its commands when its mode exists.
-    if ((ui.id >= 1001 && ui.id <= 1002) || (ui.id >= 1008 && ui.id <= 1010))
-        ui.enabled = false;
 }
 
 void CSpecialFrame::OnKey(const platform::KeyEvent& event)
@@ -91,6 +125,8 @@ void CSpecialFrame::OnTimer(int id)
     StopTimer(id);
     if (id == kReplayTimer)
         ReplayNextMessage();
+    else if (id == kNetworkTimer)
+        OnNetworkTimer();
 }
 
 // ---- leaving a mode ----
@@ -177,10 +213,6 @@ void CSpecialFrame::GetTitleText(String& out)
         out.AppendText(m_localSide == Game().m_map.GetSide() ? " (Local Control)" : " (Remote Control)");
 }
 
-bool CSpecialFrame::BeginPlayerTurn(const String& text) { return COptionsFrame::BeginPlayerTurn(text); }
-
-bool CSpecialFrame::EndPhase(bool flag) { return COptionsFrame::EndPhase(flag); }
-
 void CSpecialFrame::SetModifiedFlag(bool modified)
 {
     if (m_specialMode != kModemCaller)
@@ -191,24 +223,6 @@ bool CSpecialFrame::IsGameOwner() const
 {
     return m_specialMode == kModemHost || m_specialMode == kPbem || m_specialMode == kRecord
         || m_specialMode == kHotSeat;
-}
-
-bool CSpecialFrame::IsLocalCommander() const
-{
-    if (IsReplaying())
-        return false;
-    return !IsModemMode() || m_localSide == (Game().m_map.GetSide() == 1 ? 1 : 0);
-}
-
-bool CSpecialFrame::AreUnitsUnderLocalCommand(const std::vector<int>& /*positions*/, int /*column*/, int /*row*/) const
-{
-    // Only network play assigns units to players.
-    return true;
-}
-
-void CSpecialFrame::UpdateControlIndicator()
-{
-    StatusBar().SetControlIcon(m_specialMode == kNone ? 0 : (IsLocalInControl() ? 1 : 4));
 }
 
 namespace {
@@ -231,6 +245,8 @@ void CSpecialFrame::SendToPlayer(const std::string& text, std::uint32_t playerId
 {
     if (m_sink)
         m_sink->Send(text, playerId);
+    else if (m_netSession)
+        m_netSession->SendTo(playerId, { reinterpret_cast<const std::byte*>(text.data()), text.size() });
 }
 
 void CSpecialFrame::AppendToLog(const std::string& text)
@@ -340,6 +356,11 @@ std::string CSpecialFrame::BuildReinforcementPlacedMessage(int index) const { re
 
 std::string CSpecialFrame::BuildReportMessage(const std::string& text) const { return 't' + text; }
 
+std::string CSpecialFrame::BuildChatMessage(const std::string& text, bool sideOnly) const
+{
+    return std::string("c") + (sideOnly ? '1' : '0') + (m_playsHostSide ? '1' : '0') + text;
+}
+
 std::string CSpecialFrame::BuildSideTotalsMessage() const
 {
     std::ostringstream out;
@@ -425,6 +446,12 @@ void CSpecialFrame::SendReport(const std::string& text)
 {
     if (MaySend())
         SendGameMessage(BuildReportMessage(text));
+}
+
+void CSpecialFrame::SendChatText()
+{
+    if (IsModemMode())
+        SendGameMessage(BuildChatMessage(m_commDialog->GetOutgoingText(), m_commDialog->IsSideOnly()));
 }
 
 void CSpecialFrame::SendMove(HexPos from, HexPos to)

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <istream>
 #include <memory>
+#include <optional>
+#include <span>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -18,6 +20,14 @@
 #include "frame/OptionsFrame.h"
 #include "frame/WaitCursor.h"
 #include "model/Lists.h"
+#include "special/GamePlayer.h"
+#include "special/NetSession.h"
+
+class CMultiPlayerDialog;
+class OrgNode;
+
+class CCommDialog;
+class CSpecialReportDialog;
 
 namespace game_message {
 struct GameMessage;
@@ -42,6 +52,7 @@ public:
     CSpecialFrame(platform::Services& services, FrameResources resources);
     ~CSpecialFrame() override;
 
+    int OnCreate() override;
     bool OnCommand(int id) override;
     bool OnUpdateCommand(platform::ui::CmdUI& ui) override;
     void OnKey(const platform::KeyEvent& event) override;
@@ -60,7 +71,9 @@ public:
     // ---- state and queries ----
     int GetSpecialMode() const { return m_specialMode; }
     int GetLocalSide() const { return m_localSide; }
-    void SetLocalSide(int side) { m_localSide = side == 1 ? 1 : 0; }
+    // Stores the side; in network play a change swaps the player lists and
+    // tells the others ('E').
+    void SetLocalSide(int side);
     bool UsesPlainBattleFiles() const { return m_specialMode == kNone || m_specialMode == kRecord; }
     bool IsPbemOrHotSeat() const { return m_specialMode == kPbem || m_specialMode == kHotSeat; }
     bool IsGameOwner() const;
@@ -70,32 +83,79 @@ public:
     // Whether this copy starts the phases of the side to move: in network
     // play only the copy of that side, never a replay (the record carries
     // what the start brought).
-    bool IsLocalCommander() const;
+    bool IsLocalCommander();
     // Whether a change the other copy sent is shown to the player watching:
     // always without fog of war, else only where the other side's contact is
     // exactly 1.
     bool IsHexVisibleToWatcher(int x, int y) const;
-    // Exchanges the two sides' player lists (network play).
-    void SwapPlayerLists() { }
-    // Empties the player lists of network play.
-    void ResetPlayerLists() { }
     virtual bool AreUnitsUnderLocalCommand(const std::vector<int>& positions, int column, int row) const;
-    void MarkLocalPlayerDone() { }
     void UpdateControlIndicator();
 
+    // ---- the players of network play ----
+    const std::vector<GamePlayer>& PlayerList(int side) const { return m_playerLists[side == 1 ? 1 : 0]; }
+    // The session's id of this copy's player; 0 without a session.
+    std::uint32_t OwnPlayerId() const;
+    bool HasNetSession() const { return m_netSession != nullptr; }
+    bool IsFirstPlayerOfSide(int side) const;
+    // The id of the player whose assignment covers the node most closely;
+    // -1 when nobody's does.
+    std::int64_t FindCommandingPlayer(const OrgNode* node) const;
+    void AddPlayer(const String& name, int side, std::uint32_t id);
+    void RemovePlayer(std::uint32_t id);
+    void ResetPlayerLists();
+    void SwapPlayerLists();
+    void ResetAssignments(int side);
+    void AssignSideOrganisations(GamePlayer& player, int side) const;
+    void SetPlayerAssignments(std::uint32_t id, int side, const std::vector<int>& nodeIds);
+    void MarkPlayerDone(std::uint32_t id, int side);
+    void MarkLocalPlayerDone();
+    // Positions count from 1 (the Commander); 0 stands for the last player.
+    void PromoteToCommander(int position, int side);
+    // The Multi-Player dialog's buttons and its tree selection.
+    void OnAssign();
+    void OnDeassign();
+    void OnPromote();
+    void OnSwitch();
+    void HighlightSelectedOrganisation();
+    // Command 1010.
+    void OnMultiPlayerDialog();
+    // Timer 6: the minute's warning, then the end of the phase by time.
+    void OnNetworkTimer();
+    static constexpr int kNetworkTimer = 6;
+    // Whether the sender may send the message at all: checked before any
+    // letter's handler runs. Sender 0 is a file or this copy itself.
+    bool IsAllowedSender(std::string_view text, std::uint32_t senderId) const;
+    // The control letters of network play ('A'-'H' but 'D', 'u', 'y');
+    // false for any other letter. Fields out of range do nothing.
+    bool DispatchControlMessage(std::string_view text, std::uint32_t senderId);
+    static std::string BuildPlayerAddedMessage(int side, std::uint32_t id, const String& name);
+    std::string BuildPlayerAnnouncedMessage() const;
+    static std::string BuildAssignmentsMessage(const GamePlayer& player, int side);
+    // A received name: at most kMaxPlayerName bytes, never half a UTF-8
+    // character; "Unknown" when empty.
+    static constexpr std::size_t kMaxPlayerName = 79;
+    static String CleanPlayerName(std::string_view name);
+    static constexpr int kMaxTimerMinutes = 1440;
+    // The caption of network play's own boxes: the program's name.
+    static constexpr const char* kDefaultCaption = "Velmora";
+    // 'u': the minutes stored, the timer re-armed or disarmed, the box.
+    void OnTimerSet(int minutes);
+    // Another copy than this one's player takes part.
+    bool HasOtherPlayers() const;
+
     // ---- mode switches (the start-up dispatch runs them) ----
-    // The special modes come with their own layer; until then a start in
-    // one of them plays mode 0.
-    void OnModemHost() { }
-    void OnModemCaller() { }
+    // Commands 1001 and 1002: network play off, or on as host or caller.
+    void OnModemHost();
+    void OnModemCaller();
     // Commands 1003 and 1004: the mode off, or on with an empty move log.
     void OnPbem();
     void OnHotSeat();
-    void StartFromLobby() { }
+    // No lobby starts this program: the refusal, the mode unchanged.
+    void StartFromLobby();
     // ---- leaving a mode ----
     void LeaveSpecialMode();
     void CloseLogStream();
-    void CloseNetworkSession() { }
+    void CloseNetworkSession();
     // Before a new mode starts: may the current one be left? Leaves it when so.
     bool QueryLeaveSpecialMode();
     // The battle of "pbemail.xxx" put in play. A new turn (1) starts a new
@@ -109,6 +169,30 @@ public:
     void OnRecord();
     void OnRestartReplay();
     void OnScrollToEnemyAction() { m_scrollToEnemyAction = !m_scrollToEnemyAction; }
+    void OnCommDialog();
+    void OnSetNetworkTimer();
+
+    // ---- network play ----
+    // The guard's kind of the network drain.
+    static constexpr int kNetDrainKind = -3;
+    // Every message waiting, in arrival order. An exclusive entry: a box a
+    // handler opens lets no second drain run inside it.
+    void OnNetMessage();
+    // A record of the transport: a player joined or left, the session
+    // lost, the host moved.
+    void OnSystemMessage(std::span<const std::byte> bytes);
+    // The message in the receive buffer from a player, up to its first NUL,
+    // to the dispatcher; a joining caller takes nothing before its battle.
+    void DispatchReceivedMessage(std::uint32_t senderId);
+    // The catch-up of a player that joined: the battle alone to it, then
+    // the player lists.
+    void SendBattleStateTo(std::uint32_t playerId);
+    void SendPlayerListsTo(std::uint32_t playerId);
+    NetSession* GetNetSession() const { return m_netSession.get(); }
+    // The last step of a network start, the session hosted or joined: the
+    // mode, the local side, the lists; a caller asks the host to enter it.
+    void BeginNetworkPlay(int mode, std::unique_ptr<NetSession> session);
+    bool IsAwaitingBattle() const { return m_awaitingBattle; }
 
     // ---- recording and replay ----
     // The save dialog for a record file; true with the file open as the log.
@@ -193,6 +277,8 @@ public:
     // The battle text that keeps every copy equal at a phase end.
     void SendCheckpoint();
     void SendReport(const std::string& text);
+    // The chat window's line to the other players ('c').
+    void SendChatText();
     void SendMove(HexPos from, HexPos to);
     void SendLastMove();
     void SendUnitCommand(HexPos hex);
@@ -233,6 +319,7 @@ public:
     std::string BuildOpFireLimitsMessage(int side, int unitClass, int index, int value) const;
     std::string BuildReinforcementPlacedMessage(int index) const;
     std::string BuildReportMessage(const std::string& text) const;
+    std::string BuildChatMessage(const std::string& text, bool sideOnly) const;
     std::string BuildSideTotalsMessage() const;
     std::string BuildMoveMessage(HexPos from, HexPos to) const;
     std::string BuildFiresDoneMessage() const;
@@ -240,6 +327,13 @@ public:
     std::string BuildBattleStateMessage(char letter) const;
 
 protected:
+    // A new session on the services' transport, its wake-ups draining as an
+    // exclusive entry.
+    std::unique_ptr<NetSession> MakeNetSession();
+    // Network play's receive buffer, kept for the frame's life.
+    std::vector<std::byte> m_receiveBuffer;
+    // Until the host's battle arrives, a caller that just joined applies nothing.
+    bool m_awaitingBattle = false;
     int m_specialMode = kNone;
     int m_localSide = 0;
     // The move log or record file (modes 3, 4 and 5); null otherwise.
@@ -259,8 +353,20 @@ protected:
     std::string m_readRefusal;
     // The plain passwords of sides 0 and 1; empty: none.
     std::string m_sidePasswords[2];
+    // Network play: the players of sides 0 and 1, the session, and the
+    // Multi-Player dialog (made with the frame).
+    std::vector<GamePlayer> m_playerLists[2];
+    std::unique_ptr<NetSession> m_netSession;
+    std::unique_ptr<CMultiPlayerDialog> m_multiPlayerDialog;
+    // The chat and report windows of network play (made with the frame).
+    std::unique_ptr<CCommDialog> m_commDialog;
+    std::unique_ptr<CSpecialReportDialog> m_reportDialog;
 
 private:
+    std::uint32_t HostPlayerId() const;
+    GamePlayer* FindPlayer(std::uint32_t id, int side);
+    void OnAssignmentsChanged(std::string_view fields);
+    void OnPlayerSwitched(std::string_view fields);
     // The receiving side; the pace the message asks for.
     int ApplyGameMessage(const game_message::GameMessage& message);
     int ApplyMove(const game_message::GameMessage& message);
@@ -278,4 +384,12 @@ private:
     bool MaySend() const { return m_specialMode != kNone && !IsReplaying(); }
 
     IGameMessageSink* m_sink = nullptr;
+    // Commands 1001 and 1002 in their own mode: off when the battle may go.
+    void LeaveNetworkPlay();
+    // The connection list and "ConnectionDialog"; nothing on a failure
+    // (its box shown) or Cancel.
+    std::optional<ConnectionEntry> ChooseConnection(NetSession& session);
+    // The mode in force left, quietly, once a new network game is set up.
+    void LeaveModeForNetworkPlay();
+    bool m_draining = false;
 };

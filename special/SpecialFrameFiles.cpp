@@ -85,8 +85,14 @@ bool CSpecialFrame::ReadEncryptedBattle(std::istream& in)
             return false;
         }
     }
-    m_localSide = side == "1" ? 1 : 0;
-    ResetPlayerLists();
+    // A host with callers keeps them and tells them of its side; alone it
+    // starts its lists afresh.
+    if (m_netSession && HasOtherPlayers()) {
+        SetLocalSide(side == "1" ? 1 : 0);
+    } else {
+        m_localSide = side == "1" ? 1 : 0;
+        ResetPlayerLists();
+    }
     std::istringstream text { std::string(battle) };
     return Game().ReadBattle(text, true);
 }

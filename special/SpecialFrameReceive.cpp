@@ -6,8 +6,10 @@
 #include <sstream>
 
 #include "platform/ui/MessageBoxes.h"
+#include "special/CommDialog.h"
 #include "special/GameMessage.h"
 #include "special/SpecialFrame.h"
+#include "special/SpecialReportDialog.h"
 
 using game_message::GameMessage;
 
@@ -41,8 +43,15 @@ void CSpecialFrame::ScrollToLocalLosses(HexPos hex)
         ScrollToHex(hex.column, hex.row, false);
 }
 
-void CSpecialFrame::DispatchGameMessage(std::string_view text, std::uint32_t /*senderId*/)
+void CSpecialFrame::DispatchGameMessage(std::string_view text, std::uint32_t senderId)
 {
+    // Whoever may not send this letter now is not listened to.
+    if (!IsAllowedSender(text, senderId))
+        return;
+    if (DispatchControlMessage(text, senderId)) {
+        ScheduleReplayStep(0);
+        return;
+    }
     GameMessage message;
     const bool read = game_message::Parse(text, Game(), message);
     int delay = 0;
@@ -163,7 +172,14 @@ int CSpecialFrame::ApplyGameMessage(const GameMessage& message)
         game.m_reinforcements.Remove(NodeAt(game.m_reinforcements, message.position));
         return 0;
     case 't':
+        if (IsModemMode())
+            m_reportDialog->AddReport(message.payload);
         ShowReceivedReport(message.payload);
+        return 0;
+    case 'c':
+        // A line for the sender's side only stays on that side.
+        if (IsModemMode() && (!message.flag || (message.side == 1) == m_playsHostSide))
+            m_commDialog->AddText(message.payload);
         return 0;
     case 'v': {
         std::istringstream in(message.payload);

@@ -90,6 +90,7 @@ void ScriptedDialogHost::Controls::Type(int id, const std::string& text)
     state->text = state->textLimit >= 0 && text.size() > std::size_t(state->textLimit)
         ? text.substr(0, std::size_t(state->textLimit))
         : text;
+    state->atEnd = false;
 }
 
 void ScriptedDialogHost::Controls::Step(int id, ScrollCode code)
@@ -176,8 +177,18 @@ std::string ScriptedDialogHost::Controls::GetText(int id) const
 
 void ScriptedDialogHost::Controls::SetText(int id, const std::string& text)
 {
-    if (State* state = Get(id))
+    if (State* state = Get(id)) {
         state->text = text;
+        state->atEnd = false;
+    }
+}
+
+void ScriptedDialogHost::Controls::SetTextAtEnd(int id, const std::string& text)
+{
+    if (State* state = Get(id)) {
+        state->text = text;
+        state->atEnd = true;
+    }
 }
 
 void ScriptedDialogHost::Controls::SelectListItem(int id, int index)

@@ -44,6 +44,7 @@ public:
             int textLimit = -1; // edit fields: -1 none
             int minimum = 0, maximum = 100, ticks = 0, position = 0;
             std::string text;
+            bool atEnd = false; // shown with the caret and the view at its end
             std::vector<std::string> items; // list boxes
             int selection = -1;
             ui::IListItemPainter* painter = nullptr; // owner-drawn list boxes
@@ -109,6 +110,7 @@ public:
         int GetSliderPos(int id) const override;
         std::string GetText(int id) const override;
         void SetText(int id, const std::string& text) override;
+        void SetTextAtEnd(int id, const std::string& text) override;
         std::string Caption() const override { return m_caption; }
         void EnableControl(int id, bool enabled) override;
         bool IsControlEnabled(int id) const override;

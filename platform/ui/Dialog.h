@@ -53,6 +53,9 @@ public:
     virtual int GetSliderPos(int id) const = 0;
     virtual std::string GetText(int id) const = 0;
     virtual void SetText(int id, const std::string& text) = 0;
+    // A multi-line, read-only text (a log): shows the text with the caret
+    // and the view at its end, so the newest line is in sight.
+    virtual void SetTextAtEnd(int id, const std::string& text) = 0;
     virtual std::string Caption() const = 0;
     // A disabled control takes no clicks or keys.
     virtual void EnableControl(int id, bool enabled) = 0;

@@ -242,6 +242,17 @@ namespace {
             else if (window)
                 window->SetLabel(wxString::FromUTF8(text));
         }
+        void SetTextAtEnd(int id, const std::string& text) override
+        {
+            auto* ctrl = dynamic_cast<wxTextCtrl*>(Find(id));
+            if (!ctrl) {
+                SetText(id, text);
+                return;
+            }
+            ctrl->ChangeValue(wxString::FromUTF8(text));
+            ctrl->SetInsertionPointEnd();
+            ctrl->ShowPosition(ctrl->GetLastPosition());
+        }
         std::string Caption() const override { return m_dialog.GetTitle().ToStdString(wxConvUTF8); }
         void EnableControl(int id, bool enabled) override
         {
@@ -768,6 +779,7 @@ bool XrcDialogHost::CreateToolDialog(ui::Dialog& logic)
     made.tool->logic = &logic;
     auto controls = std::make_unique<WxControls>(*dialog, logic);
     controls->HideOnEnd();
+    made.tool->treeQuiet = [shown = controls.get()] { return shown->IsTreeQuiet(); };
     made.controls = std::move(controls);
     BindToolDialog(*dialog, made.tool);
     logic.Bind(made.controls.get());
@@ -798,6 +810,22 @@ void XrcDialogHost::BindToolDialog(wxDialog& dialog, const std::shared_ptr<Model
         if (link->logic && link->logic->IsRunning())
             link->logic->OnListNotice(OurId(event.GetId()), ui::ListNotice::DoubleClick);
     });
+    dialog.Bind(wxEVT_CHECKBOX, [link](wxCommandEvent& event) {
+        if (link->logic && link->logic->IsRunning())
+            link->logic->OnCommand(OurId(event.GetId()));
+    });
+    dialog.Bind(wxEVT_TREE_SEL_CHANGED, [link](wxTreeEvent& event) {
+        if (link->logic && link->logic->IsRunning() && !(link->treeQuiet && link->treeQuiet()))
+            link->logic->OnListNotice(OurId(event.GetId()), ui::ListNotice::SelectionChanged);
+    });
+    // A tree taking the focus makes its selection the logic's again (a
+    // click into another tree that keeps its selected item changes none).
+    dialog.Bind(wxEVT_CHILD_FOCUS, [link](wxChildFocusEvent& event) {
+        event.Skip();
+        auto* tree = dynamic_cast<wxTreeCtrl*>(event.GetWindow());
+        if (tree && link->logic && link->logic->IsRunning())
+            link->logic->OnListNotice(OurId(tree->GetId()), ui::ListNotice::SelectionChanged);
+    });
     // The close box ends it as Cancel does; the window stays made.
     dialog.Bind(wxEVT_CLOSE_WINDOW, [link, &dialog](wxCloseEvent& event) {
         if (!event.CanVeto() || !link->logic) {
@@ -827,6 +855,18 @@ void XrcDialogHost::BindToolDialog(wxDialog& dialog, const std::shared_ptr<Model
     };
     dialog.Bind(wxEVT_CHAR_HOOK, [link, toFrame](wxKeyEvent& event) {
         const KeyEvent key = KeyOfWxEvent(event, link->keysDown);
+        // An edit line keeps its typing; Enter in it is OK, which a tool
+        // dialog's logic may take without ending.
+        auto* edit = dynamic_cast<wxTextCtrl*>(wxWindow::FindFocus());
+        if (edit && edit->IsEditable() && key.key != kKeyEscape) {
+            if (!edit->IsMultiLine() && (event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER)) {
+                if (link->logic && link->logic->IsRunning())
+                    link->logic->OnOk();
+                return;
+            }
+            event.Skip();
+            return;
+        }
         switch (event.GetKeyCode()) {
         case WXK_UP:
         case WXK_DOWN:

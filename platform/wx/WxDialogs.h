@@ -3,6 +3,7 @@
 // owned by the program's frame (the application's top window).
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -60,6 +61,8 @@ private:
         struct Link {
             ui::Dialog* logic = nullptr;
             std::set<int> keysDown;
+            // True while the logic itself changes a tree's selection.
+            std::function<bool()> treeQuiet;
         };
         std::shared_ptr<Link> tool;
     };

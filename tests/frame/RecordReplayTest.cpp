@@ -239,10 +239,7 @@ TEST_F(RecordReplayTest, ScrollToEnemyActionToggles)
     EXPECT_FALSE(frame.QueryCommand(1011).checked);
     host->Command(1011);
     EXPECT_TRUE(frame.QueryCommand(1011).checked);
-    // The network modes' commands wait for their modes.
-    for (int id : { 1001, 1002, 1008, 1009, 1010 })
-        EXPECT_FALSE(frame.QueryCommand(id).enabled) << id;
-    for (int id : { 1003, 1004 })
+    for (int id : { 1001, 1002, 1003, 1004, 1008, 1009, 1010 })
         EXPECT_TRUE(frame.QueryCommand(id).enabled) << id;
 }
 

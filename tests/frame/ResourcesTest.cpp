@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 // Menu commands whose handlers come with later issues: the order, turn,
 // reinforcement, status, display, highlight, A/I and special-mode layers and
 // the unit handbook. A command leaves this list when its handler lands.
-const std::set<int> kWaiting { 1001, 1002, 1009, 1010 };
+const std::set<int> kWaiting {};
 
 // Commands without a menu item that keys or tool-bar buttons give.
 const std::set<int> kWithoutMenuItem { 202, 1500, 1501, 1502, 1503, 1504, 1505, 1506, 1511, 1601, 1701, 1702, 1703,

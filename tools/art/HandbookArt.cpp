@@ -144,6 +144,21 @@ namespace {
         }
     }
 
+    // The players' marks of the Multi-Player dialog, 18 x 12 each, white
+    // transparent: 0 none (left empty), 1 the Commander (a gold badge), 2-8
+    // the other players (blue badges), each with its number.
+    void DrawPlayers(Surface& s)
+    {
+        s.Fill(kWhite);
+        for (int position = 1; position <= 8; ++position) {
+            const int x = position * 18;
+            const Pixel fill = position == 1 ? 0xE0B030 : 0x4870C0;
+            s.Fill({ x + 2, 0, x + 16, 12 }, 0x202020);
+            s.Fill({ x + 3, 1, x + 15, 11 }, fill);
+            DrawStrokeText(s, { x + 6, 1 }, std::to_string(position), position == 1 ? 0x202020 : 0xF8F8F8);
+        }
+    }
+
     // The type's picture: its kind's silhouette four times the counter's
     // size over a patch of ground, on a corner-coloured field.
     bool DrawPicture(Surface& s, int typeId, const IconKinds& kinds)
@@ -175,7 +190,8 @@ namespace {
 
 bool IsHandbookRecipe(std::string_view recipe)
 {
-    return recipe == "handbook" || recipe == "handbookbuttons" || recipe == "nationstrip" || recipe == "unitpicture";
+    return recipe == "handbook" || recipe == "handbookbuttons" || recipe == "nationstrip" || recipe == "unitpicture"
+        || recipe == "playerstrip";
 }
 
 bool DrawHandbookArt(std::string_view recipe, Surface& s, int argument, const IconKinds& kinds)
@@ -186,6 +202,8 @@ bool DrawHandbookArt(std::string_view recipe, Surface& s, int argument, const Ic
         DrawButtons(s);
     else if (recipe == "nationstrip")
         DrawNations(s);
+    else if (recipe == "playerstrip")
+        DrawPlayers(s);
     else if (recipe == "unitpicture")
         return DrawPicture(s, argument, kinds);
     else

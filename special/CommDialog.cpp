@@ -1,0 +1,50 @@
+#include "special/CommDialog.h"
+
+#include "special/Utf8Cut.h"
+
+void CCommDialog::Show()
+{
+    if (!m_host)
+        return;
+    if (!IsMade() && !m_host->CreateToolDialog(*this))
+        return;
+    m_host->ShowToolDialog(*this, true);
+}
+
+bool CCommDialog::IsSideOnly() const { return Controls() && Controls()->IsChecked(kSideOnlyCheck); }
+
+void CCommDialog::OnInitDialog()
+{
+    auto& controls = *Controls();
+    controls.SetTextLimit(kInputEdit, int(kMaxInput));
+    controls.SetTextAtEnd(kConversationEdit, m_conversation);
+    controls.SetFocus(kInputEdit);
+    controls.CentreOnParentAt(3, 4, 3, 4);
+}
+
+void CCommDialog::OnOk()
+{
+    auto& controls = *Controls();
+    m_outgoing.clear();
+    if (controls.IsChecked(kSideOnlyCheck))
+        m_outgoing.push_back('*');
+    if (!m_playerName.IsEmpty()) {
+        m_outgoing.append(m_playerName.str());
+        m_outgoing.append(": ");
+    }
+    m_outgoing += utf8cut::Head(controls.GetText(kInputEdit), kMaxInput);
+    controls.SetText(kInputEdit, "");
+    AddText(m_outgoing);
+    if (m_send)
+        m_send->Invoke();
+}
+
+void CCommDialog::AddText(const std::string& text)
+{
+    Show();
+    if (!m_conversation.empty())
+        m_conversation += "\r\n";
+    m_conversation = utf8cut::Tail(m_conversation + text, kMaxConversation);
+    if (Controls())
+        Controls()->SetTextAtEnd(kConversationEdit, m_conversation);
+}

@@ -1,0 +1,450 @@
+// Network play between frames in one process, on the fake transport: the
+// receive queue, the transport's records, a joining caller's catch-up.
+
+#include <sstream>
+
+#include "platform/ui/MessageBoxes.h"
+#include "special/MultiPlayerDialog.h"
+#include "tests/frame/ModeFrame.h"
+#include "tests/frame/NetFrame.h"
+
+namespace {
+
+using platform::testing::HeadlessFrameHost;
+
+std::span<const std::byte> Bytes(const std::string& text)
+{
+    return { reinterpret_cast<const std::byte*>(text.data()), text.size() };
+}
+
+class NetFrame : public NetFrameOf<ModeFrame> {
+public:
+    using NetFrameOf<ModeFrame>::NetFrameOf;
+    void Join(std::uint16_t port, const char* name = "Caller", bool hostSide = false)
+    {
+        ASSERT_TRUE(NetFrameOf<ModeFrame>::Join(port, name, hostSide));
+    }
+    int& Limit() { return Game().m_unitLimits[0][0][0]; }
+    CMultiPlayerDialog& MultiPlayer() { return *m_multiPlayerDialog; }
+};
+
+// A bare transport standing for a host or caller of another program copy.
+struct Peer {
+    explicit Peer(platform::testing::HeadlessServices& services)
+        : transport(services.fakeNetwork.Create([] {}, {}))
+    {
+    }
+    void Send(const std::string& text, std::uint32_t to = 0) { EXPECT_TRUE(transport->SendTo(to, Bytes(text))); }
+    std::vector<std::string> Texts()
+    {
+        std::vector<std::string> texts;
+        while (auto message = transport->Receive())
+            if (message->from != 0)
+                texts.emplace_back(reinterpret_cast<const char*>(message->bytes.data()), message->bytes.size());
+        return texts;
+    }
+    std::unique_ptr<platform::net::Transport> transport;
+};
+
+class NetPlayTest : public ModeFrameFixture {
+protected:
+    struct Copy {
+        std::unique_ptr<NetFrame> frame;
+        std::unique_ptr<HeadlessFrameHost> host;
+    };
+    ~NetPlayTest() override
+    {
+        for (Copy& copy : copies) {
+            copy.host.reset();
+            copy.frame.reset();
+        }
+    }
+    // Another copy of the program playing the demo, nothing shown yet.
+    NetFrame& StartCopy()
+    {
+        ConfirmChooseDialog();
+        Copy copy;
+        copy.frame = std::make_unique<NetFrame>(services.Get(), Resources(), Scenario("demo.scn"));
+        copy.host = std::make_unique<HeadlessFrameHost>(*copy.frame, services.Get());
+        EXPECT_TRUE(copy.host->Create());
+        copy.host->PostFirstShow();
+        services.Pump();
+        services.dialogs.shown.clear();
+        copies.push_back(std::move(copy));
+        return *copies.back().frame;
+    }
+    // A caller frame joined to a bare host that has sent it its battle.
+    NetFrame& CallerWithItsBattle(Peer& hostPeer)
+    {
+        EXPECT_TRUE(hostPeer.transport->Host("Velmora", "Host", 0));
+        NetFrame& caller = StartCopy();
+        caller.Join(hostPeer.transport->BoundPort());
+        services.Pump();
+        // The catch-up goes to the newcomer alone.
+        hostPeer.Send("s0\n" + caller.Battle(), caller.OwnPlayerId());
+        services.Pump();
+        EXPECT_FALSE(caller.IsAwaitingBattle());
+        return caller;
+    }
+    std::vector<std::string> BoxTexts() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& box : services.boxes.shown)
+            texts.push_back(box.text);
+        return texts;
+    }
+    std::vector<Copy> copies;
+};
+
+TEST_F(NetPlayTest, AJoiningCallerTakesTheHostsBattleAndSide)
+{
+    NetFrame& host = StartCopy();
+    host.Limit() = 77; // the host's battle differs from the caller's
+    const std::uint16_t port = host.Host();
+    ASSERT_NE(port, 0);
+    NetFrame& caller = StartCopy();
+    ASSERT_NE(host.Battle(), caller.Battle());
+    caller.Join(port);
+    EXPECT_TRUE(caller.IsAwaitingBattle());
+    services.Pump();
+    EXPECT_FALSE(caller.IsAwaitingBattle());
+    EXPECT_EQ(caller.Battle(), host.Battle());
+    EXPECT_EQ(host.StatusBar().GetPaneText(0), "Player 'Caller' has joined the game");
+    EXPECT_EQ(host.GetSpecialMode(), CSpecialFrame::kModemHost);
+    EXPECT_EQ(caller.GetSpecialMode(), CSpecialFrame::kModemCaller);
+    EXPECT_EQ(host.GetLocalSide(), 0);
+    EXPECT_EQ(caller.GetLocalSide(), 1);
+    // The battle went to the caller alone: a second caller sees no 's' but its own.
+    Peer later(services);
+    std::vector<platform::net::SessionInfo> found;
+    ASSERT_TRUE(later.transport->EnumSessions("127.0.0.1:" + std::to_string(port), port, found));
+    ASSERT_TRUE(later.transport->Join(found.at(0), "Later"));
+    services.Pump();
+    const auto texts = later.Texts();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts[0].substr(0, 3), "s0\n");
+    EXPECT_EQ(texts[0].substr(3), host.Battle());
+    EXPECT_EQ(BoxTexts(), std::vector<std::string> { "You are the Commander for your side" });
+}
+
+TEST_F(NetPlayTest, AJoiningCallerAppliesNothingBeforeItsBattle)
+{
+    Peer hostPeer(services);
+    ASSERT_TRUE(hostPeer.transport->Host("Velmora", "Host", 0));
+    NetFrame& caller = StartCopy();
+    const int before = caller.Limit();
+    caller.Join(hostPeer.transport->BoundPort());
+    services.Pump();
+    // The caller announced itself to the host.
+    const auto announced = hostPeer.Texts();
+    ASSERT_EQ(announced.size(), 1u);
+    EXPECT_EQ(announced[0], "B" + std::to_string(caller.OwnPlayerId()) + " 1 Caller");
+    // An order before the battle, to all and to the caller alone.
+    hostPeer.Send("q0 0 0 " + std::to_string(before + 4));
+    hostPeer.Send("q0 0 0 " + std::to_string(before + 5), caller.OwnPlayerId());
+    services.Pump();
+    EXPECT_EQ(caller.Limit(), before);
+    EXPECT_TRUE(caller.IsAwaitingBattle());
+    hostPeer.Send("s0\n" + caller.Battle(), caller.OwnPlayerId());
+    hostPeer.Send("q0 0 0 " + std::to_string(before + 6));
+    services.Pump();
+    EXPECT_EQ(caller.Limit(), before + 6);
+}
+
+TEST_F(NetPlayTest, OneDrainHandlesEveryQueuedMessageInArrivalOrder)
+{
+    Peer hostPeer(services);
+    NetFrame& caller = CallerWithItsBattle(hostPeer);
+    for (int value : { 11, 12, 13 })
+        hostPeer.Send("q0 0 0 " + std::to_string(value));
+    caller.OnNetMessage();
+    EXPECT_EQ(caller.Limit(), 13);
+    // The wake-ups left find the queue empty.
+    caller.Limit() = 3;
+    services.Pump();
+    caller.OnNetMessage();
+    EXPECT_EQ(caller.Limit(), 3);
+}
+
+TEST_F(NetPlayTest, ABoxOpenedByAHandlerLetsNoSecondDrainRunInsideIt)
+{
+    Peer hostPeer(services);
+    NetFrame& caller = CallerWithItsBattle(hostPeer);
+    const std::string battle = caller.Battle();
+    const int before = caller.Limit();
+    int duringBox = -1;
+    services.boxes.whileShown = [&] {
+        services.boxes.whileShown = nullptr;
+        hostPeer.Send("q0 0 0 " + std::to_string(before + 9));
+        services.Pump();
+        duringBox = caller.Limit();
+    };
+    // A battle that cannot be read opens a box.
+    hostPeer.Send("s0\nnot a battle");
+    services.Pump();
+    ASSERT_EQ(BoxTexts(), std::vector<std::string> { "Error reading scenario file" });
+    EXPECT_EQ(duringBox, before);
+    EXPECT_EQ(caller.Limit(), before + 9);
+}
+
+TEST_F(NetPlayTest, HostileMessagesLeaveTheBattleAsItWas)
+{
+    Peer hostPeer(services);
+    NetFrame& caller = CallerWithItsBattle(hostPeer);
+    const std::string battle = caller.Battle();
+    const std::string cases[] = {
+        std::string(10000, 'Z'),
+        std::string("\0q0 0 0 5", 9),
+        "q9 9 9 5",
+        "q0 0 0",
+        "x-1 -1 99999 99999 junk",
+        "s",
+        std::string(20000, 'A'),
+    };
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text.substr(0, 20));
+        hostPeer.Send(text);
+        services.Pump();
+        EXPECT_EQ(caller.Battle(), battle);
+        EXPECT_EQ(caller.GetSpecialMode(), CSpecialFrame::kModemCaller);
+    }
+    // A NUL ends a message: what follows it is not read.
+    hostPeer.Send(std::string("q0 0 0 41\0q0 0 0 42", 19));
+    services.Pump();
+    EXPECT_EQ(caller.Limit(), 41);
+}
+
+TEST_F(NetPlayTest, TheTransportsRecordsAsThePlayerSeesThem)
+{
+    // A player leaving, with and without a name.
+    NetFrame& host = StartCopy();
+    const std::uint16_t port = host.Host();
+    for (const char* name : { "Anna", "" }) {
+        SCOPED_TRACE(name);
+        services.boxes.shown.clear();
+        Peer peer(services);
+        std::vector<platform::net::SessionInfo> found;
+        ASSERT_TRUE(peer.transport->EnumSessions("127.0.0.1:" + std::to_string(port), port, found));
+        ASSERT_TRUE(peer.transport->Join(found.at(0), name));
+        services.Pump();
+        const std::string shown = *name ? name : "Unknown";
+        EXPECT_EQ(host.StatusBar().GetPaneText(0), "Player '" + shown + "' has joined the game");
+        peer.transport->Close();
+        services.Pump();
+        ASSERT_EQ(BoxTexts(), std::vector<std::string> { "Player '" + shown + "' has left the game" });
+        EXPECT_EQ(host.GetSpecialMode(), CSpecialFrame::kModemHost);
+    }
+    // The host moved to a caller; the session lost.
+    Peer hostPeer(services);
+    NetFrame& caller = CallerWithItsBattle(hostPeer);
+    services.boxes.shown.clear();
+    services.fakeNetwork.HostMoved(caller.OwnPlayerId(), caller.OwnPlayerId());
+    services.Pump();
+    EXPECT_EQ(BoxTexts(), std::vector<std::string> { "You are now the host computer" });
+    EXPECT_EQ(caller.GetSpecialMode(), CSpecialFrame::kModemHost);
+    EXPECT_TRUE(caller.MultiPlayer().HasHostControls());
+    services.boxes.shown.clear();
+    services.fakeNetwork.LoseSession(caller.OwnPlayerId());
+    services.Pump();
+    EXPECT_EQ(BoxTexts(), std::vector<std::string> { "Connection to other players has been lost" });
+    EXPECT_EQ(caller.GetSpecialMode(), CSpecialFrame::kModemHost);
+    EXPECT_NE(caller.GetNetSession(), nullptr);
+    EXPECT_EQ(services.boxes.shown[0].caption, "Velmora");
+    // Records of other types, or cut short, do nothing.
+    services.boxes.shown.clear();
+    const auto other = platform::net::EncodeSystemRecord({ 0x0042, 5, "X" });
+    caller.OnSystemMessage(other);
+    const auto joined = platform::net::EncodeSystemRecord({ platform::net::kSystemJoined, 5, "X" });
+    caller.OnSystemMessage(std::span(joined).first(6));
+    EXPECT_TRUE(services.boxes.shown.empty());
+    EXPECT_EQ(caller.GetSpecialMode(), CSpecialFrame::kModemHost);
+}
+
+TEST_F(NetPlayTest, CommandsThatNeedASessionRefuseWithoutOne)
+{
+    struct Case {
+        int command;
+        int mode;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        { 1008, 0, "Comm dialog only available when modem is being used" },
+        { 1009, 0, "Timer can only be established under network play" },
+    };
+    NetFrame& frame = StartCopy();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        frame.StatusBar().SetPaneText(0, "");
+        frame.OnCommand(c.command);
+        EXPECT_EQ(frame.StatusBar().GetPaneText(0), c.refusal);
+        EXPECT_EQ(frame.GetSpecialMode(), c.mode);
+    }
+    Peer hostPeer(services);
+    NetFrame& caller = CallerWithItsBattle(hostPeer);
+    caller.OnCommand(1009);
+    EXPECT_EQ(caller.StatusBar().GetPaneText(0), "Only the modem host can establish timer");
+}
+
+TEST_F(NetPlayTest, NoLobbyStartsThisProgram)
+{
+    NetFrame& frame = StartCopy();
+    const std::string battle = frame.Battle();
+    frame.StartFromLobby();
+    ASSERT_EQ(BoxTexts(), (std::vector<std::string> { "Application not lobbied", "Error initializing Direct Play" }));
+    EXPECT_EQ(services.boxes.shown[1].caption, "Direct Play Error");
+    EXPECT_EQ(frame.GetSpecialMode(), 0);
+    EXPECT_EQ(frame.GetNetSession(), nullptr);
+    EXPECT_EQ(frame.Battle(), battle);
+}
+
+TEST_F(NetPlayTest, TogglingTheModeOffAsksToSaveAndClosesTheSession)
+{
+    NetFrame& host = StartCopy();
+    host.Host();
+    host.SetModified(true);
+    services.boxes.Answer(platform::ui::kAnswerCancel);
+    host.OnCommand(1001);
+    EXPECT_EQ(host.GetSpecialMode(), CSpecialFrame::kModemHost);
+    EXPECT_NE(host.GetNetSession(), nullptr);
+    services.boxes.Answer(platform::ui::kAnswerNo);
+    host.OnCommand(1001);
+    EXPECT_EQ(host.GetSpecialMode(), 0);
+    EXPECT_EQ(host.GetNetSession(), nullptr);
+    EXPECT_EQ(host.StatusBar().GetControlIcon(), 0);
+    // A caller leaves without being asked.
+    Peer hostPeer(services);
+    NetFrame& caller = CallerWithItsBattle(hostPeer);
+    services.boxes.shown.clear();
+    caller.OnCommand(1002);
+    EXPECT_EQ(caller.GetSpecialMode(), 0);
+    EXPECT_EQ(caller.GetNetSession(), nullptr);
+    EXPECT_TRUE(services.boxes.shown.empty());
+}
+
+} // namespace
+
+namespace {
+
+using platform::ui::Dialog;
+using Controls = platform::testing::ScriptedDialogHost::Controls;
+
+// How far a start goes: the dialogs answered in turn until one cancels.
+enum class Step { kPlayer, kConnection, kAddress, kSession, kDone };
+
+class NetStartTest : public NetPlayTest {
+protected:
+    // The start's dialogs answered OK up to `cancelAt`, which cancels;
+    // `whileChoosing` runs in the session dialog before it ends.
+    void Answer(Step cancelAt, std::function<void()> whileChoosing = {})
+    {
+        const std::pair<const char*, Step> dialogs[]
+            = { { "PlayerDialog", Step::kPlayer }, { "ConnectionDialog", Step::kConnection },
+                  { "NetAddressDialog", Step::kAddress }, { "SessionDialog", Step::kSession } };
+        for (const auto& [name, step] : dialogs)
+            services.dialogs.ScriptEvery(name, [step, cancelAt, whileChoosing](Dialog& d, Controls&) {
+                if (step == Step::kSession && whileChoosing)
+                    whileChoosing();
+                step == cancelAt ? d.OnCancel() : d.OnOk();
+                return 0;
+            });
+    }
+};
+
+TEST_F(NetStartTest, HostAndCallerStartThroughTheirDialogs)
+{
+    services.profile.SetString("Network", "address", "127.0.0.1");
+    NetFrame& host = StartCopy();
+    Answer(Step::kDone);
+    host.OnCommand(1001);
+    ASSERT_EQ(host.GetSpecialMode(), CSpecialFrame::kModemHost);
+    EXPECT_EQ(host.GetNetSession()->BoundPort(), platform::net::kDefaultPort);
+    ASSERT_EQ(host.PlayerList(0).size(), 1u);
+    EXPECT_EQ(host.PlayerList(0)[0].name.str(), "Host");
+    NetFrame& caller = StartCopy();
+    Answer(Step::kDone);
+    caller.OnCommand(1002);
+    services.Pump();
+    EXPECT_EQ(caller.GetSpecialMode(), CSpecialFrame::kModemCaller);
+    EXPECT_EQ(caller.GetLocalSide(), 1);
+    EXPECT_EQ(caller.Battle(), host.Battle());
+    // Both copies list both players, the caller on the other side.
+    for (NetFrame* copy : { &host, &caller }) {
+        ASSERT_EQ(copy->PlayerList(0).size(), 1u);
+        ASSERT_EQ(copy->PlayerList(1).size(), 1u);
+        EXPECT_EQ(copy->PlayerList(1)[0].name.str(), "Caller");
+    }
+    EXPECT_TRUE(host.QueryCommand(1001).checked);
+    EXPECT_TRUE(caller.QueryCommand(1002).checked);
+    EXPECT_FALSE(caller.QueryCommand(1001).checked);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string> { "You are the Commander for your side" });
+}
+
+struct FailedStart {
+    const char* name;
+    int command;
+    Step cancelAt;
+    std::function<void(platform::testing::HeadlessServices&)> before;
+    const char* box; // null: none
+    const char* caption;
+};
+
+TEST_F(NetStartTest, EachFailedStepLeavesModeListsAndSessionAsTheyWere)
+{
+    services.profile.SetString("Network", "address", "127.0.0.1");
+    Peer other(services); // a session of another copy on the default port
+    ASSERT_TRUE(other.transport->Host("Velmora", "Other", platform::net::kDefaultPort));
+    const auto noNetwork = [](platform::testing::HeadlessServices& s) { s.fakeNetwork.refuseCreate = true; };
+    const auto address = [](const char* text) {
+        return [text](platform::testing::HeadlessServices& s) { s.profile.SetString("Network", "address", text); };
+    };
+    const FailedStart cases[] = {
+        { "host: name cancelled", 1001, Step::kPlayer, {}, nullptr, nullptr },
+        { "host: no network", 1001, Step::kDone, noNetwork, "Error initializing Direct Play", "Direct Play Error" },
+        { "host: connection cancelled", 1001, Step::kConnection, {}, nullptr, nullptr },
+        { "host: port taken", 1001, Step::kDone, {}, "Error establishing system as host", "Direct Play Error" },
+        { "caller: name cancelled", 1002, Step::kPlayer, {}, nullptr, nullptr },
+        { "caller: no network", 1002, Step::kDone, noNetwork, "Error initializing Direct Play", "Direct Play Error" },
+        { "caller: connection cancelled", 1002, Step::kConnection, {}, nullptr, nullptr },
+        { "caller: address cancelled", 1002, Step::kAddress, {}, nullptr, nullptr },
+        { "caller: address unreadable", 1002, Step::kDone, address("[::1"), "Error establishing system as caller",
+            "Direct Play Error" },
+        { "caller: nobody there", 1002, Step::kDone, address("127.0.0.1:26102"),
+            "No valid sessions exist on specified connection", "Direct Play Error" },
+        { "caller: session cancelled", 1002, Step::kSession, {}, nullptr, nullptr },
+    };
+    NetFrame& frame = StartCopy();
+    const std::string battle = frame.Battle();
+    for (const FailedStart& c : cases) {
+        SCOPED_TRACE(c.name);
+        services.boxes.shown.clear();
+        services.fakeNetwork.refuseCreate = false;
+        services.profile.SetString("Network", "address", "127.0.0.1");
+        if (c.before)
+            c.before(services);
+        Answer(c.cancelAt);
+        frame.OnCommand(c.command);
+        services.Pump();
+        if (c.box) {
+            ASSERT_EQ(services.boxes.shown.size(), 1u);
+            EXPECT_EQ(services.boxes.shown[0].text, c.box);
+            EXPECT_EQ(services.boxes.shown[0].caption, c.caption);
+        } else {
+            EXPECT_TRUE(services.boxes.shown.empty());
+        }
+        EXPECT_EQ(frame.GetSpecialMode(), 0);
+        EXPECT_EQ(frame.GetNetSession(), nullptr);
+        EXPECT_TRUE(frame.PlayerList(0).empty());
+        EXPECT_TRUE(frame.PlayerList(1).empty());
+        EXPECT_EQ(frame.Battle(), battle);
+    }
+    // The session gone between the list and the join.
+    services.boxes.shown.clear();
+    Answer(Step::kDone, [&] { other.transport->Close(); });
+    frame.OnCommand(1002);
+    ASSERT_EQ(services.boxes.shown.size(), 1u);
+    EXPECT_EQ(services.boxes.shown[0].text, "join session error");
+    EXPECT_EQ(frame.GetSpecialMode(), 0);
+    EXPECT_EQ(frame.GetNetSession(), nullptr);
+}
+
+} // namespace
