@@ -81,8 +81,8 @@ public:
     bool IsReplaying() const { return m_replayStream.is_open(); }
     bool IsScrollToEnemyAction() const { return m_scrollToEnemyAction; }
     // Whether this copy starts the phases of the side to move: in network
-    // play only the copy of that side, never a replay (the record carries
-    // what the start brought).
+    // play only the copy of that side's Commander (its first player), never
+    // a replay (the record carries what the start brought).
     bool IsLocalCommander();
     // Whether a change the other copy sent is shown to the player watching:
     // always without fog of war, else only where the other side's contact is
