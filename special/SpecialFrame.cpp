@@ -29,6 +29,7 @@ CSpecialFrame::CSpecialFrame(platform::Services& services, FrameResources resour
     , m_reportDialog(std::make_unique<CSpecialReportDialog>())
 {
     m_commDialog->SetHost(&services.dialogs);
+    m_multiPlayerDialog->Attach(&Game(), m_playerLists, &services.assets);
 }
 
 int CSpecialFrame::OnCreate()
