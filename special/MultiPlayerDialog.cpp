@@ -21,7 +21,19 @@ CMultiPlayerDialog::CMultiPlayerDialog()
 {
 }
 
-CMultiPlayerDialog::~CMultiPlayerDialog() = default;
+// The window goes with the logic it calls; the frame being taken down
+// hears nothing of it.
+CMultiPlayerDialog::~CMultiPlayerDialog()
+{
+    onHighlight = nullptr;
+    Close();
+}
+
+void CMultiPlayerDialog::Close()
+{
+    if (m_host && IsMade())
+        m_host->CloseModeless(*this);
+}
 
 void CMultiPlayerDialog::Attach(
     const CGame* game, const std::vector<GamePlayer>* playerLists, platform::AssetFiles* assets)
@@ -33,6 +45,7 @@ void CMultiPlayerDialog::Attach(
 
 void CMultiPlayerDialog::Show(ui::DialogHost& host)
 {
+    m_host = &host;
     if (!IsMade() && !host.CreateToolDialog(*this))
         return;
     host.ShowToolDialog(*this, true);

@@ -42,6 +42,8 @@ public:
     bool IsMade() const { return Controls() != nullptr; }
     // Makes the window when it is not made yet, then shows it.
     void Show(platform::ui::DialogHost& host);
+    // Takes the window down (before the frame goes).
+    void Close();
 
     // Assign and Deassign follow the commander controls, Promote and Switch
     // the host controls.
@@ -96,6 +98,7 @@ private:
     const CGame* m_game = nullptr;
     const std::vector<GamePlayer>* m_playerLists = nullptr;
     platform::AssetFiles* m_assets = nullptr;
+    platform::ui::DialogHost* m_host = nullptr;
     platform::gfx::Surface m_images;
     std::unique_ptr<CPlayerListBox> m_lists[2];
     std::unique_ptr<CAssignmentTreeCtrl> m_trees[2];

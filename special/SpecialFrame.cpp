@@ -42,6 +42,15 @@ int CSpecialFrame::OnCreate()
     return 0;
 }
 
+// The windows of network play go before the frame's window does.
+void CSpecialFrame::OnDestroy()
+{
+    m_commDialog->Close();
+    m_reportDialog->Close();
+    m_multiPlayerDialog->Close();
+    COptionsFrame::OnDestroy();
+}
+
 // The record file is closed with the frame; nothing is shown by then.
 CSpecialFrame::~CSpecialFrame() = default;
 
