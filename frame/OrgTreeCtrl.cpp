@@ -78,6 +78,16 @@ void COrgTreeCtrl::SetItemImage(int item, int image)
     target.selectedImage = image;
 }
 
+void COrgTreeCtrl::ShowItemImage(int item, int image)
+{
+    if (!GetItem(item))
+        return;
+    SetItemImage(item, image);
+    const auto shown = m_toControl.find(item);
+    if (m_controls && shown != m_toControl.end())
+        m_controls->TreeSetImage(m_controlId, shown->second, image, image);
+}
+
 void COrgTreeCtrl::FillTree()
 {
     m_items.clear();

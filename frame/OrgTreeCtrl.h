@@ -62,6 +62,8 @@ public:
     // A fresh, empty item map.
     void ResetItemMap();
     void FillTree();
+    // The item's image and selected image, in the tree view too.
+    void ShowItemImage(int item, int image);
     // The node's image number; below 0 leaves the item's image as it is.
     virtual int GetItemImage(const OrgNode& node) const;
     const OrgNode* GetSelectedItemData() const;

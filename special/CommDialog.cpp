@@ -2,6 +2,15 @@
 
 #include "special/Utf8Cut.h"
 
+// The window goes with the logic it calls.
+CCommDialog::~CCommDialog() { Close(); }
+
+void CCommDialog::Close()
+{
+    if (m_host && IsMade())
+        m_host->CloseModeless(*this);
+}
+
 void CCommDialog::Show()
 {
     if (!m_host)

@@ -22,6 +22,9 @@ public:
         : Dialog("CommDialog")
     {
     }
+    ~CCommDialog() override;
+    CCommDialog(const CCommDialog&) = delete;
+    CCommDialog& operator=(const CCommDialog&) = delete;
 
     // The host that makes and shows the window; without one the
     // conversation is kept but nothing shows.
@@ -29,6 +32,8 @@ public:
     // Makes the window (hidden) when it is not made yet, then shows it.
     void Show();
     bool IsMade() const { return Controls() != nullptr; }
+    // Takes the window down (before the frame goes).
+    void Close();
 
     void SetPlayerName(String name) { m_playerName = std::move(name); }
     const String& GetPlayerName() const { return m_playerName; }

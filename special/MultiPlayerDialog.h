@@ -1,20 +1,49 @@
 #pragma once
-// "MultiPlayerDialog": the players of both sides and the organisation trees
+// "MultiDialog_AI": the players of both sides and the organisation trees
 // their assignments mark. The frame owns one for the whole session and calls
 // its operations whether or not its window exists; without a window each of
 // them only keeps what it is given.
 
 #include <functional>
+#include <memory>
 #include <vector>
 
+#include "platform/gfx/Surface.h"
+#include "platform/ui/Dialog.h"
 #include "special/GamePlayer.h"
 
-class CMultiPlayerDialog {
+namespace platform {
+class AssetFiles;
+}
+class CAssignmentTreeCtrl;
+class CGame;
+class CPlayerListBox;
+
+class CMultiPlayerDialog : public platform::ui::Dialog {
 public:
-    CMultiPlayerDialog() = default;
-    virtual ~CMultiPlayerDialog() = default;
+    static constexpr int kSide0List = 101;
+    static constexpr int kSide1List = 102;
+    static constexpr int kSide0Tree = 103;
+    static constexpr int kSide1Tree = 104;
+    static constexpr int kAssign = 105;
+    static constexpr int kDeassign = 106;
+    static constexpr int kPromote = 107;
+    static constexpr int kSwitch = 108;
+    static constexpr const char* kImages = "Players.bmp";
+
+    CMultiPlayerDialog();
+    ~CMultiPlayerDialog() override;
     CMultiPlayerDialog(const CMultiPlayerDialog&) = delete;
     CMultiPlayerDialog& operator=(const CMultiPlayerDialog&) = delete;
+
+    // What the window shows: the battle's organisation, the frame's two
+    // player lists, and where the "Players" pictures are found.
+    void Attach(const CGame* game, const std::vector<GamePlayer>* playerLists, platform::AssetFiles* assets);
+    bool IsMade() const { return Controls() != nullptr; }
+    // Makes the window when it is not made yet, then shows it.
+    void Show(platform::ui::DialogHost& host);
+    // Takes the window down (before the frame goes).
+    void Close();
 
     // Assign and Deassign follow the commander controls, Promote and Switch
     // the host controls.
@@ -50,7 +79,29 @@ public:
     std::function<void()> onPromote;
     std::function<void()> onSwitch;
 
+    // The window's parts while it is made (null otherwise).
+    CPlayerListBox* List(int side) const;
+    CAssignmentTreeCtrl* Tree(int side) const;
+
+    void OnInitDialog() override;
+    bool OnCommand(int id) override;
+    void OnListNotice(int id, platform::ui::ListNotice notice) override;
+    // The close box hides the window; the map's highlight goes with it.
+    void OnCancel() override;
+    void OnDestroy() override;
+
 private:
+    void ApplyEnabling();
+    const std::vector<GamePlayer>& Players(int side) const;
+    void MarkNodes(const std::vector<int>& nodeIds, int image, int side);
+
+    const CGame* m_game = nullptr;
+    const std::vector<GamePlayer>* m_playerLists = nullptr;
+    platform::AssetFiles* m_assets = nullptr;
+    platform::ui::DialogHost* m_host = nullptr;
+    platform::gfx::Surface m_images;
+    std::unique_ptr<CPlayerListBox> m_lists[2];
+    std::unique_ptr<CAssignmentTreeCtrl> m_trees[2];
     bool m_hostControls = false;
     bool m_commanderControls = false;
     int m_selectedNodeId = -1;

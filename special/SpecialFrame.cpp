@@ -34,6 +34,7 @@ CSpecialFrame::CSpecialFrame(platform::Services& services, FrameResources resour
     m_multiPlayerDialog->onPromote = [this] { OnPromote(); };
     m_multiPlayerDialog->onSwitch = [this] { OnSwitch(); };
     m_commDialog->SetHost(&services.dialogs);
+    m_multiPlayerDialog->Attach(&Game(), m_playerLists, &services.assets);
 }
 
 int CSpecialFrame::OnCreate()
@@ -44,6 +45,15 @@ int CSpecialFrame::OnCreate()
     // Made hidden; nothing shows it.
     m_reportDialog->Create(Services().dialogs);
     return 0;
+}
+
+// The windows of network play go before the frame's window does.
+void CSpecialFrame::OnDestroy()
+{
+    m_commDialog->Close();
+    m_reportDialog->Close();
+    m_multiPlayerDialog->Close();
+    COptionsFrame::OnDestroy();
 }
 
 // The record file is closed with the frame; nothing is shown by then.

@@ -53,6 +53,7 @@ public:
     ~CSpecialFrame() override;
 
     int OnCreate() override;
+    void OnDestroy() override;
     bool OnCommand(int id) override;
     bool OnUpdateCommand(platform::ui::CmdUI& ui) override;
     void OnKey(const platform::KeyEvent& event) override;

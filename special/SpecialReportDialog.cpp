@@ -2,6 +2,21 @@
 
 #include "special/Utf8Cut.h"
 
+// The window goes with the logic it calls.
+CSpecialReportDialog::~CSpecialReportDialog() { Close(); }
+
+void CSpecialReportDialog::Close()
+{
+    if (m_host && Controls())
+        m_host->CloseModeless(*this);
+}
+
+bool CSpecialReportDialog::Create(platform::ui::DialogHost& host)
+{
+    m_host = &host;
+    return host.CreateToolDialog(*this);
+}
+
 void CSpecialReportDialog::OnInitDialog()
 {
     Controls()->SetTextAtEnd(kReportEdit, m_text);

@@ -16,9 +16,14 @@ public:
         : Dialog("ReportDialog")
     {
     }
+    ~CSpecialReportDialog() override;
+    CSpecialReportDialog(const CSpecialReportDialog&) = delete;
+    CSpecialReportDialog& operator=(const CSpecialReportDialog&) = delete;
 
     // Makes the window hidden; false when the template does not load.
-    bool Create(platform::ui::DialogHost& host) { return host.CreateToolDialog(*this); }
+    bool Create(platform::ui::DialogHost& host);
+    // Takes the window down (before the frame goes).
+    void Close();
     // A report text appended as the last line, the newest in sight.
     void AddReport(const std::string& text);
     const std::string& GetText() const { return m_text; }
@@ -27,4 +32,5 @@ public:
 
 private:
     std::string m_text;
+    platform::ui::DialogHost* m_host = nullptr;
 };

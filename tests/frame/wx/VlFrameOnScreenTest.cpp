@@ -55,6 +55,9 @@
 #include "platform/wx/WindowHost.h"
 #include "platform/wx/WindowManagerProbe.h"
 #include "platform/wx/WxServices.h"
+#include "special/CommDialog.h"
+#include "special/MultiPlayerDialog.h"
+#include "tests/FunctionCallback.h"
 #include "tests/TempDir.h"
 #include "tests/TestFiles.h"
 #include "tests/frame/StackSearch.h"
@@ -1507,6 +1510,67 @@ Point HexOnScreen(CMapView& view, HexPos hex)
     const Point centre = view.Geometry().GetHexCentre(v.column, v.row);
     const Point origin = view.ScrollOrigin();
     return view.Host()->ClientToScreen({ centre.x - origin.x, centre.y - origin.y });
+}
+
+// Network play's windows over the battle: the Multi-Player dialog with both
+// sides' players (a row clicked is the selection) and the chat window, a
+// line typed with real keys and sent with Enter, the window staying.
+TEST_F(VlFrameOnScreenTest, MultiPlayerAndChatWindowsTakeRealInput)
+{
+    StartDemo();
+    std::vector<GamePlayer> players[2];
+    const auto player = [](std::uint32_t id, const char* name, std::uint8_t flags) {
+        GamePlayer made;
+        made.id = id;
+        made.name = name;
+        made.flags = flags;
+        return made;
+    };
+    players[0] = { player(1, "Host", 0), player(3, "Anna", GamePlayer::kDone) };
+    players[1] = { player(2, "Caller", 0) };
+    for (const OrgNode* node : frame->Game().m_orgTree.m_topNodes)
+        if (node->GetSide() == 0 || node->GetSide() == 1)
+            players[node->GetSide()][0].assignments.push_back(node->m_id);
+    CMultiPlayerDialog multi;
+    multi.Attach(&frame->Game(), players, &wxServices.assets);
+    multi.Show(wxServices.dialogs);
+    PumpFor(300);
+    ASSERT_TRUE(multi.IsMade());
+    wxWindow* list = nullptr;
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* dialog = dynamic_cast<wxDialog*>(window);
+            dialog && dialog->IsShown() && dialog->GetTitle() == "Multi-Player Dialog")
+            list = dialog->FindWindow(CMultiPlayerDialog::kSide0List);
+    ASSERT_NE(list, nullptr);
+    const wxRect rows = list->GetScreenRect();
+    input.MouseMove(rows.x + 60, rows.y + 4 + 14 + 5);
+    PumpFor(100);
+    input.MouseClick();
+    EXPECT_TRUE(PumpUntil([&] { return multi.SelectedPosition() == 1; }, 2000)) << "the click picked Anna's row";
+    PumpFor(200);
+    EXPECT_EQ(multi.SelectedSide(), 0);
+    EXPECT_EQ(multi.SelectedPosition(), 1);
+    Screenshot("multiplayer", "vl-net-");
+
+    CCommDialog chat;
+    chat.SetHost(&wxServices.dialogs);
+    chat.SetPlayerName("Host");
+    std::vector<std::string> sent;
+    chat.SetSendCallback(MakeFunctionCallback([&] { sent.push_back(chat.GetOutgoingText()); }));
+    chat.AddText("Caller: ready when you are");
+    PumpFor(300);
+    ASSERT_TRUE(wxServices.dialogs.IsToolDialogShown(chat));
+    input.Text("Moving up the left flank");
+    PumpFor(200);
+    input.Char(WXK_RETURN);
+    PumpFor(300);
+    EXPECT_EQ(sent, std::vector<std::string> { "Host: Moving up the left flank" });
+    EXPECT_EQ(chat.GetConversation(), "Caller: ready when you are\r\nHost: Moving up the left flank");
+    EXPECT_TRUE(wxServices.dialogs.IsToolDialogShown(chat)) << "Enter sends; the window stays";
+    Screenshot("chat", "vl-net-");
+    wxServices.dialogs.CloseModeless(chat);
+    wxServices.dialogs.CloseModeless(multi);
+    PumpFor(100);
 }
 
 } // namespace
