@@ -458,7 +458,14 @@ void CSpecialFrame::HighlightSelectedOrganisation()
     MapView().HighlightOrganization(Game().m_orgTree.FindNode(m_multiPlayerDialog->SelectedNodeId()));
 }
 
-void CSpecialFrame::OnMultiPlayerDialog() { }
+void CSpecialFrame::OnMultiPlayerDialog()
+{
+    if (!m_netSession) {
+        ReportError("Multi-Player dialog only available under network play");
+        return;
+    }
+    m_multiPlayerDialog->Show(Services().dialogs);
+}
 
 // ---- the network play timer ----
 

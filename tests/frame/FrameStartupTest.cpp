@@ -59,6 +59,8 @@ struct DispatchCase {
     // What the start shows: file dialog filter (empty: none), dialogs.
     const char* fileFilter;
     bool choose;
+    // A modem start asks the player's name first (cancelled here).
+    bool playerDialog = false;
 };
 
 class StartupDispatchTest : public FrameFixture, public ::testing::WithParamInterface<DispatchCase> { };
@@ -69,6 +71,10 @@ TEST_P(StartupDispatchTest, ActsOnTheCommandLine)
     services.profile.SetInt("Options", "prompt", c.prompt ? 1 : 0);
     if (c.choose)
         ConfirmChooseDialog();
+    services.dialogs.Script("PlayerDialog", [](platform::ui::Dialog& dialog, auto&) {
+        dialog.OnCancel();
+        return 0;
+    });
     services.fileDialogs.Cancel();
     Start(CGameApp::ParseCommandLine(c.commandLine));
     if (*c.fileFilter) {
@@ -79,7 +85,11 @@ TEST_P(StartupDispatchTest, ActsOnTheCommandLine)
     } else {
         EXPECT_TRUE(services.fileDialogs.requests.empty());
     }
-    EXPECT_EQ(DialogsShown().size(), c.choose ? 1u : 0u);
+    EXPECT_EQ(DialogsShown().size(), c.choose || c.playerDialog ? 1u : 0u);
+    if (c.playerDialog && !DialogsShown().empty()) {
+        EXPECT_EQ(DialogsShown()[0], "PlayerDialog");
+        EXPECT_EQ(frame->GetSpecialMode(), 0);
+    }
     EXPECT_TRUE(services.dialogs.failures.empty());
     EXPECT_TRUE(services.boxes.AllAnswered()) << ::testing::PrintToString(Captions(services.boxes));
 }
@@ -89,8 +99,8 @@ INSTANTIATE_TEST_SUITE_P(Table, StartupDispatchTest,
         DispatchCase { "NoPrompt", "", false, "", false }, DispatchCase { "Scenario", "demo.scn", true, "", true },
         DispatchCase { "OldBattleDialog", "-o", false, "Battle Files (*.btl)|*.btl|", false },
         // A modem caller never opens the scenario of its command line.
-        DispatchCase { "ModemCaller", "-c demo.scn", true, "", false },
-        DispatchCase { "ModemCallerPromptsNothing", "-c", true, "", false },
+        DispatchCase { "ModemCaller", "-c demo.scn", true, "", false, true },
+        DispatchCase { "ModemCallerPromptsNothing", "-c", true, "", false, true },
         DispatchCase { "HotSeatPromptsNothing", "-t", true, "", false }),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -5,6 +5,7 @@
 
 #include "platform/ui/MessageBoxes.h"
 #include "special/MultiPlayerDialog.h"
+#include "special/PlayerListBox.h"
 #include "tests/frame/ModeFrame.h"
 #include "tests/frame/NetFrame.h"
 
@@ -270,6 +271,7 @@ TEST_F(NetPlayTest, CommandsThatNeedASessionRefuseWithoutOne)
     const Case cases[] = {
         { 1008, 0, "Comm dialog only available when modem is being used" },
         { 1009, 0, "Timer can only be established under network play" },
+        { 1010, 0, "Multi-Player dialog only available under network play" },
     };
     NetFrame& frame = StartCopy();
     for (const Case& c : cases) {
@@ -282,6 +284,12 @@ TEST_F(NetPlayTest, CommandsThatNeedASessionRefuseWithoutOne)
     Peer hostPeer(services);
     NetFrame& caller = CallerWithItsBattle(hostPeer);
     caller.OnCommand(1009);
+    EXPECT_EQ(caller.StatusBar().GetPaneText(0), "Only the modem host can establish timer");
+    // With a session the Multi-Player dialog opens (the bare host sent no
+    // lists: both are empty).
+    caller.OnCommand(1010);
+    ASSERT_TRUE(caller.MultiPlayer().IsMade());
+    EXPECT_EQ(caller.MultiPlayer().List(0)->GetCount(), 0);
     EXPECT_EQ(caller.StatusBar().GetPaneText(0), "Only the modem host can establish timer");
 }
 
