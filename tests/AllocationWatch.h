@@ -30,5 +30,16 @@ void* operator new(std::size_t size)
     throw std::bad_alloc();
 }
 
+// The library's nothrow forms (a stable sort's buffer) must come from the
+// same allocator as the delete above: under the address sanitizer the
+// default ones would not.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    if (g_watching)
+        g_largestRequest = std::max(g_largestRequest, size);
+    return allocation_watch::Obtain(size);
+}
+
 void operator delete(void* memory) noexcept { allocation_watch::Release(memory); }
 void operator delete(void* memory, std::size_t) noexcept { allocation_watch::Release(memory); }
+void operator delete(void* memory, const std::nothrow_t&) noexcept { allocation_watch::Release(memory); }
