@@ -24,6 +24,7 @@
 #include "special/NetSession.h"
 
 class CMultiPlayerDialog;
+class CPlayerDialog;
 class OrgNode;
 
 class CCommDialog;
@@ -390,6 +391,10 @@ private:
     // The connection list and "ConnectionDialog"; nothing on a failure
     // (its box shown) or Cancel.
     std::optional<ConnectionEntry> ChooseConnection(NetSession& session);
+    // The first steps of hosting and joining: the player's name, a session
+    // and the connection chosen; null when one failed or was cancelled (its
+    // box shown, the session deleted).
+    std::unique_ptr<NetSession> OpenNetSession(CPlayerDialog& player, std::optional<ConnectionEntry>& connection);
     // The mode in force left, quietly, once a new network game is set up.
     void LeaveModeForNetworkPlay();
     bool m_draining = false;

@@ -182,15 +182,9 @@ void CSpecialFrame::OnModemHost()
         return;
     }
     CPlayerDialog player("Host", true);
-    if (Services().dialogs.RunModal(player) != kEndOk)
-        return;
-    auto session = MakeNetSession();
-    if (!session->Create(false)) {
-        ShowBox("Error initializing Direct Play", kDirectPlayCaption, kBoxOk);
-        return;
-    }
-    std::optional<ConnectionEntry> connection = ChooseConnection(*session);
-    if (!connection)
+    std::optional<ConnectionEntry> connection;
+    auto session = OpenNetSession(player, connection);
+    if (!session)
         return;
     if (!session->HostSession("Velmora", player.GetPlayerName(), *connection)) {
         ShowBox("Error establishing system as host", kDirectPlayCaption, kBoxOk);
@@ -208,15 +202,9 @@ void CSpecialFrame::OnModemCaller()
         return;
     }
     CPlayerDialog player("Caller", false);
-    if (Services().dialogs.RunModal(player) != kEndOk)
-        return;
-    auto session = MakeNetSession();
-    if (!session->Create(false)) {
-        ShowBox("Error initializing Direct Play", kDirectPlayCaption, kBoxOk);
-        return;
-    }
-    std::optional<ConnectionEntry> connection = ChooseConnection(*session);
-    if (!connection)
+    std::optional<ConnectionEntry> connection;
+    auto session = OpenNetSession(player, connection);
+    if (!session)
         return;
     // Direct TCP: the caller names the host.
     CNetAddressDialog address(Services().profile.GetString("Network", "address", ""));
@@ -244,6 +232,22 @@ void CSpecialFrame::OnModemCaller()
     LeaveModeForNetworkPlay();
     m_playsHostSide = player.PlaysHostSide();
     BeginNetworkPlay(kModemCaller, std::move(session));
+}
+
+std::unique_ptr<NetSession> CSpecialFrame::OpenNetSession(
+    CPlayerDialog& player, std::optional<ConnectionEntry>& connection)
+{
+    if (Services().dialogs.RunModal(player) != kEndOk)
+        return nullptr;
+    auto session = MakeNetSession();
+    if (!session->Create(false)) {
+        ShowBox("Error initializing Direct Play", kDirectPlayCaption, kBoxOk);
+        return nullptr;
+    }
+    connection = ChooseConnection(*session);
+    if (!connection)
+        return nullptr;
+    return session;
 }
 
 std::optional<ConnectionEntry> CSpecialFrame::ChooseConnection(NetSession& session)
