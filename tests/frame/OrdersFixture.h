@@ -41,8 +41,14 @@ protected:
         orders.SetMode(4);
         orders.SetMessageSink(&recorder);
         orders.SetModified(false);
-        m_orders = &orders;
+        OrderThrough(orders, *host);
         return orders;
+    }
+    // The frame (and its host) the order helpers below act on.
+    void OrderThrough(OrdersFrame& orders, platform::testing::HeadlessFrameHost& ordersHost)
+    {
+        m_orders = &orders;
+        m_ordersHost = &ordersHost;
     }
     // The rules' draws (spotting, opportunity fire) the same on every run.
     void SetUp() override
@@ -70,7 +76,7 @@ protected:
         platform::MouseEvent event;
         event.kind = kind;
         event.point = { centre.x - origin.x, centre.y - origin.y };
-        host->ChildHost(view)->SendMouse(event);
+        m_ordersHost->ChildHost(view)->SendMouse(event);
     }
     // A right-click on the hex in fire mode (Ctrl held), Alt held for smoke.
     void FireClick(HexPos hex, bool alt)
@@ -89,6 +95,14 @@ protected:
     {
         m_orders->SelectUnitsInHex(hex.column, hex.row, entries);
     }
+    // The first unit of a hex moved to a neighbour through the frame.
+    void Move(HexPos from, HexPos to)
+    {
+        Select(from, { 0 });
+        SetClickedHex(to);
+        Select(from, { 0 });
+        m_orders->MoveToHex();
+    }
     std::string StatusText() { return m_orders->StatusBar().GetPaneText(0); }
     // What the frame sends for the call, in place of the recorder's list.
     template <class Send> std::vector<std::string> SentBy(Send send)
@@ -102,4 +116,5 @@ protected:
 
     MessageRecorder recorder;
     OrdersFrame* m_orders = nullptr;
+    platform::testing::HeadlessFrameHost* m_ordersHost = nullptr;
 };

@@ -535,13 +535,6 @@ protected:
         EXPECT_TRUE(m_orders->Game().WriteBattle(out));
         saves.push_back({ path, out.str(), std::filesystem::file_size(record) });
     }
-    void Move(HexPos from, HexPos to)
-    {
-        Select(from, { 0 });
-        SetClickedHex(to);
-        Select(from, { 0 });
-        m_orders->MoveToHex();
-    }
     std::string record;
     std::vector<Save> saves;
 };
