@@ -28,72 +28,24 @@ public:
 
 class NetPlayOverTcpTest : public OrdersFrameFixture {
 protected:
-    static constexpr int kUsMortar = 10101;
-
-    struct Copy {
-        std::unique_ptr<NetOrdersFrame> frame;
-        std::unique_ptr<HeadlessFrameHost> host;
-    };
-
     void SetUp() override
     {
         OrdersFrameFixture::SetUp();
         services.network.useTcp = true;
         services.profile.SetString("Network", "bind", "127.0.0.1");
-        // Rifles and a half-track, two mortars, grenadiers, an arriving
-        // battalion commander, air power for side 0.
-        AiScenario scenario;
-        scenario.airPower[0] = 1;
-        scenario.counter = 6;
-        scenario.Unit(3, 3, kUsRifle, 112)
-            .Unit(3, 3, kUsHalfTrack, 124)
-            .Unit(1, 1, kUsMortar, 122)
-            .Unit(1, 1, kUsMortar, 113)
-            .Unit(4, 3, kUsRifle, 111)
-            .Unit(6, 1, kUsRifle, 123)
-            .Unit(3, 5, kDeGrenadier, 212)
-            .Unit(3, 4, kDeGrenadier, 213)
-            .Unit(7, 5, kDeGrenadier, 214)
-            .Group(0, 0, kUsRifle, 101);
-        dir.Write("ai.map", OpenGroundMapText(8, 6));
-        dir.Write("ai.org", Organisation::kOrganisation);
-        dir.Write("orders.scn", scenario.Text());
-        services.dialogs.ScriptEvery("ResultsDialog", [](platform::ui::Dialog& dialog, auto&) {
-            dialog.OnOk();
-            return 0;
-        });
-        services.dialogs.ScriptEvery("ArrivedDialog", [](platform::ui::Dialog&, auto& controls) {
-            controls.SelectListItem(101, 0);
-            controls.Click(1);
-            return 0;
-        });
+        WriteBattleFiles(EveryOrderScenario());
+        AnswerOrderDialogs();
     }
     void TearDown() override
     {
         m_orders = nullptr;
         OrdersFrameFixture::TearDown();
     }
-    ~NetPlayOverTcpTest() override
-    {
-        for (Copy& copy : copies) {
-            copy.host.reset();
-            copy.frame.reset();
-        }
-    }
-
     // Another copy of the program with the battle, nothing shown yet.
     NetOrdersFrame& StartCopy()
     {
         ConfirmChooseDialog();
-        Copy copy;
-        copy.frame = std::make_unique<NetOrdersFrame>(services.Get(), Resources(), Scenario("orders.scn"));
-        copy.host = std::make_unique<HeadlessFrameHost>(*copy.frame, services.Get());
-        EXPECT_TRUE(copy.host->Create());
-        copy.host->PostFirstShow();
-        services.Pump();
-        services.dialogs.shown.clear();
-        copies.push_back(std::move(copy));
-        return *copies.back().frame;
+        return net.Start(services, Resources(), Scenario("orders.scn"));
     }
     // The copy hosting, smoke and plotted fire for side 0 in its battle.
     NetOrdersFrame& StartHost()
@@ -112,14 +64,7 @@ protected:
         EXPECT_TRUE(Settle([&] { return !caller.IsAwaitingBattle() && AllPlayersListed(); }));
         return caller;
     }
-    HeadlessFrameHost& HostOf(NetOrdersFrame& frame)
-    {
-        for (Copy& copy : copies)
-            if (copy.frame.get() == &frame)
-                return *copy.host;
-        ADD_FAILURE() << "no such copy";
-        return *copies.front().host;
-    }
+    HeadlessFrameHost& HostOf(NetOrdersFrame& frame) { return net.HostOf(frame); }
     // The order helpers act on this copy.
     void On(NetOrdersFrame& frame) { OrderThrough(frame, HostOf(frame)); }
 
@@ -150,15 +95,15 @@ protected:
     }
     bool AllPlayersListed() const
     {
-        for (const Copy& copy : copies)
-            if (copy.frame->PlayerList(0).size() + copy.frame->PlayerList(1).size() != copies.size())
+        for (const auto& copy : net.copies)
+            if (copy.frame->PlayerList(0).size() + copy.frame->PlayerList(1).size() != net.copies.size())
                 return false;
         return true;
     }
     bool AllBattlesEqual() const
     {
-        const std::string battle = copies.front().frame->Battle();
-        for (const Copy& copy : copies)
+        const std::string battle = net.copies.front().frame->Battle();
+        for (const auto& copy : net.copies)
             if (copy.frame->Battle() != battle)
                 return false;
         return true;
@@ -170,14 +115,14 @@ protected:
         const int side = frame.Game().m_map.GetSide();
         HostOf(frame).Command(201);
         EXPECT_TRUE(Settle([&] {
-            for (const Copy& copy : copies)
+            for (const auto& copy : net.copies)
                 if (copy.frame->Game().m_map.GetSide() == side)
                     return false;
             return AllBattlesEqual();
         })) << "after side "
             << side << "'s phase";
-        const std::string battle = copies.front().frame->Battle();
-        for (const Copy& copy : copies)
+        const std::string battle = net.copies.front().frame->Battle();
+        for (const auto& copy : net.copies)
             EXPECT_EQ(FirstDifference(copy.frame->Battle(), battle), "");
     }
     // Who plays which side, Commander first, with assignments and done
@@ -200,12 +145,12 @@ protected:
     }
     void ExpectPlayersAgree()
     {
-        const std::string players = Players(*copies.front().frame);
-        for (Copy& copy : copies)
+        const std::string players = Players(*net.copies.front().frame);
+        for (auto& copy : net.copies)
             EXPECT_EQ(Players(*copy.frame), players);
     }
 
-    std::vector<Copy> copies;
+    NetCopies<NetOrdersFrame> net;
     std::uint16_t m_port = 0;
 };
 

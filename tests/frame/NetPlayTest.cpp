@@ -51,30 +51,11 @@ struct Peer {
 
 class NetPlayTest : public ModeFrameFixture {
 protected:
-    struct Copy {
-        std::unique_ptr<NetFrame> frame;
-        std::unique_ptr<HeadlessFrameHost> host;
-    };
-    ~NetPlayTest() override
-    {
-        for (Copy& copy : copies) {
-            copy.host.reset();
-            copy.frame.reset();
-        }
-    }
     // Another copy of the program playing the demo, nothing shown yet.
     NetFrame& StartCopy()
     {
         ConfirmChooseDialog();
-        Copy copy;
-        copy.frame = std::make_unique<NetFrame>(services.Get(), Resources(), Scenario("demo.scn"));
-        copy.host = std::make_unique<HeadlessFrameHost>(*copy.frame, services.Get());
-        EXPECT_TRUE(copy.host->Create());
-        copy.host->PostFirstShow();
-        services.Pump();
-        services.dialogs.shown.clear();
-        copies.push_back(std::move(copy));
-        return *copies.back().frame;
+        return copies.Start(services, Resources(), Scenario("demo.scn"));
     }
     // A caller frame joined to a bare host that has sent it its battle.
     NetFrame& CallerWithItsBattle(Peer& hostPeer)
@@ -96,7 +77,7 @@ protected:
             texts.push_back(box.text);
         return texts;
     }
-    std::vector<Copy> copies;
+    NetCopies<NetFrame> copies;
 };
 
 TEST_F(NetPlayTest, AJoiningCallerTakesTheHostsBattleAndSide)
