@@ -142,6 +142,11 @@ bool CTurnFrame::AdvancePhase(bool flag)
             m_landing.LandAirStrikes();
         if (phase == 0)
             LandPlottedFires();
+        // The phase start changed more than its messages name (spotting,
+        // supply marks, a rating raised a step): every other copy takes the
+        // battle as it now stands.
+        if (IsModemMode())
+            SendCheckpoint();
     }
     return FinishPhaseStart(flag);
 }

@@ -2,11 +2,16 @@
 // A main window that enters network play without the start's dialogs: the
 // session's own steps, then the common last step.
 
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "frame/MainFrame.h"
+#include "platform/testing/HeadlessFrameHost.h"
+#include "platform/testing/HeadlessServices.h"
 
 template <class Base> class NetFrameOf : public Base {
 public:
@@ -41,4 +46,44 @@ public:
     }
     // Waiting again for a battle, as a caller that just joined.
     void AwaitBattle() { this->m_awaitingBattle = true; }
+};
+
+// Copies of the program in one process, each frame on its own headless
+// host; each host goes before its frame.
+template <class Frame> class NetCopies {
+public:
+    struct Copy {
+        std::unique_ptr<Frame> frame;
+        std::unique_ptr<platform::testing::HeadlessFrameHost> host;
+    };
+    ~NetCopies()
+    {
+        for (Copy& copy : copies) {
+            copy.host.reset();
+            copy.frame.reset();
+        }
+    }
+    // A copy started from the command line and shown; the dialogs shown
+    // until then are forgotten.
+    Frame& Start(platform::testing::HeadlessServices& services, FrameResources resources, const CommandLine& line)
+    {
+        Copy copy;
+        copy.frame = std::make_unique<Frame>(services.Get(), std::move(resources), line);
+        copy.host = std::make_unique<platform::testing::HeadlessFrameHost>(*copy.frame, services.Get());
+        EXPECT_TRUE(copy.host->Create());
+        copy.host->PostFirstShow();
+        services.Pump();
+        services.dialogs.shown.clear();
+        copies.push_back(std::move(copy));
+        return *copies.back().frame;
+    }
+    platform::testing::HeadlessFrameHost& HostOf(const Frame& frame)
+    {
+        for (Copy& copy : copies)
+            if (copy.frame.get() == &frame)
+                return *copy.host;
+        ADD_FAILURE() << "no such copy";
+        return *copies.front().host;
+    }
+    std::vector<Copy> copies;
 };

@@ -1,6 +1,8 @@
 // Network play between frames in one process, on the fake transport: the
 // receive queue, the transport's records, a joining caller's catch-up.
 
+#include <algorithm>
+#include <fstream>
 #include <sstream>
 
 #include "platform/ui/MessageBoxes.h"
@@ -49,30 +51,11 @@ struct Peer {
 
 class NetPlayTest : public ModeFrameFixture {
 protected:
-    struct Copy {
-        std::unique_ptr<NetFrame> frame;
-        std::unique_ptr<HeadlessFrameHost> host;
-    };
-    ~NetPlayTest() override
-    {
-        for (Copy& copy : copies) {
-            copy.host.reset();
-            copy.frame.reset();
-        }
-    }
     // Another copy of the program playing the demo, nothing shown yet.
     NetFrame& StartCopy()
     {
         ConfirmChooseDialog();
-        Copy copy;
-        copy.frame = std::make_unique<NetFrame>(services.Get(), Resources(), Scenario("demo.scn"));
-        copy.host = std::make_unique<HeadlessFrameHost>(*copy.frame, services.Get());
-        EXPECT_TRUE(copy.host->Create());
-        copy.host->PostFirstShow();
-        services.Pump();
-        services.dialogs.shown.clear();
-        copies.push_back(std::move(copy));
-        return *copies.back().frame;
+        return copies.Start(services, Resources(), Scenario("demo.scn"));
     }
     // A caller frame joined to a bare host that has sent it its battle.
     NetFrame& CallerWithItsBattle(Peer& hostPeer)
@@ -94,7 +77,7 @@ protected:
             texts.push_back(box.text);
         return texts;
     }
-    std::vector<Copy> copies;
+    NetCopies<NetFrame> copies;
 };
 
 TEST_F(NetPlayTest, AJoiningCallerTakesTheHostsBattleAndSide)
@@ -453,6 +436,79 @@ TEST_F(NetStartTest, EachFailedStepLeavesModeListsAndSessionAsTheyWere)
     EXPECT_EQ(services.boxes.shown[0].text, "join session error");
     EXPECT_EQ(frame.GetSpecialMode(), 0);
     EXPECT_EQ(frame.GetNetSession(), nullptr);
+}
+
+// The system records a bare peer received, by type.
+std::vector<std::uint32_t> SystemRecords(Peer& peer)
+{
+    std::vector<std::uint32_t> types;
+    while (auto message = peer.transport->Receive())
+        if (message->from == 0)
+            if (const auto record = platform::net::DecodeSystemRecord(message->bytes))
+                types.push_back(record->type);
+    return types;
+}
+
+TEST_F(NetStartTest, StartingNetworkPlayClosesTheLogOfTheModeInForce)
+{
+    services.profile.SetString("Network", "address", "127.0.0.1");
+    NetFrame& frame = StartCopy();
+    for (const int mode : { CSpecialFrame::kPbem, CSpecialFrame::kHotSeat, CSpecialFrame::kRecord }) {
+        SCOPED_TRACE(mode);
+        const std::string path = (dir.Path() / ("log" + std::to_string(mode))).string();
+        frame.SetMode(mode);
+        frame.SetLogStream(std::make_unique<std::ofstream>(path, std::ios::binary));
+        *frame.LogStream() << "entry|\n";
+        Answer(Step::kDone);
+        frame.OnCommand(1001);
+        EXPECT_EQ(frame.GetSpecialMode(), CSpecialFrame::kModemHost);
+        EXPECT_EQ(frame.LogStream(), nullptr);
+        // Closed, so what was written is in the file.
+        std::ifstream written(path, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), "entry|\n");
+        frame.CloseNetworkSession();
+    }
+}
+
+TEST_F(NetStartTest, StartingNetworkPlayClosesTheSessionInForce)
+{
+    NetFrame& frame = StartCopy();
+    // Hosting, a caller joined; then joining another host.
+    services.profile.SetString("Network", "address", "127.0.0.1");
+    Answer(Step::kDone);
+    frame.OnCommand(1001);
+    ASSERT_EQ(frame.GetSpecialMode(), CSpecialFrame::kModemHost);
+    Peer caller(services);
+    std::vector<platform::net::SessionInfo> found;
+    ASSERT_TRUE(caller.transport->EnumSessions("127.0.0.1", platform::net::kDefaultPort, found));
+    ASSERT_TRUE(caller.transport->Join(found.at(0), "Caller"));
+    services.Pump();
+    EXPECT_EQ(frame.StatusBar().GetPaneText(0), "Player 'Caller' has joined the game");
+    SystemRecords(caller);
+    Peer otherHost(services);
+    ASSERT_TRUE(otherHost.transport->Host("Velmora", "Other", 0));
+    const std::uint16_t otherPort = otherHost.transport->BoundPort();
+    services.profile.SetString("Network", "address", "127.0.0.1:" + std::to_string(otherPort));
+    Answer(Step::kDone);
+    frame.OnCommand(1002);
+    services.Pump();
+    EXPECT_EQ(frame.GetSpecialMode(), CSpecialFrame::kModemCaller);
+    EXPECT_EQ(frame.GetNetSession()->BoundPort(), 0);
+    EXPECT_EQ(SystemRecords(caller), std::vector<std::uint32_t> { platform::net::kSystemSessionLost });
+    // The old session's port is free again.
+    Peer reuse(services);
+    EXPECT_TRUE(reuse.transport->Host("Velmora", "Reuse", platform::net::kDefaultPort));
+    reuse.transport->Close();
+
+    // A caller hosting: the host it left sees it go.
+    SystemRecords(otherHost);
+    services.profile.SetString("Network", "address", "127.0.0.1");
+    Answer(Step::kDone);
+    frame.OnCommand(1001);
+    services.Pump();
+    EXPECT_EQ(frame.GetSpecialMode(), CSpecialFrame::kModemHost);
+    const auto records = SystemRecords(otherHost);
+    EXPECT_NE(std::find(records.begin(), records.end(), platform::net::kSystemLeft), records.end());
 }
 
 } // namespace

@@ -40,7 +40,7 @@ protected:
         frame.SetMode(4);
         frame.SetMessageSink(&recorder);
         frame.SetModified(false);
-        m_orders = &frame;
+        OrderThrough(frame, *host);
         return frame;
     }
     // The hexes the command visits until the box says all were considered.

@@ -535,35 +535,13 @@ protected:
         EXPECT_TRUE(m_orders->Game().WriteBattle(out));
         saves.push_back({ path, out.str(), std::filesystem::file_size(record) });
     }
-    void Move(HexPos from, HexPos to)
-    {
-        Select(from, { 0 });
-        SetClickedHex(to);
-        Select(from, { 0 });
-        m_orders->MoveToHex();
-    }
     std::string record;
     std::vector<Save> saves;
 };
 
 TEST_F(ScriptedReplayTest, AReplayOfOrdersOnBothSidesEqualsEachSavedBattle)
 {
-    constexpr int kUsMortar = 10101;
-    using namespace demo;
-    AiScenario scenario;
-    scenario.airPower[0] = 1;
-    scenario.counter = 6;
-    scenario.Unit(3, 3, kUsRifle, 112)
-        .Unit(3, 3, kUsHalfTrack, 124)
-        .Unit(1, 1, kUsMortar, 122)
-        .Unit(1, 1, kUsMortar, 113)
-        .Unit(4, 3, kUsRifle, 111)
-        .Unit(6, 1, kUsRifle, 123)
-        .Unit(3, 5, kDeGrenadier, 212)
-        .Unit(3, 4, kDeGrenadier, 213)
-        .Unit(7, 5, kDeGrenadier, 214)
-        .Group(0, 0, kUsRifle, 101);
-    OrdersFrame& frame = StartBattle(scenario);
+    OrdersFrame& frame = StartBattle(EveryOrderScenario());
     CGame& game = frame.Game();
     game.m_smoke[0] = 3;
     game.m_options |= kOptionPlottedIndirectFire;
@@ -573,15 +551,7 @@ TEST_F(ScriptedReplayTest, AReplayOfOrdersOnBothSidesEqualsEachSavedBattle)
     services.fileDialogs.Choose(record);
     host->Command(1005);
     ASSERT_EQ(frame.GetSpecialMode(), 4);
-    services.dialogs.ScriptEvery("ResultsDialog", [](platform::ui::Dialog& dialog, auto&) {
-        dialog.OnOk();
-        return 0;
-    });
-    services.dialogs.ScriptEvery("ArrivedDialog", [](platform::ui::Dialog&, auto& controls) {
-        controls.SelectListItem(101, 0);
-        controls.Click(1);
-        return 0;
-    });
+    AnswerOrderDialogs();
 
     // Side 0, turn 1.
     Move({ 3, 3 }, { 3, 2 });
