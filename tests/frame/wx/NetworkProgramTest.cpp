@@ -228,6 +228,19 @@ int TitleSuffixWidth(Display* display)
     return x < 300 ? 0 : right - start + 1;
 }
 
+// What a run of the peer helper printed; it gets half a minute.
+std::string RunPeer(const std::string& arguments)
+{
+    std::string out;
+    if (FILE* pipe = popen(("timeout 30 " + std::string(VL_NET_PEER) + " " + arguments + " 2>&1").c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, pipe))
+            out += buffer;
+        pclose(pipe);
+    }
+    return out;
+}
+
 bool SameWidth(int a, int b) { return std::abs(a - b) <= 2; }
 
 class NetworkProgramTest : public ::testing::Test {
@@ -465,6 +478,51 @@ TEST_F(NetworkProgramTest, HostAndTwoCallersShareControlChatAndSurviveAPlayerLea
     Settle(third);
     const fs::path callerSave = dir.Path("caller-saved.btl");
     EXPECT_TRUE(SaveAs(callerWindow, callerSave)) << "the caller did not save after leaving network play";
+}
+
+TEST_F(NetworkProgramTest, PeersBreakingTheRulesAreCutOffAndTheGameGoesOn)
+{
+    const pid_t host = StartHost();
+    ASSERT_NE(host, 0);
+    const ::Window hostWindow = MainWindow(display, host);
+    ASSERT_NE(hostWindow, 0u);
+    const int local = TitleSuffixOf(host);
+    ASSERT_GT(local, 0);
+    const std::string listed = RunPeer("list " + std::to_string(port));
+    ASSERT_EQ(listed.rfind("session ", 0), 0u) << listed;
+    const std::string instance = listed.substr(8, listed.find('\n') - 8);
+
+    // Another version is closed before it joins: the host shows nothing.
+    EXPECT_EQ(RunPeer("raw " + std::to_string(port) + " " + instance + " hello-version"), "closed\n");
+    Pause(1000);
+    EXPECT_PRED2(SameWidth, TitleSuffixOf(host), local) << "the host reported the other version";
+    EXPECT_EQ(WaitForTitle(display, host, "Velmora", 1), 0u);
+    // A frame over the cap, and one cut short, close that peer: it joined,
+    // so the host tells of it leaving.
+    for (const char* mode : { "over-cap", "cut-short" }) {
+        const std::string printed = RunPeer("raw " + std::to_string(port) + " " + instance + " " + mode);
+        EXPECT_NE(printed.find("closed"), std::string::npos) << mode << ": " << printed;
+        const ::Window left = WaitForTitle(display, host, "Velmora", 30);
+        EXPECT_NE(left, 0u) << mode << ": the host saw no player leave";
+        Raise(left);
+        Pause(500);
+        Screenshot(display, std::string("vl-net-peer-") + mode + ".png");
+        Settle(host);
+    }
+
+    // A real caller still joins and the phases go on.
+    const pid_t caller = StartCaller("caller");
+    ASSERT_NE(caller, 0);
+    EXPECT_GT(TitleSuffixOf(caller), local + 5);
+    Settle(host);
+    ASSERT_TRUE(Keys(hostWindow, "ctrl+n"));
+    Pause(1500);
+    Settle(host);
+    Settle(caller);
+    EXPECT_PRED2(SameWidth, TitleSuffixOf(caller), local);
+    Raise(hostWindow);
+    Pause(500);
+    Screenshot(display, "vl-net-peers.png");
 }
 
 } // namespace
