@@ -66,23 +66,6 @@ struct TopWindow {
     int width = 0;
 };
 
-pid_t WindowPid(Display* display, ::Window window)
-{
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    pid_t pid = 0;
-    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_PID", True), 0, 1, False, XA_CARDINAL, &type,
-            &format, &count, &after, &data)
-            == Success
-        && data && count == 1)
-        pid = static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data));
-    if (data)
-        XFree(data);
-    return pid;
-}
-
 // The shown top-level windows (no window manager: the root's children).
 std::vector<TopWindow> TopWindows(Display* display)
 {
@@ -96,7 +79,7 @@ std::vector<TopWindow> TopWindows(Display* display)
         XWindowAttributes attributes {};
         if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable)
             continue;
-        TopWindow window { children[i], {}, WindowPid(display, children[i]), attributes.width };
+        TopWindow window { children[i], {}, WindowProcess(display, children[i]), attributes.width };
         char* name = nullptr;
         if (XFetchName(display, children[i], &name) && name) {
             window.name = name;
@@ -317,17 +300,17 @@ protected:
 
     pid_t StartHost()
     {
-        const pid_t host = Start("host", { "-h", "demo.scn" });
-        if (!host)
+        const pid_t pid = Start("host", { "-h", "demo.scn" });
+        if (!pid)
             return 0;
         // The player's name ("Host"), then the one connection type.
-        EXPECT_TRUE(Keys(WaitForTitle(display, host, "Player Dialog"), "Return"));
-        EXPECT_TRUE(Keys(WaitForTitle(display, host, "Connection Dialog"), "Return"));
+        EXPECT_TRUE(Keys(WaitForTitle(display, pid, "Player Dialog"), "Return"));
+        EXPECT_TRUE(Keys(WaitForTitle(display, pid, "Connection Dialog"), "Return"));
         // The new battle's settings: the host plays the first side; Enter
         // there selects the side, so OK is clicked.
-        EXPECT_TRUE(ClickIn(WaitForTitle(display, host, "New Scenario"), 49, 247));
-        Settle(host);
-        return host;
+        EXPECT_TRUE(ClickIn(WaitForTitle(display, pid, "New Scenario"), 49, 247));
+        Settle(pid);
+        return pid;
     }
 
     pid_t StartCaller(const std::string& name)
@@ -361,6 +344,27 @@ protected:
         return fs::exists(path);
     }
 
+    // The title suffix's width once it is `width` (a phase end takes its
+    // time on a slow build), else the last one read within half a minute.
+    int SuffixBecomes(pid_t pid, int width)
+    {
+        int now = 0;
+        for (int i = 0; i < 30 && !SameWidth(now = TitleSuffixOf(pid), width); ++i)
+            Pause(300);
+        return now;
+    }
+
+    // The host with its battle on screen, its title suffix read.
+    void HostOnScreen()
+    {
+        host = StartHost();
+        ASSERT_NE(host, 0);
+        hostWindow = MainWindow(display, host);
+        ASSERT_NE(hostWindow, 0u);
+        local = TitleSuffixOf(host);
+        ASSERT_GT(local, 0) << "no title text on the host's status bar";
+    }
+
     int TitleSuffixOf(pid_t pid)
     {
         Raise(MainWindow(display, pid));
@@ -374,17 +378,16 @@ protected:
     std::uint16_t port = 0;
     std::vector<pid_t> pids;
     bool hadMarker = false;
+    pid_t host = 0;
+    ::Window hostWindow = 0;
+    // The width of "(Local Control)" on the host's status bar.
+    int local = 0;
 };
 
 TEST_F(NetworkProgramTest, HostAndTwoCallersShareControlChatAndSurviveAPlayerLeaving)
 {
-    const pid_t host = StartHost();
-    ASSERT_NE(host, 0);
-    const ::Window hostWindow = MainWindow(display, host);
-    ASSERT_NE(hostWindow, 0u);
-    const int local = TitleSuffixOf(host);
+    ASSERT_NO_FATAL_FAILURE(HostOnScreen());
     Screenshot(display, "vl-net-host.png");
-    ASSERT_GT(local, 0) << "no title text on the host's status bar";
 
     const pid_t first = StartCaller("caller1");
     ASSERT_NE(first, 0);
@@ -402,9 +405,9 @@ TEST_F(NetworkProgramTest, HostAndTwoCallersShareControlChatAndSurviveAPlayerLea
     Pause(1500);
     for (const pid_t pid : { host, first, second })
         Settle(pid);
-    EXPECT_PRED2(SameWidth, TitleSuffixOf(host), remote);
-    EXPECT_PRED2(SameWidth, TitleSuffixOf(first), local);
-    EXPECT_PRED2(SameWidth, TitleSuffixOf(second), local);
+    EXPECT_PRED2(SameWidth, SuffixBecomes(host, remote), remote);
+    EXPECT_PRED2(SameWidth, SuffixBecomes(first, local), local);
+    EXPECT_PRED2(SameWidth, SuffixBecomes(second, local), local);
 
     // The host's Multi-Player dialog, from the Special menu by its keys.
     Raise(hostWindow);
@@ -461,8 +464,8 @@ TEST_F(NetworkProgramTest, HostAndTwoCallersShareControlChatAndSurviveAPlayerLea
     Pause(1500);
     Settle(third);
     Settle(host);
-    EXPECT_PRED2(SameWidth, TitleSuffixOf(host), local) << "the newcomer's phase end did not reach the host";
-    EXPECT_PRED2(SameWidth, TitleSuffixOf(third), remote);
+    EXPECT_PRED2(SameWidth, SuffixBecomes(host, local), local) << "the newcomer's phase end did not reach the host";
+    EXPECT_PRED2(SameWidth, SuffixBecomes(third, remote), remote);
 
     // The host goes: the caller is told, leaves network play and saves.
     kill(host, SIGKILL);
@@ -482,12 +485,7 @@ TEST_F(NetworkProgramTest, HostAndTwoCallersShareControlChatAndSurviveAPlayerLea
 
 TEST_F(NetworkProgramTest, PeersBreakingTheRulesAreCutOffAndTheGameGoesOn)
 {
-    const pid_t host = StartHost();
-    ASSERT_NE(host, 0);
-    const ::Window hostWindow = MainWindow(display, host);
-    ASSERT_NE(hostWindow, 0u);
-    const int local = TitleSuffixOf(host);
-    ASSERT_GT(local, 0);
+    ASSERT_NO_FATAL_FAILURE(HostOnScreen());
     const std::string listed = RunPeer("list " + std::to_string(port));
     ASSERT_EQ(listed.rfind("session ", 0), 0u) << listed;
     const std::string instance = listed.substr(8, listed.find('\n') - 8);
@@ -519,7 +517,7 @@ TEST_F(NetworkProgramTest, PeersBreakingTheRulesAreCutOffAndTheGameGoesOn)
     Pause(1500);
     Settle(host);
     Settle(caller);
-    EXPECT_PRED2(SameWidth, TitleSuffixOf(caller), local);
+    EXPECT_PRED2(SameWidth, SuffixBecomes(caller, local), local);
     Raise(hostWindow);
     Pause(500);
     Screenshot(display, "vl-net-peers.png");
