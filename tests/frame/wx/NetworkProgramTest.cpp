@@ -445,8 +445,6 @@ TEST_F(NetworkProgramTest, HostAndTwoCallersShareControlChatAndSurviveAPlayerLea
     EXPECT_TRUE(SaveAs(hostWindow, dir.Path("host-saved.btx"))) << "the host did not save after the player left";
     Settle(host);
 
-    // The host goes: the remaining caller is told, leaves network play and
-    // saves.
     // The first caller was told too; then it goes as well, leaving its
     // side to a newcomer, who joins the running phase and ends it.
     const ::Window toldFirst = WaitForTitle(display, first, "Velmora", 10);
