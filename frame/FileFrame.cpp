@@ -43,7 +43,14 @@ bool CFileFrame::IsTopLevelCommand(int id) const
     return id == 101 || id == 102 || id == 105 || id == 106 || CDisplayFrame::IsTopLevelCommand(id);
 }
 
-int CFileFrame::FileMode() const { return m_specialMode != kNone ? m_specialMode : m_commandLine.startMode; }
+int CFileFrame::FileMode() const
+{
+    if (m_specialMode != kNone)
+        return m_specialMode;
+    // A caller started from the command line that left network play (its
+    // host gone) plays on alone and may save.
+    return m_specialModeLeft ? kNone : m_commandLine.startMode;
+}
 
 void CFileFrame::OnFileCommand(int id)
 {

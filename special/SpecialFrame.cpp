@@ -143,6 +143,7 @@ void CSpecialFrame::OnTimer(int id)
 
 void CSpecialFrame::LeaveSpecialMode()
 {
+    m_specialModeLeft = true;
     if (m_specialMode == kPbem || m_specialMode == kRecord || m_specialMode == kHotSeat)
         CloseLogStream();
     else

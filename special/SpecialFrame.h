@@ -337,6 +337,9 @@ protected:
     // Until the host's battle arrives, a caller that just joined applies nothing.
     bool m_awaitingBattle = false;
     int m_specialMode = kNone;
+    // Set once a mode has been left: from then on the start mode the command
+    // line asked for no longer stands in for it.
+    bool m_specialModeLeft = false;
     int m_localSide = 0;
     // The move log or record file (modes 3, 4 and 5); null otherwise.
     std::unique_ptr<std::ostream> m_logStream;

@@ -23,6 +23,8 @@ command -v xvfb-run >/dev/null || need+=(xvfb)
 command -v xauth >/dev/null || need+=(xauth)
 # The window manager of the title bar's gui test.
 command -v openbox >/dev/null || need+=(openbox)
+# Keys and clicks sent through XTest to the network play test's programs.
+command -v xdotool >/dev/null || need+=(xdotool)
 install_needed
 
 # VL_JOBS caps the parallel jobs (several builds sharing one machine).

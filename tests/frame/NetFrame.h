@@ -44,6 +44,8 @@ public:
         std::ostringstream out;
         return this->Game().WriteBattle(out) ? out.str() : std::string();
     }
+    // As a copy started with "-c" that joined.
+    void StartedAsCaller() { this->m_commandLine.startMode = CSpecialFrame::kModemCaller; }
     // Waiting again for a battle, as a caller that just joined.
     void AwaitBattle() { this->m_awaitingBattle = true; }
 };

@@ -9,6 +9,7 @@
 #include "special/MultiPlayerDialog.h"
 #include "special/PlayerListBox.h"
 #include "tests/frame/ModeFrame.h"
+#include "tests/TempDir.h"
 #include "tests/frame/NetFrame.h"
 
 namespace {
@@ -310,6 +311,28 @@ TEST_F(NetPlayTest, TogglingTheModeOffAsksToSaveAndClosesTheSession)
     EXPECT_EQ(caller.GetSpecialMode(), 0);
     EXPECT_EQ(caller.GetNetSession(), nullptr);
     EXPECT_TRUE(services.boxes.shown.empty());
+}
+
+TEST_F(NetPlayTest, CallerStartedFromTheCommandLineSavesOnceItLeftALostSession)
+{
+    Peer hostPeer(services);
+    NetFrame& caller = CallerWithItsBattle(hostPeer);
+    caller.StartedAsCaller();
+    services.boxes.shown.clear();
+    TempDir dir;
+    caller.OnCommand(104);
+    EXPECT_EQ(caller.StatusBar().GetPaneText(0), "Modem host is responsible for saving battle file");
+    EXPECT_TRUE(services.fileDialogs.requests.empty());
+    // The host goes; the player leaves network play and saves alone.
+    hostPeer.transport->Close();
+    services.Pump();
+    EXPECT_EQ(BoxTexts(), std::vector<std::string> { "Connection to other players has been lost" });
+    caller.OnCommand(1002);
+    ASSERT_EQ(caller.GetSpecialMode(), 0);
+    services.fileDialogs.Choose(dir.Path("alone.btl").string());
+    caller.OnCommand(104);
+    ASSERT_EQ(services.fileDialogs.requests.size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(dir.Path("alone.btl")));
 }
 
 } // namespace

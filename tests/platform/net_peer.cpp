@@ -6,6 +6,9 @@
 //       gets the payloads, to it alone, as its catch-up
 //   net_peer join PORT INSTANCE NAME [PAYLOAD...]
 //       joins, prints "id N", sends the payloads to all
+//   net_peer list PORT
+//       asks the host on that port for its session, prints "session INSTANCE"
+//       or "none" when nothing of this version answered, and ends
 //   net_peer raw PORT INSTANCE MODE
 //       hello-version, hello-app, enum-version, enum-app, over-cap: sends it,
 //       prints what comes back, "closed" when the other side closes, and ends;
@@ -42,8 +45,8 @@ std::vector<std::byte> Bytes(const std::string& text)
 int Usage()
 {
     std::fprintf(stderr,
-        "usage: net_peer host [PAYLOAD...] | join PORT INSTANCE NAME [PAYLOAD...] | raw PORT "
-        "INSTANCE MODE\n");
+        "usage: net_peer host [PAYLOAD...] | join PORT INSTANCE NAME [PAYLOAD...] | list PORT | raw "
+        "PORT INSTANCE MODE\n");
     return 2;
 }
 
@@ -137,6 +140,19 @@ int main(int argc, char** argv)
             }
         },
         options);
+    if (args[0] == "list") {
+        if (args.size() != 2)
+            return Usage();
+        std::vector<SessionInfo> sessions;
+        if (!transport->EnumSessions("127.0.0.1:" + args[1], kDefaultPort, sessions))
+            return 1;
+        if (sessions.empty())
+            std::printf("none\n");
+        for (const SessionInfo& session : sessions)
+            std::printf("session %u\n", session.instance);
+        transport->Close();
+        return 0;
+    }
     if (args[0] == "host") {
         payloads.assign(args.begin() + 1, args.end());
         if (!transport->Host("Velmora", "Peer", 0))

@@ -88,24 +88,6 @@ inline bool WaitForWindowGone(Display* display, const std::string& title)
     return false;
 }
 
-// The process of a window, from the property the toolkit sets; 0 when none.
-inline pid_t WindowProcess(Display* display, ::Window window)
-{
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    pid_t pid = 0;
-    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_PID", True), 0, 1, False, XA_CARDINAL, &type,
-            &format, &count, &after, &data)
-            == Success
-        && data && count == 1)
-        pid = static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data));
-    if (data)
-        XFree(data);
-    return pid;
-}
-
 // A window's rectangle on the screen.
 inline platform::Rect WindowRect(Display* display, ::Window window)
 {

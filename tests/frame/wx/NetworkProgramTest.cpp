@@ -1,0 +1,524 @@
+// Network play between built `vl` programs on the test display, each with a
+// profile of its own on a free port of 127.0.0.1: dialogs answered and
+// commands given by keys and clicks sent through XTest (xdotool), the
+// programs' windows told apart by the process that owns them.
+
+#include <gtest/gtest.h>
+
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/gfx/Surface.h"
+#include "platform/gfx/Png.h"
+#include "tests/TempDir.h"
+#include "tests/TestFiles.h"
+// Last: Xlib defines names (None, Window) our headers use.
+#include "tests/DesktopWindows.h"
+#include <X11/Xutil.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::gfx::Surface;
+
+constexpr int kScreenWidth = 1280;
+constexpr int kScreenHeight = 1024;
+
+// A port nobody listens on now.
+std::uint16_t FreePort()
+{
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    getsockname(s, reinterpret_cast<sockaddr*>(&address), &size);
+    close(s);
+    return ntohs(address.sin_port);
+}
+
+// xdotool with a time-out of its own, so a stuck window fails the step.
+bool Xdo(const std::string& arguments)
+{
+    return std::system(("timeout 20 xdotool " + arguments + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+struct TopWindow {
+    ::Window id = 0;
+    std::string name;
+    pid_t pid = 0;
+    int width = 0;
+};
+
+// The shown top-level windows (no window manager: the root's children).
+std::vector<TopWindow> TopWindows(Display* display)
+{
+    std::vector<TopWindow> out;
+    ::Window root = 0, up = 0;
+    ::Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &up, &children, &count))
+        return out;
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes attributes {};
+        if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable)
+            continue;
+        TopWindow window { children[i], {}, WindowProcess(display, children[i]), attributes.width };
+        char* name = nullptr;
+        if (XFetchName(display, children[i], &name) && name) {
+            window.name = name;
+            XFree(name);
+        }
+        out.push_back(window);
+    }
+    if (children)
+        XFree(children);
+    return out;
+}
+
+// Waits up to `seconds` for a shown window of that process that `match`
+// accepts; 0 when none came.
+::Window WaitFor(Display* display, pid_t pid, const std::function<bool(const TopWindow&)>& match, int seconds = 60)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        for (const TopWindow& window : TopWindows(display))
+            if (window.pid == pid && match(window))
+                return window.id;
+        Pause(100);
+    }
+    return 0;
+}
+
+::Window WaitForTitle(Display* display, pid_t pid, const std::string& title, int seconds = 60)
+{
+    return WaitFor(
+        display, pid, [&](const TopWindow& w) { return w.name == title; }, seconds);
+}
+
+// The battle window fills the screen; its dialogs do not.
+::Window MainWindow(Display* display, pid_t pid, int seconds = 60)
+{
+    return WaitFor(
+        display, pid,
+        [](const TopWindow& w) {
+            return w.width >= kScreenWidth - 40 && (w.name.rfind("Velmora", 0) == 0 || w.name.rfind("Demo:", 0) == 0);
+        },
+        seconds);
+}
+
+bool Keys(::Window window, const std::string& keys)
+{
+    return window && Xdo("windowfocus --sync " + std::to_string(window) + " key --delay 80 " + keys);
+}
+
+bool Type(::Window window, const std::string& text)
+{
+    return window && Xdo("windowfocus --sync " + std::to_string(window) + " type --delay 40 '" + text + "'");
+}
+
+bool ClickIn(::Window window, int x, int y)
+{
+    return window
+        && Xdo("mousemove --sync --window " + std::to_string(window) + " " + std::to_string(x) + " " + std::to_string(y)
+            + " click 1");
+}
+
+bool Raise(::Window window) { return window && Xdo("windowraise " + std::to_string(window)); }
+
+// The screen as this test's own connection sees it.
+std::optional<Surface> Grab(Display* display, int top = 0, int bottom = kScreenHeight)
+{
+    XSync(display, False);
+    XImage* image = XGetImage(
+        display, DefaultRootWindow(display), 0, top, kScreenWidth, unsigned(bottom - top), AllPlanes, ZPixmap);
+    if (!image)
+        return std::nullopt;
+    Surface picture(kScreenWidth, bottom - top);
+    for (int y = 0; y < bottom - top; ++y)
+        for (int x = 0; x < kScreenWidth; ++x)
+            picture.Row(y)[x] = static_cast<platform::gfx::Pixel>(XGetPixel(image, x, y)) & 0x00FFFFFF;
+    XDestroyImage(image);
+    return picture;
+}
+
+void Screenshot(Display* display, const std::string& name)
+{
+    if (const char* dir = std::getenv("VL_SCREENSHOT_DIR")) {
+        fs::create_directories(dir);
+        const auto screen = Grab(display);
+        EXPECT_TRUE(screen && platform::gfx::WritePngFile(fs::path(dir) / name, *screen));
+    }
+}
+
+// The width of the last two words of the status bar's title text (the
+// control suffix, "(Local Control)" or "(Remote Control)"): the text is
+// centred, so its columns are found by colour, words split at gaps of four
+// columns or more. 0 when there is no such text.
+int TitleSuffixWidth(Display* display)
+{
+    constexpr int top = 994;
+    constexpr int bottom = 1018;
+    const auto screen = Grab(display, top, bottom);
+    if (!screen)
+        return 0;
+    const auto background = screen->GetPixel(300, 2);
+    std::vector<bool> ink(kScreenWidth, false);
+    for (int x = 300; x < 1150; ++x)
+        for (int y = 0; y < bottom - top; ++y) {
+            using namespace platform::gfx;
+            const auto p = screen->GetPixel(x, y);
+            ink[x] = ink[x]
+                || std::abs(RedOf(p) - RedOf(background)) + std::abs(GreenOf(p) - GreenOf(background))
+                        + std::abs(BlueOf(p) - BlueOf(background))
+                    > 150;
+        }
+    int right = 1149;
+    while (right >= 300 && !ink[right])
+        --right;
+    if (right < 300)
+        return 0;
+    int x = right;
+    int start = right;
+    for (int word = 0; word < 2; ++word) {
+        while (x >= 300 && !ink[x])
+            --x;
+        for (int gap = 0; x >= 300 && gap < 4; --x) {
+            if (ink[x]) {
+                start = x;
+                gap = 0;
+            } else {
+                ++gap;
+            }
+        }
+    }
+    return x < 300 ? 0 : right - start + 1;
+}
+
+// What a run of the peer helper printed; it gets half a minute.
+std::string RunPeer(const std::string& arguments)
+{
+    std::string out;
+    if (FILE* pipe = popen(("timeout 30 " + std::string(VL_NET_PEER) + " " + arguments + " 2>&1").c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, pipe))
+            out += buffer;
+        pclose(pipe);
+    }
+    return out;
+}
+
+bool SameWidth(int a, int b) { return std::abs(a - b) <= 2; }
+
+class NetworkProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        display = XOpenDisplay(nullptr);
+        ASSERT_NE(display, nullptr);
+        port = FreePort();
+        fs::create_directories(bin);
+        // The launcher vl starts again when it ends: a stub that does nothing.
+        std::ofstream(bin / "Velmora") << "#!/bin/sh\nexit 0\n";
+        fs::permissions(bin / "Velmora", fs::perms::owner_all);
+        fs::copy_file(VL_PROGRAM, bin / "vl");
+        hadMarker = fs::exists(fs::path(VL_DATA_DIR) / "NoAutoRun");
+    }
+
+    void TearDown() override
+    {
+        for (const pid_t pid : pids) {
+            int status = 0;
+            if (!WaitForExit(pid, status, 0)) {
+                kill(pid, SIGKILL);
+                WaitForExit(pid, status, 5);
+            }
+        }
+        if (display)
+            XCloseDisplay(display);
+        // What the programs told the console, for a failed run.
+        if (HasFailure())
+            for (const auto& entry : fs::directory_iterator(dir.Path("")))
+                if (entry.path().extension() == ".stderr")
+                    std::cerr << entry.path().filename() << ":\n" << ReadFileText(entry.path()) << "\n";
+        // Killed programs leave their marker behind.
+        if (!hadMarker)
+            fs::remove(fs::path(VL_DATA_DIR) / "NoAutoRun");
+    }
+
+    // A `vl` with a fresh profile: 2D map, no prompts, menu bar shown, no
+    // save at each phase end, this test's port and address.
+    pid_t Start(const std::string& name, const std::vector<std::string>& args)
+    {
+        const fs::path profile = dir.Path(name);
+        fs::create_directories(profile);
+        std::ofstream(profile / "vl.ini") << "[Video]\nbits=24\n[Options]\nprompt=0\ninitial=1\nmenu=1\nsave=0\n"
+                                          << "[Network]\nport=" << port << "\naddress=127.0.0.1:" << port << "\n";
+        const pid_t pid = SpawnIn(VL_DATA_DIR, (bin / "vl").string(), args,
+            { "VL_CONFIG_DIR=" + profile.string(), "PATH=" + bin.string() + ":" + std::getenv("PATH") },
+            dir.Path(name + ".stderr"));
+        if (pid)
+            pids.push_back(pid);
+        return pid;
+    }
+
+    // Closes the windows a battle opens with (the HQ report, the scenario's
+    // notes, boxes) until the battle window is left alone for a while.
+    void Settle(pid_t pid)
+    {
+        MainWindow(display, pid);
+        for (int quiet = 0, rounds = 0; quiet < 8 && rounds < 200; ++rounds) {
+            bool closed = false;
+            for (const TopWindow& w : TopWindows(display))
+                if (w.pid == pid && (w.name == "Command Report" || w.name == "Scenario Information")) {
+                    Keys(w.id, "Escape");
+                    closed = true;
+                } else if (w.pid == pid && w.name == "Velmora") {
+                    Keys(w.id, "Return");
+                    closed = true;
+                }
+            quiet = closed ? 0 : quiet + 1;
+            Pause(250);
+        }
+    }
+
+    pid_t StartHost()
+    {
+        const pid_t pid = Start("host", { "-h", "demo.scn" });
+        if (!pid)
+            return 0;
+        // The player's name ("Host"), then the one connection type.
+        EXPECT_TRUE(Keys(WaitForTitle(display, pid, "Player Dialog"), "Return"));
+        EXPECT_TRUE(Keys(WaitForTitle(display, pid, "Connection Dialog"), "Return"));
+        // The new battle's settings: the host plays the first side; Enter
+        // there selects the side, so OK is clicked.
+        EXPECT_TRUE(ClickIn(WaitForTitle(display, pid, "New Scenario"), 49, 247));
+        Settle(pid);
+        return pid;
+    }
+
+    pid_t StartCaller(const std::string& name)
+    {
+        const pid_t caller = Start(name, { "-c" });
+        if (!caller)
+            return 0;
+        // "Caller" on the other side, TCP/IP, the profile's address, the
+        // one session found there.
+        for (const char* title : { "Player Dialog", "Connection Dialog", "Network Address", "Session Dialog" })
+            EXPECT_TRUE(Keys(WaitForTitle(display, caller, title), "Return")) << name << ": " << title;
+        // The host's catch-up brings the battle, then its boxes.
+        EXPECT_NE(WaitFor(display, caller, [](const TopWindow& w) { return w.name.rfind("Demo:", 0) == 0; }), 0u)
+            << name << " got no battle";
+        Settle(caller);
+        return caller;
+    }
+
+    // File, Save As..., the path typed over the proposed name; true when the
+    // file came.
+    bool SaveAs(::Window window, const fs::path& path)
+    {
+        if (!Keys(window, "alt+f a"))
+            return false;
+        Pause(1500);
+        Keys(window, "ctrl+a");
+        Type(window, path.string());
+        Keys(window, "Return");
+        for (int i = 0; i < 100 && !fs::exists(path); ++i)
+            Pause(100);
+        return fs::exists(path);
+    }
+
+    // The title suffix's width once it is `width` (a phase end takes its
+    // time on a slow build), else the last one read within half a minute.
+    int SuffixBecomes(pid_t pid, int width)
+    {
+        int now = 0;
+        for (int i = 0; i < 30 && !SameWidth(now = TitleSuffixOf(pid), width); ++i)
+            Pause(300);
+        return now;
+    }
+
+    // The host with its battle on screen, its title suffix read.
+    void HostOnScreen()
+    {
+        host = StartHost();
+        ASSERT_NE(host, 0);
+        hostWindow = MainWindow(display, host);
+        ASSERT_NE(hostWindow, 0u);
+        local = TitleSuffixOf(host);
+        ASSERT_GT(local, 0) << "no title text on the host's status bar";
+    }
+
+    int TitleSuffixOf(pid_t pid)
+    {
+        Raise(MainWindow(display, pid));
+        Pause(700);
+        return TitleSuffixWidth(display);
+    }
+
+    TempDir dir;
+    fs::path bin = dir.Path("bin");
+    Display* display = nullptr;
+    std::uint16_t port = 0;
+    std::vector<pid_t> pids;
+    bool hadMarker = false;
+    pid_t host = 0;
+    ::Window hostWindow = 0;
+    // The width of "(Local Control)" on the host's status bar.
+    int local = 0;
+};
+
+TEST_F(NetworkProgramTest, HostAndTwoCallersShareControlChatAndSurviveAPlayerLeaving)
+{
+    ASSERT_NO_FATAL_FAILURE(HostOnScreen());
+    Screenshot(display, "vl-net-host.png");
+
+    const pid_t first = StartCaller("caller1");
+    ASSERT_NE(first, 0);
+    const int remote = TitleSuffixOf(first);
+    Screenshot(display, "vl-net-caller.png");
+    // "(Remote Control)" is wider than "(Local Control)".
+    EXPECT_GT(remote, local + 5) << "the caller is not told the other side has control";
+    const pid_t second = StartCaller("caller2");
+    ASSERT_NE(second, 0);
+    EXPECT_PRED2(SameWidth, TitleSuffixOf(second), remote);
+
+    // The host ends its phase: control goes to the callers' side on every copy.
+    Settle(host);
+    ASSERT_TRUE(Keys(hostWindow, "ctrl+n"));
+    Pause(1500);
+    for (const pid_t pid : { host, first, second })
+        Settle(pid);
+    EXPECT_PRED2(SameWidth, SuffixBecomes(host, remote), remote);
+    EXPECT_PRED2(SameWidth, SuffixBecomes(first, local), local);
+    EXPECT_PRED2(SameWidth, SuffixBecomes(second, local), local);
+
+    // The host's Multi-Player dialog, from the Special menu by its keys.
+    Raise(hostWindow);
+    ASSERT_TRUE(Keys(hostWindow, "alt+p m"));
+    const ::Window players = WaitForTitle(display, host, "Multi-Player Dialog", 20);
+    EXPECT_NE(players, 0u);
+    Pause(500);
+    Screenshot(display, "vl-net-multiplayer.png");
+    Keys(players, "Escape");
+    EXPECT_NE(WaitFor(
+                  display, host, [](const TopWindow& w) { return w.name == "Multi-Player Dialog"; }, 0),
+        players);
+
+    // A line typed in the first caller's chat reaches the host's.
+    const ::Window chat = WaitForTitle(display, first, "Comm Dialog", 10);
+    ASSERT_NE(chat, 0u);
+    EXPECT_TRUE(Type(chat, "Crossing at dawn"));
+    EXPECT_TRUE(Keys(chat, "Return"));
+    Pause(1500);
+    Raise(hostWindow);
+    Raise(WaitForTitle(display, host, "Comm Dialog", 10));
+    Pause(700);
+    Screenshot(display, "vl-net-chat.png");
+
+    // The second caller vanishes in its side's phase: the host is told and
+    // can still save.
+    kill(second, SIGKILL);
+    const ::Window left = WaitForTitle(display, host, "Velmora", 90);
+    ASSERT_NE(left, 0u) << "the host was not told the player left";
+    Raise(left);
+    Pause(500);
+    Screenshot(display, "vl-net-left.png");
+    Keys(left, "Return");
+    Settle(host);
+    EXPECT_TRUE(SaveAs(hostWindow, dir.Path("host-saved.btx"))) << "the host did not save after the player left";
+    Settle(host);
+
+    // The first caller was told too; then it goes as well, leaving its
+    // side to a newcomer, who joins the running phase and ends it.
+    const ::Window toldFirst = WaitForTitle(display, first, "Velmora", 10);
+    EXPECT_NE(toldFirst, 0u) << "the other caller was not told the player left";
+    Keys(toldFirst, "Return");
+    kill(first, SIGKILL);
+    const ::Window leftToo = WaitForTitle(display, host, "Velmora", 90);
+    ASSERT_NE(leftToo, 0u) << "the host was not told the first caller left";
+    Keys(leftToo, "Return");
+    Settle(host);
+    const pid_t third = StartCaller("caller3");
+    ASSERT_NE(third, 0);
+    EXPECT_PRED2(SameWidth, TitleSuffixOf(third), local);
+    ASSERT_TRUE(Keys(MainWindow(display, third), "ctrl+n"));
+    Pause(1500);
+    Settle(third);
+    Settle(host);
+    EXPECT_PRED2(SameWidth, SuffixBecomes(host, local), local) << "the newcomer's phase end did not reach the host";
+    EXPECT_PRED2(SameWidth, SuffixBecomes(third, remote), remote);
+
+    // The host goes: the caller is told, leaves network play and saves.
+    kill(host, SIGKILL);
+    const ::Window lost = WaitForTitle(display, third, "Velmora", 90);
+    ASSERT_NE(lost, 0u) << "the caller was not told the host went";
+    Raise(lost);
+    Pause(500);
+    Screenshot(display, "vl-net-lost.png");
+    Keys(lost, "Return");
+    Settle(third);
+    const ::Window callerWindow = MainWindow(display, third);
+    ASSERT_TRUE(Keys(callerWindow, "alt+p c"));
+    Settle(third);
+    const fs::path callerSave = dir.Path("caller-saved.btl");
+    EXPECT_TRUE(SaveAs(callerWindow, callerSave)) << "the caller did not save after leaving network play";
+}
+
+TEST_F(NetworkProgramTest, PeersBreakingTheRulesAreCutOffAndTheGameGoesOn)
+{
+    ASSERT_NO_FATAL_FAILURE(HostOnScreen());
+    const std::string listed = RunPeer("list " + std::to_string(port));
+    ASSERT_EQ(listed.rfind("session ", 0), 0u) << listed;
+    const std::string instance = listed.substr(8, listed.find('\n') - 8);
+
+    // Another version is closed before it joins: the host shows nothing.
+    EXPECT_EQ(RunPeer("raw " + std::to_string(port) + " " + instance + " hello-version"), "closed\n");
+    Pause(1000);
+    EXPECT_PRED2(SameWidth, TitleSuffixOf(host), local) << "the host reported the other version";
+    EXPECT_EQ(WaitForTitle(display, host, "Velmora", 1), 0u);
+    // A frame over the cap, and one cut short, close that peer: it joined,
+    // so the host tells of it leaving.
+    for (const char* mode : { "over-cap", "cut-short" }) {
+        const std::string printed = RunPeer("raw " + std::to_string(port) + " " + instance + " " + mode);
+        EXPECT_NE(printed.find("closed"), std::string::npos) << mode << ": " << printed;
+        const ::Window left = WaitForTitle(display, host, "Velmora", 30);
+        EXPECT_NE(left, 0u) << mode << ": the host saw no player leave";
+        Raise(left);
+        Pause(500);
+        Screenshot(display, std::string("vl-net-peer-") + mode + ".png");
+        Settle(host);
+    }
+
+    // A real caller still joins and the phases go on.
+    const pid_t caller = StartCaller("caller");
+    ASSERT_NE(caller, 0);
+    EXPECT_GT(TitleSuffixOf(caller), local + 5);
+    Settle(host);
+    ASSERT_TRUE(Keys(hostWindow, "ctrl+n"));
+    Pause(1500);
+    Settle(host);
+    Settle(caller);
+    EXPECT_PRED2(SameWidth, SuffixBecomes(caller, local), local);
+    Raise(hostWindow);
+    Pause(500);
+    Screenshot(display, "vl-net-peers.png");
+}
+
+} // namespace
