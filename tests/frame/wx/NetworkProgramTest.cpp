@@ -488,6 +488,10 @@ TEST_F(NetworkProgramTest, PeersBreakingTheRulesAreCutOffAndTheGameGoesOn)
     ASSERT_EQ(listed.rfind("session ", 0), 0u) << listed;
     const std::string instance = listed.substr(8, listed.find('\n') - 8);
 
+    // Another version's search is answered with this version, which its
+    // list leaves out (the transport's tests show the list's side), so it
+    // never lists the game.
+    EXPECT_EQ(RunPeer("raw " + std::to_string(port) + " " + instance + " enum-version"), "reply version 1\nclosed\n");
     // Another version is closed before it joins: the host shows nothing.
     EXPECT_EQ(RunPeer("raw " + std::to_string(port) + " " + instance + " hello-version"), "closed\n");
     Pause(1000);

@@ -207,6 +207,18 @@ protected:
     // there.
     bool PointAtMenuItem(int title, int item, platform::Size itemsArea, int right = 0);
 
+    // Turn > Next as a player gives it, by the menu's keys with the frame
+    // raised and holding the keyboard.
+    void TurnNextByKeys()
+    {
+        host->Raise();
+        host->SetFocus();
+        PumpFor(100);
+        input.Char('t', wxMOD_ALT);
+        PumpFor(300);
+        input.Char('n');
+    }
+
     void Screenshot(const std::string& name, const std::string& prefix = "vl-frame-")
     {
         if (const char* dir = std::getenv("VL_SCREENSHOT_DIR")) {
@@ -669,12 +681,7 @@ TEST_F(VlFrameOnScreenTest, ThreeTurnsAgainstTheComputerByTheTurnMenuAndThePhase
         // Turn > Next, by the menu's keys; the computer plays its phases
         // in between, until the player's side moves again.
         const int key = (game.m_map.GetCounter() * 2 + game.m_map.GetSide()) * 3 + game.m_map.GetPhase();
-        host->Raise();
-        host->SetFocus();
-        PumpFor(100);
-        input.Char('t', wxMOD_ALT);
-        PumpFor(300);
-        input.Char('n');
+        TurnNextByKeys();
         ASSERT_TRUE(PumpUntil(
             [&] {
                 const int now = (game.m_map.GetCounter() * 2 + game.m_map.GetSide()) * 3 + game.m_map.GetPhase();
@@ -889,12 +896,7 @@ TEST_F(VlFrameOnScreenTest, OrdersByMouseMenuAndKeysThenTheComputerAnswers)
 
     // Turn > Next: the computer's turn, and the player's again.
     const int turn = game.GetCurrentTurn();
-    host->Raise();
-    host->SetFocus();
-    PumpFor(100);
-    input.Char('t', wxMOD_ALT);
-    PumpFor(300);
-    input.Char('n');
+    TurnNextByKeys();
     ASSERT_TRUE(PumpUntil(
         [&] { return game.GetCurrentTurn() > turn && reports.current == nullptr && game.m_map.GetSide() == 0; },
         120000))
@@ -1854,12 +1856,7 @@ TEST_F(VlFrameOnScreenTest, HotSeatAnnouncesEachSideInTheRealBox)
         boxes.answers.clear();
         boxes.shown.clear();
         boxes.Answer(ui::kAnswerNo);
-        host->Raise();
-        host->SetFocus();
-        PumpFor(100);
-        input.Char('t', wxMOD_ALT);
-        PumpFor(300);
-        input.Char('n');
+        TurnNextByKeys();
         ASSERT_TRUE(PumpUntil(
             [&] {
                 const int now = (game.m_map.GetCounter() * 2 + game.m_map.GetSide()) * 3 + game.m_map.GetPhase();
