@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #include "platform/gfx/Png.h"
@@ -78,5 +80,57 @@ TEST_P(OverlayRenderTest, DemoWithLabelsOutlinesAndTheVisibleHexes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, OverlayRenderTest, ::testing::Values(1, 2));
+
+// Every overlay at once (labels, outlines, the visible hexes) over the whole
+// demo map with the demo art, the map's edges in view: the picture must stay
+// the one kept under tests/fixtures/renders, pixel for pixel. VL_WRITE_GOLDEN
+// set writes the kept picture anew.
+struct GoldenCase {
+    const char* name;
+    int mode;
+    bool rotated;
+};
+
+class OverlayGoldenTest : public ::testing::TestWithParam<GoldenCase> { };
+
+TEST_P(OverlayGoldenTest, AllOverlaysDrawTheKeptPicture)
+{
+    const GoldenCase& c = GetParam();
+    std::string error;
+    HeadlessMap map(VL_DATA_DIR, VL_DATA_DIR, { 1400, 1000 });
+    ASSERT_TRUE(map.ReadBattle(fs::path(VL_DATA_DIR) / "demo.scn", error)) << error;
+    const HexMap& hexes = map.Game().m_map;
+    map.Show(c.mode, c.rotated, { hexes.GetWidth() / 2, hexes.GetHeight() / 2 });
+    CMapView& view = map.View();
+    view.SetHotSpot(20, 14);
+    view.ShowVisibleHexes(true);
+    view.ToggleHexOutlines();
+    view.ShowLabels(true);
+    view.Redraw();
+    const fs::path golden = fs::path(VL_TEST_FIXTURES) / "renders" / (std::string(c.name) + ".png");
+    if (std::getenv("VL_WRITE_GOLDEN")) {
+        fs::create_directories(golden.parent_path());
+        ASSERT_TRUE(platform::gfx::WritePngFile(golden, map.Screen()));
+    }
+    platform::gfx::Surface kept;
+    ASSERT_TRUE(platform::gfx::ReadPngFile(golden, kept)) << golden;
+    ASSERT_EQ(kept.Width(), map.Screen().Width());
+    ASSERT_EQ(kept.Height(), map.Screen().Height());
+    const auto now = map.Screen().Pixels();
+    const auto was = kept.Pixels();
+    const auto differing = std::mismatch(now.begin(), now.end(), was.begin());
+    if (differing.first != now.end()) {
+        fs::create_directories(VL_RENDER_DIR);
+        ASSERT_TRUE(
+            platform::gfx::WritePngFile(fs::path(VL_RENDER_DIR) / (std::string(c.name) + "-now.png"), map.Screen()));
+        const auto at = differing.first - now.begin();
+        FAIL() << "first different pixel at " << at % kept.Width() << ", " << at / kept.Width();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, OverlayGoldenTest,
+    ::testing::Values(GoldenCase { "demo-all-overlays-mode1", 1, false },
+        GoldenCase { "demo-all-overlays-mode2", 2, false }, GoldenCase { "demo-all-overlays-mode1-turned", 1, true }),
+    [](const ::testing::TestParamInfo<GoldenCase>& info) { return std::to_string(info.index); });
 
 } // namespace
