@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tools/render/HeadlessMap.h"
 
@@ -129,27 +130,31 @@ void BM_MapViewTerrain3D(benchmark::State& state)
 }
 BENCHMARK(BM_MapViewTerrain3D)->Arg(0)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond);
 
+// The battlefield with a label every 8 hexes and a compass.
+std::unique_ptr<HeadlessMap> MakeLabelledBattlefield()
+{
+    auto made = MakeBattlefield();
+    HexMap& hexes = made->Game().m_map;
+    for (int x = 4; x < 100; x += 8)
+        for (int y = 4; y < 100; y += 8) {
+            MapLabel label;
+            label.x = x + 0.5;
+            label.y = y + 0.5;
+            label.size = (x + y) % 3;
+            label.alignment = (x / 8) % 3;
+            label.text = String("Hill " + std::to_string(x * 100 + y));
+            hexes.GetLabels().Append(label);
+        }
+    hexes.SetCompass({ 20, 12 }, 0);
+    return made;
+}
+
 // The same with the map overlays on: bit 1 labels, 2 hex outlines, 4 the
 // visible-hexes overlay (a line of sight from the hot spot to every hex
 // painted). The battlefield has a label every 8 hexes and a compass.
 void BM_MapViewFullRepaintOverlays(benchmark::State& state)
 {
-    static auto map = [] {
-        auto made = MakeBattlefield();
-        HexMap& hexes = made->Game().m_map;
-        for (int x = 4; x < 100; x += 8)
-            for (int y = 4; y < 100; y += 8) {
-                MapLabel label;
-                label.x = x + 0.5;
-                label.y = y + 0.5;
-                label.size = (x + y) % 3;
-                label.alignment = (x / 8) % 3;
-                label.text = String("Hill " + std::to_string(x * 100 + y));
-                hexes.GetLabels().Append(label);
-            }
-        hexes.SetCompass({ 20, 12 }, 0);
-        return made;
-    }();
+    static auto map = MakeLabelledBattlefield();
     const int bits = static_cast<int>(state.range(1));
     map->Show(static_cast<int>(state.range(0)), false, { 50, 50 });
     CMapView& view = map->View();
@@ -173,6 +178,42 @@ BENCHMARK(BM_MapViewFullRepaintOverlays)
     ->Args({ 1, 7 })
     ->Args({ 2, 7 })
     ->Unit(benchmark::kMillisecond);
+
+// The floor of the overlays of BM_MapViewFullRepaintOverlays/n/7: what they
+// draw, and nothing else, over the painted view. The shading cells of the
+// hexes the hot spot does not see (found once, before the loop), the hex
+// outlines and the labels; no line of sight, no terrain, no present. Each
+// draws the same pixels as in the repaint, so a repaint with the overlays
+// costs at least this much more than one without.
+void BM_MapViewOverlaysAlone(benchmark::State& state)
+{
+    static auto map = MakeLabelledBattlefield();
+    map->Show(static_cast<int>(state.range(0)), false, { 50, 50 });
+    CMapView& view = map->View();
+    view.SetHotSpot(50, 50);
+    view.ShowVisibleHexes(true);
+    const platform::Rect visible = view.GetVisibleMapRect();
+    const auto range = view.Geometry().RectToHexRange(visible.left, visible.top, visible.Width(), visible.Height());
+    std::vector<HexPos> shaded;
+    for (int c = range.firstColumn; c < range.firstColumn + range.columns; ++c)
+        for (int r = range.firstRow; r < range.firstRow + range.rows; ++r)
+            if (view.IsHexShadedByOverlay(c, r))
+                shaded.push_back({ c, r });
+    view.ShowVisibleHexes(false);
+    view.ToggleHexOutlines();
+    for (auto _ : state) {
+        for (const HexPos hex : shaded)
+            view.ShadeHex(hex.column, hex.row, false);
+        view.DrawOutlinesAndContours(visible);
+        auto canvas = view.GetSurfaceCanvas();
+        canvas.SetPen({ 0x000000, 1 });
+        canvas.SetBrush({ 0xFFFFFF });
+        view.DrawLabels(canvas);
+    }
+    view.ToggleHexOutlines();
+    state.counters["shaded"] = static_cast<double>(shaded.size());
+}
+BENCHMARK(BM_MapViewOverlaysAlone)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // One kind of effect sequence over and over on the normal 3D view of the
 // battlefield; "step" is the time per present.
