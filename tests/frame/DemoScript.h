@@ -220,6 +220,7 @@ public:
         RightClick(target);
         SetMoveMode(true);
         Flush();
+        Ordered();
     }
 
     // The units walk toward the hex by a right-click in move mode.
@@ -234,6 +235,7 @@ public:
         int x = 0, y = 0, position = 0;
         Log(line + " from " + HexText(from) + " to " + (Find(nodes.front(), x, y, position) ? HexText(x, y) : "gone"));
         Flush();
+        Ordered();
     }
 
     // The off-map unit's mission from the Artillery Dialog: its entry
@@ -267,6 +269,7 @@ public:
             controls->Click(platform::ui::kEndOk);
         SetMoveMode(true);
         Flush();
+        Ordered();
     }
 
     // Units > Air Strike on the hex made current.
@@ -277,6 +280,7 @@ public:
             m_frame.SelectUnitsInHex(target.column, target.row, {});
         m_host.Command(kAirAttack);
         Flush();
+        Ordered();
     }
 
     // A unit command on the unit of the node (with its passenger).
@@ -289,6 +293,7 @@ public:
         Log(line);
         m_host.Command(command);
         Flush();
+        Ordered();
     }
     void LoadUnload(int node) { UnitCommand("load/unload", kLoadUnload, { node }); }
     // A carrier and the unit it takes aboard, in one hex, both selected.
@@ -317,6 +322,7 @@ public:
             m_host.Command(kArrived);
             Log("reinforcement " + line + ":");
             Flush();
+            Ordered();
         }
     }
 
@@ -359,6 +365,7 @@ public:
         }
         m_host.Command(kResolveAssault);
         Flush();
+        Ordered();
     }
 
     // ---- the phase change ----
@@ -382,8 +389,17 @@ public:
     }
 
     std::string m_log;
+    // Runs after each order the script gave (network play waits there for
+    // the other copies).
+    std::function<void()> m_afterOrder;
 
 private:
+    void Ordered()
+    {
+        if (m_afterOrder)
+            m_afterOrder();
+    }
+
     ModeFrame& m_frame;
     platform::testing::HeadlessFrameHost& m_host;
     platform::testing::HeadlessServices& m_services;
