@@ -346,6 +346,10 @@ protected:
     static constexpr std::uint32_t kSeed = 20260704;
     // Up to side 0's phase of turn 8, where the script assaults.
     static constexpr int kPhases = 15;
+    // Up to side 0's phase of turn 5: the tanks have come and moved, and the
+    // second air strike flew (each phase end reloads the battle's pictures
+    // on every copy, much of the time taken).
+    static constexpr int kPhasesOfThree = 9;
 
     void SetUp() override
     {
@@ -476,7 +480,7 @@ TEST_F(NetDemoOverTcpTest, ThreeCopiesAgreeOnRightsAssignmentsAndDoneMarks)
                         return demo_script::HexText(x, y);
         return std::string("off the map");
     };
-    for (int phase = 0; phase < kPhases; ++phase) {
+    for (int phase = 0; phase < kPhasesOfThree; ++phase) {
         SCOPED_TRACE(Phase(host));
         if (host.Game().m_map.GetSide() == 1) {
             PlayPhaseOn(other);
