@@ -154,6 +154,9 @@ public:
     // explosive, smoke with Alt, starshell with Shift and Alt; plotted when
     // indirect fire is deferred, else at once.
     void FireArtilleryMission(PlacedUnit& unit, int x, int y, int tx, int ty, int pendingPlace);
+    // Whether this copy's player commands the unit (network play assigns
+    // units to players).
+    bool IsMissionUnderLocalCommand(const PlacedUnit& unit, int x, int y) const;
     // The right-click's first choice: false when no mission is pending;
     // true when it fired (or was refused, or its unit had gone).
     bool FirePendingMission(int tx, int ty);

@@ -132,9 +132,29 @@ void CUnitsFrame::ExecuteMissionAtOnce(PlacedUnit& unit, int x, int y, int tx, i
         ExecutePlottedFire(unit, x, y, tx, ty, smoke);
 }
 
+bool CUnitsFrame::IsMissionUnderLocalCommand(const PlacedUnit& unit, int x, int y) const
+{
+    const int place = PlacesOf(Game(), unit, x, y).stack;
+    if (place > 0)
+        return AreUnitsUnderLocalCommand({ place }, x, y);
+    // An off-map unit is in no stack: its node says who commands it, and a
+    // unit outside the tree is its side's Commander's.
+    if (!HasNetSession())
+        return true;
+    if (unit.m_node)
+        return FindCommandingPlayer(unit.m_node) == static_cast<std::int64_t>(OwnPlayerId());
+    return unit.m_type && IsFirstPlayerOfSide(unit.m_type->GetSide());
+}
+
 void CUnitsFrame::FireArtilleryMission(PlacedUnit& unit, int x, int y, int tx, int ty, int pendingPlace)
 {
     (void)pendingPlace;
+    // The Artillery Dialog lists every battery of the side: in network play
+    // only the player who commands the unit may fire it, as direct fire.
+    if (!IsMissionUnderLocalCommand(unit, x, y)) {
+        ReportError(kCommandRefusal);
+        return;
+    }
     ClearMarkedHex();
     ClearUndoDisplay();
     CGame& game = Game();

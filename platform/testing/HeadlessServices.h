@@ -11,6 +11,7 @@
 #include "platform/audio/NullAudioDevice.h"
 #include "platform/core/Services.h"
 #include "platform/net/TcpTransport.h"
+#include "platform/testing/CountedTransport.h"
 #include "platform/testing/FakeDispatcher.h"
 #include "platform/testing/FakeInput.h"
 #include "platform/testing/FakePump.h"
@@ -66,7 +67,7 @@ public:
     // Pulled by the test, which reads what was mixed.
     audio::NullAudioDevice audio;
     // Network play on the in-process hub, or over TCP (127.0.0.1) once a
-    // test sets useTcp.
+    // test sets useTcp; the traffic of both counted.
     FakeTransportHub fakeNetwork { dispatcher };
     net::TcpTransportFactory tcpNetwork { dispatcher };
     struct NetworkChoice final : net::TransportFactory {
@@ -78,11 +79,16 @@ public:
         std::unique_ptr<net::Transport> Create(
             std::function<void()> onMessages, const net::TransportOptions& options) override
         {
-            return useTcp ? tcp.Create(std::move(onMessages), options) : fake.Create(std::move(onMessages), options);
+            auto transport
+                = useTcp ? tcp.Create(std::move(onMessages), options) : fake.Create(std::move(onMessages), options);
+            if (!transport)
+                return transport;
+            return std::make_unique<CountedTransport>(std::move(transport), traffic);
         }
         FakeTransportHub& fake;
         net::TcpTransportFactory& tcp;
         bool useTcp = false;
+        NetTraffic traffic;
     } network { fakeNetwork, tcpNetwork };
     std::vector<Report> reports;
 

@@ -1,17 +1,21 @@
 // Network play between frames in one process over real TCP on 127.0.0.1:
 // two, then three copies play a small battle by orders given through their
-// frames over several phases. After each phase end every copy holds the
-// same battle byte for byte; a copy receiving orders never draws from the
-// global generator; an order that arrives after its phase ended is dropped.
+// frames over several phases, and the demo battle by its script of orders.
+// After each phase end every copy holds the same battle byte for byte; a
+// copy receiving orders never draws from the global generator; an order that
+// arrives after its phase ended is dropped.
 
 #include <chrono>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <thread>
 
 #include "model/Random.h"
 #include "tests/Golden.h"
 #include "special/MultiPlayerDialog.h"
+#include "tests/frame/DemoScript.h"
 #include "tests/frame/NetFrame.h"
 #include "tests/frame/OrdersFixture.h"
 
@@ -45,7 +49,7 @@ protected:
     NetOrdersFrame& StartCopy()
     {
         ConfirmChooseDialog();
-        return net.Start(services, Resources(), Scenario("orders.scn"));
+        return net.Start(services, Resources(), Scenario(m_scenario));
     }
     // The copy hosting, smoke and plotted fire for side 0 in its battle.
     NetOrdersFrame& StartHost()
@@ -53,38 +57,57 @@ protected:
         NetOrdersFrame& host = StartCopy();
         host.Game().m_smoke[0] = 3;
         host.Game().m_options |= kOptionPlottedIndirectFire;
+        Host(host);
+        return host;
+    }
+    void Host(NetOrdersFrame& host)
+    {
         m_port = host.Host();
         EXPECT_NE(m_port, 0);
-        return host;
     }
     NetOrdersFrame& StartCaller(const char* name, bool hostSide = false)
     {
         NetOrdersFrame& caller = StartCopy();
-        EXPECT_TRUE(caller.Join(m_port, name, hostSide));
-        EXPECT_TRUE(Settle([&] { return !caller.IsAwaitingBattle() && AllPlayersListed(); }));
+        JoinAndSettle(caller, name, hostSide);
         return caller;
+    }
+    // The copy joins; once it has the battle and every copy lists every
+    // player, delivery is proved by the messages counted from there.
+    void JoinAndSettle(NetOrdersFrame& caller, const char* name, bool hostSide)
+    {
+        m_counted.reset();
+        ASSERT_TRUE(caller.Join(m_port, name, hostSide));
+        EXPECT_TRUE(Settle([&] { return !caller.IsAwaitingBattle() && AllPlayersListed(); }));
+        m_counted = services.network.traffic;
     }
     HeadlessFrameHost& HostOf(NetOrdersFrame& frame) { return net.HostOf(frame); }
     // The order helpers act on this copy.
     void On(NetOrdersFrame& frame) { OrderThrough(frame, HostOf(frame)); }
 
-    // Runs what the network brings until the condition holds and then
-    // nothing has come for a while (whatever is still on its way arrives);
-    // false when the condition never held.
+    // Runs what the network brings until the condition holds and whatever
+    // was sent has arrived: every message counted since the last join was
+    // received and handled, or, while copies join, nothing has come for a
+    // while. False when that never happened.
     bool Settle(const std::function<bool()>& done = [] { return true; })
     {
         using Clock = std::chrono::steady_clock;
-        const auto deadline = Clock::now() + std::chrono::seconds(8);
+        const auto deadline = Clock::now() + std::chrono::seconds(30);
         auto lastWork = Clock::now();
         while (Clock::now() < deadline) {
             if (services.dispatcher.RunPending() + services.timers.FireDue() > 0)
                 lastWork = Clock::now();
-            else if (Clock::now() - lastWork > std::chrono::milliseconds(150) && done())
+            else if (AllArrived(Clock::now() - lastWork) && done())
                 return true;
             else
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        return done();
+        return false;
+    }
+    bool AllArrived(std::chrono::steady_clock::duration quiet) const
+    {
+        if (m_counted)
+            return services.network.traffic.AllReceivedSince(*m_counted, static_cast<int>(net.copies.size()));
+        return quiet > std::chrono::milliseconds(150);
     }
     // Settles while checking that no copy drew from the global generator.
     void SettleWithoutDrawing()
@@ -138,9 +161,10 @@ protected:
                     out << ' ' << id;
                 out << '\n';
             }
-        for (int id : { 100, 101, 110, 111, 112, 113, 120, 121, 122, 123, 124 })
-            out << id << " by " << frame.FindCommandingPlayer(std::as_const(frame.Game().m_orgTree).FindNode(id))
-                << '\n';
+        ConstOrgNodeList nodes;
+        std::as_const(frame.Game().m_orgTree).CollectAllNodes(nodes);
+        for (const OrgNode* node : nodes)
+            out << node->m_id << " by " << frame.FindCommandingPlayer(node) << '\n';
         return out.str();
     }
     void ExpectPlayersAgree()
@@ -152,6 +176,9 @@ protected:
 
     NetCopies<NetOrdersFrame> net;
     std::uint16_t m_port = 0;
+    std::string m_scenario = "orders.scn";
+    // The traffic when the last copy joined; none while copies join.
+    std::optional<platform::testing::NetTraffic> m_counted;
 };
 
 TEST_F(NetPlayOverTcpTest, TwoCopiesPlayPhasesOfEveryKindOfOrderAlike)
@@ -296,18 +323,196 @@ TEST_F(NetPlayOverTcpTest, ACallerJoiningWhileOrdersFlyEndsWithTheHostsBattle)
     // The newcomer connects before the move reached anyone; more orders
     // follow before its catch-up.
     NetOrdersFrame& late = StartCopy();
+    m_counted.reset();
     ASSERT_TRUE(late.Join(m_port, "Late", true));
     On(host);
     Select({ 3, 3 }, { 0 });
     FireClick({ 3, 5 }, false);
     Move({ 4, 3 }, { 4, 2 });
     EXPECT_TRUE(Settle([&] { return !late.IsAwaitingBattle() && AllPlayersListed(); }));
+    m_counted = services.network.traffic;
     EXPECT_EQ(FirstDifference(late.Battle(), host.Battle()), "");
     Move({ 6, 1 }, { 5, 1 });
     host.RunArrivedDialog();
     SettleWithoutDrawing();
     EXPECT_EQ(FirstDifference(late.Battle(), host.Battle()), "");
     EndPhase(host);
+}
+
+// The demo battle by the play-through's script, each side's orders given on
+// a copy of that side; the copies wait for one another after each order.
+class NetDemoOverTcpTest : public NetPlayOverTcpTest {
+protected:
+    static constexpr std::uint32_t kSeed = 20260704;
+    // Up to side 0's phase of turn 8, where the script assaults.
+    static constexpr int kPhases = 15;
+    // Up to side 0's phase of turn 5: the tanks have come and moved, and the
+    // second air strike flew (each phase end reloads the battle's pictures
+    // on every copy, much of the time taken).
+    static constexpr int kPhasesOfThree = 9;
+
+    void SetUp() override
+    {
+        NetPlayOverTcpTest::SetUp();
+        m_scenario = "demo.scn";
+        SetRandomSeed(kSeed);
+        demo_script::ScriptDemoPlay(
+            services,
+            [this](const std::string& kind, const CReportDialog& window) {
+                if (m_playing)
+                    m_playing->LogWindow(kind, window);
+            },
+            [this](const std::string& name) {
+                if (m_playing)
+                    m_playing->Log(name + ": OK");
+            });
+    }
+    void TearDown() override
+    {
+        m_playing = nullptr;
+        m_battles.clear();
+        NetPlayOverTcpTest::TearDown();
+    }
+    // A copy of the demo with detailed reports: the first hosts, the others
+    // join.
+    NetOrdersFrame& StartPlayer(const char* name, bool hostSide = false)
+    {
+        NetOrdersFrame& copy = StartCopy();
+        copy.Options().details = 3;
+        copy.Options().save = false;
+        if (net.copies.size() == 1)
+            Host(copy);
+        else
+            JoinAndSettle(copy, name, hostSide);
+        auto battle = std::make_unique<demo_script::ScriptedBattle>(copy, HostOf(copy), services);
+        battle->m_afterOrder = [this] { SettleWithoutDrawing(); };
+        m_battles.push_back(std::move(battle));
+        return copy;
+    }
+    demo_script::ScriptedBattle& ScriptOn(NetOrdersFrame& copy)
+    {
+        for (std::size_t i = 0; i < net.copies.size(); ++i)
+            if (net.copies[i].frame.get() == &copy)
+                m_playing = m_battles.at(i).get();
+        return *m_playing;
+    }
+    // The script's orders for the side to move given on the copy.
+    void PlayPhaseOn(NetOrdersFrame& copy)
+    {
+        demo_script::ScriptedBattle& battle = ScriptOn(copy);
+        battle.Log(battle.Heading());
+        demo_script::PlayPhase(battle);
+    }
+    std::string Log(NetOrdersFrame& copy) { return ScriptOn(copy).m_log; }
+    static std::string Phase(NetOrdersFrame& copy)
+    {
+        return "counter " + std::to_string(copy.Game().m_map.GetCounter()) + ", side "
+            + std::to_string(copy.Game().m_map.GetSide());
+    }
+
+    std::vector<std::unique_ptr<demo_script::ScriptedBattle>> m_battles;
+    demo_script::ScriptedBattle* m_playing = nullptr;
+};
+
+TEST_F(NetDemoOverTcpTest, TwoCopiesPlayTheDemoAlike)
+{
+    NetOrdersFrame& host = StartPlayer("Host");
+    const std::uint32_t state = GlobalRandomGenerator().State();
+    NetOrdersFrame& caller = StartPlayer("Caller");
+    GlobalRandomGenerator().SetState(state);
+    ASSERT_EQ(caller.GetLocalSide(), 1);
+    ASSERT_TRUE(AllBattlesEqual());
+    for (int phase = 0; phase < kPhases; ++phase) {
+        NetOrdersFrame& toMove = host.Game().m_map.GetSide() == 0 ? host : caller;
+        SCOPED_TRACE(Phase(toMove));
+        PlayPhaseOn(toMove);
+        EndPhase(toMove);
+    }
+    const std::string networked = host.Battle();
+
+    // The same phases in one frame from the same generator: the same battle.
+    SetRandomSeed(kSeed);
+    ModeFrame& alone = StartModeDemo();
+    alone.Options().details = 3;
+    alone.Options().save = false;
+    demo_script::ScriptedBattle battle(alone, *this->host, services);
+    m_playing = &battle;
+    for (int phase = 0; phase < kPhases; ++phase) {
+        demo_script::PlayPhase(battle);
+        ASSERT_TRUE(battle.EndPhase());
+    }
+    m_playing = nullptr;
+    std::ostringstream played;
+    ASSERT_TRUE(alone.Game().WriteBattle(played));
+    EXPECT_EQ(FirstDifference(played.str(), networked), "");
+    // The script reached every kind of order, the assault last.
+    for (const char* order : { "move 162", "fire 212", "mission 144", "smoke 244", "air strike",
+             "reinforcement (0, 15)", "reinforcement (29, 0)", "results \"Assault Results\"" })
+        EXPECT_NE((Log(host) + Log(caller)).find(order), std::string::npos) << order;
+}
+
+TEST_F(NetDemoOverTcpTest, ThreeCopiesAgreeOnRightsAssignmentsAndDoneMarks)
+{
+    NetOrdersFrame& host = StartPlayer("Host");
+    NetOrdersFrame& other = StartPlayer("Other");
+    NetOrdersFrame& second = StartPlayer("Second", true);
+    ASSERT_EQ(second.GetLocalSide(), 0);
+    ASSERT_EQ(other.GetLocalSide(), 1);
+
+    // The Commander of side 0 gives the tank company, which arrives in
+    // turn 3, to its second player.
+    constexpr int kTanks = 160;
+    CMultiPlayerDialog& dialog = host.MultiPlayer();
+    dialog.SetSelectedSide(0);
+    dialog.SetSelectedNodeId(kTanks);
+    dialog.SetSelectedPosition(1);
+    host.OnAssign();
+    EXPECT_TRUE(Settle([&] { return !second.PlayerList(0).at(1).assignments.empty(); }));
+    ExpectPlayersAgree();
+    EXPECT_NE(Players(other).find("162 by " + std::to_string(second.OwnPlayerId())), std::string::npos)
+        << Players(other);
+
+    const auto tankHex = [](NetOrdersFrame& copy) {
+        for (int x = 0; x < copy.Game().m_stacks.Width(); ++x)
+            for (int y = 0; y < copy.Game().m_stacks.Height(); ++y)
+                for (const PlacedUnit& unit : copy.Game().m_stacks.At(x, y))
+                    if (unit.m_node && unit.m_node->m_id == 162)
+                        return demo_script::HexText(x, y);
+        return std::string("off the map");
+    };
+    for (int phase = 0; phase < kPhasesOfThree; ++phase) {
+        SCOPED_TRACE(Phase(host));
+        if (host.Game().m_map.GetSide() == 1) {
+            PlayPhaseOn(other);
+            EndPhase(other);
+            ExpectPlayersAgree();
+            continue;
+        }
+        // Each side 0 player gives the script's orders: the host's for the
+        // tanks are refused, the second player's for the rest.
+        const int counter = host.Game().m_map.GetCounter();
+        PlayPhaseOn(host);
+        if (counter == 18) {
+            for (NetOrdersFrame* copy : { &host, &other, &second })
+                EXPECT_EQ(tankHex(*copy), "(0, 15)");
+        }
+        PlayPhaseOn(second);
+        if (counter == 18) {
+            for (NetOrdersFrame* copy : { &host, &other, &second })
+                EXPECT_EQ(tankHex(*copy), "(8, 14)");
+        }
+        second.MarkLocalPlayerDone();
+        SettleWithoutDrawing();
+        ExpectPlayersAgree();
+        EXPECT_EQ(other.PlayerList(0).at(1).flags, GamePlayer::kDone);
+        EndPhase(host);
+        ExpectPlayersAgree();
+        EXPECT_EQ(other.PlayerList(0).at(1).flags, 0);
+    }
+    // The mortars' missions from the Artillery Dialog went the same way.
+    const std::string mission = "mission 144 at (22, 13):\nstatus: ";
+    EXPECT_NE(Log(host).find(mission + "Indirect Fire order established"), std::string::npos) << Log(host);
+    EXPECT_NE(Log(second).find(mission + "Units are not under your command"), std::string::npos) << Log(second);
 }
 
 } // namespace
