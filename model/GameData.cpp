@@ -47,7 +47,6 @@ const char* CGameData::Reload()
     if (const char* error = CGameWeapons::Reload())
         return error;
     BindPlatoonTypes();
-    FreeGrids();
     m_mapFileTime.Watch(m_mapFileName.view());
     const char* mapError = ReadMapFile();
     // The movement costs follow the map's theme: a map of another region
@@ -135,12 +134,6 @@ void CGameData::AllocateGrids(int width, int height)
 {
     m_grids.Allocate(width, height);
     m_losses.assign(static_cast<std::size_t>(m_platoonTypes.Count()), 0);
-}
-
-void CGameData::FreeGrids()
-{
-    m_grids.Free();
-    m_losses.clear();
 }
 
 const char* CGameData::ReadMapFile() { return m_map.LoadMapFile(m_mapFileName.view()); }

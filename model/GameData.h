@@ -58,7 +58,6 @@ public:
     void BindPlatoonTypes();
     // Every registered grid (of every layer) and the loss table.
     void AllocateGrids(int width, int height);
-    void FreeGrids();
     const char* ReadMapFile();
     const char* ReadOrgFile();
     // Keeps the two lowest distinct nations of the nation's default side.

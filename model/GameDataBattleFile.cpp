@@ -4,6 +4,7 @@
 // per-hex value and every list, a "-1" line, the loss table and a trailer.
 
 #include <algorithm>
+#include <cstdint>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -88,6 +89,10 @@ public:
         , m_in(in)
         , m_lookup([&game](std::uint32_t id) { return std::as_const(game.m_platoonTypes).FindById(id); },
               [this](int id) {
+                  if (!m_byId.empty()) {
+                      const std::int64_t slot = std::int64_t { id } - m_firstId;
+                      return slot < 0 || slot >= std::ssize(m_byId) ? nullptr : m_byId[static_cast<std::size_t>(slot)];
+                  }
                   const auto found = std::lower_bound(m_nodes.begin(), m_nodes.end(), id,
                       [](const std::pair<int, OrgNode*>& entry, int key) { return entry.first < key; });
                   return found == m_nodes.end() || found->first != id ? nullptr : found->second;
@@ -104,6 +109,20 @@ public:
             m_nodes.emplace_back(node->m_id, node);
         std::stable_sort(m_nodes.begin(), m_nodes.end(),
             [](const std::pair<int, OrgNode*>& a, const std::pair<int, OrgNode*>& b) { return a.first < b.first; });
+        // Ids usually run without large gaps: then a table by id answers
+        // without a search.
+        if (m_nodes.empty())
+            return;
+        m_firstId = m_nodes.front().first;
+        const std::int64_t span = std::int64_t { m_nodes.back().first } - m_firstId + 1;
+        if (span > 4 * std::ssize(m_nodes) + 64)
+            return;
+        m_byId.assign(static_cast<std::size_t>(span), nullptr);
+        for (const auto& [id, node] : m_nodes) {
+            OrgNode*& slot = m_byId[static_cast<std::size_t>(std::int64_t { id } - m_firstId)];
+            if (!slot)
+                slot = node;
+        }
     }
 
     // Reads section lines up to the "-1" line or the end of the file.
@@ -386,6 +405,8 @@ private:
     CGameData& m_game;
     TextScanner& m_in;
     std::vector<std::pair<int, OrgNode*>> m_nodes;
+    std::int64_t m_firstId = 0;
+    std::vector<OrgNode*> m_byId; // by id from m_firstId; empty when the ids are too sparse
     const UnitLookup m_lookup;
     const bool m_withCounters;
 };

@@ -16,9 +16,17 @@ public:
 
     void Allocate(int width, int height, const T& fill)
     {
-        m_width = width > 0 ? width : 0;
-        m_height = height > 0 ? height : 0;
-        m_cells.assign(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height), fill);
+        width = width > 0 ? width : 0;
+        height = height > 0 ? height : 0;
+        const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+        // The same size again (a reload of the same map) keeps the memory;
+        // another size gets memory of its own, none left over from the old.
+        if (width == m_width && height == m_height && m_cells.size() == count)
+            m_cells.assign(count, fill);
+        else
+            std::vector<T>(count, fill).swap(m_cells);
+        m_width = width;
+        m_height = height;
     }
     void Free()
     {
