@@ -212,6 +212,33 @@ TEST_F(NetworkPlayersTest, TheMostSpecificAssignmentCommandsAUnit)
     EXPECT_TRUE(frame.AreUnitsUnderLocalCommand(at, chain.hex.column, chain.hex.row));
 }
 
+// The Artillery Dialog lists every battery of the side, off-map ones too: a
+// mission is fired only by the player commanding the unit.
+TEST_F(NetworkPlayersTest, AnOffMapUnitsMissionBelongsToThePlayerCommandingItsNode)
+{
+    PlayersFrame& frame = Start(CSpecialFrame::kModemHost);
+    const Chain chain = FindChain(frame, 0);
+    const int side = chain.unitNode->GetSide();
+    frame.AddPlayer("Host", side, kHost);
+    frame.AddPlayer("Ann", side, 5);
+    CGame& game = frame.Game();
+    OffMapUnit battery { game.GetStackNode(chain.hex.column, chain.hex.row, chain.position)->value, -1, -1 };
+    const PlacedUnit& offMap = game.m_offMapUnits.Append(battery)->value.unit;
+    battery.unit.m_node = nullptr;
+    const PlacedUnit& outsideTree = game.m_offMapUnits.Append(battery)->value.unit;
+
+    EXPECT_TRUE(frame.IsMissionUnderLocalCommand(offMap, -1, -1));
+    EXPECT_TRUE(frame.IsMissionUnderLocalCommand(outsideTree, -1, -1)) << "the Commander's";
+    frame.SetPlayerAssignments(5, side, { chain.company });
+    EXPECT_FALSE(frame.IsMissionUnderLocalCommand(offMap, -1, -1));
+    EXPECT_TRUE(frame.IsMissionUnderLocalCommand(outsideTree, -1, -1));
+    // Ann promoted to Commander: the unit outside the tree is hers.
+    frame.PromoteToCommander(2, side);
+    EXPECT_FALSE(frame.IsMissionUnderLocalCommand(outsideTree, -1, -1));
+    frame.GiveSession(nullptr);
+    EXPECT_TRUE(frame.IsMissionUnderLocalCommand(offMap, -1, -1));
+}
+
 TEST_F(NetworkPlayersTest, AssignRefusesWhatItMayNotDoAndMovesANodeBetweenPlayers)
 {
     PlayersFrame& frame = Start(CSpecialFrame::kModemHost);
