@@ -307,8 +307,18 @@ protected:
         EXPECT_TRUE(Keys(WaitForTitle(display, pid, "Player Dialog"), "Return"));
         EXPECT_TRUE(Keys(WaitForTitle(display, pid, "Connection Dialog"), "Return"));
         // The new battle's settings: the host plays the first side; Enter
-        // there selects the side, so OK is clicked.
-        EXPECT_TRUE(ClickIn(WaitForTitle(display, pid, "New Scenario"), 49, 247));
+        // there selects the side, so OK is clicked. A slow build can map the
+        // dialog before its buttons take clicks: clicked again until it goes.
+        const ::Window settings = WaitForTitle(display, pid, "New Scenario");
+        bool closed = false;
+        for (int tries = 0; settings && tries < 10 && !closed; ++tries) {
+            ClickIn(settings, 49, 247);
+            closed = WaitFor(
+                         display, pid, [](const TopWindow& w) { return w.name == "New Scenario"; }, 1)
+                == 0;
+            Pause(closed ? 0 : 1000);
+        }
+        EXPECT_TRUE(closed) << "the new battle's settings stayed open";
         Settle(pid);
         return pid;
     }
@@ -322,8 +332,11 @@ protected:
         // one session found there.
         for (const char* title : { "Player Dialog", "Connection Dialog", "Network Address", "Session Dialog" })
             EXPECT_TRUE(Keys(WaitForTitle(display, caller, title), "Return")) << name << ": " << title;
-        // The host's catch-up brings the battle, then its boxes.
-        EXPECT_NE(WaitFor(display, caller, [](const TopWindow& w) { return w.name.rfind("Demo:", 0) == 0; }), 0u)
+        // The host's catch-up brings the battle, then its boxes; a caller
+        // built with the sanitizers takes long to read it and its pictures.
+        EXPECT_NE(WaitFor(
+                      display, caller, [](const TopWindow& w) { return w.name.rfind("Demo:", 0) == 0; }, 180),
+            0u)
             << name << " got no battle";
         Settle(caller);
         return caller;
