@@ -378,6 +378,19 @@ protected:
         ASSERT_GT(local, 0) << "no title text on the host's status bar";
     }
 
+    // The program's message box, raised and shot once it shows; 0 when
+    // none came.
+    ::Window BoxShown(pid_t pid, const std::string& shot)
+    {
+        const ::Window box = WaitForTitle(display, pid, "Velmora", 90);
+        if (box) {
+            Raise(box);
+            Pause(500);
+            Screenshot(display, shot);
+        }
+        return box;
+    }
+
     int TitleSuffixOf(pid_t pid)
     {
         Raise(MainWindow(display, pid));
@@ -448,11 +461,8 @@ TEST_F(NetworkProgramTest, HostAndTwoCallersShareControlChatAndSurviveAPlayerLea
     // The second caller vanishes in its side's phase: the host is told and
     // can still save.
     kill(second, SIGKILL);
-    const ::Window left = WaitForTitle(display, host, "Velmora", 90);
+    const ::Window left = BoxShown(host, "vl-net-left.png");
     ASSERT_NE(left, 0u) << "the host was not told the player left";
-    Raise(left);
-    Pause(500);
-    Screenshot(display, "vl-net-left.png");
     Keys(left, "Return");
     Settle(host);
     EXPECT_TRUE(SaveAs(hostWindow, dir.Path("host-saved.btx"))) << "the host did not save after the player left";
@@ -480,11 +490,8 @@ TEST_F(NetworkProgramTest, HostAndTwoCallersShareControlChatAndSurviveAPlayerLea
 
     // The host goes: the caller is told, leaves network play and saves.
     kill(host, SIGKILL);
-    const ::Window lost = WaitForTitle(display, third, "Velmora", 90);
+    const ::Window lost = BoxShown(third, "vl-net-lost.png");
     ASSERT_NE(lost, 0u) << "the caller was not told the host went";
-    Raise(lost);
-    Pause(500);
-    Screenshot(display, "vl-net-lost.png");
     Keys(lost, "Return");
     Settle(third);
     const ::Window callerWindow = MainWindow(display, third);
@@ -515,11 +522,8 @@ TEST_F(NetworkProgramTest, PeersBreakingTheRulesAreCutOffAndTheGameGoesOn)
     for (const char* mode : { "over-cap", "cut-short" }) {
         const std::string printed = RunPeer("raw " + std::to_string(port) + " " + instance + " " + mode);
         EXPECT_NE(printed.find("closed"), std::string::npos) << mode << ": " << printed;
-        const ::Window left = WaitForTitle(display, host, "Velmora", 30);
-        EXPECT_NE(left, 0u) << mode << ": the host saw no player leave";
-        Raise(left);
-        Pause(500);
-        Screenshot(display, std::string("vl-net-peer-") + mode + ".png");
+        EXPECT_NE(BoxShown(host, std::string("vl-net-peer-") + mode + ".png"), 0u)
+            << mode << ": the host saw no player leave";
         Settle(host);
     }
 
