@@ -242,7 +242,7 @@ TextScanner& TextScanner::ScanInt(int& value)
     return *this;
 }
 
-TextScanner& TextScanner::operator>>(unsigned int& value)
+TextScanner& TextScanner::ScanUnsigned(unsigned int& value)
 {
     // Nothing to read leaves the value as it was, as in a stream.
     if (!Begin() || !SkipBlanks())
@@ -259,7 +259,7 @@ TextScanner& TextScanner::operator>>(unsigned int& value)
     return *this;
 }
 
-TextScanner& TextScanner::operator>>(long long& value)
+TextScanner& TextScanner::ScanLongLong(long long& value)
 {
     // Nothing to read leaves the value as it was, as in a stream.
     if (!Begin() || !SkipBlanks())
@@ -325,4 +325,9 @@ bool TextScanner::ReadLine(std::string& line)
     }
     line.assign(start, length);
     return true;
+}
+
+void TextBuilder::Grow(std::size_t count)
+{
+    m_text.resize(std::max(2 * m_text.size(), std::max<std::size_t>(m_used + count, 256)));
 }

@@ -22,6 +22,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 // Longest line or word the readers keep; a longer one fails the read.
@@ -144,31 +145,34 @@ public:
 
     TextScanner& operator>>(int& value)
     {
-        // Most numbers are a few digits after a blank: read here, inline.
-        // Anything else (a plus sign, ten digits or more, the end of the
-        // text, a failed scanner) takes the full reading.
-        if (m_state == std::ios::goodbit) {
-            const char* const data = m_text.data();
-            const std::size_t size = m_text.size();
-            std::size_t position = m_position;
-            while (position < size && (data[position] == ' ' || static_cast<unsigned char>(data[position] - '\t') <= 4))
-                ++position;
-            const bool negative = position < size && data[position] == '-';
-            const std::size_t first = position + (negative ? 1 : 0);
-            const std::size_t end = std::min(size, first + 9); // nine digits always fit
-            std::uint32_t magnitude = 0;
-            for (position = first; position < end && IsDigitChar(data[position]); ++position)
-                magnitude = magnitude * 10 + static_cast<std::uint32_t>(data[position] - '0');
-            if (position > first && position < size && !IsDigitChar(data[position])) {
-                m_position = position;
-                value = negative ? -static_cast<int>(magnitude) : static_cast<int>(magnitude);
-                return *this;
-            }
+        bool negative = false;
+        std::uint32_t magnitude = 0;
+        if (ScanCommon(true, negative, magnitude)) {
+            value = negative ? -static_cast<int>(magnitude) : static_cast<int>(magnitude);
+            return *this;
         }
         return ScanInt(value);
     }
-    TextScanner& operator>>(unsigned int& value);
-    TextScanner& operator>>(long long& value);
+    TextScanner& operator>>(unsigned int& value)
+    {
+        bool negative = false;
+        std::uint32_t magnitude = 0;
+        if (ScanCommon(false, negative, magnitude)) {
+            value = magnitude;
+            return *this;
+        }
+        return ScanUnsigned(value);
+    }
+    TextScanner& operator>>(long long& value)
+    {
+        bool negative = false;
+        std::uint32_t magnitude = 0;
+        if (ScanCommon(true, negative, magnitude)) {
+            value = negative ? -static_cast<long long>(magnitude) : static_cast<long long>(magnitude);
+            return *this;
+        }
+        return ScanLongLong(value);
+    }
 
     // The next character as it stands, or std::char_traits<char>::eof().
     int get();
@@ -181,7 +185,34 @@ public:
     std::size_t Position() const { return m_position; }
 
 private:
+    // Most numbers are a few digits after a blank: read here, inline. Blanks,
+    // a minus sign where `withMinus` allows one, then one to nine digits
+    // (which always fit) followed by a character that is no digit. Anything
+    // else (a plus sign, ten digits or more, the end of the text, a failed
+    // scanner) is left for the full reading: false, nothing taken.
+    bool ScanCommon(bool withMinus, bool& negative, std::uint32_t& magnitude)
+    {
+        if (m_state != std::ios::goodbit)
+            return false;
+        const char* const data = m_text.data();
+        const std::size_t size = m_text.size();
+        std::size_t position = m_position;
+        while (position < size && (data[position] == ' ' || static_cast<unsigned char>(data[position] - '\t') <= 4))
+            ++position;
+        negative = withMinus && position < size && data[position] == '-';
+        const std::size_t first = position + (negative ? 1 : 0);
+        const std::size_t end = std::min(size, first + 9);
+        magnitude = 0;
+        for (position = first; position < end && IsDigitChar(data[position]); ++position)
+            magnitude = magnitude * 10 + static_cast<std::uint32_t>(data[position] - '0');
+        if (position == first || position >= size || IsDigitChar(data[position]))
+            return false;
+        m_position = position;
+        return true;
+    }
     TextScanner& ScanInt(int& value);
+    TextScanner& ScanUnsigned(unsigned int& value);
+    TextScanner& ScanLongLong(long long& value);
     // What a stream's sentry does before a read: a stream not good fails.
     bool Begin();
     // Blanks before a number; false (with eof and fail) at the end.
@@ -273,19 +304,54 @@ private:
     // of the string; this is where a whole battle is formatted.
     char* Room(std::size_t count)
     {
-        if (m_text.size() - m_used < count)
-            m_text.resize(std::max(2 * m_text.size(), std::max<std::size_t>(m_used + count, 256)));
+        if (m_text.size() - m_used < count) [[unlikely]]
+            Grow(count);
         return m_text.data() + m_used;
     }
+    // Kept out of line, so that the common case above stays small enough to
+    // be inlined into every writer.
+    void Grow(std::size_t count);
 
     template <class T> TextBuilder& Append(T value)
     {
         // Room for any 64-bit value.
         constexpr std::size_t kRoom = 24;
         char* const start = Room(kRoom);
+        // Most numbers of a battle are hex coordinates, tags and small
+        // values: up to three digits are written here, digit pairs from a
+        // table; the rest as to_chars writes them (the same text).
+        bool isSmall = value < T { 100 } * 10;
+        if constexpr (std::is_signed_v<T>)
+            isSmall = isSmall && value >= 0;
+        if (isSmall) {
+            const auto small = static_cast<unsigned>(value);
+            if (small < 10) {
+                *start = static_cast<char>('0' + small);
+                m_used += 1;
+            } else if (small < 100) {
+                std::memcpy(start, &kDigitPairs[2 * small], 2);
+                m_used += 2;
+            } else {
+                *start = static_cast<char>('0' + small / 100);
+                std::memcpy(start + 1, &kDigitPairs[2 * (small % 100)], 2);
+                m_used += 3;
+            }
+            return *this;
+        }
         m_used += static_cast<std::size_t>(std::to_chars(start, start + kRoom, value).ptr - start);
         return *this;
     }
+
+    static constexpr char kDigitPairs[] = "00010203040506070809"
+                                          "10111213141516171819"
+                                          "20212223242526272829"
+                                          "30313233343536373839"
+                                          "40414243444546474849"
+                                          "50515253545556575859"
+                                          "60616263646566676869"
+                                          "70717273747576777879"
+                                          "80818283848586878889"
+                                          "90919293949596979899";
 
     static constexpr std::size_t kFlushSize = 64 * 1024;
     mutable std::string m_text;
