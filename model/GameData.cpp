@@ -1,5 +1,6 @@
 #include "model/GameData.h"
 
+#include <sstream>
 #include <unordered_map>
 
 #include "model/DataFile.h"
@@ -53,7 +54,12 @@ const char* CGameData::Reload()
     // than the one the costs were read for brings its own costs.
     LoadMovementCosts();
     BindPlatoonTypes();
-    AllocateGrids(m_map.GetWidth(), m_map.GetHeight());
+    // The battle is gone before a reload, every hex of every grid emptied
+    // with it: grids of the map's size already are what a remake would give.
+    if (m_grids.HasSize(m_map.GetWidth(), m_map.GetHeight()))
+        m_losses.assign(static_cast<std::size_t>(m_platoonTypes.Count()), 0);
+    else
+        AllocateGrids(m_map.GetWidth(), m_map.GetHeight());
     m_orgFileTime.Watch(m_orgFileName.view());
     const char* orgError = mapError ? nullptr : ReadOrgFile();
     return mapError ? mapError : orgError;
@@ -142,11 +148,22 @@ const char* CGameData::ReadOrgFile()
 {
     if (m_orgFileName.IsEmpty())
         return nullptr;
-    std::ifstream in = OpenDataFile(m_orgFileName.view());
-    if (!in.is_open())
+    std::string text;
+    switch (ReadDataFileText(m_orgFileName.view(), text)) {
+    case DataFileRead::kNotOpened:
         return kOrgOpenErrorText;
+    case DataFileRead::kReadError:
+        return kOrgReadErrorText;
+    case DataFileRead::kRead:
+        break;
+    }
+    if (m_orgTreeSource == text && m_orgTree.Fingerprint() == m_orgTreeFingerprint)
+        return nullptr;
+    std::istringstream in(text);
     if (!m_orgTree.Read(in))
         return kOrgReadErrorText;
+    m_orgTreeSource = std::move(text);
+    m_orgTreeFingerprint = m_orgTree.Fingerprint();
     return nullptr;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "model/Callback.h"
 #include "model/GameRecords.h"
@@ -471,6 +472,11 @@ public:
     // The map and organisation files as last read; a battle reset keeps them.
     HeldFile m_mapFileTime;
     HeldFile m_orgFileTime;
+    // The bytes the organisation tree was last read from, and the tree's
+    // fingerprint then: every battle read reloads the file, and the same
+    // bytes give the tree already in memory if nothing has changed it.
+    std::optional<std::string> m_orgTreeSource;
+    std::uint64_t m_orgTreeFingerprint = 0;
     // The last stack move and the unit being placed by a scattered
     // placement, read by the callbacks; empty until there is one.
     std::optional<LastMove> m_lastMove;
@@ -493,8 +499,9 @@ public:
 
 protected:
     // Movement and weapon files, then the map and organisation files named
-    // by the battle; re-makes every grid for the map's size. Null, or the
-    // first error text. The battle-file reader calls it once the old battle
-    // is gone; everyone else reloads through ReloadKeepingBattle.
+    // by the battle; brings every grid to the map's size, every hex empty
+    // (grids already of that size were emptied with the old battle). Null, or
+    // the first error text. The battle-file reader calls it once the old
+    // battle is gone; everyone else reloads through ReloadKeepingBattle.
     const char* Reload() override;
 };

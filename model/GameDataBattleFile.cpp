@@ -109,13 +109,14 @@ public:
             m_nodes.emplace_back(node->m_id, node);
         std::stable_sort(m_nodes.begin(), m_nodes.end(),
             [](const std::pair<int, OrgNode*>& a, const std::pair<int, OrgNode*>& b) { return a.first < b.first; });
-        // Ids usually run without large gaps: then a table by id answers
-        // without a search.
+        // Ids usually run in a few dense blocks (formations, then platoons):
+        // then a table over the whole span answers without a search. A
+        // sparse file (hostile ids far apart) is searched instead.
         if (m_nodes.empty())
             return;
         m_firstId = m_nodes.front().first;
         const std::int64_t span = std::int64_t { m_nodes.back().first } - m_firstId + 1;
-        if (span > 4 * std::ssize(m_nodes) + 64)
+        if (span > 16 * std::ssize(m_nodes) + 4096)
             return;
         m_byId.assign(static_cast<std::size_t>(span), nullptr);
         for (const auto& [id, node] : m_nodes) {
@@ -636,41 +637,56 @@ bool CGameData::WriteHexSections(TextBuilder& out) const
     const int width = m_stacks.Width();
     const int height = m_stacks.Height();
     for (int column = 0; column < width; ++column) {
+        // Every grid has the map's size. The columns are taken once: a
+        // pointer held here is not read again after each character written.
+        const UnitList* const stacks = m_stacks.Column(column);
+        const int* const wrecks = m_wrecks.Column(column);
+        const int* const hexFlags = m_hexFlags.Column(column);
+        const ContactCell* const contacts[2] = { m_contact[0].Column(column), m_contact[1].Column(column) };
+        const ObjectiveCell* const objectives = m_objectives.Column(column);
+        const std::uint8_t* const phaseBytes = m_phaseBytes.Column(column);
+        const int* const smokeMarks = m_smokeMark.Column(column);
+        const int* const starshellMarks = m_starshellMark.Column(column);
+        const int* const fireMarks = m_fireMark.Column(column);
+        const int* const airStrikeValues = m_airStrikeValue.Column(column);
+        const int* const airStrikeSides = m_airStrikeSide.Column(column);
+        const PontoonCell* const pontoons = m_pontoons.Column(column);
+        const int* const hexValues = m_hexValue.Column(column);
         for (int row = 0; row < height; ++row) {
-            for (const PlacedUnit& unit : m_stacks.At(column, row)) {
+            for (const PlacedUnit& unit : stacks[row]) {
                 out << kTagUnit << ' ' << column << ' ' << row << ' ';
                 unit.Write(out) << '\n';
             }
-            if (int wrecks = m_wrecks.At(column, row))
-                out << kTagWrecks << ' ' << column << ' ' << row << ' ' << wrecks << '\n';
-            if (int flags = m_hexFlags.At(column, row))
+            if (int wreck = wrecks[row])
+                out << kTagWrecks << ' ' << column << ' ' << row << ' ' << wreck << '\n';
+            if (int flags = hexFlags[row])
                 out << kTagHexFlags << ' ' << column << ' ' << row << ' ' << flags << '\n';
             for (int side = 0; side < 2; ++side) {
-                const ContactCell& contact = m_contact[side].At(column, row);
+                const ContactCell& contact = contacts[side][row];
                 if (contact.kind != 0)
                     out << kTagContact << ' ' << column << ' ' << row << ' ' << side << ' ' << contact.kind << ' '
                         << contact.value << '\n';
             }
-            const ObjectiveCell& objective = m_objectives.At(column, row);
+            const ObjectiveCell& objective = objectives[row];
             if (objective.value != 0)
                 out << kTagObjective << ' ' << column << ' ' << row << ' ' << objective.value << ' ' << objective.nation
                     << '\n';
-            if (int value = m_phaseBytes.At(column, row))
+            if (int value = phaseBytes[row])
                 out << kTagPhaseByte << ' ' << column << ' ' << row << ' ' << value << '\n';
-            if (int mark = m_smokeMark.At(column, row); mark != -1)
+            if (int mark = smokeMarks[row]; mark != -1)
                 out << kTagSmokeMark << ' ' << column << ' ' << row << ' ' << mark << '\n';
-            if (int mark = m_starshellMark.At(column, row); mark != -1)
+            if (int mark = starshellMarks[row]; mark != -1)
                 out << kTagStarshellMark << ' ' << column << ' ' << row << ' ' << mark << '\n';
-            if (int mark = m_fireMark.At(column, row); mark != -1)
+            if (int mark = fireMarks[row]; mark != -1)
                 out << kTagFireMark << ' ' << column << ' ' << row << ' ' << mark << '\n';
-            if (int value = m_airStrikeValue.At(column, row))
-                out << kTagAirStrike << ' ' << column << ' ' << row << ' ' << value << ' '
-                    << m_airStrikeSide.At(column, row) << '\n';
-            const PontoonCell& pontoon = m_pontoons.At(column, row);
+            if (int value = airStrikeValues[row])
+                out << kTagAirStrike << ' ' << column << ' ' << row << ' ' << value << ' ' << airStrikeSides[row]
+                    << '\n';
+            const PontoonCell& pontoon = pontoons[row];
             if (pontoon.side != HexSide::None)
                 out << kTagPontoon << ' ' << column << ' ' << row << ' ' << pontoon.side.Value() << ' '
                     << pontoon.capacity << '\n';
-            if (int value = m_hexValue.At(column, row))
+            if (int value = hexValues[row])
                 out << kTagHexValue << ' ' << column << ' ' << row << ' ' << value << '\n';
         }
         if (!out.FlushIfLarge())

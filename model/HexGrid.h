@@ -44,6 +44,9 @@ public:
     // Callers check Contains first: a hex off the grid is a caller's fault.
     T& At(int column, int row) { return m_cells[Index(column, row)]; }
     const T& At(int column, int row) const { return m_cells[Index(column, row)]; }
+    // The column's cells, row 0 first: for walks over every hex, which then
+    // index by row alone.
+    const T* Column(int column) const { return m_cells.data() + Index(column, 0); }
 
 private:
     std::size_t Index(int column, int row) const
@@ -83,6 +86,7 @@ public:
         for (const auto& grid : m_grids)
             grid->Allocate(width, height);
     }
+    bool HasSize(int width, int height) const { return width == m_width && height == m_height; }
     void Free()
     {
         m_width = m_height = 0;

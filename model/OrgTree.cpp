@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -426,6 +427,45 @@ const OrgNode* OrgTree::FindNode(std::int32_t id) const
         if (const OrgNode* found = node->FindById(id))
             return found;
     return nullptr;
+}
+
+namespace {
+
+std::uint64_t Mix(std::uint64_t hash, std::uint64_t value)
+{
+    hash = (hash ^ value) * 0xff51afd7ed558ccdULL;
+    return hash ^ (hash >> 33);
+}
+
+std::uint64_t NodeFingerprint(std::uint64_t hash, const OrgNode* node, const FormationNode* parent)
+{
+    hash = Mix(hash, static_cast<std::uint32_t>(node->m_level));
+    hash = Mix(hash, node->m_code);
+    hash = Mix(hash, static_cast<std::uint32_t>(node->m_id));
+    hash = Mix(hash, static_cast<std::uint32_t>(node->m_rating));
+    hash = Mix(hash, node->m_mark);
+    hash = Mix(hash, std::hash<std::string_view> {}(node->m_nodeName.view()));
+    hash = Mix(hash, node->m_parent == parent ? 1 : 2);
+    if (const FormationNode* formation = node->AsFormation()) {
+        hash = Mix(hash, static_cast<std::uint64_t>(formation->m_children.Count()) + 3);
+        // The depth is bounded by the reader's nesting limit.
+        for (const OrgNode* child : formation->m_children)
+            hash = NodeFingerprint(hash, child, formation);
+    }
+    return hash;
+}
+
+} // namespace
+
+std::uint64_t OrgTree::Fingerprint() const
+{
+    std::uint64_t hash = 0x6f7267U;
+    for (const std::int32_t value : { m_version, m_nextUnitNumber, m_battleMonth, m_battleYear })
+        hash = Mix(hash, static_cast<std::uint32_t>(value));
+    hash = Mix(hash, static_cast<std::uint64_t>(m_topNodes.Count()));
+    for (const OrgNode* node : m_topNodes)
+        hash = NodeFingerprint(hash, node, nullptr);
+    return hash;
 }
 
 void OrgTree::ClearMarks()

@@ -189,6 +189,11 @@ public:
     bool WriteFile(std::string_view fileName) const;
     bool IsWritable() const;
 
+    // A hash of everything a read sets (header, every node's numbers, name,
+    // mark and place in the tree). A tree changed in memory since it was
+    // read no longer hashes as it did then.
+    std::uint64_t Fingerprint() const;
+
     // The node with that id anywhere in the tree, or null.
     OrgNode* FindNode(std::int32_t id);
     const OrgNode* FindNode(std::int32_t id) const;

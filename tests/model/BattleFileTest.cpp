@@ -832,3 +832,67 @@ TEST_F(BattleFileTest, AnIdHeldTwiceNamesTheFirstNodeOfTheTree)
     EXPECT_EQ(Game().m_releases.Head()->value.node->m_nodeName.str(), "1st Grenadiers");
     EXPECT_FALSE(ReadPlain(MinimalBattle("12 8 50 203"))) << "no node has the id any more";
 }
+
+// Far-apart ids are looked up as well as close ones.
+TEST_F(BattleFileTest, UnitsFindTheirNodesAmongIdsFarApart)
+{
+    std::string org = ReadFixture("battles/test.org");
+    for (const auto& [from, to] : { std::pair<std::string, std::string> { "P01101 203 5", "P01101 2000000000 5" },
+             { "P10101 105 6", "P10101 -2000000000 6" }, { "P01101 202 5", "P01101 7000000 5" } }) {
+        const std::size_t at = org.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        org.replace(at, from.size(), to);
+    }
+    m_dir.Write("test.org", org);
+    ASSERT_TRUE(ReadPlain(MinimalBattle("0 1 1 1101 2000000000 2 1 4 80 6 0 0 3 3 3\n"
+                                        "0 2 2 10101 -2000000000 2 1 4 80 6 0 0 3 3 3\n"
+                                        "12 8 50 7000000")))
+        << Game().m_battleReadError.str();
+    EXPECT_EQ(Stack(1, 1).Head()->value.m_node->m_nodeName.str(), "2nd Grenadiers");
+    EXPECT_EQ(Stack(2, 2).Head()->value.m_node->m_nodeName.str(), "2nd Platoon");
+    EXPECT_EQ(Game().m_releases.Head()->value.node->m_nodeName.str(), "1st Grenadiers");
+    for (const char* missing : { "12 8 50 1999999999", "12 8 50 203", "12 8 50 -1999999999" })
+        EXPECT_FALSE(ReadPlain(MinimalBattle(missing))) << missing;
+}
+
+// Every battle read reloads the organisation file. The tree in memory serves
+// again only as the file made it: one changed since is read anew.
+TEST_F(BattleFileTest, EachReadGivesTheTreeOfTheOrganisationFile)
+{
+    auto treeText = [](const OrgTree& tree) {
+        std::ostringstream out;
+        EXPECT_TRUE(tree.Write(out));
+        return out.str();
+    };
+    ASSERT_TRUE(ReadPlain(m_v10));
+    const std::string fromFile = treeText(Game().m_orgTree);
+    struct Change {
+        const char* what;
+        std::function<void(OrgTree&)> apply;
+    };
+    const Change changes[] = {
+        { "nothing", [](OrgTree&) {} },
+        { "a name", [](OrgTree& tree) { tree.FindNode(104)->m_nodeName = String("Renamed"); } },
+        { "a rating", [](OrgTree& tree) { tree.FindNode(202)->m_rating = 2; } },
+        { "a code", [](OrgTree& tree) { tree.FindNode(106)->m_code = 10101; } },
+        { "an id", [](OrgTree& tree) { tree.FindNode(107)->m_id = 108; } },
+        { "a header value", [](OrgTree& tree) { tree.m_nextUnitNumber = 99; } },
+        { "a formation's children", [](OrgTree& tree) { tree.FindNode(102)->AsFormation()->DeleteChildren(); } },
+        { "the whole tree", [](OrgTree& tree) { tree.Clear(); } },
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        change.apply(Game().m_orgTree);
+        ASSERT_TRUE(ReadPlain(m_v10)) << Game().m_battleReadError.str();
+        EXPECT_EQ(treeText(Game().m_orgTree), fromFile);
+        ASSERT_NE(Node(106), nullptr);
+        EXPECT_EQ(Stack(1, 1).Head()->value.m_node, Node(106)) << "units point into the tree in play";
+    }
+
+    // A file changed to other bytes of the same size is read again.
+    std::string org = ReadFixture("battles/test.org");
+    org.replace(org.find("1st Platoon"), 11, "First Plat.");
+    m_dir.Write("test.org", org);
+    ASSERT_TRUE(ReadPlain(m_v10));
+    EXPECT_EQ(Node(104)->m_nodeName.str(), "First Plat.");
+}
