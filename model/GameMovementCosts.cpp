@@ -193,7 +193,9 @@ void CGameMovementCosts::LoadMovementCosts()
 {
     const String name = LocateMovementFile();
     const auto time = m_movementFileTime.Watch(name.view());
-    if (m_movementFileTime.Holds(name.view(), time))
+    // A file the watch did not find would not open either: the search of the
+    // folder for its name is not made twice.
+    if (!time || m_movementFileTime.Holds(name.view(), time))
         return;
 
     std::ifstream in = OpenDataFile(name.view());

@@ -199,7 +199,9 @@ int CGameWeapons::GetFireValueVsSoft(const PlatoonType* type, int range)
 void CGameWeapons::LoadWeapons()
 {
     const auto time = m_weaponFileTime.Watch(kWeaponFileName);
-    if (m_weaponFileTime.Holds(kWeaponFileName, time))
+    // A file the watch did not find would not open either: the search of the
+    // folder for its name is not made twice.
+    if (!time || m_weaponFileTime.Holds(kWeaponFileName, time))
         return;
 
     std::ifstream in = OpenDataFile(kWeaponFileName);
