@@ -4,10 +4,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/GameHexMarks.h"
@@ -116,6 +118,18 @@ protected:
         std::ostringstream out;
         EXPECT_TRUE(Game().WriteBattleFile(out));
         return out.str();
+    }
+
+    // The test organisation with each text replaced once.
+    void WriteOrgWith(std::initializer_list<std::pair<std::string, std::string>> replacements)
+    {
+        std::string org = ReadFixture("battles/test.org");
+        for (const auto& [from, to] : replacements) {
+            const std::size_t at = org.find(from);
+            ASSERT_NE(at, std::string::npos) << from;
+            org.replace(at, from.size(), to);
+        }
+        m_dir.Write("test.org", org);
     }
 
     PlatoonType* Type(std::uint32_t id) { return Game().m_platoonTypes.FindById(id); }
@@ -812,14 +826,8 @@ TEST_F(BattleFileTest, ReloadCases)
 // the first node in the tree's order is meant, as the tree's own search finds.
 TEST_F(BattleFileTest, AnIdHeldTwiceNamesTheFirstNodeOfTheTree)
 {
-    std::string org = ReadFixture("battles/test.org");
-    for (const auto& [from, to] : { std::pair<std::string, std::string> { "P01101 203 5 2nd", "P01101 202 5 2nd" },
-             { "P10101 105 6 2nd", "P10101 101 6 2nd" } }) {
-        const std::size_t at = org.find(from);
-        ASSERT_NE(at, std::string::npos) << from;
-        org.replace(at, from.size(), to);
-    }
-    m_dir.Write("test.org", org);
+    ASSERT_NO_FATAL_FAILURE(
+        WriteOrgWith({ { "P01101 203 5 2nd", "P01101 202 5 2nd" }, { "P10101 105 6 2nd", "P10101 101 6 2nd" } }));
     ASSERT_TRUE(ReadPlain(MinimalBattle("0 1 1 1101 202 2 1 4 80 6 0 0 3 3 3\n"
                                         "0 2 2 10101 101 2 1 4 80 6 0 0 3 3 3\n"
                                         "12 8 50 202")))
@@ -836,14 +844,8 @@ TEST_F(BattleFileTest, AnIdHeldTwiceNamesTheFirstNodeOfTheTree)
 // Far-apart ids are looked up as well as close ones.
 TEST_F(BattleFileTest, UnitsFindTheirNodesAmongIdsFarApart)
 {
-    std::string org = ReadFixture("battles/test.org");
-    for (const auto& [from, to] : { std::pair<std::string, std::string> { "P01101 203 5", "P01101 2000000000 5" },
-             { "P10101 105 6", "P10101 -2000000000 6" }, { "P01101 202 5", "P01101 7000000 5" } }) {
-        const std::size_t at = org.find(from);
-        ASSERT_NE(at, std::string::npos) << from;
-        org.replace(at, from.size(), to);
-    }
-    m_dir.Write("test.org", org);
+    ASSERT_NO_FATAL_FAILURE(WriteOrgWith({ { "P01101 203 5", "P01101 2000000000 5" },
+        { "P10101 105 6", "P10101 -2000000000 6" }, { "P01101 202 5", "P01101 7000000 5" } }));
     ASSERT_TRUE(ReadPlain(MinimalBattle("0 1 1 1101 2000000000 2 1 4 80 6 0 0 3 3 3\n"
                                         "0 2 2 10101 -2000000000 2 1 4 80 6 0 0 3 3 3\n"
                                         "12 8 50 7000000")))
@@ -890,9 +892,7 @@ TEST_F(BattleFileTest, EachReadGivesTheTreeOfTheOrganisationFile)
     }
 
     // A file changed to other bytes of the same size is read again.
-    std::string org = ReadFixture("battles/test.org");
-    org.replace(org.find("1st Platoon"), 11, "First Plat.");
-    m_dir.Write("test.org", org);
+    ASSERT_NO_FATAL_FAILURE(WriteOrgWith({ { "1st Platoon", "First Plat." } }));
     ASSERT_TRUE(ReadPlain(m_v10));
     EXPECT_EQ(Node(104)->m_nodeName.str(), "First Plat.");
 }
