@@ -319,6 +319,12 @@ protected:
             Pause(closed ? 0 : 1000);
         }
         EXPECT_TRUE(closed) << "the new battle's settings stayed open";
+        // The battle opens with its HQ report, from the handler that set it
+        // up; until that handler ends, the program keeps the network's
+        // messages waiting. The frame is on screen long before (a slow build
+        // takes seconds more than Settle's quiet spell to get there), so the
+        // report is waited for, then closed with what follows it.
+        EXPECT_NE(WaitForTitle(display, pid, "Command Report", 120), 0u) << "the new battle brought no HQ report";
         Settle(pid);
         return pid;
     }
