@@ -298,6 +298,29 @@ protected:
         }
     }
 
+    // Waits up to `seconds` for the window of that title, then presses
+    // Escape in it until it goes (a slow build maps a window before it takes
+    // keys); false when it did not come or did not go.
+    bool Dismiss(pid_t pid, const std::string& title, int seconds)
+    {
+        const ::Window window = WaitForTitle(display, pid, title, seconds);
+        const auto shown = [&] {
+            for (const TopWindow& w : TopWindows(display))
+                if (w.id == window)
+                    return true;
+            return false;
+        };
+        for (int tries = 0; window && tries < 10; ++tries) {
+            Keys(window, "Escape");
+            for (int i = 0; i < 20; ++i) {
+                if (!shown())
+                    return true;
+                Pause(100);
+            }
+        }
+        return false;
+    }
+
     pid_t StartHost()
     {
         const pid_t pid = Start("host", { "-h", "demo.scn" });
@@ -319,6 +342,13 @@ protected:
             Pause(closed ? 0 : 1000);
         }
         EXPECT_TRUE(closed) << "the new battle's settings stayed open";
+        // The battle opens with its HQ report, then the phase's box, both
+        // from the handler that set it up: until that handler ends, the
+        // program keeps the network's messages waiting. A slow build shows
+        // them seconds after the frame, later than Settle's quiet spell, so
+        // each is waited for and closed.
+        for (const char* title : { "Command Report", "Scenario Information" })
+            EXPECT_TRUE(Dismiss(pid, title, 120)) << "the new battle's " << title << " did not come and go";
         Settle(pid);
         return pid;
     }
