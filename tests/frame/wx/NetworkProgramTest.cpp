@@ -472,10 +472,7 @@ TEST_F(NetworkProgramTest, HostAndTwoCallersShareControlChatAndSurviveAPlayerLea
     EXPECT_NE(players, 0u);
     Pause(500);
     Screenshot(display, "vl-net-multiplayer.png");
-    Keys(players, "Escape");
-    EXPECT_NE(WaitFor(
-                  display, host, [](const TopWindow& w) { return w.name == "Multi-Player Dialog"; }, 0),
-        players);
+    EXPECT_TRUE(Dismiss(host, "Multi-Player Dialog", 5)) << "Escape did not close the Multi-Player dialog";
 
     // A line typed in the first caller's chat reaches the host's.
     const ::Window chat = WaitForTitle(display, first, "Comm Dialog", 10);
