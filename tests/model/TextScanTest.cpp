@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <limits>
 #include <sstream>
 #include <type_traits>
@@ -98,6 +99,10 @@ TEST(TextScanTest, TheScannerReadsAsAStreamDoes)
         { "999999999 1000000000 0000000000012 -999999999 -0", { Op::Int, Op::Int, Op::Int, Op::Int, Op::Int } },
         { "--5 -x 5- 6", { Op::Int, Op::Int, Op::Get, Op::Int, Op::Int, Op::Get, Op::Int } },
         { "\v\f 123456789", { Op::Int, Op::Get } },
+        // The same short form for the other widths: a sign on an unsigned
+        // field, and negative 64-bit values.
+        { "7 -0 -5 123456789 1234567890 0", { Op::Unsigned, Op::Unsigned, Op::Unsigned, Op::Unsigned, Op::Unsigned } },
+        { "-5 -999999999 -1000000000 12x", { Op::LongLong, Op::LongLong, Op::LongLong, Op::LongLong, Op::Get } },
     };
     std::vector<Case> all(std::begin(cases), std::end(cases));
     all.push_back({ longLine.c_str(), { Op::Line, Op::Line } });
@@ -198,6 +203,13 @@ TEST(TextScanTest, TheBuilderWritesAsAStreamDoes)
     TextBuilder builder;
     builder << "head " << -2147483647 - 1 << ' ' << 4294967295u << ' ' << -9223372036854775807LL << '\n';
     expected << "head " << -2147483647 - 1 << ' ' << 4294967295u << ' ' << -9223372036854775807LL << '\n';
+    // The short form of small values, in every width.
+    for (long long value : { 0LL, 9LL, 10LL, 99LL, 100LL, 999LL, 1000LL, -1LL, -999LL }) {
+        builder << value << ' ' << static_cast<int>(value) << ' ' << static_cast<unsigned>(value) << ' '
+                << static_cast<std::uint64_t>(value) << '\n';
+        expected << value << ' ' << static_cast<int>(value) << ' ' << static_cast<unsigned>(value) << ' '
+                 << static_cast<std::uint64_t>(value) << '\n';
+    }
     EXPECT_EQ(builder.str(), expected.str());
     builder.SetSink(sink);
     const std::string word(300, 'w');
