@@ -298,12 +298,11 @@ protected:
         }
     }
 
-    // Waits up to `seconds` for the window of that title, then presses
-    // Escape in it until it goes (a slow build maps a window before it takes
-    // keys); false when it did not come or did not go.
-    bool Dismiss(pid_t pid, const std::string& title, int seconds)
+    // Does `act` on the window until it goes (a slow build maps a window
+    // before it takes keys and clicks); false when there was none or it
+    // stayed.
+    bool ActUntilGone(::Window window, const std::function<void()>& act)
     {
-        const ::Window window = WaitForTitle(display, pid, title, seconds);
         const auto shown = [&] {
             for (const TopWindow& w : TopWindows(display))
                 if (w.id == window)
@@ -311,7 +310,7 @@ protected:
             return false;
         };
         for (int tries = 0; window && tries < 10; ++tries) {
-            Keys(window, "Escape");
+            act();
             for (int i = 0; i < 20; ++i) {
                 if (!shown())
                     return true;
@@ -319,6 +318,14 @@ protected:
             }
         }
         return false;
+    }
+
+    // Waits up to `seconds` for the window of that title, then presses
+    // Escape in it until it goes; false when it did not come or did not go.
+    bool Dismiss(pid_t pid, const std::string& title, int seconds)
+    {
+        const ::Window window = WaitForTitle(display, pid, title, seconds);
+        return ActUntilGone(window, [&] { Keys(window, "Escape"); });
     }
 
     pid_t StartHost()
@@ -330,18 +337,10 @@ protected:
         EXPECT_TRUE(Keys(WaitForTitle(display, pid, "Player Dialog"), "Return"));
         EXPECT_TRUE(Keys(WaitForTitle(display, pid, "Connection Dialog"), "Return"));
         // The new battle's settings: the host plays the first side; Enter
-        // there selects the side, so OK is clicked. A slow build can map the
-        // dialog before its buttons take clicks: clicked again until it goes.
+        // there selects the side, so OK is clicked.
         const ::Window settings = WaitForTitle(display, pid, "New Scenario");
-        bool closed = false;
-        for (int tries = 0; settings && tries < 10 && !closed; ++tries) {
-            ClickIn(settings, 49, 247);
-            closed = WaitFor(
-                         display, pid, [](const TopWindow& w) { return w.name == "New Scenario"; }, 1)
-                == 0;
-            Pause(closed ? 0 : 1000);
-        }
-        EXPECT_TRUE(closed) << "the new battle's settings stayed open";
+        EXPECT_TRUE(ActUntilGone(settings, [&] { ClickIn(settings, 49, 247); }))
+            << "the new battle's settings stayed open";
         // The battle opens with its HQ report, then the phase's box, both
         // from the handler that set it up: until that handler ends, the
         // program keeps the network's messages waiting. A slow build shows
