@@ -12,7 +12,7 @@
 #include "model/HexSide.h"
 
 class CGame;
-class PlacedUnit;
+struct PlacedUnit;
 
 class CTurnLanding {
 public:

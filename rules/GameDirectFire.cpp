@@ -19,7 +19,6 @@ constexpr int kFinalPhase = 2;
 constexpr int kThreePhaseFireCost = 100;
 constexpr int kStarshellCloseCost = 20;
 constexpr int kStarshellCloseRange = 3;
-constexpr int kFullActionPoints = 100;
 constexpr std::uint32_t kTargetAntiAircraftHeavy = 0x4;
 constexpr std::uint32_t kCarryTowed = 0x4;
 constexpr std::uint32_t kExtraEngineer = 0x80;

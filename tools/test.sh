@@ -1,12 +1,21 @@
 #!/usr/bin/env bash
-# The one test command. Checks the formatting of every C++ file, then builds
-# everything and runs every test twice: a Release build with warnings as
-# errors, then an address and undefined-behaviour sanitizer build; last it
-# runs every fuzz target of tests/fuzz for 20 seconds (tools/fuzz.sh).
+# The one test command. Checks the formatting of every C++ file, then:
+# - a Release build of everything (benchmarks included) with warnings as
+#   errors, and every test in it: the unit tests, the gui tests on virtual
+#   displays (tools/run-gui-test.sh), the fuzz replays and the checks;
+# - a clang build with the address and undefined-behaviour sanitizers, which
+#   also builds the fuzz targets, and every test in it but the whole campaign
+#   battle played on screen (too slow instrumented; its screens are tested);
+# - every fuzz target of tests/fuzz for 20 seconds (tools/fuzz.sh).
+# Each phase ends with a line giving its wall time.
 # Installs the build tools and the platform layer's libraries (wxWidgets,
-# cairo, FreeType, libpng, Xlib, fonts, Xvfb for the gui tests) from Debian's
-# packages first when they are missing. The gui tests (CTest label gui) run
-# in both builds on a virtual display (tools/run-gui-test.sh).
+# cairo, FreeType, libpng, Xlib, fonts, Xvfb for the gui tests, ccache) from
+# Debian's packages first when they are missing.
+#
+# The compiler cache (ccache) keeps its folder outside the clone
+# (CCACHE_DIR, by default ~/.cache/ccache) and takes paths relative to the
+# clone, so a later run, or another clone on the same machine, reuses what an
+# earlier one compiled. VL_JOBS caps the parallel jobs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,30 +27,60 @@ command -v clang++ >/dev/null || need+=(clang)
 # libFuzzer comes with clang's runtime libraries.
 compgen -G "$(clang++ -print-runtime-dir 2>/dev/null || echo /none)/libclang_rt.fuzzer-*.a" >/dev/null \
   || need+=(libclang-rt-dev)
+command -v ccache >/dev/null || need+=(ccache)
 # The gui tests' virtual display.
-command -v xvfb-run >/dev/null || need+=(xvfb)
-command -v xauth >/dev/null || need+=(xauth)
+command -v Xvfb >/dev/null || need+=(xvfb)
 # The window manager of the title bar's gui test.
 command -v openbox >/dev/null || need+=(openbox)
 # Keys and clicks sent through XTest to the network play test's programs.
 command -v xdotool >/dev/null || need+=(xdotool)
 install_needed
 
-# VL_JOBS caps the parallel jobs (several builds sharing one machine).
 jobs=${VL_JOBS:-$(nproc)}
-run_suite() {
+export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1
+export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-20G}
+# CMake takes the launcher from here, the nested project of a test too.
+export CMAKE_CXX_COMPILER_LAUNCHER=ccache
+ccache -z >/dev/null
+
+started=$SECONDS
+phase_start=$SECONDS
+phase() {
+  echo "== $1 =="
+  phase_start=$SECONDS
+}
+phase_done() {
+  echo "-- $1: $((SECONDS - phase_start)) s (total $((SECONDS - started)) s)"
+}
+build() {
   local dir=$1; shift
   cmake -S . -B "$dir" -G Ninja -DVL_WERROR=ON "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
-  ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+}
+run_tests() {
+  ctest --test-dir "$1" --output-on-failure -j "$jobs" "${@:2}"
 }
 
-echo "== format =="
+phase "format"
 bash tools/check-format.sh
-echo "== plain build =="
-run_suite build/release -DCMAKE_BUILD_TYPE=Release
-echo "== sanitizer build =="
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  run_suite build/sanitize -DCMAKE_BUILD_TYPE=Debug -DVL_SANITIZE=ON -DVL_BENCH=OFF
-echo "== fuzz =="
-bash tools/fuzz.sh 20
+phase_done "format"
+
+phase "release build"
+build build/release -DCMAKE_BUILD_TYPE=Release
+phase_done "release build"
+phase "release tests"
+run_tests build/release
+phase_done "release tests"
+
+phase "sanitizer build"
+build build/sanitize -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DVL_SANITIZE=ON -DVL_FUZZ=ON -DVL_BENCH=OFF
+phase_done "sanitizer build"
+phase "sanitizer tests"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests build/sanitize
+phase_done "sanitizer tests"
+
+phase "fuzz"
+VL_FUZZ_BUILT=1 bash tools/fuzz.sh 20
+phase_done "fuzz"
+ccache -s | grep -E "Hits|Misses" || true
+echo "== all passed in $((SECONDS - started)) s =="

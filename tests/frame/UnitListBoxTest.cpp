@@ -117,7 +117,7 @@ protected:
     Surface Paint(CUnitListBox& list, std::vector<std::string> texts, int selection = -1, int* redraws = nullptr,
         bool toggle = false)
     {
-        ScriptedDialogHost host(VL_RESOURCE_DIR "/dialogs");
+        ScriptedDialogHost host(std::string(VL_RESOURCE_DIR) + "/dialogs");
         Surface picture;
         host.Script("TargetDialog", [&](platform::ui::Dialog&, ScriptedDialogHost::Controls& controls) {
             if (toggle)

@@ -206,16 +206,34 @@ public: // the cases' set-ups call the helpers
         ASSERT_NE(sheet, 0) << stem;
         const char* suffixes[3] = { "3d", "4d", "5d" };
         for (int k = 0; k < 3; ++k) {
-            const int d = 1 << k;
-            Surface picture(columns * cellWidth / d, rows * cellHeight / d);
-            for (int c = 0; c < columns; ++c)
-                for (int r = 0; r < rows; ++r)
-                    picture.Fill(
-                        { c * cellWidth / d, r * cellHeight / d, (c + 1) * cellWidth / d, (r + 1) * cellHeight / d },
-                        art::DiagnosticColour(sheet, c, r));
-            picture.SetPixel(0, 0, 0xFF00FF);
-            ASSERT_TRUE(platform::gfx::WriteBmpFile(m_art / (stem + suffixes[k] + ".bmp"), picture));
+            const std::string name = stem + suffixes[k] + ".bmp";
+            const std::filesystem::path drawn = SheetCache() / name;
+            if (!std::filesystem::exists(drawn)) {
+                const int d = 1 << k;
+                Surface picture(columns * cellWidth / d, rows * cellHeight / d);
+                for (int c = 0; c < columns; ++c)
+                    for (int r = 0; r < rows; ++r)
+                        picture.Fill({ c * cellWidth / d, r * cellHeight / d, (c + 1) * cellWidth / d,
+                                         (r + 1) * cellHeight / d },
+                            art::DiagnosticColour(sheet, c, r));
+                picture.SetPixel(0, 0, 0xFF00FF);
+                ASSERT_TRUE(platform::gfx::WriteBmpFile(drawn, picture));
+            }
+            // A link, not a copy: no case writes into its sheets.
+            std::error_code error;
+            std::filesystem::remove(m_art / name);
+            std::filesystem::create_hard_link(drawn, m_art / name, error);
+            if (error)
+                std::filesystem::copy_file(drawn, m_art / name);
         }
+    }
+
+    // Every case draws the same sheets: they are drawn once per process,
+    // into a folder of their own.
+    static const std::filesystem::path& SheetCache()
+    {
+        static TempDir folder;
+        return folder.Path();
     }
 
     int Mode() const { return GetParam().mode; }

@@ -265,13 +265,13 @@ TEST(GeneratedBattleTest, FailuresLeaveNoPartialFile)
 TEST(GeneratedBattleTest, TheToolWritesABattleTheModelReads)
 {
     GeneratedBattleFolder battle;
-    const std::string command = "cd '" + battle.folder.Path().string()
-        + "' && '" VL_RANDMAP_TOOL "' battle --seed 77 --name Tool 10 1 430301 1 2 5 1 GLNN 20 2 > /dev/null";
+    const std::string command = "cd '" + battle.folder.Path().string() + "' && '" + VL_RANDMAP_TOOL
+        + "' battle --seed 77 --name Tool 10 1 430301 1 2 5 1 GLNN 20 2 > /dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_TRUE(fs::exists(battle.folder.Path("campaign.log")));
     ExpectRoundTrip(battle.folder.Path(), "Tool.scn");
-    const std::string bad = "cd '" + battle.folder.Path().string()
-        + "' && '" VL_RANDMAP_TOOL "' battle 10 1 430301 1 2 12 1 GLNN 20 2 2> /dev/null";
+    const std::string bad = "cd '" + battle.folder.Path().string() + "' && '" + VL_RANDMAP_TOOL
+        + "' battle 10 1 430301 1 2 12 1 GLNN 20 2 2> /dev/null";
     EXPECT_NE(std::system(bad.c_str()), 0);
 }
 
