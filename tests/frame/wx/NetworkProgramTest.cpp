@@ -334,20 +334,36 @@ protected:
     }
 
     // Closes the windows of that program a battle's phase opens with (the
-    // HQ report, the scenario's notes, boxes) that are shown now; whether
-    // there was one.
-    bool Sweep(pid_t pid)
+    // HQ report, the phase's box, boxes) that are shown now: kClosed when
+    // there was one, with kPhaseBox when the phase's box was among them.
+    static constexpr int kClosed = 1;
+    static constexpr int kPhaseBox = 2;
+    int Sweep(pid_t pid)
     {
-        bool closed = false;
+        int closed = 0;
         for (const TopWindow& w : TopWindows(display))
             if (w.pid == pid && (w.name == "Command Report" || w.name == "Scenario Information")) {
                 Keys(w.id, "Escape");
-                closed = true;
+                closed |= kClosed | (w.name == "Scenario Information" ? kPhaseBox : 0);
             } else if (w.pid == pid && w.name == "Velmora") {
                 Keys(w.id, "Return");
-                closed = true;
+                closed |= kClosed;
             }
         return closed;
+    }
+
+    // Waits up to a minute for the phase's box on that program (its side
+    // moves now), closing it and what comes with it; false when none came.
+    bool PhaseBoxCloses(pid_t pid)
+    {
+        for (int i = 0; i < 1200; ++i) {
+            if (Sweep(pid) & kPhaseBox) {
+                Settle(pid);
+                return true;
+            }
+            Pause(50);
+        }
+        return false;
     }
 
     // The battle window shown and its boxes closed until none is left (each
@@ -356,7 +372,7 @@ protected:
     {
         MainWindow(display, pid);
         for (int quiet = 0, rounds = 0; quiet < 4 && rounds < 400; ++rounds) {
-            quiet = Sweep(pid) ? 0 : quiet + 1;
+            quiet = Sweep(pid) != 0 ? 0 : quiet + 1;
             Pause(50);
         }
     }
@@ -527,8 +543,10 @@ TEST_F(NetworkProgramTest, HostAndTwoCallersShareControlChatAndSurviveAPlayerLea
     // The host ends its phase: control goes to the callers' side on every copy.
     Settle(host);
     ASSERT_TRUE(Keys(hostWindow, "ctrl+n"));
-    for (const pid_t pid : { host, first, second })
-        Settle(pid);
+    // The callers' side moves: each opens the phase with its boxes.
+    for (const pid_t pid : { first, second })
+        EXPECT_TRUE(PhaseBoxCloses(pid)) << "no phase box on a caller";
+    Settle(host);
     EXPECT_PRED2(SameWidth, SuffixBecomes(host, remote), remote);
     EXPECT_PRED2(SameWidth, SuffixBecomes(first, local), local);
     EXPECT_PRED2(SameWidth, SuffixBecomes(second, local), local);
@@ -592,8 +610,9 @@ TEST_F(NetworkProgramTest, HostAndTwoCallersShareControlChatAndSurviveAPlayerLea
     ASSERT_NE(third, 0);
     EXPECT_PRED2(SameWidth, TitleSuffixOf(third), local);
     ASSERT_TRUE(Keys(MainWindow(display, third), "ctrl+n"));
+    // The host's side moves: it opens the phase with its boxes.
+    EXPECT_TRUE(PhaseBoxCloses(host)) << "the newcomer's phase end did not reach the host";
     Settle(third);
-    Settle(host);
     EXPECT_PRED2(SameWidth, SuffixBecomes(host, local), local) << "the newcomer's phase end did not reach the host";
     EXPECT_PRED2(SameWidth, SuffixBecomes(third, remote), remote);
 
@@ -641,8 +660,8 @@ TEST_F(NetworkProgramTest, PeersBreakingTheRulesAreCutOffAndTheGameGoesOn)
     EXPECT_GT(TitleSuffixOf(caller), local + 5);
     Settle(host);
     ASSERT_TRUE(Keys(hostWindow, "ctrl+n"));
+    EXPECT_TRUE(PhaseBoxCloses(caller)) << "the host's phase end did not reach the caller";
     Settle(host);
-    Settle(caller);
     EXPECT_PRED2(SameWidth, SuffixBecomes(caller, local), local);
     RaisePainted(display, hostWindow);
     Screenshot(display, "vl-net-peers.png");
