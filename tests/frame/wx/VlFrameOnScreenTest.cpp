@@ -1683,7 +1683,9 @@ TEST_F(VlFrameOnScreenTest, FireModeShowsTheFireValueAndFiresAtTheTargetPickedIn
     reports.onScreen = false;
     EXPECT_EQ(items, 2);
     EXPECT_EQ(preselected, 0);
-    EXPECT_TRUE(HasStatus(game.GetStackNode(from.column, from.row, 1)->value, kUnitFired));
+    const UnitNode* firer = game.GetStackNode(from.column, from.row, 1);
+    ASSERT_NE(firer, nullptr) << "the firing unit left its hex";
+    EXPECT_TRUE(HasStatus(firer->value, kUnitFired));
     EXPECT_FALSE(value.IsShown());
     PumpFor(300);
     Screenshot("after-fire");
