@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include "frame/CommandDialog.h"
 #include "frame/PictureDialog.h"
@@ -791,7 +793,17 @@ bool CGameFrame::ShowResultReport(int level, const std::string& title, const std
     return true;
 }
 
-void CGameFrame::PumpMessagesFor(int ms) { Services().pump.WaitFor(ms); }
+// VL_NO_PAUSES=1 (read once, at the first pause) drops the pauses after
+// the computer's reports: the gui tests set it so a battle plays at the
+// speed of its boxes. Unset, players get the pauses as always.
+void CGameFrame::PumpMessagesFor(int ms)
+{
+    static const bool noPauses = [] {
+        const char* value = std::getenv("VL_NO_PAUSES");
+        return value && std::string(value) == "1";
+    }();
+    Services().pump.WaitFor(noPauses ? 0 : ms);
+}
 
 bool CGameFrame::FindPathToHex(HexList& path, int x1, int y1, int x2, int y2) const
 {

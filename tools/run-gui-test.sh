@@ -8,6 +8,9 @@
 # VL_WINDOW_MANAGER for the program, whose tests then wait for it.
 set -euo pipefail
 export GDK_BACKEND=x11 NO_AT_BRIDGE=1 SDL_AUDIODRIVER=dummy
+# No pauses after the computer's reports in `vl`: the tests wait on the
+# boxes and windows, not on the time a player gets to read.
+export VL_NO_PAUSES=1
 if ! command -v Xvfb >/dev/null; then
   echo "Xvfb is missing (Debian package xvfb; tools/test.sh installs it)" >&2
   exit 1

@@ -101,7 +101,7 @@ std::vector<TopWindow> TopWindows(Display* display)
         for (const TopWindow& window : TopWindows(display))
             if (window.pid == pid && match(window))
                 return window.id;
-        Pause(100);
+        Pause(50);
     }
     return 0;
 }
@@ -125,12 +125,12 @@ std::vector<TopWindow> TopWindows(Display* display)
 
 bool Keys(::Window window, const std::string& keys)
 {
-    return window && Xdo("windowfocus --sync " + std::to_string(window) + " key --delay 80 " + keys);
+    return window && Xdo("windowfocus --sync " + std::to_string(window) + " key --delay 20 " + keys);
 }
 
 bool Type(::Window window, const std::string& text)
 {
-    return window && Xdo("windowfocus --sync " + std::to_string(window) + " type --delay 40 '" + text + "'");
+    return window && Xdo("windowfocus --sync " + std::to_string(window) + " type --delay 10 '" + text + "'");
 }
 
 bool ClickIn(::Window window, int x, int y)
@@ -141,6 +141,61 @@ bool ClickIn(::Window window, int x, int y)
 }
 
 bool Raise(::Window window) { return window && Xdo("windowraise " + std::to_string(window)); }
+
+// A window's rectangle on the screen (no window manager: the root's child).
+platform::Rect WindowRect(Display* display, ::Window window)
+{
+    XWindowAttributes attributes {};
+    if (!window || !XGetWindowAttributes(display, window, &attributes))
+        return {};
+    return { attributes.x, attributes.y, attributes.x + attributes.width, attributes.y + attributes.height };
+}
+
+// Whether every pixel of that part of the screen is, or none is, `colour`.
+bool AllOrNone(Display* display, const platform::Rect& area, platform::gfx::Pixel colour, bool all)
+{
+    XSync(display, False);
+    XImage* image = XGetImage(display, DefaultRootWindow(display), area.left, area.top, unsigned(area.Width()),
+        unsigned(area.Height()), AllPlanes, ZPixmap);
+    if (!image)
+        return false;
+    bool holds = true;
+    for (int y = 0; y < area.Height() && holds; ++y)
+        for (int x = 0; x < area.Width() && holds; ++x)
+            holds = ((XGetPixel(image, x, y) & 0x00FFFFFF) == colour) == all;
+    XDestroyImage(image);
+    return holds;
+}
+
+// Raises the window and waits until the program has painted `area` of it
+// again (the whole window when empty): a window of this test's own in a
+// colour no program here draws covers the area first, so what shows there
+// after the raise is the program's own paint. False when it did not paint
+// within ten seconds.
+bool RaisePainted(Display* display, ::Window window, platform::Rect area = {})
+{
+    if (area.Width() <= 0)
+        area = WindowRect(display, window);
+    area = area.Intersect({ 0, 0, kScreenWidth, kScreenHeight });
+    if (!window || area.Width() <= 0 || area.Height() <= 0)
+        return false;
+    constexpr platform::gfx::Pixel kCover = 0xFF00FF;
+    const ::Window cover = XCreateSimpleWindow(display, DefaultRootWindow(display), area.left, area.top,
+        unsigned(area.Width()), unsigned(area.Height()), 0, 0, kCover);
+    XSetWindowAttributes attributes {};
+    attributes.override_redirect = True;
+    XChangeWindowAttributes(display, cover, CWOverrideRedirect, &attributes);
+    XMapRaised(display, cover);
+    for (int i = 0; i < 200 && !AllOrNone(display, area, kCover, true); ++i)
+        Pause(20);
+    XRaiseWindow(display, window);
+    bool painted = false;
+    for (int i = 0; i < 500 && !(painted = AllOrNone(display, area, kCover, false)); ++i)
+        Pause(20);
+    XDestroyWindow(display, cover);
+    XSync(display, False);
+    return painted;
+}
 
 // The screen as this test's own connection sees it.
 std::optional<Surface> Grab(Display* display, int top = 0, int bottom = kScreenHeight)
@@ -278,23 +333,47 @@ protected:
         return pid;
     }
 
-    // Closes the windows a battle opens with (the HQ report, the scenario's
-    // notes, boxes) until the battle window is left alone for a while.
+    // Closes the windows of that program a battle's phase opens with (the
+    // HQ report, the phase's box, boxes) that are shown now: kClosed when
+    // there was one, with kPhaseBox when the phase's box was among them.
+    static constexpr int kClosed = 1;
+    static constexpr int kPhaseBox = 2;
+    int Sweep(pid_t pid)
+    {
+        int closed = 0;
+        for (const TopWindow& w : TopWindows(display))
+            if (w.pid == pid && (w.name == "Command Report" || w.name == "Scenario Information")) {
+                Keys(w.id, "Escape");
+                closed |= kClosed | (w.name == "Scenario Information" ? kPhaseBox : 0);
+            } else if (w.pid == pid && w.name == "Velmora") {
+                Keys(w.id, "Return");
+                closed |= kClosed;
+            }
+        return closed;
+    }
+
+    // Waits up to a minute for the phase's box on that program (its side
+    // moves now), closing it and what comes with it; false when none came.
+    bool PhaseBoxCloses(pid_t pid)
+    {
+        for (int i = 0; i < 1200; ++i) {
+            if (Sweep(pid) & kPhaseBox) {
+                Settle(pid);
+                return true;
+            }
+            Pause(50);
+        }
+        return false;
+    }
+
+    // The battle window shown and its boxes closed until none is left (each
+    // box comes from the one before it closing, within a few polls).
     void Settle(pid_t pid)
     {
         MainWindow(display, pid);
-        for (int quiet = 0, rounds = 0; quiet < 8 && rounds < 200; ++rounds) {
-            bool closed = false;
-            for (const TopWindow& w : TopWindows(display))
-                if (w.pid == pid && (w.name == "Command Report" || w.name == "Scenario Information")) {
-                    Keys(w.id, "Escape");
-                    closed = true;
-                } else if (w.pid == pid && w.name == "Velmora") {
-                    Keys(w.id, "Return");
-                    closed = true;
-                }
-            quiet = closed ? 0 : quiet + 1;
-            Pause(250);
+        for (int quiet = 0, rounds = 0; quiet < 4 && rounds < 400; ++rounds) {
+            quiet = Sweep(pid) != 0 ? 0 : quiet + 1;
+            Pause(50);
         }
     }
 
@@ -311,10 +390,10 @@ protected:
         };
         for (int tries = 0; window && tries < 10; ++tries) {
             act();
-            for (int i = 0; i < 20; ++i) {
+            for (int i = 0; i < 40; ++i) {
                 if (!shown())
                     return true;
-                Pause(100);
+                Pause(50);
             }
         }
         return false;
@@ -373,16 +452,25 @@ protected:
 
     // File, Save As..., the path typed over the proposed name; true when the
     // file came.
-    bool SaveAs(::Window window, const fs::path& path)
+    bool SaveAs(pid_t pid, ::Window window, const fs::path& path)
     {
         if (!Keys(window, "alt+f a"))
             return false;
-        Pause(1500);
-        Keys(window, "ctrl+a");
-        Type(window, path.string());
-        Keys(window, "Return");
-        for (int i = 0; i < 100 && !fs::exists(path); ++i)
-            Pause(100);
+        // The file chooser, untitled, the one window of the program neither
+        // its battle's nor its chat's.
+        const ::Window chooser = WaitFor(
+            display, pid,
+            [](const TopWindow& w) {
+                return w.width < kScreenWidth - 40 && w.name != "Comm Dialog" && w.name != "Velmora";
+            },
+            20);
+        if (!chooser)
+            return false;
+        Keys(chooser, "ctrl+a");
+        Type(chooser, path.string());
+        Keys(chooser, "Return");
+        for (int i = 0; i < 400 && !fs::exists(path); ++i)
+            Pause(50);
         return fs::exists(path);
     }
 
@@ -391,8 +479,8 @@ protected:
     int SuffixBecomes(pid_t pid, int width)
     {
         int now = 0;
-        for (int i = 0; i < 30 && !SameWidth(now = TitleSuffixOf(pid), width); ++i)
-            Pause(300);
+        for (int i = 0; i < 40 && !SameWidth(now = TitleSuffixOf(pid), width); ++i)
+            Settle(pid);
         return now;
     }
 
@@ -413,8 +501,7 @@ protected:
     {
         const ::Window box = WaitForTitle(display, pid, "Velmora", 90);
         if (box) {
-            Raise(box);
-            Pause(500);
+            RaisePainted(display, box);
             Screenshot(display, shot);
         }
         return box;
@@ -422,8 +509,7 @@ protected:
 
     int TitleSuffixOf(pid_t pid)
     {
-        Raise(MainWindow(display, pid));
-        Pause(700);
+        RaisePainted(display, MainWindow(display, pid), { 0, 994, kScreenWidth, 1018 });
         return TitleSuffixWidth(display);
     }
 
@@ -457,9 +543,10 @@ TEST_F(NetworkProgramTest, HostAndTwoCallersShareControlChatAndSurviveAPlayerLea
     // The host ends its phase: control goes to the callers' side on every copy.
     Settle(host);
     ASSERT_TRUE(Keys(hostWindow, "ctrl+n"));
-    Pause(1500);
-    for (const pid_t pid : { host, first, second })
-        Settle(pid);
+    // The callers' side moves: each opens the phase with its boxes.
+    for (const pid_t pid : { first, second })
+        EXPECT_TRUE(PhaseBoxCloses(pid)) << "no phase box on a caller";
+    Settle(host);
     EXPECT_PRED2(SameWidth, SuffixBecomes(host, remote), remote);
     EXPECT_PRED2(SameWidth, SuffixBecomes(first, local), local);
     EXPECT_PRED2(SameWidth, SuffixBecomes(second, local), local);
@@ -469,19 +556,34 @@ TEST_F(NetworkProgramTest, HostAndTwoCallersShareControlChatAndSurviveAPlayerLea
     ASSERT_TRUE(Keys(hostWindow, "alt+p m"));
     const ::Window players = WaitForTitle(display, host, "Multi-Player Dialog", 20);
     EXPECT_NE(players, 0u);
-    Pause(500);
+    RaisePainted(display, players);
     Screenshot(display, "vl-net-multiplayer.png");
     EXPECT_TRUE(Dismiss(host, "Multi-Player Dialog", 5)) << "Escape did not close the Multi-Player dialog";
 
-    // A line typed in the first caller's chat reaches the host's.
+    // A line typed in the first caller's chat reaches the host's: the
+    // host's chat, on top, changes.
     const ::Window chat = WaitForTitle(display, first, "Comm Dialog", 10);
     ASSERT_NE(chat, 0u);
+    const ::Window hostChat = WaitForTitle(display, host, "Comm Dialog", 10);
+    ASSERT_NE(hostChat, 0u);
+    RaisePainted(display, hostWindow);
+    RaisePainted(display, hostChat);
+    const platform::Rect chatArea = WindowRect(display, hostChat);
+    const auto before = Grab(display);
     EXPECT_TRUE(Type(chat, "Crossing at dawn"));
     EXPECT_TRUE(Keys(chat, "Return"));
-    Pause(1500);
-    Raise(hostWindow);
-    Raise(WaitForTitle(display, host, "Comm Dialog", 10));
-    Pause(700);
+    const auto changed = [&] {
+        const auto now = Grab(display);
+        for (int y = chatArea.top; now && before && y < chatArea.bottom; ++y)
+            for (int x = chatArea.left; x < chatArea.right; ++x)
+                if (now->GetPixel(x, y) != before->GetPixel(x, y))
+                    return true;
+        return false;
+    };
+    bool arrived = false;
+    for (int i = 0; i < 200 && !(arrived = changed()); ++i)
+        Pause(50);
+    EXPECT_TRUE(arrived) << "the line did not reach the host's chat";
     Screenshot(display, "vl-net-chat.png");
 
     // The second caller vanishes in its side's phase: the host is told and
@@ -491,7 +593,7 @@ TEST_F(NetworkProgramTest, HostAndTwoCallersShareControlChatAndSurviveAPlayerLea
     ASSERT_NE(left, 0u) << "the host was not told the player left";
     Keys(left, "Return");
     Settle(host);
-    EXPECT_TRUE(SaveAs(hostWindow, dir.Path("host-saved.btx"))) << "the host did not save after the player left";
+    EXPECT_TRUE(SaveAs(host, hostWindow, dir.Path("host-saved.btx"))) << "the host did not save after the player left";
     Settle(host);
 
     // The first caller was told too; then it goes as well, leaving its
@@ -508,9 +610,9 @@ TEST_F(NetworkProgramTest, HostAndTwoCallersShareControlChatAndSurviveAPlayerLea
     ASSERT_NE(third, 0);
     EXPECT_PRED2(SameWidth, TitleSuffixOf(third), local);
     ASSERT_TRUE(Keys(MainWindow(display, third), "ctrl+n"));
-    Pause(1500);
+    // The host's side moves: it opens the phase with its boxes.
+    EXPECT_TRUE(PhaseBoxCloses(host)) << "the newcomer's phase end did not reach the host";
     Settle(third);
-    Settle(host);
     EXPECT_PRED2(SameWidth, SuffixBecomes(host, local), local) << "the newcomer's phase end did not reach the host";
     EXPECT_PRED2(SameWidth, SuffixBecomes(third, remote), remote);
 
@@ -524,7 +626,7 @@ TEST_F(NetworkProgramTest, HostAndTwoCallersShareControlChatAndSurviveAPlayerLea
     ASSERT_TRUE(Keys(callerWindow, "alt+p c"));
     Settle(third);
     const fs::path callerSave = dir.Path("caller-saved.btl");
-    EXPECT_TRUE(SaveAs(callerWindow, callerSave)) << "the caller did not save after leaving network play";
+    EXPECT_TRUE(SaveAs(third, callerWindow, callerSave)) << "the caller did not save after leaving network play";
 }
 
 TEST_F(NetworkProgramTest, PeersBreakingTheRulesAreCutOffAndTheGameGoesOn)
@@ -540,9 +642,8 @@ TEST_F(NetworkProgramTest, PeersBreakingTheRulesAreCutOffAndTheGameGoesOn)
     EXPECT_EQ(RunPeer("raw " + std::to_string(port) + " " + instance + " enum-version"), "reply version 1\nclosed\n");
     // Another version is closed before it joins: the host shows nothing.
     EXPECT_EQ(RunPeer("raw " + std::to_string(port) + " " + instance + " hello-version"), "closed\n");
-    Pause(1000);
+    EXPECT_EQ(WaitForTitle(display, host, "Velmora", 2), 0u) << "the host reported the other version";
     EXPECT_PRED2(SameWidth, TitleSuffixOf(host), local) << "the host reported the other version";
-    EXPECT_EQ(WaitForTitle(display, host, "Velmora", 1), 0u);
     // A frame over the cap, and one cut short, close that peer: it joined,
     // so the host tells of it leaving.
     for (const char* mode : { "over-cap", "cut-short" }) {
@@ -559,12 +660,10 @@ TEST_F(NetworkProgramTest, PeersBreakingTheRulesAreCutOffAndTheGameGoesOn)
     EXPECT_GT(TitleSuffixOf(caller), local + 5);
     Settle(host);
     ASSERT_TRUE(Keys(hostWindow, "ctrl+n"));
-    Pause(1500);
+    EXPECT_TRUE(PhaseBoxCloses(caller)) << "the host's phase end did not reach the caller";
     Settle(host);
-    Settle(caller);
     EXPECT_PRED2(SameWidth, SuffixBecomes(caller, local), local);
-    Raise(hostWindow);
-    Pause(500);
+    RaisePainted(display, hostWindow);
     Screenshot(display, "vl-net-peers.png");
 }
 

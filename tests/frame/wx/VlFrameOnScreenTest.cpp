@@ -665,6 +665,9 @@ TEST_F(VlFrameOnScreenTest, ThreeTurnsAgainstTheComputerByTheTurnMenuAndThePhase
 {
     profile.SetInt("Options", "details", 3);
     profile.SetInt("Options", "menu", 1);
+    // The computer's moves drawn without their pace (the effects' own tests
+    // check them on the screen).
+    profile.SetInt("Options", "fast", 1);
     reports.onScreen = true;
     reports.alsoOnScreen = { "ChooseDialog_AI", "BlankDialog" };
     ScreenPlayer player(reports, [this](const std::string& name) { Screenshot(name); });
@@ -730,6 +733,9 @@ TEST_F(VlFrameOnScreenTest, OrdersByMouseMenuAndKeysThenTheComputerAnswers)
     });
     profile.SetInt("Options", "menu", 1);
     profile.SetInt("Options", "details", 1);
+    // The computer's moves drawn without their pace (the effects' own tests
+    // check them on the screen).
+    profile.SetInt("Options", "fast", 1);
     // The 2D normal view, whose hex centres the clicks aim at.
     profile.SetInt("Options", "initial", 1);
     reports.onScreen = true;
@@ -925,6 +931,9 @@ TEST_F(VlFrameOnScreenTest, MortarMissionFromTheArtilleryDialogLandsAtTheNextIni
     ASSERT_EQ(game.m_map.GetPhase(), 0);
     // The computer answers for the other side; missions are plotted.
     game.SetSideComputer(1);
+    // Its moves drawn without their pace, as the Fast option has them (the
+    // effects' own tests check them on the screen).
+    frame->MapView().SetFastSide(1, true);
     game.m_options = (game.m_options | kOptionPlottedIndirectFire) & ~kOptionThreePhase;
     while (game.m_pendingFire.Head())
         game.m_pendingFire.Remove(game.m_pendingFire.Head());
@@ -1674,7 +1683,9 @@ TEST_F(VlFrameOnScreenTest, FireModeShowsTheFireValueAndFiresAtTheTargetPickedIn
     reports.onScreen = false;
     EXPECT_EQ(items, 2);
     EXPECT_EQ(preselected, 0);
-    EXPECT_TRUE(HasStatus(game.GetStackNode(from.column, from.row, 1)->value, kUnitFired));
+    const UnitNode* firer = game.GetStackNode(from.column, from.row, 1);
+    ASSERT_NE(firer, nullptr) << "the firing unit left its hex";
+    EXPECT_TRUE(HasStatus(firer->value, kUnitFired));
     EXPECT_FALSE(value.IsShown());
     PumpFor(300);
     Screenshot("after-fire");

@@ -60,7 +60,6 @@ TEST(VlProgramTest, StartsClosesAndStartsTheLauncherAgain)
         FAIL() << "no window named Velmora";
     }
     EXPECT_TRUE(fs::exists(fs::path(VL_DATA_DIR) / "NoAutoRun"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     const bool ended = CloseAndWait(display, window, pid, status);
     XCloseDisplay(display);
     ASSERT_TRUE(ended) << "the delete request did not end the program";

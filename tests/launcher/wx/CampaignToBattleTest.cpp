@@ -18,6 +18,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
+#include <iostream>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -60,7 +62,80 @@ bool IsFate(const platform::gfx::Surface& s) { return PictureAt(s, 607, 466) == 
 void PressKey(wxUIActionSimulator& input, int key)
 {
     input.Char(key);
-    wxMilliSleep(100);
+    wxMilliSleep(20);
+}
+
+void Poll() { std::this_thread::sleep_for(std::chrono::milliseconds(30)); }
+
+// A shown top-level window of that process other than its main one (no
+// window manager: the root's children), of that title when one is given;
+// 0 when there is none.
+::Window DialogOf(Display* display, pid_t pid, ::Window main, const char* title = nullptr)
+{
+    ::Window root = 0, up = 0;
+    ::Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &up, &children, &count))
+        return 0;
+    ::Window found = 0;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        XWindowAttributes attributes {};
+        if (children[i] != main && XGetWindowAttributes(display, children[i], &attributes)
+            && attributes.map_state == IsViewable && WindowProcess(display, children[i]) == pid) {
+            char* name = nullptr;
+            const bool named = XFetchName(display, children[i], &name) && name;
+            if (!title || (named && std::string(name) == title))
+                found = children[i];
+            if (named)
+                XFree(name);
+        }
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+// Whether that window is still shown on the display.
+bool Shown(Display* display, ::Window window)
+{
+    ::Window root = 0, up = 0;
+    ::Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &up, &children, &count))
+        return false;
+    bool shown = false;
+    for (unsigned i = 0; i < count && !shown; ++i) {
+        XWindowAttributes attributes {};
+        shown = children[i] == window && XGetWindowAttributes(display, window, &attributes)
+            && attributes.map_state == IsViewable;
+    }
+    if (children)
+        XFree(children);
+    return shown;
+}
+
+// Waits up to `ms` for the window to go; false when it stayed.
+bool WaitGone(Display* display, ::Window window, int ms)
+{
+    for (int waited = 0; waited < ms; waited += 30) {
+        if (!Shown(display, window))
+            return true;
+        Poll();
+    }
+    return !Shown(display, window);
+}
+
+// The first shown window of these titles; 0 when there is none.
+::Window ShownTitled(Display* display, std::initializer_list<const char*> titles, const char** which = nullptr)
+{
+    for (const char* title : titles)
+        if (const ::Window window = FindWindow(display, DefaultRootWindow(display), title);
+            window && Shown(display, window)) {
+            if (which)
+                *which = title;
+            return window;
+        }
+    return 0;
 }
 
 TEST(CampaignToBattle, ACampaignBattleIsPlayedInVlAndItsResultComesBack)
@@ -70,7 +145,9 @@ TEST(CampaignToBattle, ACampaignBattleIsPlayedInVlAndItsResultComesBack)
     fs::copy(VL_DATA_DIR, data, fs::copy_options::recursive);
     const fs::path profile = dir.Path("profile");
     fs::create_directories(profile);
-    std::ofstream(profile / "vl.ini") << "[Video]\nbits=24\n[Options]\nprompt=0\n";
+    // No prompts; the computer's and the player's moves drawn without their
+    // animation's pace.
+    std::ofstream(profile / "vl.ini") << "[Video]\nbits=24\n[Options]\nprompt=0\nfast=1\nhuman=1\n";
     const std::vector<std::string> environment { "VL_CONFIG_DIR=" + profile.string() };
 
     const pid_t launcher = SpawnIn(data, VELMORA_PROGRAM, { "-i" }, environment, dir.Path("launcher-stderr"));
@@ -99,21 +176,25 @@ TEST(CampaignToBattle, ACampaignBattleIsPlayedInVlAndItsResultComesBack)
     ClickAt(input, ScreenPoint(CampaignSelectScreen::kButtons[CampaignSelectScreen::kNewCampaign]));
     if (!WaitForScreen(IsNewCampaign))
         FAIL() << giveUp("New Campaign did not lead to its screen");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     ClickAt(input, ScreenPoint(NewCampaignScreen::kButtons[NewCampaignScreen::kCreate]));
     // The leader dialog, then one organisation list a level: Enter takes
-    // what each proposes.
+    // what each proposes, pressed again while the dialog stays (a slow
+    // build shows a window before it takes keys).
+    const ::Window menu = FindWindow(display, DefaultRootWindow(display), "Brindlewick");
     bool created = false;
-    for (int i = 0; i < 30 && !created; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
-        if (const auto screen = GrabScreen(); screen && IsStatus(*screen))
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+         !created && std::chrono::steady_clock::now() < end;) {
+        if (const auto screen = GrabScreen(); screen && IsStatus(*screen)) {
             created = true;
-        else
+        } else if (const ::Window dialog = DialogOf(display, launcher, menu)) {
             PressKey(input, WXK_RETURN);
+            WaitGone(display, dialog, 1000);
+        } else {
+            Poll();
+        }
     }
-    if (!created && !WaitForScreen(IsStatus))
+    if (!created)
         FAIL() << giveUp("the new campaign did not reach its status screen");
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     Screenshot("campaign-status.png");
     // The one campaign file, named by its commander.
     std::string stem;
@@ -125,7 +206,6 @@ TEST(CampaignToBattle, ACampaignBattleIsPlayedInVlAndItsResultComesBack)
     ClickAt(input, ScreenPoint(CampaignStatusScreen::kButtons[CampaignStatusScreen::kNextBattle]));
     if (!WaitForScreen(IsBriefing))
         FAIL() << giveUp("Next Battle did not lead to the briefing");
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     Screenshot("campaign-briefing.png");
     EXPECT_TRUE(fs::exists(data / (stem + ".cpn")));
 
@@ -142,22 +222,23 @@ TEST(CampaignToBattle, ACampaignBattleIsPlayedInVlAndItsResultComesBack)
     // optional rules, the set-up mode's message, the headquarters report and
     // the phase box, each closed as a desktop closes a window (the rules as
     // they are proposed).
+    // The set-up mode's message is the last of them: the battle is on
+    // screen once it has gone.
     bool setupTold = false;
-    for (int quiet = 0, i = 0; i < 60 && (quiet < 6 || !setupTold); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        bool closed = false;
-        for (const char* title : { "Optional Rules", "New Scenario Message", "Command Report", "Scenario Information" })
-            if (const ::Window window = FindWindow(display, DefaultRootWindow(display), title)) {
-                setupTold = setupTold || std::string(title) == "New Scenario Message";
-                SendDeleteRequest(display, window);
-                closed = true;
-                break;
-            }
-        quiet = closed ? 0 : quiet + 1;
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+         !setupTold && std::chrono::steady_clock::now() < end;) {
+        const char* title = nullptr;
+        if (const ::Window window = ShownTitled(display,
+                { "Optional Rules", "New Scenario Message", "Command Report", "Scenario Information" }, &title)) {
+            setupTold = std::string(title) == "New Scenario Message";
+            SendDeleteRequest(display, window);
+            WaitGone(display, window, 5000);
+        } else {
+            Poll();
+        }
     }
     if (!setupTold)
         FAIL() << giveUp("vl did not tell of the campaign's set-up mode");
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     Screenshot("campaign-vl-battle.png");
 
     // The battle played to its end: every box and report closed as it
@@ -165,29 +246,38 @@ TEST(CampaignToBattle, ACampaignBattleIsPlayedInVlAndItsResultComesBack)
     // is asked. At its
     // end `vl` computes the result, closes and starts the launcher with it.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(15);
+    int phases = 0;
     for (int idle = 0; IsRunning(battleProcess) && std::chrono::steady_clock::now() < deadline;) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        bool closed = false;
-        for (const char* title : { "Optional Rules", "New Scenario Message", "Command Report", "Scenario Information",
-                 "Next Phase Report", "Victory Conditions", "Arrived Dialog", "Damage Report" })
-            if (const ::Window window = FindWindow(display, DefaultRootWindow(display), title)) {
-                SendDeleteRequest(display, window);
-                closed = true;
-                break;
-            }
-        idle = closed ? 0 : idle + 1;
-        if (idle >= 6) {
+        if (const ::Window window = ShownTitled(display,
+                { "Optional Rules", "New Scenario Message", "Command Report", "Scenario Information",
+                    "Next Phase Report", "Victory Conditions", "Arrived Dialog", "Damage Report" })) {
+            SendDeleteRequest(display, window);
+            WaitGone(display, window, 5000);
             idle = 0;
-            // A message box has the keys: Return is its OK. Then the frame
-            // takes Next Phase.
+            continue;
+        }
+        // A message box (the program's name for its title) has the keys:
+        // Return is its OK.
+        if (const ::Window box = DialogOf(display, battleProcess, battle, "Velmora")) {
+            XSetInputFocus(display, box, RevertToParent, CurrentTime);
+            XFlush(display);
             PressKey(input, WXK_RETURN);
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            WaitGone(display, box, 2000);
+            idle = 0;
+            continue;
+        }
+        // Nothing asked for a few polls (the computer's phases show their
+        // boxes as they go): the frame takes Next Phase.
+        Poll();
+        if (++idle >= 5) {
+            idle = 0;
             XSetInputFocus(display, battle, RevertToParent, CurrentTime);
             XFlush(display);
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
             input.Char('n', wxMOD_CONTROL);
+            ++phases;
         }
     }
+    std::cerr << "Next Phase pressed " << phases << " times\n";
     if (IsRunning(battleProcess))
         FAIL() << giveUp("the battle did not end");
 
@@ -197,28 +287,38 @@ TEST(CampaignToBattle, ACampaignBattleIsPlayedInVlAndItsResultComesBack)
     if (!again)
         FAIL() << giveUp("vl did not start the launcher again");
     const pid_t second = WindowProcess(display, again);
-    for (int i = 0; i < 60; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    bool fateShot = false;
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+         std::chrono::steady_clock::now() < end;) {
         const auto screen = GrabScreen();
         if (screen && IsStatus(*screen))
             break;
-        if (screen && IsFate(*screen)) {
-            Screenshot("campaign-fate-after-battle.png");
-            ClickAt(input, ScreenPoint(FateScreen::kContinueButton));
-        } else if (i % 6 == 5) {
+        if (const ::Window box = DialogOf(display, second, again)) {
             // A box over the screen (a larger command offered): its default.
             PressKey(input, WXK_RETURN);
+            WaitGone(display, box, 1000);
+        } else if (screen && IsFate(*screen)) {
+            if (!fateShot)
+                Screenshot("campaign-fate-after-battle.png");
+            fateShot = true;
+            ClickAt(input, ScreenPoint(FateScreen::kContinueButton));
+            // The next screen, or the next news on a fate screen alike.
+            for (int i = 0; i < 30; ++i)
+                if (const auto now = GrabScreen(); now && !IsFate(*now))
+                    break;
+                else
+                    Poll();
+        } else {
+            Poll();
         }
     }
     if (!WaitForScreen(IsStatus))
         FAIL() << giveUp("the result did not lead to the status screen");
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     Screenshot("campaign-after-result.png");
     EXPECT_FALSE(fs::exists(data / (stem + ".cpn"))) << "the result was applied";
     ClickAt(input, ScreenPoint(CampaignStatusScreen::kButtons[CampaignStatusScreen::kHistory]));
     if (!WaitForScreen(IsHistory))
         FAIL() << giveUp("History did not open");
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
     Screenshot("campaign-history.png");
     // One battle: text on the first row, none on the second.
     const auto screen = GrabScreen();

@@ -88,6 +88,22 @@ inline bool WaitForWindowGone(Display* display, const std::string& title)
     return false;
 }
 
+// Does `act` until the window of that title goes (a slow build maps a
+// window before it takes clicks and requests), waiting a second after each;
+// false when it stayed.
+inline bool ActUntilGone(Display* display, const std::string& title, const std::function<void()>& act)
+{
+    for (int tries = 0; tries < 15; ++tries) {
+        act();
+        for (int i = 0; i < 50; ++i) {
+            if (!FindWindow(display, DefaultRootWindow(display), title))
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    return false;
+}
+
 // A window's rectangle on the screen.
 inline platform::Rect WindowRect(Display* display, ::Window window)
 {

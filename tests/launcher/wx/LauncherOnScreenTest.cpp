@@ -173,7 +173,6 @@ TEST(LauncherOnScreen, TheProgramEndsWithZeroOnADesktopClose)
         XCloseDisplay(display);
         FAIL() << "no window named Brindlewick";
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
     const bool ended = CloseAndWait(display, window, pid, status);
     XCloseDisplay(display);
     ASSERT_TRUE(ended) << "the delete request did not end the launcher";

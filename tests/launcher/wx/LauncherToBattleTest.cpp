@@ -107,7 +107,6 @@ TEST(LauncherToBattle, ADemoBattleIsChosenStartedAndClosedBackToTheLauncher)
     };
     if (!WaitForScreen(demoPicture))
         FAIL() << giveUp("the demo is not the second entry by file name");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     Screenshot("launcher-chooser.png");
 
     ClickAt(input, ScreenPoint(ScenarioChooserScreen::kButtons[ScenarioChooserScreen::kStart]));
@@ -124,24 +123,24 @@ TEST(LauncherToBattle, ADemoBattleIsChosenStartedAndClosedBackToTheLauncher)
     const ::Window sides = WaitForWindow(display, "A/I Selection");
     if (!sides)
         FAIL() << giveUp("vl did not ask who plays each side");
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     const platform::Rect box = WindowRect(display, sides);
-    ClickAt(input, { box.left + 50, box.bottom - 26 });
-    if (!WaitForWindowGone(display, "A/I Selection"))
+    if (!ActUntilGone(display, "A/I Selection", [&] { ClickAt(input, { box.left + 50, box.bottom - 26 }); }))
         FAIL() << giveUp("the side choice did not close");
     // The side to move's headquarters report opens the phase: closed as a
     // desktop closes a window.
     if (const ::Window report = WaitForWindow(display, "Command Report")) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        SendDeleteRequest(display, report);
-        if (!WaitForWindowGone(display, "Command Report"))
+        if (!ActUntilGone(display, "Command Report", [&] { SendDeleteRequest(display, report); }))
             FAIL() << giveUp("the headquarters report did not close");
     }
     // Then the phase box, in the middle of the screen: a click closes it.
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    ClickAt(input,
-        { DisplayWidth(display, DefaultScreen(display)) / 2, DisplayHeight(display, DefaultScreen(display)) / 2 });
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    if (!WaitForWindow(display, "Scenario Information"))
+        FAIL() << giveUp("vl did not show the phase box");
+    if (!ActUntilGone(display, "Scenario Information", [&] {
+            ClickAt(input,
+                { DisplayWidth(display, DefaultScreen(display)) / 2,
+                    DisplayHeight(display, DefaultScreen(display)) / 2 });
+        }))
+        FAIL() << giveUp("the phase box did not close");
     Screenshot("launcher-vl-demo.png");
     const pid_t battleProcess = WindowProcess(display, battle);
     SendDeleteRequest(display, battle);
@@ -149,9 +148,9 @@ TEST(LauncherToBattle, ADemoBattleIsChosenStartedAndClosedBackToTheLauncher)
     const ::Window save = WaitForWindow(display, "File Has Changed");
     if (!save)
         FAIL() << giveUp("vl did not ask to save the battle");
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     const platform::Rect question = WindowRect(display, save);
-    ClickAt(input, { question.left + 51, question.bottom - 17 }); // "No", the first of its row
+    // "No", the first of its row.
+    ActUntilGone(display, "File Has Changed", [&] { ClickAt(input, { question.left + 51, question.bottom - 17 }); });
     for (int i = 0; battleProcess > 0 && i < 300 && IsRunning(battleProcess); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     if (battleProcess <= 0 || IsRunning(battleProcess))
