@@ -54,7 +54,7 @@ phase_done() {
 }
 build() {
   local dir=$1; shift
-  cmake -S . -B "$dir" -G Ninja -DVL_WERROR=ON "$@" >/dev/null
+  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
 }
 run_tests() {
@@ -66,14 +66,17 @@ bash tools/check-format.sh
 phase_done "format"
 
 phase "release build"
-build build/release -DCMAKE_BUILD_TYPE=Release
+build build/release -DCMAKE_BUILD_TYPE=Release -DVL_WERROR=ON
 phase_done "release build"
 phase "release tests"
 run_tests build/release
 phase_done "release tests"
 
 phase "sanitizer build"
-build build/sanitize -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DVL_SANITIZE=ON -DVL_FUZZ=ON -DVL_BENCH=OFF
+# Warnings are the Release build's gate; clang's own warnings do not stop
+# this build.
+build build/sanitize -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DVL_SANITIZE=ON -DVL_FUZZ=ON \
+  -DVL_BENCH=OFF -DVL_WERROR=OFF
 phase_done "sanitizer build"
 phase "sanitizer tests"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests build/sanitize

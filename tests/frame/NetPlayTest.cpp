@@ -354,13 +354,14 @@ protected:
         const std::pair<const char*, Step> dialogs[]
             = { { "PlayerDialog", Step::kPlayer }, { "ConnectionDialog", Step::kConnection },
                   { "NetAddressDialog", Step::kAddress }, { "SessionDialog", Step::kSession } };
-        for (const auto& [name, step] : dialogs)
-            services.dialogs.ScriptEvery(name, [step, cancelAt, whileChoosing](Dialog& d, Controls&) {
-                if (step == Step::kSession && whileChoosing)
-                    whileChoosing();
-                step == cancelAt ? d.OnCancel() : d.OnOk();
-                return 0;
-            });
+        for (const auto& entry : dialogs)
+            services.dialogs.ScriptEvery(
+                entry.first, [step = entry.second, cancelAt, whileChoosing](Dialog& d, Controls&) {
+                    if (step == Step::kSession && whileChoosing)
+                        whileChoosing();
+                    step == cancelAt ? d.OnCancel() : d.OnOk();
+                    return 0;
+                });
     }
 };
 

@@ -1300,7 +1300,7 @@ TEST_F(VlFrameOnScreenTest, ViewKeysShowTheFiveViews)
     PumpFor(200);
     for (const auto& [key, mode] : { std::pair { '4', 1 }, { '5', 2 }, { '1', 0 }, { '2', 3 }, { '3', 4 } }) {
         input.Char(key);
-        ASSERT_TRUE(PumpUntil([&] { return frame->MapView().GetViewMode() == mode; }, 3000)) << key;
+        ASSERT_TRUE(PumpUntil([&, mode = mode] { return frame->MapView().GetViewMode() == mode; }, 3000)) << key;
         PumpFor(400);
         Screenshot("view-" + std::to_string(mode));
     }
