@@ -41,7 +41,9 @@
 #include "frame/ReportDialog.h"
 #include "frame/ResultsDialog.h"
 #include "frame/Theme.h"
+#include "model/Clock.h"
 #include "model/Geometry.h"
+#include "model/Random.h"
 #include "platform/audio/NullAudioDevice.h"
 #include "platform/testing/MemoryProfile.h"
 #include "platform/testing/RecordingHelp.h"
@@ -1678,13 +1680,32 @@ TEST_F(VlFrameOnScreenTest, FireModeShowsTheFireValueAndFiresAtTheTargetPickedIn
         input.MouseDblClick();
     };
     LaterSteps steps(pickSecond);
+    // The fire's result and the opportunity fire it may draw on the firing
+    // hex come from the rules' shared generator, seeded from the clock at
+    // its first use, and from generators seeded from the clock that pick a
+    // reacting unit and its target; left so, about one run in four saw the
+    // enemy's answer send the firer back out of its hex. Both fixed here:
+    // the same battle every run, one in which the firer holds its hex.
+    struct FixedDraws {
+        FixedDraws()
+        {
+            SetTimeSource([]() -> std::int64_t { return 1000; });
+            SetRandomSeed(1);
+        }
+        ~FixedDraws() { SetTimeSource(nullptr); }
+        FixedDraws(const FixedDraws&) = delete;
+        FixedDraws& operator=(const FixedDraws&) = delete;
+    };
+    // Looked up by identity after the fire, not by its place in the stack.
+    const UnitNode* const firer = game.GetStackNode(from.column, from.row, 1);
+    ASSERT_NE(firer, nullptr);
+    const FixedDraws fixedDraws;
     input.MouseClick(wxMOUSE_BTN_RIGHT);
     ASSERT_TRUE(PumpUntil([&] { return seen && reports.current == nullptr; }, 8000)) << "the Target dialog";
     reports.onScreen = false;
     EXPECT_EQ(items, 2);
     EXPECT_EQ(preselected, 0);
-    const UnitNode* firer = game.GetStackNode(from.column, from.row, 1);
-    ASSERT_NE(firer, nullptr) << "the firing unit left its hex";
+    ASSERT_NE(game.GetStackPosition(from.column, from.row, firer), 0) << "the firing unit left its hex";
     EXPECT_TRUE(HasStatus(firer->value, kUnitFired));
     EXPECT_FALSE(value.IsShown());
     PumpFor(300);
