@@ -1,7 +1,5 @@
 #include "launcher/shell/Image16.h"
 
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "platform/gfx/Bmp.h"
@@ -36,10 +34,9 @@ Image16::Read Image16::ReadFile(platform::Services& services, std::string_view p
     const auto file = services.assets.Resolve(path);
     if (!file)
         return Read::CannotOpen;
-    std::ifstream in(*file, std::ios::binary);
-    if (!in)
+    std::vector<std::uint8_t> bytes;
+    if (!platform::gfx::ReadFileBytes(*file, bytes))
         return Read::CannotOpen;
-    const std::vector<std::uint8_t> bytes { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
     if (bytes.empty())
         return Read::Empty;
     if (bytes.size() < 2 || bytes[0] != 'B' || bytes[1] != 'M') {

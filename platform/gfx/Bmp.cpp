@@ -108,13 +108,26 @@ BmpError ReadBmp(std::span<const std::uint8_t> bytes, Surface& out, BmpInfo* inf
     return BmpError::None;
 }
 
-BmpError ReadBmpFile(const std::filesystem::path& path, Surface& out, BmpInfo* info)
+bool ReadFileBytes(const std::filesystem::path& path, std::vector<std::uint8_t>& out)
 {
     std::ifstream file(path, std::ios::binary);
     if (!file)
-        return BmpError::CannotOpen;
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad())
+        return false;
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (error)
+        return false;
+    out.resize(static_cast<std::size_t>(size));
+    file.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(out.size()));
+    // A file that shrank since its size was taken keeps what was read.
+    out.resize(static_cast<std::size_t>(file.gcount()));
+    return !file.bad();
+}
+
+BmpError ReadBmpFile(const std::filesystem::path& path, Surface& out, BmpInfo* info)
+{
+    std::vector<std::uint8_t> bytes;
+    if (!ReadFileBytes(path, bytes))
         return BmpError::CannotOpen;
     return ReadBmp(bytes, out, info);
 }

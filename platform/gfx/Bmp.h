@@ -44,6 +44,9 @@ struct BmpInfo {
 
 BmpError ReadBmp(std::span<const std::uint8_t> bytes, Surface& out, BmpInfo* info = nullptr);
 BmpError ReadBmpFile(const std::filesystem::path& path, Surface& out, BmpInfo* info = nullptr);
+// A whole file's bytes in one read (the pictures run to megabytes); false
+// when it cannot be opened or read.
+bool ReadFileBytes(const std::filesystem::path& path, std::vector<std::uint8_t>& out);
 
 // A bottom-up uncompressed file of 24 bits, or 1 bit (colour table black,
 // white; light pixels as in MonoMask::FromPicture become white).

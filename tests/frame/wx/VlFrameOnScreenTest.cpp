@@ -1895,15 +1895,22 @@ TEST_F(VlFrameOnScreenTest, HotSeatAnnouncesEachSideInTheRealBox)
                 return now != key && reports.current == nullptr;
             },
             30000));
-        PumpFor(200);
         if (game.m_map.GetSide() == sideInSeat) {
+            PumpFor(200);
             EXPECT_EQ(readyBoxes, boxesBefore);
             continue;
         }
-        // Handed over: announced once, saved, read back, the new side in control.
+        // Handed over: announced once, saved, read back, the new side in
+        // control. The box and the replay question follow the phase change:
+        // waited for, as a slow build takes longer than any fixed spell.
+        PumpUntil([&] { return readyBoxes > boxesBefore && !boxes.shown.empty(); }, 30000);
+        PumpFor(200);
         sideInSeat = game.m_map.GetSide();
         EXPECT_EQ(readyBoxes, boxesBefore + 1);
-        ASSERT_EQ(boxes.shown.size(), 1u);
+        std::string texts;
+        for (const auto& box : boxes.shown)
+            texts += "\n" + box.text;
+        ASSERT_EQ(boxes.shown.size(), 1u) << texts;
         EXPECT_EQ(boxes.shown[0].text, "Do you want to see the battle replay?");
         EXPECT_EQ(frame->GetLocalSide(), sideInSeat);
         EXPECT_TRUE(frame->IsLocalInControl());
