@@ -162,14 +162,14 @@ public:
     const std::vector<SavedPhase>& Phases() const { return m_phases; }
     const std::vector<std::uint32_t>& Digests() const { return m_digests; }
 
-    // The slowest phase after the first, by the whole play's CPU times.
-    std::size_t Slowest() const
+    // The first phase of the turn and side; 0 (the first phase) when the
+    // play did not reach it.
+    std::size_t PhaseOf(int turn, int side) const
     {
-        std::size_t slowest = 1;
-        for (std::size_t i = 2; i < m_phases.size(); ++i)
-            if (m_phases[i].seconds > m_phases[slowest].seconds)
-                slowest = i;
-        return slowest;
+        for (std::size_t i = 0; i < m_phases.size(); ++i)
+            if (m_phases[i].turn == turn && m_phases[i].side == side)
+                return i;
+        return 0;
     }
 
 private:
@@ -188,8 +188,7 @@ private:
         BattleGeneratorContext context(campaign);
         random.SeedRandom();
         context.map.ReadMapDescription(m_spec.description);
-        BattleGenerator generator(
-            context, 10, 1, nullptr, nullptr, 430301, m_spec.attacker, 5, m_spec.mission, "");
+        BattleGenerator generator(context, 10, 1, nullptr, nullptr, 430301, m_spec.attacker, 5, m_spec.mission, "");
         generator.ClearOptions();
         context.conditionLetters = { 'G', 'D', 'N', 'N' };
         context.visibilityRadius = 20;

@@ -6,8 +6,10 @@
 // each description (half of the eight combinations each); each battle's
 // mission and attacker are the slowest of a sweep over the eleven missions
 // and both attackers. Timed: the battle's first phase (from the scenario's
-// opening) and the slowest phase of its first five turns (by the whole
-// play's CPU times, found outside the timing). Goal: every phase under 1 s.
+// opening) and the slowest phase of its first five turns, which in all eight
+// is side 1's phase of turn 1 (found from the whole play's CPU times; fixed
+// here, since on a loaded machine close ones may change places). Goal:
+// every phase under 1 s.
 // The counters give the phase's actions, its CPU time in the whole play,
 // the digest of the battle at its end and whether that is the whole play's
 // (same = 1: the phase played again made the same choices).
@@ -51,7 +53,7 @@ const GeneratedBattle& Battle(std::size_t index)
 void BM_GeneratedComputerPhase(benchmark::State& state)
 {
     const GeneratedBattle& battle = Battle(static_cast<std::size_t>(state.range(0)));
-    const std::size_t phase = state.range(1) == 0 || !battle.Error().empty() ? 0 : battle.Slowest();
+    const std::size_t phase = state.range(1) == 0 || !battle.Error().empty() ? 0 : battle.PhaseOf(1, 1);
     generated_phases::RunGeneratedPhase(state, battle, phase);
 }
 BENCHMARK(BM_GeneratedComputerPhase)
