@@ -153,8 +153,11 @@ int CGamePathSearch::StepCost(StepCostKind kind, const SearchStep& from, int dir
 int CGamePathSearch::WalkStepCost(StepCostKind kind, const SearchStep& from, WalkNeighbour& neighbour)
 {
     int& cost = neighbour.costs[kind];
-    if (cost == kUnknownStepCost)
+    if (cost == kUnknownStepCost) {
         cost = AskStepCost(kind, from, HexPos { neighbour.column, neighbour.row });
+        if (cost != 0 || kind == kStepMinesOnly)
+            neighbour.minesCost = cost;
+    }
     return cost;
 }
 
@@ -325,7 +328,10 @@ int CGamePathSearch::WalkTowardGoal(SearchList& nodes, bool withDetours)
     return bound;
 }
 
-void CGamePathSearch::WalkNode::Forget() { nearest = nearestAny = nearestUnasked = cheapest = kIntMax; }
+void CGamePathSearch::WalkNode::Forget()
+{
+    nearest = nearestAny = nearestUnasked = cheapest = nearestUnknown = cheapestDetour = kIntMax;
+}
 
 void CGamePathSearch::AddWalkNode(SearchNode* node)
 {
@@ -343,7 +349,7 @@ void CGamePathSearch::AddWalkNode(SearchNode* node)
             continue;
         const int distance = HexDistance(next.column, next.row, m_goal.column, m_goal.row);
         m_walkNeighbours.push_back(WalkNeighbour { next.column, next.row, distance, kUnknownStepCost,
-            { kUnknownStepCost, kUnknownStepCost, kUnknownStepCost } });
+            { kUnknownStepCost, kUnknownStepCost, kUnknownStepCost }, kUnknownStepCost });
         walk.Note(m_walkNeighbours.back(), step.cost);
         ++walk.count;
     }
@@ -436,11 +442,16 @@ SearchStep CGamePathSearch::ChooseDetourStep(int& bound)
         m_walkNodes.swap(m_mergedNodes);
         m_farNodes.clear();
     }
+    // As in the plain walk, a node whose every offer costs more than the
+    // best so far, or that has none, is passed over.
     std::size_t kept = 0;
     for (std::size_t index = 0; index < m_walkNodes.size(); ++index) {
-        if (m_walkNodes[index].nearestAny > reach) {
+        const WalkNode& passed = m_walkNodes[index];
+        if (passed.nearestAny > reach
+            || (passed.nearestUnknown > reach
+                && (passed.cheapestDetour > choice.Best() || passed.cheapestDetour == kNoDetourOffer))) {
             if (kept++ != index)
-                m_walkNodes[kept - 1] = m_walkNodes[index];
+                m_walkNodes[kept - 1] = passed;
             continue;
         }
         WalkNode walk = m_walkNodes[index];
@@ -459,15 +470,26 @@ SearchStep CGamePathSearch::ChooseDetourStep(int& bound)
             if (unseen != i)
                 neighbours[unseen] = neighbours[i];
             WalkNeighbour& neighbour = neighbours[unseen++];
-            walk.Note(neighbour, step.cost);
             state = kStateOpen;
-            if (neighbour.distance > reach)
+            if (neighbour.distance > reach) {
+                walk.Note(neighbour, step.cost);
                 continue;
+            }
             const HexPos next { neighbour.column, neighbour.row };
             const bool isGoal = next == m_goal;
             const bool deepInside = std::int64_t { neighbour.distance } + kDetourDepth < bound;
             const int cost
                 = WalkStepCost(isGoal || deepInside ? kStepMinesOnly : kStepWithoutEnemyTest, step, neighbour);
+            // A refusal leaves the mines-only cost unknown: asked here, apart
+            // from the walk's own costs and leaving the refusal text as it
+            // was, so that later detours can pass the node over.
+            if (neighbour.minesCost == kUnknownStepCost) {
+                const char* const refusal = m_lastRefusal;
+                neighbour.minesCost = AskStepCost(kStepMinesOnly, step, next);
+                m_lastRefusal = refusal;
+            }
+            // Noted once the costs are known.
+            walk.Note(neighbour, step.cost);
             if (cost == 0 && !(isGoal && roughGoal))
                 continue;
             choice.Offer(ClampToInt(std::int64_t { step.cost } + cost), next, walk.node, neighbour.distance);

@@ -75,6 +75,7 @@ private:
     static constexpr int kStateExpanded = 2;
     // A step cost not asked yet in this search.
     static constexpr int kUnknownStepCost = std::numeric_limits<int>::min();
+    static constexpr int kNoDetourOffer = std::numeric_limits<int>::max();
 
     // Counts, strength, side, profile and budget from the start hex's
     // listed units; false for a selection the resolver refuses.
@@ -103,12 +104,16 @@ private:
     // cost once asked. A walk has one node per hex, so the costs kept with
     // its neighbours are the search's costs from that hex, next to the data
     // the scans read anyway.
+    // Every kind of step cost is 0 or the same cost, that of the mines-only
+    // step: the other kinds only refuse more. That cost is kept once any
+    // kind tells it (a cost not 0, or the mines-only kind asked).
     struct WalkNeighbour {
         int column;
         int row;
         int distance;
         int cost;
         int costs[kStepCostKinds];
+        int minesCost;
     };
     // The step cost of the kind to the walk node's neighbour, asked once.
     int WalkStepCost(StepCostKind kind, const SearchStep& from, WalkNeighbour& neighbour);
@@ -127,6 +132,13 @@ private:
         int nearestAny; // the detour's
         int nearestUnasked;
         int cheapest;
+        // The detour's offers: the least distance among those whose
+        // mines-only cost is not known (the goal's counted there too: a
+        // detour may step onto it at no cost), and the least total of the
+        // others' steps (kNoDetourOffer for none; a total as large counts
+        // as one less).
+        int nearestUnknown;
+        int cheapestDetour;
         std::uint32_t first; // its neighbours in m_walkNeighbours
         std::uint32_t count;
 
@@ -134,6 +146,11 @@ private:
         // scans that call it for every neighbour.
         void Note(const WalkNeighbour& neighbour, int stepCost)
         {
+            if (neighbour.minesCost == kUnknownStepCost || neighbour.distance == 0)
+                nearestUnknown = std::min(nearestUnknown, neighbour.distance);
+            else if (neighbour.minesCost != 0)
+                cheapestDetour = std::min(cheapestDetour,
+                    std::min(ClampToInt(std::int64_t { stepCost } + neighbour.minesCost), kNoDetourOffer - 1));
             nearestAny = std::min(nearestAny, neighbour.distance);
             if (neighbour.cost == kUnknownStepCost)
                 nearestUnasked = std::min(nearestUnasked, neighbour.distance);
