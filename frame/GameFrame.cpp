@@ -548,18 +548,24 @@ void CGameFrame::ClearUndoDisplay()
 
 bool CGameFrame::ReadBattleFile(const std::string& path)
 {
+    std::string previous = GetPathName();
+    const bool modified = IsModified();
     SetPathName(path);
     std::ifstream in(path);
     if (!in) {
         ShowBox("Unable to open battle file", "File Open Error", kBoxOk | kBoxIconExclamation);
-        SetPathName({});
-        SetModified(false);
+        SetPathName(KeepsDocumentOnFailedRead() ? std::move(previous) : std::string());
+        SetModified(KeepsDocumentOnFailedRead() && modified);
         return false;
     }
     if (!ReadDocument(in)) {
         ShowBox(WithReadErrorReason("Error reading battle file"), "File Read Error", kBoxOk | kBoxIconExclamation);
-        if (KeepsDocumentOnFailedRead())
+        if (KeepsDocumentOnFailedRead()) {
+            // The battle in play stays, and so does the file it belongs to.
+            SetPathName(std::move(previous));
+            SetModified(modified);
             return false;
+        }
         // Nothing may save the emptied battle over the file it failed to read.
         SetPathName({});
         SetModified(false);
@@ -653,6 +659,9 @@ void CGameFrame::LoadOptions()
 
 void CGameFrame::SaveOptions()
 {
+    // A signal may end the program before the window was made.
+    if (!m_mapView)
+        return;
     Profile& profile = Services().profile;
     const CMapView& view = *m_mapView;
     const auto put = [&](const char* key, int value) { profile.SetInt(kOptions, key, value); };
