@@ -38,6 +38,14 @@ class VlApp final : public platform::wx::App {
 public:
     bool OnInit() override
     {
+        // Ended from outside: no question and no box, the options kept, and
+        // no launcher brought back onto a desktop that is going away.
+        platform::wx::CatchTerminationSignals([this](int) {
+            if (m_frame)
+                m_frame->SaveOptions();
+            if (m_app)
+                m_app->EndOnSignal();
+        });
         std::vector<std::string> arguments;
         for (int i = 1; i < argc; ++i)
             arguments.push_back(argv[i].ToStdString(wxConvUTF8));
