@@ -766,7 +766,7 @@ void CGameFrame::SyncMoveModeWithPhase()
 
 int CGameFrame::ShowMessage(const std::string& text, const std::string& caption, int type)
 {
-    if (m_continuousMode)
+    if (m_continuousMode || IsClosing())
         return kAnswerOk;
     const int answer = ShowBox(text, caption, type);
     if (m_mapView->Host())
@@ -776,7 +776,7 @@ int CGameFrame::ShowMessage(const std::string& text, const std::string& caption,
 
 void CGameFrame::ShowHqReport(const std::string& text, int side)
 {
-    if (text.empty() || m_game->IsSideInfoHidden(side))
+    if (text.empty() || m_game->IsSideInfoHidden(side) || IsClosing())
         return;
     CCommandDialog report(Services());
     report.SetTexts(side == 1 ? "Communist HQ Report" : "NATO HQ Command Report", text);
@@ -788,6 +788,8 @@ void CGameFrame::ShowHqReport(const std::string& text, int side)
 
 bool CGameFrame::ShowResultReport(int level, const std::string& title, const std::string& text, int delayMs)
 {
+    if (IsClosing())
+        return false;
     if (m_options.details >= level) {
         m_results->SetTexts(text, title.empty() ? nullptr : title.c_str());
         const int end = Services().dialogs.RunModal(*m_results);
