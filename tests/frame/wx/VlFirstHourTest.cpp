@@ -2,7 +2,8 @@
 // window manager: real keys and clicks through XTest (xdotool), each step
 // waiting for what the program shows (a window shown or gone, a file, the
 // process ended), with time-outs only a failure reaches. A file that is not
-// a battle leaves no battle; a signal ends the program at once and cleanly.
+// a battle leaves no battle; a signal ends the program at once and cleanly;
+// a close in the computer's phase asks to save and brings the launcher back.
 
 #include <gtest/gtest.h>
 
@@ -131,8 +132,8 @@ std::optional<Surface> Grab(Display* display)
     XSync(display, False);
     XWindowAttributes root {};
     XGetWindowAttributes(display, DefaultRootWindow(display), &root);
-    XImage* image = XGetImage(display, DefaultRootWindow(display), 0, 0, unsigned(root.width),
-        unsigned(root.height), AllPlanes, ZPixmap);
+    XImage* image = XGetImage(
+        display, DefaultRootWindow(display), 0, 0, unsigned(root.width), unsigned(root.height), AllPlanes, ZPixmap);
     if (!image)
         return std::nullopt;
     Surface picture(root.width, root.height);
@@ -150,6 +151,18 @@ void Screenshot(Display* display, const std::string& name)
         const auto screen = Grab(display);
         EXPECT_TRUE(screen && platform::gfx::WritePngFile(fs::path(dir) / name, *screen));
     }
+}
+
+// Whether a process that is not ours has ended (gone, or a zombie nobody
+// reaped yet).
+bool Ended(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return true;
+    const auto close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z';
 }
 
 class VlFirstHourTest : public ::testing::Test {
@@ -204,17 +217,32 @@ protected:
         return ended;
     }
     // The A/I Selection confirmed with its OK button (the dialog's left
-    // button in its bottom row).
-    void ConfirmOpponents()
+    // button in its bottom row), NATO's Computer button (the second of the
+    // first group) clicked first when asked.
+    void ConfirmOpponents(bool natoComputer = false)
     {
         ASSERT_TRUE(WaitShown(m_display, m_pid, "A/I Selection")) << "no A/I Selection";
         // A click that comes before the dialog's controls are placed is lost:
         // clicked again until the dialog goes.
         ASSERT_TRUE(Until([&] {
             const auto dialog = FindShown(m_display, m_pid, "A/I Selection");
-            return !dialog || !ClickAt(dialog->x + 48, dialog->y + dialog->height - 26)
+            if (!dialog)
+                return true;
+            if (natoComputer && !ClickAt(dialog->x + 19, dialog->y + 65))
+                return true;
+            return !ClickAt(dialog->x + 48, dialog->y + dialog->height - 26)
                 || Until([&] { return !FindShown(m_display, m_pid, "A/I Selection"); }, 1);
-        })) << "the A/I Selection did not close";
+        })) << "the A/I Selection did not close"
+            << (Screenshot(m_display, "vl-failure-ai-selection.png"), "");
+    }
+    // A box or dialog of `vl` answered by a key, waited for until it goes.
+    void Answer(const std::string& title, const std::string& key)
+    {
+        const auto box = WaitShown(m_display, m_pid, title);
+        ASSERT_TRUE(box) << "no " << title
+                         << (Screenshot(m_display, "vl-failure-" + std::to_string(m_pid) + ".png"), "");
+        ASSERT_TRUE(KeysTo(*box, key));
+        ASSERT_TRUE(WaitGone(m_display, m_pid, title)) << title << " stayed";
     }
 
     Display* m_display = nullptr;
@@ -281,6 +309,61 @@ TEST_F(VlFirstHourTest, SignalEndsAtOnceAndCleanly)
         // the process ended.
         EXPECT_FALSE(fs::exists(m_launcherRecord));
     }
+}
+
+// The window closed during the computer's phase: the computer stops at its
+// next safe point, the question to save comes (its moves changed the
+// battle), and once answered `vl` ends and the launcher comes back.
+TEST_F(VlFirstHourTest, ClosedInTheComputersPhaseAsksAndBringsTheLauncherBack)
+{
+    // The real launcher this time, beside the copy of vl.
+    fs::remove(m_bin / "Velmora");
+    fs::copy_file(fs::path(VL_PROGRAM).parent_path() / "Velmora", m_bin / "Velmora");
+    WriteProfile("prompt=0\n");
+    StartVl({ "-f", "demo.scn" });
+    ConfirmOpponents(true);
+    // The computer side's headquarters report and the phase box, then its moves.
+    Answer("Command Report", "Escape");
+    Answer("Scenario Information", "Return");
+    const auto main = FindShown(m_display, m_pid, "Demo: Saint-Ovrin and the Orvette crossing, July 1944");
+    ASSERT_TRUE(main) << "no battle window";
+    SendDeleteRequest(m_display, main->id);
+    const auto question = WaitShown(m_display, m_pid, "File Has Changed");
+    ASSERT_TRUE(question) << "no question to save";
+    Screenshot(m_display, "vl-closed-in-computer-phase.png");
+    // No: its left button.
+    ASSERT_TRUE(Until([&] {
+        const auto box = FindShown(m_display, m_pid, "File Has Changed");
+        return !box || !ClickAt(box->x + box->width / 6, box->y + box->height - 18)
+            || Until([&] { return !FindShown(m_display, m_pid, "File Has Changed"); }, 1);
+    }));
+    ASSERT_TRUE(WaitEnd(30)) << "vl did not end";
+    EXPECT_TRUE(WIFEXITED(m_status));
+    EXPECT_FALSE(fs::exists(m_data / "NoAutoRun"));
+    // The launcher's window, from a process of its own.
+    pid_t launcher = 0;
+    ASSERT_TRUE(Until(
+        [&] {
+            const ::Window window = FindWindow(m_display, DefaultRootWindow(m_display), "Brindlewick");
+            launcher = window ? WindowProcess(m_display, window) : 0;
+            return launcher != 0;
+        },
+        60))
+        << "the launcher did not come back";
+    // Its first picture drawn: the screen is no longer all black.
+    EXPECT_TRUE(Until([&] {
+        const auto screen = Grab(m_display);
+        if (!screen)
+            return false;
+        for (int y = 0; y < screen->Height(); y += 16)
+            for (int x = 0; x < screen->Width(); x += 16)
+                if (screen->Row(y)[x] != 0)
+                    return true;
+        return false;
+    }));
+    Screenshot(m_display, "vl-launcher-back.png");
+    kill(launcher, SIGTERM);
+    EXPECT_TRUE(Until([&] { return Ended(launcher); }, 10)) << "the launcher did not end on SIGTERM";
 }
 
 } // namespace
