@@ -74,11 +74,14 @@ public:
 
         m_frame = std::make_unique<CMainFrame>(m_services->Get(), std::move(*resources), m_app->GetCommandLine());
         auto* host = new platform::wx::FrameHost(*m_frame, m_services->Get());
+        // Before the frame makes its tool dialogs: they belong to the top
+        // window, and belonging to the backdrop, the window manager would
+        // raise the black backdrop over the battle with each of them.
+        SetTopWindow(host);
         if (!host->CreateFrame(CMainFrame::kProductName, CMainFrame::WantsTitleBar(m_services->profile))) {
             m_backdrop->Destroy();
             return false;
         }
-        SetTopWindow(host);
         // The backdrop goes with the main window, so that the program ends.
         host->Bind(wxEVT_DESTROY, [this, host](wxWindowDestroyEvent& event) {
             event.Skip();

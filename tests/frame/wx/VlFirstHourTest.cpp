@@ -10,6 +10,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -115,6 +116,10 @@ bool WaitGone(Display* display, pid_t pid, const std::string& title)
 {
     return Until([&] { return !FindShown(display, pid, title); });
 }
+
+// A window raised over the others before it is clicked: a dialog that came up
+// while the battle window was still being shown may lie under it.
+bool RaiseWindow(const Shown& window) { return Xdo("windowraise " + std::to_string(window.id)); }
 
 bool ClickAt(int x, int y)
 {
@@ -228,6 +233,7 @@ protected:
             const auto dialog = FindShown(m_display, m_pid, "A/I Selection");
             if (!dialog)
                 return true;
+            RaiseWindow(*dialog);
             if (natoComputer && !ClickAt(dialog->x + 19, dialog->y + 65))
                 return true;
             return !ClickAt(dialog->x + 48, dialog->y + dialog->height - 26)
@@ -309,6 +315,87 @@ TEST_F(VlFirstHourTest, SignalEndsAtOnceAndCleanly)
         // the process ended.
         EXPECT_FALSE(fs::exists(m_launcherRecord));
     }
+}
+
+// Whether at least `share` of a grid of the screen's points outside `hole`
+// (and outside the bars at the top and bottom) is not black.
+bool MostlyPainted(const Surface& screen, const Shown& hole, double share)
+{
+    int points = 0;
+    int painted = 0;
+    for (int y = 40; y < screen.Height() - 40; y += 8)
+        for (int x = 0; x < screen.Width(); x += 8) {
+            if (x >= hole.x && x < hole.x + hole.width && y >= hole.y - 24 && y < hole.y + hole.height)
+                continue;
+            ++points;
+            painted += screen.Row(y)[x] != 0 ? 1 : 0;
+        }
+    return points > 0 && painted >= share * points;
+}
+
+// The Artillery Dialog beside the map: the map stays painted while it is
+// open, its highlighted targets can be picked on the map with the right
+// button, and the order lands there.
+TEST_F(VlFirstHourTest, ArtilleryDialogKeepsTheMapAndTakesATargetOnIt)
+{
+    WriteProfile("prompt=0\n");
+    StartVl({ "demo.scn" });
+    ConfirmOpponents();
+    Answer("Command Report", "Escape");
+    Answer("Scenario Information", "Return");
+    ASSERT_TRUE(FindShown(m_display, m_pid, "Demo: Saint-Ovrin and the Orvette crossing, July 1944"));
+    // The tool bar's Artillery Dialog button: the second, after Move/Fire.
+    ASSERT_TRUE(ClickAt(129, 13));
+    const auto dialog = WaitShown(m_display, m_pid, "Artillery Dialog");
+    ASSERT_TRUE(dialog) << "no Artillery Dialog";
+    std::optional<Surface> screen;
+    EXPECT_TRUE(Until([&] { return (screen = Grab(m_display)) && MostlyPainted(*screen, *dialog, 0.9); }, 20))
+        << "the map is black behind the Artillery Dialog";
+    Screenshot(m_display, "vl-artillery-open.png");
+    ASSERT_TRUE(screen);
+    // A target in the mortar's reach: a unit drawn in the highlight's yellow.
+    int tx = -1, ty = -1;
+    for (int y = 40; y < screen->Height() - 40 && tx < 0; ++y)
+        for (int x = 0; x < dialog->x - 10 && tx < 0; ++x) {
+            using namespace platform::gfx;
+            const auto p = screen->Row(y)[x];
+            if (RedOf(p) > 220 && GreenOf(p) > 200 && BlueOf(p) < 80)
+                tx = x, ty = y;
+        }
+    ASSERT_GE(tx, 0) << "no highlighted target";
+    // The first yellow point is the top of the figure: its hex lies below.
+    tx += 15;
+    ty += 15;
+    ASSERT_TRUE(Xdo("mousemove --sync " + std::to_string(tx) + " " + std::to_string(ty) + " click 3"));
+    // The order lands: the map changes around the target.
+    EXPECT_TRUE(Until(
+        [&] {
+            const auto now = Grab(m_display);
+            if (!now)
+                return false;
+            for (int y = std::max(40, ty - 40); y < ty + 40; ++y)
+                for (int x = std::max(0, tx - 40); x < tx + 80; ++x)
+                    if (now->Row(y)[x] != screen->Row(y)[x])
+                        return true;
+            return false;
+        },
+        20))
+        << "nothing changed at the target";
+    Screenshot(m_display, "vl-after-fire.png");
+    EXPECT_TRUE((screen = Grab(m_display)) && MostlyPainted(*screen, *dialog, 0.9));
+    const auto main = FindShown(m_display, m_pid, "Demo: Saint-Ovrin and the Orvette crossing, July 1944");
+    ASSERT_TRUE(main);
+    SendDeleteRequest(m_display, main->id);
+    // The order changed the battle: No to the question to save.
+    ASSERT_TRUE(Until([&] {
+        if (Ended(m_pid))
+            return true;
+        const auto box = FindShown(m_display, m_pid, "File Has Changed");
+        return box
+            && (!ClickAt(box->x + box->width / 6, box->y + box->height - 18)
+                || Until([&] { return !FindShown(m_display, m_pid, "File Has Changed"); }, 1));
+    }));
+    ASSERT_TRUE(WaitEnd(30));
 }
 
 // The window closed during the computer's phase: the computer stops at its
