@@ -166,8 +166,6 @@ bool CTurnFrame::FinishPhaseStart(bool flag)
 
 bool CTurnFrame::RunPhaseBox()
 {
-    if (IsClosing())
-        return false;
     if (!IsLocalInControl())
         return true;
     m_phaseBox->ResetEnd();
