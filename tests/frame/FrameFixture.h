@@ -23,8 +23,13 @@ protected:
         // The battle's data files in a folder of the test's own (saves land
         // there); the pictures stay in the demo folder.
         for (const auto& entry : std::filesystem::directory_iterator(DemoDataFolder())) {
+            // A marker file that a program started by another test takes
+            // away meanwhile is not the battle's: copied when it is there.
+            std::error_code gone;
             if (entry.is_regular_file() && entry.path().extension() != ".bmp")
-                std::filesystem::copy_file(entry.path(), dir.Path() / entry.path().filename());
+                std::filesystem::copy_file(entry.path(), dir.Path() / entry.path().filename(), gone);
+            if (gone && std::filesystem::exists(entry.path()))
+                throw std::filesystem::filesystem_error("cannot copy the demo data", entry.path(), gone);
         }
         cwd = std::make_unique<ScopedCurrentDir>(dir.Path());
         services.profile.SetInt("Video", "bits", services.screen.Depth());
