@@ -21,6 +21,19 @@
 
 extern char** environ;
 
+// A folder at `folder` holding a link to each entry of the data folder
+// `data`: a program started in it writes its marker file ("NoAutoRun") there,
+// where the programs that other tests start side by side neither see nor
+// remove it. A marker in `data` itself is left out.
+inline std::filesystem::path LinkedDataFolder(const std::filesystem::path& folder, const std::filesystem::path& data)
+{
+    std::filesystem::create_directories(folder);
+    for (const auto& entry : std::filesystem::directory_iterator(data))
+        if (entry.path().filename() != "NoAutoRun")
+            std::filesystem::create_symlink(std::filesystem::absolute(entry.path()), folder / entry.path().filename());
+    return folder;
+}
+
 // Starts `program` in `folder` with `args`; the environment is ours with
 // each "NAME=value" of `overrides` in place of that name's entry; its error
 // stream goes to `standardError` when one is named. The process id, or 0

@@ -293,7 +293,7 @@ protected:
         std::ofstream(bin / "Velmora") << "#!/bin/sh\nexit 0\n";
         fs::permissions(bin / "Velmora", fs::perms::owner_all);
         fs::copy_file(VL_PROGRAM, bin / "vl");
-        hadMarker = fs::exists(fs::path(VL_DATA_DIR) / "NoAutoRun");
+        LinkedDataFolder(data, VL_DATA_DIR);
     }
 
     void TearDown() override
@@ -312,9 +312,6 @@ protected:
             for (const auto& entry : fs::directory_iterator(dir.Path("")))
                 if (entry.path().extension() == ".stderr")
                     std::cerr << entry.path().filename() << ":\n" << ReadFileText(entry.path()) << "\n";
-        // Killed programs leave their marker behind.
-        if (!hadMarker)
-            fs::remove(fs::path(VL_DATA_DIR) / "NoAutoRun");
     }
 
     // A `vl` with a fresh profile: 2D map, no prompts, menu bar shown, no
@@ -325,7 +322,7 @@ protected:
         fs::create_directories(profile);
         std::ofstream(profile / "vl.ini") << "[Video]\nbits=24\n[Options]\nprompt=0\ninitial=1\nmenu=1\nsave=0\n"
                                           << "[Network]\nport=" << port << "\naddress=127.0.0.1:" << port << "\n";
-        const pid_t pid = SpawnIn(VL_DATA_DIR, (bin / "vl").string(), args,
+        const pid_t pid = SpawnIn(data, (bin / "vl").string(), args,
             { "VL_CONFIG_DIR=" + profile.string(), "PATH=" + bin.string() + ":" + std::getenv("PATH") },
             dir.Path(name + ".stderr"));
         if (pid)
@@ -515,10 +512,11 @@ protected:
 
     TempDir dir;
     fs::path bin = dir.Path("bin");
+    // The programs' own data folder: their marker files stay in it.
+    fs::path data = dir.Path("data");
     Display* display = nullptr;
     std::uint16_t port = 0;
     std::vector<pid_t> pids;
-    bool hadMarker = false;
     pid_t host = 0;
     ::Window hostWindow = 0;
     // The width of "(Local Control)" on the host's status bar.

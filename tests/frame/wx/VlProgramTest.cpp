@@ -32,6 +32,7 @@ TEST(VlProgramTest, StartsClosesAndStartsTheLauncherAgain)
     const fs::path stubs = dir.Path("bin");
     fs::create_directories(profile);
     fs::create_directories(stubs);
+    const fs::path data = LinkedDataFolder(dir.Path("data"), VL_DATA_DIR);
     // A profile that has seen this display and does not prompt for a battle.
     std::ofstream(profile / "vl.ini") << "[Video]\nbits=24\n[Options]\nprompt=0\n";
     // The launcher: records its arguments.
@@ -44,7 +45,7 @@ TEST(VlProgramTest, StartsClosesAndStartsTheLauncherAgain)
     fs::copy_file(VL_PROGRAM, stubs / "vl");
     // What the program tells the console goes to a file.
     const fs::path console = dir.Path("stderr");
-    const pid_t pid = SpawnIn(VL_DATA_DIR, (stubs / "vl").string(), { "-f" },
+    const pid_t pid = SpawnIn(data, (stubs / "vl").string(), { "-f" },
         { "PATH=" + stubs.string() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : ""),
             "VL_CONFIG_DIR=" + profile.string() },
         console);
@@ -59,12 +60,12 @@ TEST(VlProgramTest, StartsClosesAndStartsTheLauncherAgain)
         WaitForExit(pid, status, 5);
         FAIL() << "no window named Velmora";
     }
-    EXPECT_TRUE(fs::exists(fs::path(VL_DATA_DIR) / "NoAutoRun"));
+    EXPECT_TRUE(fs::exists(data / "NoAutoRun"));
     const bool ended = CloseAndWait(display, window, pid, status);
     XCloseDisplay(display);
     ASSERT_TRUE(ended) << "the delete request did not end the program";
     EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_FALSE(fs::exists(fs::path(VL_DATA_DIR) / "NoAutoRun"));
+    EXPECT_FALSE(fs::exists(data / "NoAutoRun"));
     // The stub runs detached: give it a moment.
     for (int i = 0; i < 100 && !fs::exists(record); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
