@@ -107,12 +107,6 @@ TEST_P(OverlayGoldenTest, AllOverlaysDrawTheKeptPicture)
     view.ToggleHexOutlines();
     view.ShowLabels(true);
     view.Redraw();
-#ifdef __clang__
-    // The kept pictures are the GCC build's, and clang's build draws a few
-    // of their pixels otherwise, a difference still to be traced: here the
-    // drawing runs under the sanitizers, the Release build compares it.
-    GTEST_SKIP() << "the kept pictures are compared in the GCC build";
-#endif
     const fs::path golden = fs::path(VL_TEST_FIXTURES) / "renders" / (std::string(c.name) + ".png");
     if (std::getenv("VL_WRITE_GOLDEN")) {
         fs::create_directories(golden.parent_path());

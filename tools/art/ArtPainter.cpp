@@ -372,9 +372,13 @@ namespace {
             canvas.SetPen(Pen { colour, 1 });
             canvas.SetBrush(Brush { colour });
             canvas.Ellipse(r);
-            for (int i = 0; i < 4; ++i)
-                s.SetPixel(r.left + 2 + random.Next(std::max(1, r.Width() - 4)),
-                    r.top + 2 + random.Next(std::max(1, r.Height() - 4)), Shade(colour, -20));
+            for (int i = 0; i < 4; ++i) {
+                // Drawn one at a time: the order of a call's arguments is the
+                // compiler's, and every build must draw the same sheet.
+                const int y = r.top + 2 + random.Next(std::max(1, r.Height() - 4));
+                const int x = r.left + 2 + random.Next(std::max(1, r.Width() - 4));
+                s.SetPixel(x, y, Shade(colour, -20));
+            }
         }
     }
 
@@ -659,7 +663,10 @@ namespace {
             const int x = (n % 12) * cell;
             const int y = (n / 12) * cell;
             Box(canvas, { x + 1, y + 1, x + cell - 1, y + cell - 1 }, Rgb(200, 190, 160), Rgb(60, 50, 30));
-            const Pixel skin = Rgb(220 - random.Next(40), 180 - random.Next(40), 140 - random.Next(30));
+            // Drawn one at a time, as every build draws them.
+            const int blue = 140 - random.Next(30);
+            const int green = 180 - random.Next(40);
+            const Pixel skin = Rgb(220 - random.Next(40), green, blue);
             Box(canvas, { x + 10, y + 34, x + 42, y + 51 }, coat, Shade(coat, -40));
             Disc(canvas, { x + 26, y + 22 }, 9 + random.Next(3), skin);
             Box(canvas, { x + 16, y + 8, x + 37, y + 15 }, Shade(coat, -30), Shade(coat, -60));

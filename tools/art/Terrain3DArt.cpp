@@ -233,8 +233,12 @@ namespace {
         for (Point p : Scatter(random, c, count, freeSides, 22, 10)) {
             if (kind == Kind::Palms)
                 Palm(canvas, p, crown);
-            else
-                Tree(canvas, p, 14 + random.Next(6), Shade(crown, random.Next(21) - 10), random);
+            else {
+                // Drawn one at a time: the order of a call's arguments is the
+                // compiler's, and every build must draw the same sheet.
+                const Pixel shade = Shade(crown, random.Next(21) - 10);
+                Tree(canvas, p, 14 + random.Next(6), shade, random);
+            }
         }
     }
 
@@ -267,15 +271,21 @@ namespace {
     void Town(
         Canvas& canvas, SheetRandom& random, Point c, unsigned freeSides, int count, int size, Pixel wall, Pixel roof)
     {
-        for (Point p : Scatter(random, c, count, freeSides, 24, 24))
-            House(canvas, p, size + random.Next(size / 2), size * 2 / 3 + random.Next(size / 2), wall,
-                Shade(roof, random.Next(31) - 15));
+        for (Point p : Scatter(random, c, count, freeSides, 24, 24)) {
+            // Drawn one at a time, as every build draws them.
+            const Pixel tiles = Shade(roof, random.Next(31) - 15);
+            const int height = size * 2 / 3 + random.Next(size / 2);
+            House(canvas, p, size + random.Next(size / 2), height, wall, tiles);
+        }
     }
 
     void Rubble(Canvas& canvas, SheetRandom& random, Point c, int count)
     {
-        for (Point p : Scatter(random, c, count, 0, 0, 16))
-            Disc(canvas, p, 3 + random.Next(4), Rgb(110 + random.Next(30), 100, 90));
+        for (Point p : Scatter(random, c, count, 0, 0, 16)) {
+            // Drawn one at a time, as every build draws them.
+            const Pixel stone = Rgb(110 + random.Next(30), 100, 90);
+            Disc(canvas, p, 3 + random.Next(4), stone);
+        }
     }
 
     void DrawTerrain3D(Surface& s, SheetRandom& random, bool snow)
