@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
 # The one test command. Checks the formatting of every C++ file, then:
 # - a Release build of everything (benchmarks included) with warnings as
-#   errors, and every test in it: the unit tests, the gui tests on virtual
-#   displays (tools/run-gui-test.sh), the fuzz replays and the checks;
+#   errors, and the gui tests in it on virtual displays
+#   (tools/run-gui-test.sh) with the checks of the sources and the build;
 # - a clang build with the address and undefined-behaviour sanitizers, which
-#   also builds the fuzz targets, and every test in it but the whole campaign
-#   battle played on screen (too slow instrumented; its screens are tested);
+#   also builds the fuzz targets, and every unit test and fuzz replay in it;
 # - every fuzz target of tests/fuzz for 20 seconds (tools/fuzz.sh).
 # Each phase ends with a line giving its wall time.
 # Installs the build tools and the platform layer's libraries (wxWidgets,
@@ -68,18 +67,23 @@ phase_done "format"
 phase "release build"
 build build/release -DCMAKE_BUILD_TYPE=Release -DVL_WERROR=ON
 phase_done "release build"
+# Each test runs in the build where it finds the most for its time: the unit
+# tests (label unit) and the replays of the fuzz findings under the
+# sanitizers, the on-screen tests (gui) and the checks of the sources and
+# the build (check) in the Release build, the one players run, at its speed.
 phase "release tests"
-run_tests build/release
+run_tests build/release -LE unit
 phase_done "release tests"
 
 phase "sanitizer build"
 # Warnings are the Release build's gate; clang's own warnings do not stop
-# this build.
+# this build. The gui tests run in the Release build: their programs are not
+# built here.
 build build/sanitize -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DVL_SANITIZE=ON -DVL_FUZZ=ON \
-  -DVL_BENCH=OFF -DVL_WERROR=OFF
+  -DVL_BENCH=OFF -DVL_WERROR=OFF -DVL_GUI_TESTS=OFF
 phase_done "sanitizer build"
 phase "sanitizer tests"
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests build/sanitize
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests build/sanitize -LE "gui|check"
 phase_done "sanitizer tests"
 
 phase "fuzz"
