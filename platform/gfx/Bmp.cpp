@@ -1,6 +1,14 @@
 #include "platform/gfx/Bmp.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 namespace platform::gfx {
@@ -35,77 +43,108 @@ namespace {
 
 } // namespace
 
+namespace {
+
+    // Reads into.size() bytes at `at` of a picture's bytes; false when they
+    // are not all there.
+    using ByteReader = std::function<bool(std::uint64_t at, std::span<std::uint8_t> into)>;
+
+    // The picture of `size` bytes that `read` reaches, row by row: a file is
+    // read without a copy of its whole self (the sheets run to megabytes).
+    BmpError Decode(std::uint64_t size, const ByteReader& read, Surface& out, BmpInfo* info)
+    {
+        std::array<std::uint8_t, kFileHeader + 40> head {};
+        const std::span<std::uint8_t> bytes(head.data(), std::size_t(std::min<std::uint64_t>(size, head.size())));
+        if (!read(0, bytes))
+            return BmpError::PastFile;
+        if (size < 2 || bytes[0] != 'B' || bytes[1] != 'M')
+            return BmpError::NotBmp;
+        if (size < kFileHeader + 4)
+            return BmpError::Truncated;
+        const std::uint64_t headerSize = U32(bytes, kFileHeader);
+        if (headerSize < 40)
+            return BmpError::HeaderTooSmall;
+        if (size < kFileHeader + headerSize)
+            return BmpError::Truncated;
+        const std::uint64_t dataOffset = U32(bytes, 10);
+        const std::int32_t width = std::int32_t(U32(bytes, 18));
+        const std::int32_t rawHeight = std::int32_t(U32(bytes, 22));
+        const std::uint32_t planes = U16(bytes, 26);
+        const std::uint32_t bits = U16(bytes, 28);
+        const std::uint32_t compression = U32(bytes, 30);
+        const std::uint32_t coloursUsed = U32(bytes, 46);
+        if (planes != 1)
+            return BmpError::Planes;
+        if (compression != 0)
+            return BmpError::Compression;
+        if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32)
+            return BmpError::BitCount;
+        const bool topDown = rawHeight < 0;
+        const std::int64_t height = topDown ? -std::int64_t(rawHeight) : std::int64_t(rawHeight);
+        if (width < 1 || width > kMaxSide || height < 1 || height > kMaxSide)
+            return BmpError::Dimensions;
+
+        std::vector<Pixel> table;
+        if (bits <= 8) {
+            std::uint64_t count = coloursUsed == 0 ? (1u << bits) : coloursUsed;
+            count = std::min<std::uint64_t>(count, 1u << bits);
+            const std::uint64_t tableAt = kFileHeader + headerSize;
+            if (tableAt + count * 4 > size)
+                return BmpError::PastFile;
+            std::vector<std::uint8_t> entries(std::size_t(count * 4));
+            if (!read(tableAt, entries))
+                return BmpError::PastFile;
+            for (std::size_t at = 0; at < entries.size(); at += 4)
+                table.push_back(Rgb(entries[at + 2], entries[at + 1], entries[at]));
+        }
+        const std::uint64_t stride = ((std::uint64_t(width) * bits + 31) / 32) * 4;
+        if (dataOffset + stride * std::uint64_t(height) > size)
+            return BmpError::PastFile;
+
+        Surface picture(width, int(height));
+        std::vector<std::uint8_t> row(static_cast<std::size_t>(stride));
+        for (std::int64_t y = 0; y < height; ++y) {
+            // A file that shrank while it was read.
+            if (!read(dataOffset + stride * std::uint64_t(y), row))
+                return BmpError::PastFile;
+            const std::uint8_t* line = row.data();
+            Pixel* to = picture.Row(int(topDown ? y : height - 1 - y));
+            for (int x = 0; x < width; ++x) {
+                if (bits == 24) {
+                    to[x] = Rgb(line[x * 3 + 2], line[x * 3 + 1], line[x * 3]);
+                    continue;
+                }
+                if (bits == 32) {
+                    to[x] = Rgb(line[x * 4 + 2], line[x * 4 + 1], line[x * 4]);
+                    continue;
+                }
+                const std::uint32_t bitAt = std::uint32_t(x) * bits;
+                const std::uint32_t shift = 8 - bits - (bitAt % 8);
+                const std::uint32_t index = (line[bitAt / 8] >> shift) & ((1u << bits) - 1);
+                if (index >= table.size())
+                    return BmpError::PaletteIndex;
+                to[x] = table[index];
+            }
+        }
+        out = std::move(picture);
+        if (info)
+            *info = { int(bits), int(table.size()) };
+        return BmpError::None;
+    }
+
+} // namespace
+
 BmpError ReadBmp(std::span<const std::uint8_t> bytes, Surface& out, BmpInfo* info)
 {
-    const std::uint64_t size = bytes.size();
-    if (size < 2 || bytes[0] != 'B' || bytes[1] != 'M')
-        return BmpError::NotBmp;
-    if (size < kFileHeader + 4)
-        return BmpError::Truncated;
-    const std::uint64_t headerSize = U32(bytes, kFileHeader);
-    if (headerSize < 40)
-        return BmpError::HeaderTooSmall;
-    if (size < kFileHeader + headerSize)
-        return BmpError::Truncated;
-    const std::uint64_t dataOffset = U32(bytes, 10);
-    const std::int32_t width = std::int32_t(U32(bytes, 18));
-    const std::int32_t rawHeight = std::int32_t(U32(bytes, 22));
-    const std::uint32_t planes = U16(bytes, 26);
-    const std::uint32_t bits = U16(bytes, 28);
-    const std::uint32_t compression = U32(bytes, 30);
-    const std::uint32_t coloursUsed = U32(bytes, 46);
-    if (planes != 1)
-        return BmpError::Planes;
-    if (compression != 0)
-        return BmpError::Compression;
-    if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32)
-        return BmpError::BitCount;
-    const bool topDown = rawHeight < 0;
-    const std::int64_t height = topDown ? -std::int64_t(rawHeight) : std::int64_t(rawHeight);
-    if (width < 1 || width > kMaxSide || height < 1 || height > kMaxSide)
-        return BmpError::Dimensions;
-
-    std::vector<Pixel> table;
-    if (bits <= 8) {
-        std::uint64_t count = coloursUsed == 0 ? (1u << bits) : coloursUsed;
-        count = std::min<std::uint64_t>(count, 1u << bits);
-        const std::uint64_t tableAt = kFileHeader + headerSize;
-        if (tableAt + count * 4 > size)
-            return BmpError::PastFile;
-        for (std::uint64_t i = 0; i < count; ++i) {
-            const std::size_t at = std::size_t(tableAt + i * 4);
-            table.push_back(Rgb(bytes[at + 2], bytes[at + 1], bytes[at]));
-        }
-    }
-    const std::uint64_t stride = ((std::uint64_t(width) * bits + 31) / 32) * 4;
-    if (dataOffset + stride * std::uint64_t(height) > size)
-        return BmpError::PastFile;
-
-    Surface picture(width, int(height));
-    for (std::int64_t row = 0; row < height; ++row) {
-        const std::uint8_t* line = bytes.data() + dataOffset + stride * std::uint64_t(row);
-        Pixel* to = picture.Row(int(topDown ? row : height - 1 - row));
-        for (int x = 0; x < width; ++x) {
-            if (bits == 24) {
-                to[x] = Rgb(line[x * 3 + 2], line[x * 3 + 1], line[x * 3]);
-                continue;
-            }
-            if (bits == 32) {
-                to[x] = Rgb(line[x * 4 + 2], line[x * 4 + 1], line[x * 4]);
-                continue;
-            }
-            const std::uint32_t bitAt = std::uint32_t(x) * bits;
-            const std::uint32_t shift = 8 - bits - (bitAt % 8);
-            const std::uint32_t index = (line[bitAt / 8] >> shift) & ((1u << bits) - 1);
-            if (index >= table.size())
-                return BmpError::PaletteIndex;
-            to[x] = table[index];
-        }
-    }
-    out = std::move(picture);
-    if (info)
-        *info = { int(bits), int(table.size()) };
-    return BmpError::None;
+    return Decode(
+        bytes.size(),
+        [&](std::uint64_t at, std::span<std::uint8_t> into) {
+            if (at > bytes.size() || into.size() > bytes.size() - at)
+                return false;
+            std::copy_n(bytes.begin() + std::ptrdiff_t(at), into.size(), into.begin());
+            return true;
+        },
+        out, info);
 }
 
 bool ReadFileBytes(const std::filesystem::path& path, std::vector<std::uint8_t>& out)
@@ -126,10 +165,31 @@ bool ReadFileBytes(const std::filesystem::path& path, std::vector<std::uint8_t>&
 
 BmpError ReadBmpFile(const std::filesystem::path& path, Surface& out, BmpInfo* info)
 {
-    std::vector<std::uint8_t> bytes;
-    if (!ReadFileBytes(path, bytes))
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return BmpError::CannotOpen;
-    return ReadBmp(bytes, out, info);
+    struct stat status { };
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return BmpError::CannotOpen;
+    }
+    const BmpError result = Decode(
+        std::uint64_t(status.st_size),
+        [fd](std::uint64_t at, std::span<std::uint8_t> into) {
+            std::size_t done = 0;
+            while (done < into.size()) {
+                const ssize_t n = ::pread(fd, into.data() + done, into.size() - done, off_t(at + done));
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    return false;
+                done += std::size_t(n);
+            }
+            return true;
+        },
+        out, info);
+    ::close(fd);
+    return result;
 }
 
 std::vector<std::uint8_t> WriteBmp(const Surface& picture, int bitCount)

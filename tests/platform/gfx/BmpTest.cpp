@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
 #include <functional>
 #include <vector>
 
@@ -75,6 +76,13 @@ TEST_P(Refusals, LeaveThePictureUntouched)
     EXPECT_EQ(ReadBmp(b, s), r.expected) << r.name;
     EXPECT_EQ(s.GetSize(), (Size { 1, 1 })) << r.name;
     EXPECT_EQ(s.GetPixel(0, 0), 0x123456u) << r.name;
+    // A file of the same bytes, read row by row, is refused alike.
+    TempDir dir;
+    const auto path = dir.Path() / "spoilt.bmp";
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+    EXPECT_EQ(ReadBmpFile(path, s), r.expected) << r.name;
+    EXPECT_EQ(s.GetSize(), (Size { 1, 1 })) << r.name;
+    EXPECT_EQ(s.GetPixel(0, 0), 0x123456u) << r.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Bmp, Refusals,
@@ -104,6 +112,8 @@ TEST(Bmp, MissingFileCannotBeOpened)
 {
     Surface s;
     EXPECT_EQ(ReadBmpFile("/nonexistent/picture.bmp", s), BmpError::CannotOpen);
+    TempDir dir;
+    EXPECT_EQ(ReadBmpFile(dir.Path(), s), BmpError::CannotOpen);
 }
 
 TEST(Bmp, TwentyFourBitFilesRoundTrip)
