@@ -1,5 +1,7 @@
 #include "mapview/graphics/MaskedBitmap.h"
 
+#include <utility>
+
 #include "platform/gfx/Blit.h"
 
 using namespace platform;
@@ -53,7 +55,7 @@ void CMaskedBitmap::MakeMask()
 {
     m_mask = MonoMask(m_image.Width(), m_image.Height(), false);
     for (int y = 0; y < m_image.Height(); ++y) {
-        const Pixel* row = m_image.Row(y);
+        const Pixel* row = std::as_const(m_image).Row(y);
         for (int x = 0; x < m_image.Width(); ++x)
             m_mask.SetTransparent(x, y, SameColour(row[x], m_transparent));
     }

@@ -10,6 +10,9 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
+#include <memory>
+#include <mutex>
 
 namespace platform::gfx {
 
@@ -163,6 +166,50 @@ bool ReadFileBytes(const std::filesystem::path& path, std::vector<std::uint8_t>&
     return !file.bad();
 }
 
+namespace {
+
+    // Pictures read from files, by file: a picture read again while a
+    // surface still holds it (or, when kept, at all) shares its pixels
+    // instead of being read and decoded anew.
+    struct ReadPicture {
+        std::uint64_t size = 0;
+        std::int64_t modifiedSeconds = 0;
+        std::int64_t modifiedNanoseconds = 0;
+        int width = 0;
+        int height = 0;
+        BmpInfo info;
+        std::weak_ptr<const std::vector<Pixel>> pixels;
+        std::shared_ptr<const std::vector<Pixel>> kept;
+    };
+    struct ReadPictures {
+        std::mutex lock;
+        bool keep = false;
+        std::map<std::pair<std::uint64_t, std::uint64_t>, ReadPicture> byFile; // device, inode
+    };
+    ReadPictures& Pictures()
+    {
+        static ReadPictures pictures;
+        return pictures;
+    }
+
+    bool SameFile(const ReadPicture& picture, const struct stat& status)
+    {
+        return picture.size == std::uint64_t(status.st_size) && picture.modifiedSeconds == status.st_mtim.tv_sec
+            && picture.modifiedNanoseconds == status.st_mtim.tv_nsec;
+    }
+
+} // namespace
+
+void KeepPicturesRead(bool keep)
+{
+    ReadPictures& pictures = Pictures();
+    const std::lock_guard<std::mutex> guard(pictures.lock);
+    pictures.keep = keep;
+    if (!keep)
+        for (auto& entry : pictures.byFile)
+            entry.second.kept.reset();
+}
+
 BmpError ReadBmpFile(const std::filesystem::path& path, Surface& out, BmpInfo* info)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -173,6 +220,23 @@ BmpError ReadBmpFile(const std::filesystem::path& path, Surface& out, BmpInfo* i
         ::close(fd);
         return BmpError::CannotOpen;
     }
+    ReadPictures& pictures = Pictures();
+    const std::pair<std::uint64_t, std::uint64_t> file { std::uint64_t(status.st_dev), std::uint64_t(status.st_ino) };
+    {
+        const std::lock_guard<std::mutex> guard(pictures.lock);
+        const auto found = pictures.byFile.find(file);
+        if (found != pictures.byFile.end() && SameFile(found->second, status)) {
+            if (auto pixels = found->second.pixels.lock()) {
+                ::close(fd);
+                out = Surface(found->second.width, found->second.height, std::move(pixels));
+                if (info)
+                    *info = found->second.info;
+                return BmpError::None;
+            }
+        }
+    }
+    BmpInfo read;
+    Surface picture;
     const BmpError result = Decode(
         std::uint64_t(status.st_size),
         [fd](std::uint64_t at, std::span<std::uint8_t> into) {
@@ -187,9 +251,24 @@ BmpError ReadBmpFile(const std::filesystem::path& path, Surface& out, BmpInfo* i
             }
             return true;
         },
-        out, info);
+        picture, &read);
     ::close(fd);
-    return result;
+    if (result != BmpError::None)
+        return result;
+    {
+        const std::lock_guard<std::mutex> guard(pictures.lock);
+        ReadPicture& entry = pictures.byFile[file];
+        entry = { std::uint64_t(status.st_size), status.st_mtim.tv_sec, status.st_mtim.tv_nsec, picture.Width(),
+            picture.Height(), read, {}, {} };
+        const auto pixels = picture.SharePixels();
+        entry.pixels = pixels;
+        if (pictures.keep)
+            entry.kept = pixels;
+    }
+    out = std::move(picture);
+    if (info)
+        *info = read;
+    return BmpError::None;
 }
 
 std::vector<std::uint8_t> WriteBmp(const Surface& picture, int bitCount)

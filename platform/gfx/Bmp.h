@@ -43,7 +43,13 @@ struct BmpInfo {
 };
 
 BmpError ReadBmp(std::span<const std::uint8_t> bytes, Surface& out, BmpInfo* info = nullptr);
+// A file read again, unchanged, while a surface still holds its picture
+// shares that picture's pixels (copied only when one of them is changed).
 BmpError ReadBmpFile(const std::filesystem::path& path, Surface& out, BmpInfo* info = nullptr);
+// Keep every picture read from a file for the process's life, not only while
+// a surface holds it: for a process that opens many windows over the same
+// pictures one after another (a test program).
+void KeepPicturesRead(bool keep);
 // A whole file's bytes in one read (the pictures run to megabytes); false
 // when it cannot be opened or read.
 bool ReadFileBytes(const std::filesystem::path& path, std::vector<std::uint8_t>& out);

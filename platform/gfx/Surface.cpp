@@ -6,12 +6,31 @@ namespace platform::gfx {
 
 Surface::Surface(int width, int height, Pixel fill) { Reset(width, height, fill); }
 
+Surface::Surface(int width, int height, std::shared_ptr<const std::vector<Pixel>> pixels)
+{
+    m_width = std::max(width, 0);
+    m_height = std::max(height, 0);
+    if (m_width == 0 || m_height == 0 || !pixels || pixels->size() != std::size_t(m_width) * std::size_t(m_height))
+        m_width = m_height = 0;
+    else
+        m_shared = std::move(pixels);
+}
+
+std::shared_ptr<const std::vector<Pixel>> Surface::SharePixels()
+{
+    if (!m_shared)
+        m_shared = std::make_shared<const std::vector<Pixel>>(std::move(m_pixels));
+    m_pixels = {};
+    return m_shared;
+}
+
 void Surface::Reset(int width, int height, Pixel fill)
 {
     m_width = std::max(width, 0);
     m_height = std::max(height, 0);
     if (m_width == 0 || m_height == 0)
         m_width = m_height = 0;
+    m_shared.reset();
     m_pixels.assign(std::size_t(m_width) * std::size_t(m_height), fill);
     m_runsStale = true;
 }
@@ -20,19 +39,21 @@ Pixel Surface::GetPixel(int x, int y) const
 {
     if (x < 0 || y < 0 || x >= m_width || y >= m_height)
         return 0;
-    return m_pixels[std::size_t(y) * std::size_t(m_width) + std::size_t(x)];
+    return Data()[std::size_t(y) * std::size_t(m_width) + std::size_t(x)];
 }
 
 void Surface::SetPixel(int x, int y, Pixel colour)
 {
     if (x < 0 || y < 0 || x >= m_width || y >= m_height)
         return;
+    Own();
     m_pixels[std::size_t(y) * std::size_t(m_width) + std::size_t(x)] = colour;
     m_runsStale = true;
 }
 
 void Surface::Fill(Pixel colour)
 {
+    Own();
     std::fill(m_pixels.begin(), m_pixels.end(), colour);
     m_runsStale = true;
 }
@@ -44,7 +65,7 @@ void Surface::Fill(Rect area, Pixel colour)
         std::fill_n(Row(y) + area.left, area.Width(), colour);
 }
 
-void Surface::SetKeyFromCorner() { SetKey(IsEmpty() ? 0 : m_pixels[0]); }
+void Surface::SetKeyFromCorner() { SetKey(IsEmpty() ? 0 : Data()[0]); }
 
 void Surface::SetKey(Pixel key)
 {
@@ -57,7 +78,7 @@ bool Surface::IsPixelSet(int x, int y) const
 {
     if (x < 0 || y < 0 || x >= m_width || y >= m_height)
         return false;
-    return !SameColour(GetPixel(x, y), m_pixels[0]);
+    return !SameColour(GetPixel(x, y), Data()[0]);
 }
 
 std::span<const Surface::Run> Surface::OpaqueRuns(int y) const
@@ -76,7 +97,7 @@ void Surface::FindRuns() const
     m_rowRuns.assign(std::size_t(m_height) + 1, 0);
     // The column index needs run counts below 65536: rows up to 131070 wide.
     const bool indexed = m_keyed && m_width <= 131070;
-    m_firstEnding.assign(indexed ? m_pixels.size() : 0, 0);
+    m_firstEnding.assign(indexed ? std::size_t(m_width) * std::size_t(m_height) : 0, 0);
     for (int y = 0; y < m_height; ++y) {
         m_rowRuns[std::size_t(y)] = std::uint32_t(m_runs.size());
         const Pixel* row = Row(y);

@@ -5,6 +5,7 @@
 // only those.
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <unordered_map>
 #include <vector>
@@ -33,6 +34,9 @@ public:
     Surface() = default;
     // Sizes below zero count as zero.
     Surface(int width, int height, Pixel fill = 0);
+    // A surface over read-only pixels that others may hold too (a picture
+    // read once); its first change takes a copy of its own.
+    Surface(int width, int height, std::shared_ptr<const std::vector<Pixel>> pixels);
 
     int Width() const { return m_width; }
     int Height() const { return m_height; }
@@ -43,16 +47,20 @@ public:
     // Row y (0 <= y < Height). The writable forms mark the opaque runs stale.
     Pixel* Row(int y)
     {
+        Own();
         m_runsStale = true;
         return m_pixels.data() + std::size_t(y) * std::size_t(m_width);
     }
-    const Pixel* Row(int y) const { return m_pixels.data() + std::size_t(y) * std::size_t(m_width); }
+    const Pixel* Row(int y) const { return Data() + std::size_t(y) * std::size_t(m_width); }
     std::span<Pixel> Pixels()
     {
+        Own();
         m_runsStale = true;
         return m_pixels;
     }
-    std::span<const Pixel> Pixels() const { return m_pixels; }
+    std::span<const Pixel> Pixels() const { return { Data(), std::size_t(m_width) * std::size_t(m_height) }; }
+    // The pixels made read-only, to be shared with surfaces made over them.
+    std::shared_ptr<const std::vector<Pixel>> SharePixels();
 
     // Reads give 0 and writes do nothing outside the surface.
     Pixel GetPixel(int x, int y) const;
@@ -125,12 +133,22 @@ public:
     std::size_t CachedCellCount() const { return m_runsStale ? 0 : m_cells.size(); }
 
 private:
+    const Pixel* Data() const { return m_shared ? m_shared->data() : m_pixels.data(); }
+    // Shared pixels become this surface's own before a change.
+    void Own()
+    {
+        if (m_shared) {
+            m_pixels = *m_shared;
+            m_shared.reset();
+        }
+    }
     void FindRuns() const;
     void FindCellRuns(Rect cell, CellRuns& out) const;
 
     int m_width = 0;
     int m_height = 0;
-    std::vector<Pixel> m_pixels;
+    std::vector<Pixel> m_pixels; // empty while the pixels are shared
+    std::shared_ptr<const std::vector<Pixel>> m_shared;
     bool m_keyed = false;
     Pixel m_key = 0;
     mutable bool m_runsStale = true;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/gfx/Bmp.h"
+
 namespace platform::testing {
 
 HeadlessServices::HeadlessServices()
@@ -17,6 +19,9 @@ HeadlessServices::HeadlessServices(std::filesystem::path workingFolder)
     assets.SetReporter([this](const std::string& text, const std::string& caption) {
         reports.push_back({ text, caption });
     });
+    // A process on headless services (a test program, a render) opens window
+    // after window over the same pictures: each is read once.
+    gfx::KeepPicturesRead(true);
 }
 
 void HeadlessServices::Pump()

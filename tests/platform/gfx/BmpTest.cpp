@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "HandmadeBmp.h"
@@ -162,3 +165,33 @@ TEST(Png, WrittenFilesReadBack)
 }
 
 } // namespace
+
+// A picture file read again shares the pixels already read while it is
+// unchanged; a changed file is read anew, and a surface changed after the
+// read leaves the next read as the file is.
+TEST(Bmp, AFileReadAgainSharesItsPicturesPixelsUntilTheFileChanges)
+{
+    TempDir dir;
+    const auto path = dir.Path() / "sheet.bmp";
+    Surface picture(4, 3, Rgb(10, 20, 30));
+    ASSERT_TRUE(WriteBmpFile(path, picture));
+    Surface first;
+    Surface second;
+    ASSERT_EQ(ReadBmpFile(path, first), BmpError::None);
+    ASSERT_EQ(ReadBmpFile(path, second), BmpError::None);
+    EXPECT_EQ(std::as_const(first).Pixels().data(), std::as_const(second).Pixels().data());
+    first.SetPixel(0, 0, 0);
+    Surface third;
+    ASSERT_EQ(ReadBmpFile(path, third), BmpError::None);
+    EXPECT_EQ(third.GetPixel(0, 0), Rgb(10, 20, 30));
+    EXPECT_EQ(second.GetPixel(0, 0), Rgb(10, 20, 30));
+
+    // Written again, other pixels and another time: read as it is now.
+    picture.Fill(Rgb(40, 50, 60));
+    ASSERT_TRUE(WriteBmpFile(path, picture));
+    std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) + std::chrono::seconds(5));
+    Surface changed;
+    ASSERT_EQ(ReadBmpFile(path, changed), BmpError::None);
+    EXPECT_EQ(changed.GetPixel(3, 2), Rgb(40, 50, 60));
+    EXPECT_EQ(second.GetPixel(3, 2), Rgb(10, 20, 30));
+}
