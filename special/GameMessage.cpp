@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "model/TextScan.h"
+#include "platform/net/Transport.h"
 #include "special/Utf8Cut.h"
 
 namespace game_message {
@@ -208,7 +209,8 @@ namespace {
                 return false;
             out.flag = body[0] == '1';
             out.side = body[1] - '0';
-            out.payload = utf8cut::Head(body.substr(2), kMaxChatBytes);
+            // Shown as typed, but what is not UTF-8 would show as nothing.
+            out.payload = utf8cut::Head(platform::net::ValidUtf8(body.substr(2)), kMaxChatBytes);
             return true;
         case 's':
         case 'k': {

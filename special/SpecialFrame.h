@@ -133,8 +133,9 @@ public:
     static std::string BuildPlayerAddedMessage(int side, std::uint32_t id, const String& name);
     std::string BuildPlayerAnnouncedMessage() const;
     static std::string BuildAssignmentsMessage(const GamePlayer& player, int side);
-    // A received name: at most kMaxPlayerName bytes, never half a UTF-8
-    // character; "Unknown" when empty.
+    // A received name: control bytes dropped, what is not UTF-8 replaced,
+    // at most kMaxPlayerName bytes, never half a character; "Unknown" when
+    // empty.
     static constexpr std::size_t kMaxPlayerName = 79;
     static String CleanPlayerName(std::string_view name);
     static constexpr int kMaxTimerMinutes = 1440;

@@ -126,7 +126,11 @@ void CSpecialFrame::OnSystemMessage(std::span<const std::byte> bytes)
     case platform::net::kSystemLeft: {
         const bool wasCommander = IsLocalCommander();
         RemovePlayer(record->player);
-        ShowBox("Player '" + NameOrUnknown(record->name) + "' has left the game", kDefaultCaption, kBoxOk);
+        // Many may leave at once, and a box would stop the drain until
+        // clicked away: the status bar and the chat window tell each one.
+        const std::string text = "Player '" + NameOrUnknown(record->name) + "' has left the game";
+        ReportError(text);
+        m_commDialog->AddText(text);
         if (!wasCommander && IsLocalCommander()) {
             ShowBox("You are the Commander for your side", kDefaultCaption, kBoxOk);
             UpdateControlIndicator();
