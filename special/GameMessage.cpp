@@ -219,8 +219,10 @@ namespace {
                 return false;
             out.side = body[0] - '0';
             const std::string_view battleText = body.substr(2);
-            if (!IsSafeBattleText(battleText))
+            CGameData header;
+            if (!ReadSafeBattleHeader(battleText, header))
                 return false;
+            out.clock = { header.m_map.GetCounter(), header.m_map.GetSide(), header.m_map.GetPhase() };
             out.payload = std::string(battleText);
             return true;
         }
@@ -250,6 +252,11 @@ bool Parse(std::string_view text, CGameData& battle, GameMessage& out)
 bool IsSafeBattleText(std::string_view battle)
 {
     CGameData header;
+    return ReadSafeBattleHeader(battle, header);
+}
+
+bool ReadSafeBattleHeader(std::string_view battle, CGameData& header)
+{
     TextScanner in(battle);
     if (!header.ReadBattleHeader(in))
         return false;

@@ -5,6 +5,7 @@
 // the message sink (the session), in the other modes appended to the log or
 // record stream.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
@@ -380,6 +381,11 @@ private:
     void ShowReceivedReport(const std::string& text);
     // 's' and 'k': the battle replaced whole, or left as it was.
     bool TakeOverBattle(const game_message::GameMessage& message);
+    // A player's checkpoint is taken only for the phase in progress and
+    // never once a newer one was sent or taken: either would set the battle
+    // back. Noted as the newest when it is taken.
+    bool IsNewCheckpoint(const game_message::GameMessage& message);
+    void NoteCheckpoint(std::string_view battleText);
     // The record closed, its timer and wait cursor gone.
     void StopReplay();
     void ScrollToLocalLosses(HexPos hex);
@@ -402,4 +408,8 @@ private:
     // The mode in force left, quietly, once a new network game is set up.
     void LeaveModeForNetworkPlay();
     bool m_draining = false;
+    // The checkpoints of the phase in progress, sent or taken, by digest,
+    // the newest last.
+    std::vector<std::uint64_t> m_checkpoints;
+    std::array<int, 3> m_checkpointClock { -1, -1, -1 };
 };
