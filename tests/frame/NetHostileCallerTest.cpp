@@ -113,7 +113,10 @@ protected:
             texts.push_back(box.text);
         return texts;
     }
-    static std::size_t Players(const HostFrame& frame) { return frame.PlayerList(0).size() + frame.PlayerList(1).size(); }
+    static std::size_t Players(const HostFrame& frame)
+    {
+        return frame.PlayerList(0).size() + frame.PlayerList(1).size();
+    }
 
     NetCopies<HostFrame> copies;
     platform::net::testing::Player m_enquirer;
@@ -131,7 +134,8 @@ TEST_F(NetHostileCallerTest, ANameThatIsNotUtf8ShowsAsOneReadableNameEverywhere)
     RawCaller raw(m_port, m_instance, sent);
     const std::uint32_t id = raw.Welcome();
     ASSERT_NE(id, 0u);
-    EXPECT_TRUE(WaitFor([&] { return host.StatusBar().GetPaneText(0) == "Player '" + shown + "' has joined the game"; }));
+    EXPECT_TRUE(
+        WaitFor([&] { return host.StatusBar().GetPaneText(0) == "Player '" + shown + "' has joined the game"; }));
     // It announces itself on the other side and says hello in the chat.
     raw.Send("B" + std::to_string(id) + " 1 " + sent);
     raw.Send("c00" + sent + ": hello");
@@ -163,8 +167,8 @@ TEST_F(NetHostileCallerTest, ACrowdJoiningAndLeavingAtOnceRaisesNoBox)
     for (int i = 0; i < kCrowd; ++i) {
         const std::uint32_t id = crowd[static_cast<std::size_t>(i)]->Welcome();
         ASSERT_NE(id, 0u);
-        crowd[static_cast<std::size_t>(i)]->Send("B" + std::to_string(id) + " " + std::to_string(i % 2) + " Crowd"
-            + std::to_string(i));
+        crowd[static_cast<std::size_t>(i)]->Send(
+            "B" + std::to_string(id) + " " + std::to_string(i % 2) + " Crowd" + std::to_string(i));
     }
     ASSERT_TRUE(WaitFor([&] { return Players(host) == 2 + kCrowd && Players(caller) == 2 + kCrowd; }));
     for (auto& raw : crowd)
