@@ -83,6 +83,13 @@ struct TransportOptions {
     int connectMs = 5000, enumReplyMs = 3000, welcomeMs = 10000, stalledFrameMs = 60000;
     int keepIdleS = 30, keepIntervalS = 10, keepProbes = 3, userTimeoutMs = 60000;
     std::size_t maxQueuedBytes = std::size_t { 256 } << 20;
+    // The host stops reading a caller, until its program has taken enough,
+    // while this much of all callers' messages, or of that caller's, waits
+    // for the program (a box up stops it taking). Checked between frames.
+    std::size_t maxHostQueueBytes = std::size_t { 128 } << 20;
+    std::size_t maxHostQueueBytesPerCaller = std::size_t { 64 } << 20;
+    // Callers at once; a HELLO past it is closed unanswered.
+    std::size_t maxCallers = 31;
 };
 
 class Transport {

@@ -1,0 +1,166 @@
+// The host's limits over TCP on 127.0.0.1: what waits for its program is
+// bounded while the program takes nothing (a box up), the flood goes on
+// whole and in order once it takes again, and callers past the limit, or
+// connections that never say who they are, are refused.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "tests/platform/net/NetPeers.h"
+
+namespace platform::net::testing {
+namespace {
+
+    constexpr std::size_t kMiB = std::size_t { 1 } << 20;
+
+    std::size_t HeldBack(Player& host) { return static_cast<TcpTransport&>(*host.transport).HeldBackCallers(); }
+
+    // The flood's messages: the sender's number, the message's, then filler.
+    std::vector<std::byte> FloodMessage(int sender, int number, std::size_t bytes)
+    {
+        std::vector<std::byte> message = Text(Item(Item("f", sender) + ":", number) + ";");
+        message.resize(bytes, std::byte { 'x' });
+        return message;
+    }
+    std::string Label(const Received& message)
+    {
+        const std::string text = AsText(message.bytes);
+        return text.substr(0, text.find(';'));
+    }
+
+    TEST(HostLimitsTest, WhatWaitsForTheHostsProgramIsBoundedAndTheFloodGoesOnWhenItTakes)
+    {
+        struct Case {
+            const char* what;
+            int flooders;
+            int frames; // each
+            std::size_t frameBytes;
+        };
+        // Frames of half the read size, and frames read by one caller at a time.
+        const Case cases[] = {
+            { "one caller, many frames", 1, 12, kMiB / 2 },
+            { "two callers, long frames", 2, 4, 3 * kMiB / 2 },
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            TransportOptions options = Loopback();
+            options.maxHostQueueBytes = 3 * kMiB;
+            options.maxHostQueueBytesPerCaller = 2 * kMiB;
+            Player host(options), stays;
+            // A box is up: the host's program takes nothing until the test does.
+            host.drainOnWake = false;
+            std::vector<std::unique_ptr<Player>> flooders;
+            for (int i = 0; i < c.flooders; ++i)
+                flooders.push_back(std::make_unique<Player>());
+            ASSERT_TRUE(host.transport->Host("Velmora", "Host", 0));
+            const SessionInfo session = Find(*stays.transport, *host.transport);
+            std::vector<Player*> all { &host, &stays };
+            for (auto& flooder : flooders) {
+                ASSERT_TRUE(flooder->transport->Join(session, "Flood"));
+                all.push_back(flooder.get());
+            }
+            ASSERT_TRUE(stays.transport->Join(session, "Stays"));
+            for (std::size_t i = 1; i < all.size(); ++i)
+                ASSERT_TRUE(host.transport->SendTo(all[i]->transport->LocalPlayerId(), Text("catch-up")));
+
+            for (int n = 0; n < c.frames; ++n)
+                for (int i = 0; i < c.flooders; ++i)
+                    ASSERT_TRUE(
+                        flooders[static_cast<std::size_t>(i)]->transport->SendTo(0, FloodMessage(i, n, c.frameBytes)));
+            ASSERT_TRUE(stays.transport->SendTo(0, Text("still here")));
+
+            // The program takes one message each time the host holds a
+            // caller back; what the host read and the program has not taken
+            // (relayed to the one who stays as it was read) never passes the
+            // bound by more than the frame each caller was reading.
+            const std::size_t total = static_cast<std::size_t>(c.flooders * c.frames);
+            const std::size_t bound = std::min(options.maxHostQueueBytes,
+                                          options.maxHostQueueBytesPerCaller * static_cast<std::size_t>(c.flooders))
+                + static_cast<std::size_t>(c.flooders) * c.frameBytes;
+            std::vector<Received> taken;
+            const auto floodAt = [](const std::vector<Received>& messages) {
+                return static_cast<std::size_t>(std::count_if(
+                    messages.begin(), messages.end(), [](const Received& m) { return AsText(m.bytes)[0] == 'f'; }));
+            };
+            int holds = 0;
+            while (floodAt(taken) < total) {
+                ASSERT_TRUE(WaitUntil(all, [&] { return HeldBack(host) > 0 || floodAt(stays.Data()) == total; }));
+                if (HeldBack(host) > 0) {
+                    ++holds;
+                    const long read = static_cast<long>(floodAt(stays.Data()));
+                    const auto waiting = static_cast<std::size_t>(std::max(0L, read - long(floodAt(taken))));
+                    ASSERT_LE(waiting * c.frameBytes, bound) << "after " << floodAt(taken) << " taken";
+                }
+                if (auto message = host.transport->Receive())
+                    taken.push_back(std::move(*message));
+            }
+            EXPECT_GT(holds, 0) << "the host never held a caller back";
+
+            // Then the rest: every message, each sender's in order, here
+            // and at the one who stays; the flooders hear it too.
+            ASSERT_TRUE(WaitUntil(all, [&] {
+                host.Drain();
+                return host.Data().size() + taken.size() >= total + 1 && floodAt(stays.Data()) == total
+                    && std::all_of(flooders.begin(), flooders.end(), [](const auto& f) {
+                           const auto data = f->Data();
+                           return std::any_of(data.begin(), data.end(),
+                               [](const Received& m) { return AsText(m.bytes) == "still here"; });
+                       });
+            }));
+            for (auto& message : host.got)
+                taken.push_back(std::move(message));
+            for (const std::vector<Received>* messages : { &taken, &stays.got }) {
+                std::vector<int> next(static_cast<std::size_t>(c.flooders), 0);
+                for (const Received& message : *messages) {
+                    if (message.from == 0 || AsText(message.bytes)[0] != 'f')
+                        continue;
+                    const std::string label = Label(message);
+                    const int sender = label[1] - '0';
+                    EXPECT_EQ(label, Item(Item("f", sender) + ":", next[static_cast<std::size_t>(sender)]++));
+                    EXPECT_EQ(message.bytes.size(), c.frameBytes);
+                }
+            }
+        }
+    }
+
+    TEST(HostLimitsTest, CallersPastTheLimitAreRefusedAtHelloAndSilentConnectionsPastTheirsAtOnce)
+    {
+        TransportOptions options = Loopback();
+        options.maxCallers = 2;
+        Player host(options), a, b, c, later;
+        ASSERT_TRUE(host.transport->Host("Velmora", "Host", 0));
+        const SessionInfo session = Find(*a.transport, *host.transport);
+        ASSERT_TRUE(a.transport->Join(session, "A"));
+        ASSERT_TRUE(b.transport->Join(session, "B"));
+        EXPECT_FALSE(c.transport->Join(session, "C"));
+        ASSERT_TRUE(host.transport->SendTo(a.transport->LocalPlayerId(), Text("catch-up")));
+        ASSERT_TRUE(WaitUntil({ &host, &a }, [&] { return host.Records().size() == 2 && a.Data().size() == 1; }));
+        EXPECT_TRUE(host.HasRecord(kSystemJoined, a.transport->LocalPlayerId()));
+        EXPECT_TRUE(host.HasRecord(kSystemJoined, b.transport->LocalPlayerId()));
+
+        // One leaves: there is room again.
+        const std::uint32_t gone = b.transport->LocalPlayerId();
+        b.transport->Close();
+        ASSERT_TRUE(WaitUntil({ &host }, [&] { return host.HasRecord(kSystemLeft, gone); }));
+        ASSERT_TRUE(later.transport->Join(session, "Later"));
+
+        // Connections that say nothing: those past the newcomers' limit are
+        // closed at once; one that then says HELLO is still refused, as the
+        // game is full.
+        std::vector<std::unique_ptr<RawClient>> silent;
+        for (int i = 0; i < 70; ++i) {
+            silent.push_back(std::make_unique<RawClient>(session.port));
+            ASSERT_TRUE(silent.back()->connected);
+        }
+        for (std::size_t i = 64; i < silent.size(); ++i)
+            EXPECT_TRUE(silent[i]->ClosedByPeer()) << i;
+        ASSERT_TRUE(silent.front()->Write(HelloFrame(session.instance, "Full")));
+        EXPECT_TRUE(silent.front()->ClosedByPeer());
+        ASSERT_TRUE(host.transport->SendTo(0, Text("still on")));
+        ASSERT_TRUE(WaitUntil({ &host, &a }, [&] { return a.Data().size() == 2; }));
+        EXPECT_EQ(host.Records().size(), 4u); // a, b, b left, later
+    }
+
+} // namespace
+} // namespace platform::net::testing
