@@ -19,6 +19,7 @@ using namespace platform::ui;
 namespace {
 
 constexpr const char* kDirectPlayCaption = "Direct Play Error";
+constexpr std::size_t kKeptReceiveBytes = std::size_t { 1 } << 20;
 
 std::string NameOrUnknown(const std::string& name) { return name.empty() ? std::string("Unknown") : name; }
 
@@ -89,6 +90,9 @@ void CSpecialFrame::OnNetMessage()
         else
             DispatchReceivedMessage(from);
     }
+    // Each message brings its own bytes: a long one's need not stay.
+    if (m_receiveBuffer.capacity() > kKeptReceiveBytes)
+        m_receiveBuffer = {};
     m_draining = false;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/net/Bytes.h"
 
@@ -178,13 +179,14 @@ void FrameDecoder::Feed(std::span<const std::byte> bytes)
         m_end -= m_begin;
         m_begin = 0;
     }
-    if (m_buffer.size() < m_end + bytes.size()) {
-        std::size_t size = std::max(m_end + bytes.size(), m_buffer.size() + m_buffer.size() / 2);
-        // Room for the frame begun, no more: a long one is not held twice over.
+    const std::size_t needed = m_end + bytes.size();
+    if (m_buffer.size() < needed) {
+        // Room for the whole of a frame begun at once, so a long one is not
+        // copied as it grows; only what has come is written (and resident).
         const std::size_t frame = PendingFrameBytes();
-        if (frame <= kFrameHeaderBytes + kMaxDataPayload && m_begin + frame >= m_end + bytes.size())
-            size = std::min(size, m_begin + frame);
-        m_buffer.resize(size);
+        if (frame <= kFrameHeaderBytes + kMaxDataPayload && m_begin + frame >= needed)
+            m_buffer.reserve(m_begin + frame);
+        m_buffer.resize(needed);
     }
     std::memcpy(m_buffer.data() + m_end, bytes.data(), bytes.size());
     m_end += bytes.size();
@@ -301,11 +303,21 @@ FrameDecoder::Status FrameDecoder::Next(Frame& out)
         return Status::kNeedMore;
     frame.from = reader.U32();
     frame.to = reader.U32();
-    const auto payload = reader.Take(payloadBytes);
-    frame.payload.assign(payload.begin(), payload.end());
+    const std::size_t frameBytes = 4 + std::size_t { length };
+    if (m_begin == 0 && m_end == frameBytes && frameBytes > kKeptBufferBytes) {
+        // A long frame alone in the buffer: its bytes become the payload
+        // instead of being copied.
+        frame.payload = std::exchange(m_buffer, {});
+        frame.payload.erase(frame.payload.begin(), frame.payload.begin() + kFrameHeaderBytes);
+        frame.payload.resize(payloadBytes);
+        m_end = 0;
+    } else {
+        const auto payload = reader.Take(payloadBytes);
+        frame.payload.assign(payload.begin(), payload.end());
+        m_begin += frameBytes;
+    }
     if (auto error = CheckFrame(frame); !error.empty())
         return Fail(std::move(error));
-    m_begin += 4 + std::size_t { length };
     if (m_buffer.size() > kKeptBufferBytes && m_end - m_begin <= kKeptBufferBytes) {
         // The room a long frame took goes back once it has been read.
         std::vector<std::byte> rest(m_buffer.begin() + static_cast<std::ptrdiff_t>(m_begin),
