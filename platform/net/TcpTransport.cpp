@@ -1,7 +1,9 @@
 #include "platform/net/TcpTransport.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <deque>
 #include <future>
 #include <map>
 #include <random>
@@ -152,6 +154,7 @@ struct TcpTransport::Impl {
         paused.clear();
         heldBack = 0;
         longReader = nullptr;
+        longWaiting.clear();
         hostConnection.reset();
         inbound.Clear();
         mode = Mode::kNone;
@@ -200,6 +203,7 @@ struct TcpTransport::Impl {
         connections.erase(connection);
         paused.erase(connection);
         heldBack = paused.size();
+        std::erase(longWaiting, connection.get());
         if (longReader == connection.get()) {
             longReader = nullptr;
             asio::post(io, [this] { ReviewPaused(); });
@@ -289,21 +293,29 @@ struct TcpTransport::Impl {
 
     // Whether a caller is held back: while too much waits for the host's
     // program, from all callers or from it, or while another caller's long
-    // frame comes in when it has begun one.
+    // frame comes in when it has begun one. Long frames are read in turns:
+    // a caller that has read one waits behind those that began one since.
     bool MustWait(Connection& connection)
     {
         const bool longFrame = connection.decoder.PendingFrameBytes() > kLongFrameBytes;
-        if (longReader == &connection && !longFrame) {
+        if (longReader == &connection && (!longFrame || connection.completed != longReaderFrame)) {
             longReader = nullptr;
             asio::post(io, [this] { ReviewPaused(); });
         }
         if (inbound.QueuedBytesFrom(connection.id) >= options.maxHostQueueBytesPerCaller
             || inbound.QueuedBytes() >= options.maxHostQueueBytes)
             return true;
-        if (longFrame) {
-            if (longReader && longReader != &connection)
+        if (longFrame && longReader != &connection) {
+            const bool first = longWaiting.empty() || longWaiting.front() == &connection;
+            if (longReader || !first) {
+                if (std::find(longWaiting.begin(), longWaiting.end(), &connection) == longWaiting.end())
+                    longWaiting.push_back(&connection);
                 return true;
+            }
+            if (!longWaiting.empty())
+                longWaiting.pop_front();
             longReader = &connection;
+            longReaderFrame = connection.completed;
         }
         return false;
     }
@@ -569,6 +581,8 @@ struct TcpTransport::Impl {
     // Callers held back, and the one reading a long frame.
     std::set<ConnectionPtr> paused;
     Connection* longReader = nullptr;
+    std::uint64_t longReaderFrame = 0; // its frames read when its turn began
+    std::deque<Connection*> longWaiting; // callers whose long frame waits its turn
     std::atomic<bool> anyPaused { false };
     std::atomic<std::size_t> heldBack { 0 };
 };
@@ -778,5 +792,12 @@ bool TcpTransport::IsHost() const { return m_impl->mode == Impl::Mode::kHost; }
 void TcpTransport::Close() { m_impl->Close(); }
 
 std::size_t TcpTransport::HeldBackCallers() const { return m_impl->heldBack; }
+
+std::size_t TcpTransport::WaitingBytes() const { return m_impl->inbound.QueuedBytes(); }
+
+std::size_t TcpTransport::WaitingBytesFrom(std::uint32_t caller) const
+{
+    return m_impl->inbound.QueuedBytesFrom(caller);
+}
 
 } // namespace platform::net
