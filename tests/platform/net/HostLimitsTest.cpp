@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/net/InboundQueue.h"
 #include "tests/platform/net/NetPeers.h"
 
 namespace platform::net::testing {
@@ -121,6 +122,116 @@ namespace {
                     EXPECT_EQ(message.bytes.size(), c.frameBytes);
                 }
             }
+        }
+    }
+
+    // A box up on the host while callers flood it with DATA frames: once
+    // the host holds every flooder back, what waits for its program is
+    // within the bound, from all and from each; when the box closes the
+    // program takes the flood and the caller who stayed plays on.
+    TEST(HostLimitsTest, AFloodWithABoxUpLeavesWhatWaitsForTheHostWithinTheBound)
+    {
+        struct Case {
+            const char* what;
+            int flooders;
+            int frames; // each
+            std::size_t frameBytes;
+            bool longFrames; // read by one caller at a time
+        };
+        const Case cases[] = {
+            { "frames under the long size, read side by side", 3, 16, kMiB / 2, false },
+            { "long frames, read one caller at a time", 2, 6, 3 * kMiB, true },
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            TransportOptions options = Loopback();
+            options.maxHostQueueBytes = 4 * kMiB;
+            options.maxHostQueueBytesPerCaller = 2 * kMiB;
+            Player host(options), stays;
+            host.drainOnWake = false;
+            std::vector<std::unique_ptr<Player>> flooders;
+            for (int i = 0; i < c.flooders; ++i)
+                flooders.push_back(std::make_unique<Player>());
+            ASSERT_TRUE(host.transport->Host("Velmora", "Host", 0));
+            const SessionInfo session = Find(*stays.transport, *host.transport);
+            std::vector<Player*> all { &host, &stays };
+            for (auto& flooder : flooders) {
+                ASSERT_TRUE(flooder->transport->Join(session, "Flood"));
+                all.push_back(flooder.get());
+            }
+            ASSERT_TRUE(stays.transport->Join(session, "Stays"));
+            auto& hostTcp = static_cast<TcpTransport&>(*host.transport);
+
+            for (int n = 0; n < c.frames; ++n)
+                for (auto& flooder : flooders)
+                    ASSERT_TRUE(flooder->transport->SendTo(0, FloodMessage(0, n, c.frameBytes)));
+            ASSERT_TRUE(stays.transport->SendTo(0, Text("order during the box")));
+
+            // A caller is checked between reads: each one reading may pass
+            // its bound by the frame it was finishing; a long frame is read
+            // by one caller at a time.
+            const std::size_t frame = c.frameBytes + InboundQueue::kEntryBytes;
+            const std::size_t perCallerBound = options.maxHostQueueBytesPerCaller + frame;
+            const std::size_t bound
+                = options.maxHostQueueBytes + (c.longFrames ? 1 : static_cast<std::size_t>(c.flooders)) * frame;
+            // What waits, seen as it grows, all and the most from one caller.
+            std::size_t worst = 0;
+            std::size_t worstFromOne = 0;
+            const auto look = [&] {
+                worst = std::max(worst, hostTcp.WaitingBytes());
+                for (auto& flooder : flooders)
+                    worstFromOne
+                        = std::max(worstFromOne, hostTcp.WaitingBytesFrom(flooder->transport->LocalPlayerId()));
+            };
+            // The flood passes the bound for all callers: once it is
+            // reached, each caller's next read waits (the one who stays
+            // too, as the program takes nothing).
+            ASSERT_TRUE(WaitUntil(all,
+                [&] {
+                    look();
+                    return HeldBack(host) >= flooders.size() && hostTcp.WaitingBytes() >= options.maxHostQueueBytes;
+                }))
+                << "the host did not hold the flooders back: " << HeldBack(host) << " held, " << hostTcp.WaitingBytes()
+                << " bytes wait";
+            look();
+            EXPECT_LE(worst, bound);
+            EXPECT_LE(worstFromOne, perCallerBound);
+            const std::size_t flood = static_cast<std::size_t>(c.flooders * c.frames);
+
+            // The box closes: the program takes everything, the host reads
+            // on, and what waits stays within the bound all along.
+            host.drainOnWake = true;
+            const auto floodTaken = [&] {
+                return static_cast<std::size_t>(std::count_if(host.got.begin(), host.got.end(),
+                    [](const Received& m) { return m.from != 0 && AsText(m.bytes)[0] == 'f'; }));
+            };
+            const auto gotText = [](const Player& player, const std::string& text) {
+                const auto data = player.Data();
+                return std::any_of(
+                    data.begin(), data.end(), [&](const Received& m) { return AsText(m.bytes) == text; });
+            };
+            ASSERT_TRUE(WaitUntil(all,
+                [&] {
+                    look();
+                    host.Drain();
+                    return floodTaken() == flood && gotText(host, "order during the box");
+                }))
+                << floodTaken() << " of " << flood << " taken";
+            for (const Received& message : host.got) {
+                if (message.from != 0 && AsText(message.bytes)[0] == 'f') {
+                    EXPECT_EQ(message.bytes.size(), c.frameBytes);
+                }
+            }
+            EXPECT_EQ(HeldBack(host), 0u);
+            EXPECT_EQ(hostTcp.WaitingBytes(), 0u);
+            EXPECT_LE(worst, bound);
+            EXPECT_LE(worstFromOne, perCallerBound);
+
+            // The caller who stayed plays on: the host's answer and its next order.
+            ASSERT_TRUE(host.transport->SendTo(stays.transport->LocalPlayerId(), Text("your move")));
+            ASSERT_TRUE(WaitUntil(all, [&] { return gotText(stays, "your move"); }));
+            ASSERT_TRUE(stays.transport->SendTo(0, Text("next order")));
+            EXPECT_TRUE(WaitUntil(all, [&] { return gotText(host, "next order"); }));
         }
     }
 
