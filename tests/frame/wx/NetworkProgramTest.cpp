@@ -296,6 +296,20 @@ std::string RunPeer(const std::string& arguments)
 
 bool SameWidth(int a, int b) { return std::abs(a - b) <= 2; }
 
+// Waits up to `seconds` for a line of that file to be `line`.
+bool FileHasLine(const fs::path& path, const std::string& line, int seconds)
+{
+    for (int i = 0;; ++i) {
+        std::ifstream in(path);
+        for (std::string read; std::getline(in, read);)
+            if (read == line)
+                return true;
+        if (i >= seconds * 20)
+            return false;
+        Pause(50);
+    }
+}
+
 class NetworkProgramTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -728,6 +742,47 @@ TEST_F(NetworkProgramTest, PeersBreakingTheRulesAreCutOffAndTheGameGoesOn)
     EXPECT_PRED2(SameWidth, SuffixBecomes(caller, local), local);
     RaisePainted(display, hostWindow);
     Screenshot(display, "vl-net-peers.png");
+}
+
+TEST_F(NetworkProgramTest, AFloodWithABoxUpOnTheHostWaitsAndPlayGoesOnAfterIt)
+{
+    ASSERT_NO_FATAL_FAILURE(HostOnScreen());
+    const pid_t caller = StartCaller("caller");
+    ASSERT_NE(caller, 0);
+    const std::string listed = RunPeer("list " + std::to_string(port));
+    ASSERT_EQ(listed.rfind("session ", 0), 0u) << listed;
+    const std::string instance = listed.substr(8, listed.find('\n') - 8);
+
+    // A peer joins the host's side, sends it a report (a box the host's
+    // program waits on until it is closed), then messages of the longest
+    // length, far past what the host reads for its program meanwhile.
+    constexpr int kFrames = 3;
+    const fs::path said = dir.Path("flood.out");
+    const pid_t flood = SpawnIn(dir.Path(""), "/bin/sh",
+        { "-c",
+            "exec " + std::string(VL_NET_PEER) + " raw " + std::to_string(port) + " " + instance + " flood "
+                + std::to_string(kFrames) + " >&2" },
+        {}, said);
+    ASSERT_NE(flood, 0);
+    pids.push_back(flood);
+    ASSERT_TRUE(FileHasLine(said, "frame 1", 90)) << "the flood did not begin";
+    const ::Window report = WaitForTitle(display, host, "Command Report", 90);
+    ASSERT_NE(report, 0u) << "the peer's report raised no box on the host";
+    RaisePainted(display, report);
+    Screenshot(display, "vl-net-flood.png");
+    // The box is up: the host holds the peer back, its flood unfinished.
+    EXPECT_FALSE(FileHasLine(said, "flooded", 0)) << "the host read the whole flood with its box up";
+
+    // The box closes: the host takes the flood and reads the rest of it.
+    EXPECT_TRUE(ActUntilGone(report, [&] { Keys(report, "Escape"); }));
+    EXPECT_TRUE(FileHasLine(said, "flooded", 120)) << "the host did not read the rest of the flood";
+
+    // The caller's play goes on: the host's phase end reaches it.
+    Settle(host);
+    ASSERT_TRUE(Keys(hostWindow, "ctrl+n"));
+    EXPECT_TRUE(PhaseBoxCloses(caller)) << "the host's phase end did not reach the caller after the flood";
+    Settle(host);
+    EXPECT_PRED2(SameWidth, SuffixBecomes(caller, local), local);
 }
 
 } // namespace
