@@ -159,18 +159,25 @@ TEST_F(NetHostileCallerTest, ACrowdJoiningAndLeavingAtOnceRaisesNoBox)
     ASSERT_TRUE(WaitFor([&] { return !caller.IsAwaitingBattle() && Players(host) == 2 && Players(caller) == 2; }));
     services.boxes.shown.clear();
 
-    // They join at once, each announcing itself, and all go at once.
-    constexpr int kCrowd = 24;
+    // Fifty try at once: those the game has room for join, each announcing
+    // itself, the others are refused at HELLO; then all go at once.
+    constexpr int kCrowd = 50;
+    const int room = static_cast<int>(platform::net::TransportOptions().maxCallers) - 1;
     std::vector<std::unique_ptr<RawCaller>> crowd;
     for (int i = 0; i < kCrowd; ++i)
         crowd.push_back(std::make_unique<RawCaller>(m_port, m_instance, "Crowd" + std::to_string(i)));
+    int joined = 0;
     for (int i = 0; i < kCrowd; ++i) {
         const std::uint32_t id = crowd[static_cast<std::size_t>(i)]->Welcome();
-        ASSERT_NE(id, 0u);
+        if (id == 0)
+            continue;
+        ++joined;
         crowd[static_cast<std::size_t>(i)]->Send(
             "B" + std::to_string(id) + " " + std::to_string(i % 2) + " Crowd" + std::to_string(i));
     }
-    ASSERT_TRUE(WaitFor([&] { return Players(host) == 2 + kCrowd && Players(caller) == 2 + kCrowd; }));
+    EXPECT_EQ(joined, room);
+    const auto all = static_cast<std::size_t>(2 + joined);
+    ASSERT_TRUE(WaitFor([&] { return Players(host) == all && Players(caller) == all; }));
     for (auto& raw : crowd)
         raw->Close();
     ASSERT_TRUE(WaitFor([&] { return Players(host) == 2 && Players(caller) == 2; }));
