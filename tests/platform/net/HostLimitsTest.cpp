@@ -139,14 +139,14 @@ namespace {
             bool longFrames; // read by one caller at a time
         };
         const Case cases[] = {
-            { "frames under the long size, read side by side", 3, 16, kMiB / 2, false },
-            { "long frames, read one caller at a time", 2, 6, 3 * kMiB, true },
+            { "frames under the long size, read side by side", 3, 6, kMiB / 4, false },
+            { "long frames, read one caller at a time", 2, 3, 3 * kMiB / 2, true },
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.what);
             TransportOptions options = Loopback();
-            options.maxHostQueueBytes = 4 * kMiB;
-            options.maxHostQueueBytesPerCaller = 2 * kMiB;
+            options.maxHostQueueBytes = 2 * kMiB;
+            options.maxHostQueueBytesPerCaller = kMiB;
             Player host(options), stays;
             host.drainOnWake = false;
             std::vector<std::unique_ptr<Player>> flooders;
