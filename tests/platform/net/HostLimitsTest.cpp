@@ -30,6 +30,37 @@ namespace {
         return text.substr(0, text.find(';'));
     }
 
+    // A host whose program takes nothing until the test does (a box is
+    // up), callers that flood it and one that stays.
+    struct BoxedHost {
+        BoxedHost(const TransportOptions& options, int flooderCount)
+            : host(options)
+        {
+            host.drainOnWake = false;
+            for (int i = 0; i < flooderCount; ++i)
+                flooders.push_back(std::make_unique<Player>());
+        }
+        // All joined; false when the host or a caller could not.
+        bool Join()
+        {
+            if (!host.transport->Host("Velmora", "Host", 0))
+                return false;
+            const SessionInfo session = Find(*stays.transport, *host.transport);
+            all = { &host, &stays };
+            for (auto& flooder : flooders) {
+                if (!flooder->transport->Join(session, "Flood"))
+                    return false;
+                all.push_back(flooder.get());
+            }
+            return stays.transport->Join(session, "Stays");
+        }
+
+        Player host;
+        Player stays;
+        std::vector<std::unique_ptr<Player>> flooders;
+        std::vector<Player*> all;
+    };
+
     TEST(HostLimitsTest, WhatWaitsForTheHostsProgramIsBoundedAndTheFloodGoesOnWhenItTakes)
     {
         struct Case {
@@ -48,20 +79,12 @@ namespace {
             TransportOptions options = Loopback();
             options.maxHostQueueBytes = 3 * kMiB;
             options.maxHostQueueBytesPerCaller = 2 * kMiB;
-            Player host(options), stays;
-            // A box is up: the host's program takes nothing until the test does.
-            host.drainOnWake = false;
-            std::vector<std::unique_ptr<Player>> flooders;
-            for (int i = 0; i < c.flooders; ++i)
-                flooders.push_back(std::make_unique<Player>());
-            ASSERT_TRUE(host.transport->Host("Velmora", "Host", 0));
-            const SessionInfo session = Find(*stays.transport, *host.transport);
-            std::vector<Player*> all { &host, &stays };
-            for (auto& flooder : flooders) {
-                ASSERT_TRUE(flooder->transport->Join(session, "Flood"));
-                all.push_back(flooder.get());
-            }
-            ASSERT_TRUE(stays.transport->Join(session, "Stays"));
+            BoxedHost game(options, c.flooders);
+            ASSERT_TRUE(game.Join());
+            Player& host = game.host;
+            Player& stays = game.stays;
+            auto& flooders = game.flooders;
+            auto& all = game.all;
             for (std::size_t i = 1; i < all.size(); ++i)
                 ASSERT_TRUE(host.transport->SendTo(all[i]->transport->LocalPlayerId(), Text("catch-up")));
 
@@ -147,19 +170,12 @@ namespace {
             TransportOptions options = Loopback();
             options.maxHostQueueBytes = 2 * kMiB;
             options.maxHostQueueBytesPerCaller = kMiB;
-            Player host(options), stays;
-            host.drainOnWake = false;
-            std::vector<std::unique_ptr<Player>> flooders;
-            for (int i = 0; i < c.flooders; ++i)
-                flooders.push_back(std::make_unique<Player>());
-            ASSERT_TRUE(host.transport->Host("Velmora", "Host", 0));
-            const SessionInfo session = Find(*stays.transport, *host.transport);
-            std::vector<Player*> all { &host, &stays };
-            for (auto& flooder : flooders) {
-                ASSERT_TRUE(flooder->transport->Join(session, "Flood"));
-                all.push_back(flooder.get());
-            }
-            ASSERT_TRUE(stays.transport->Join(session, "Stays"));
+            BoxedHost game(options, c.flooders);
+            ASSERT_TRUE(game.Join());
+            Player& host = game.host;
+            Player& stays = game.stays;
+            auto& flooders = game.flooders;
+            auto& all = game.all;
             auto& hostTcp = static_cast<TcpTransport&>(*host.transport);
 
             for (int n = 0; n < c.frames; ++n)
