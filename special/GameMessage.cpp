@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "model/TextScan.h"
+#include "platform/net/Transport.h"
 #include "special/Utf8Cut.h"
 
 namespace game_message {
@@ -208,7 +209,8 @@ namespace {
                 return false;
             out.flag = body[0] == '1';
             out.side = body[1] - '0';
-            out.payload = utf8cut::Head(body.substr(2), kMaxChatBytes);
+            // Shown as typed, but what is not UTF-8 would show as nothing.
+            out.payload = utf8cut::Head(platform::net::ValidUtf8(body.substr(2)), kMaxChatBytes);
             return true;
         case 's':
         case 'k': {
@@ -217,8 +219,10 @@ namespace {
                 return false;
             out.side = body[0] - '0';
             const std::string_view battleText = body.substr(2);
-            if (!IsSafeBattleText(battleText))
+            CGameData header;
+            if (!ReadSafeBattleHeader(battleText, header))
                 return false;
+            out.clock = { header.m_map.GetCounter(), header.m_map.GetSide(), header.m_map.GetPhase() };
             out.payload = std::string(battleText);
             return true;
         }
@@ -248,6 +252,11 @@ bool Parse(std::string_view text, CGameData& battle, GameMessage& out)
 bool IsSafeBattleText(std::string_view battle)
 {
     CGameData header;
+    return ReadSafeBattleHeader(battle, header);
+}
+
+bool ReadSafeBattleHeader(std::string_view battle, CGameData& header)
+{
     TextScanner in(battle);
     if (!header.ReadBattleHeader(in))
         return false;

@@ -40,6 +40,13 @@ struct GameMessage {
     bool flag = false; // f n: smoke; j: the move-start flag; c: the sender's side only
     std::uint32_t airType = 0; // d
     int side = 0; // q D s k; c: 1 when the sender plays the host's side
+    // s k: the battle's clock, as counter, side to move and phase.
+    struct Clock {
+        int counter = 0;
+        int side = 0;
+        int phase = 0;
+        bool operator==(const Clock&) const = default;
+    } clock;
     int unitClass = 0; // q
     int limitIndex = 0; // q
     int stackPosition = 0; // n: 1-based, 0 the last
@@ -60,5 +67,7 @@ bool Parse(std::string_view text, CGameData& battle, GameMessage& out);
 // beside the battle: no absolute path, no "..". False too for a text whose
 // header does not read.
 bool IsSafeBattleText(std::string_view battle);
+// The same check, with the header read into `header`.
+bool ReadSafeBattleHeader(std::string_view battle, CGameData& header);
 
 } // namespace game_message

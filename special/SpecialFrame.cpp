@@ -449,8 +449,13 @@ void CSpecialFrame::SendBattleState()
 
 void CSpecialFrame::SendCheckpoint()
 {
-    if (MaySend())
-        SendGameMessage(BuildBattleStateMessage('k'));
+    if (!MaySend())
+        return;
+    std::string text = BuildBattleStateMessage('k');
+    // Sent back by another player, it would be one taken before.
+    if (IsModemMode() && text.size() > 3)
+        NoteCheckpoint(std::string_view(text).substr(3));
+    SendGameMessage(std::move(text));
 }
 
 void CSpecialFrame::SendReport(const std::string& text)

@@ -5,6 +5,7 @@
 // the message sink (the session), in the other modes appended to the log or
 // record stream.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
@@ -133,8 +134,9 @@ public:
     static std::string BuildPlayerAddedMessage(int side, std::uint32_t id, const String& name);
     std::string BuildPlayerAnnouncedMessage() const;
     static std::string BuildAssignmentsMessage(const GamePlayer& player, int side);
-    // A received name: at most kMaxPlayerName bytes, never half a UTF-8
-    // character; "Unknown" when empty.
+    // A received name: control bytes dropped, what is not UTF-8 replaced,
+    // at most kMaxPlayerName bytes, never half a character; "Unknown" when
+    // empty.
     static constexpr std::size_t kMaxPlayerName = 79;
     static String CleanPlayerName(std::string_view name);
     static constexpr int kMaxTimerMinutes = 1440;
@@ -379,6 +381,11 @@ private:
     void ShowReceivedReport(const std::string& text);
     // 's' and 'k': the battle replaced whole, or left as it was.
     bool TakeOverBattle(const game_message::GameMessage& message);
+    // A player's checkpoint is taken only for the phase in progress and
+    // never once a newer one was sent or taken: either would set the battle
+    // back. Noted as the newest when it is taken.
+    bool IsNewCheckpoint(const game_message::GameMessage& message);
+    void NoteCheckpoint(std::string_view battleText);
     // The record closed, its timer and wait cursor gone.
     void StopReplay();
     void ScrollToLocalLosses(HexPos hex);
@@ -401,4 +408,8 @@ private:
     // The mode in force left, quietly, once a new network game is set up.
     void LeaveModeForNetworkPlay();
     bool m_draining = false;
+    // The checkpoints of the phase in progress, sent or taken, by digest,
+    // the newest last.
+    std::vector<std::uint64_t> m_checkpoints;
+    std::array<int, 3> m_checkpointClock { -1, -1, -1 };
 };

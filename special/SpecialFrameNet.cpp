@@ -19,6 +19,7 @@ using namespace platform::ui;
 namespace {
 
 constexpr const char* kDirectPlayCaption = "Direct Play Error";
+constexpr std::size_t kKeptReceiveBytes = std::size_t { 1 } << 20;
 
 std::string NameOrUnknown(const std::string& name) { return name.empty() ? std::string("Unknown") : name; }
 
@@ -89,6 +90,9 @@ void CSpecialFrame::OnNetMessage()
         else
             DispatchReceivedMessage(from);
     }
+    // Each message brings its own bytes: a long one's need not stay.
+    if (m_receiveBuffer.capacity() > kKeptReceiveBytes)
+        m_receiveBuffer = {};
     m_draining = false;
 }
 
@@ -126,7 +130,11 @@ void CSpecialFrame::OnSystemMessage(std::span<const std::byte> bytes)
     case platform::net::kSystemLeft: {
         const bool wasCommander = IsLocalCommander();
         RemovePlayer(record->player);
-        ShowBox("Player '" + NameOrUnknown(record->name) + "' has left the game", kDefaultCaption, kBoxOk);
+        // Many may leave at once, and a box would stop the drain until
+        // clicked away: the status bar and the chat window tell each one.
+        const std::string text = "Player '" + NameOrUnknown(record->name) + "' has left the game";
+        ReportError(text);
+        m_commDialog->AddText(text);
         if (!wasCommander && IsLocalCommander()) {
             ShowBox("You are the Commander for your side", kDefaultCaption, kBoxOk);
             UpdateControlIndicator();

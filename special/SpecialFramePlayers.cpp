@@ -104,14 +104,10 @@ private:
 
 String CSpecialFrame::CleanPlayerName(std::string_view name)
 {
-    if (name.size() > kMaxPlayerName) {
-        std::size_t cut = kMaxPlayerName;
-        // Never half a character: back off over UTF-8 continuation bytes.
-        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xc0) == 0x80)
-            --cut;
-        name = name.substr(0, cut);
-    }
-    return name.empty() ? String("Unknown") : String(std::string(name));
+    // The transport cleans the names of its records the same way, so the
+    // player list, the chat and the status bar show one name.
+    const std::string clean = platform::net::CleanName(name);
+    return clean.empty() ? String("Unknown") : String(clean);
 }
 
 std::uint32_t CSpecialFrame::OwnPlayerId() const { return m_netSession ? m_netSession->OwnPlayerId() : 0; }

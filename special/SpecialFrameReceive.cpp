@@ -3,6 +3,8 @@
 // message carries and plays its effects; it computes nothing and draws
 // nothing from the battle's random generator, so copies stay equal.
 
+#include <algorithm>
+#include <array>
 #include <sstream>
 
 #include "platform/ui/MessageBoxes.h"
@@ -64,6 +66,9 @@ void CSpecialFrame::DispatchGameMessage(std::string_view text, std::uint32_t sen
             battleRead = false;
         }
     } else if (wholeBattle) {
+        // An old checkpoint sent again is dropped like a late order.
+        if (message.letter == 'k' && senderId != 0 && !IsNewCheckpoint(message))
+            return;
         battleRead = TakeOverBattle(message);
     } else if (message.handled) {
         delay = ApplyGameMessage(message);
@@ -260,6 +265,58 @@ void CSpecialFrame::ShowReceivedReport(const std::string& text)
             shown += c;
     if (ShowMessage(shown, "Report", platform::ui::kBoxOkCancel) == platform::ui::kAnswerCancel)
         m_showReplayReports = false;
+}
+
+namespace {
+
+// FNV-1a: enough to know a battle text seen before.
+std::uint64_t Digest(std::string_view text)
+{
+    std::uint64_t hash = 14695981039346656037ull;
+    for (char c : text) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+} // namespace
+
+void CSpecialFrame::NoteCheckpoint(std::string_view battleText)
+{
+    // What was noted in an earlier phase can never be taken again.
+    const BattleClock& now = Game().m_map;
+    const std::array<int, 3> clock { now.GetCounter(), now.GetSide(), now.GetPhase() };
+    if (clock != m_checkpointClock) {
+        m_checkpointClock = clock;
+        m_checkpoints.clear();
+    }
+    const std::uint64_t digest = Digest(battleText);
+    std::erase(m_checkpoints, digest);
+    m_checkpoints.push_back(digest);
+}
+
+bool CSpecialFrame::IsNewCheckpoint(const GameMessage& message)
+{
+    // The sender's 'p' came before the checkpoint of the phase it began, so
+    // a checkpoint of any other clock than this copy's is not of this phase.
+    const BattleClock& now = Game().m_map;
+    const GameMessage::Clock clock { now.GetCounter(), now.GetSide(), now.GetPhase() };
+    if (message.clock != clock)
+        return false;
+    // One noted before a newer one would set the battle back; the newest
+    // again is the sender's own (a phase end with nothing done since its
+    // start), and one equal to this copy's battle changes nothing.
+    const std::uint64_t digest = Digest(message.payload);
+    const bool sameClock = m_checkpointClock == std::array<int, 3> { clock.counter, clock.side, clock.phase };
+    if (sameClock && !m_checkpoints.empty() && m_checkpoints.back() != digest
+        && std::find(m_checkpoints.begin(), m_checkpoints.end(), digest) != m_checkpoints.end()) {
+        std::ostringstream battle;
+        if (!Game().WriteBattle(battle) || battle.str() != message.payload)
+            return false;
+    }
+    NoteCheckpoint(message.payload);
+    return true;
 }
 
 bool CSpecialFrame::TakeOverBattle(const GameMessage& message)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/net/Bytes.h"
 
@@ -10,6 +11,8 @@ namespace platform::net {
 namespace {
 
     constexpr std::size_t kLengthCounted = 9; // kind, from, to
+    // A decoder keeps at most this much room once it has nothing waiting.
+    constexpr std::size_t kKeptBufferBytes = std::size_t { 1 } << 20;
 
     bool IsKnownKind(std::uint8_t kind) { return kind >= 1 && kind <= 6; }
 
@@ -149,6 +152,14 @@ std::optional<EnumReply> DecodeEnumReply(std::span<const std::byte> payload)
     return reply;
 }
 
+std::size_t FrameDecoder::PendingFrameBytes() const
+{
+    if (m_end - m_begin < 4)
+        return 0;
+    ByteReader reader({ m_buffer.data() + m_begin, 4 });
+    return 4 + std::size_t { reader.U32() };
+}
+
 FrameDecoder::FrameDecoder(DecoderRole role, std::uint32_t instance)
     : m_role(role)
     , m_instance(instance)
@@ -168,8 +179,15 @@ void FrameDecoder::Feed(std::span<const std::byte> bytes)
         m_end -= m_begin;
         m_begin = 0;
     }
-    if (m_buffer.size() < m_end + bytes.size())
-        m_buffer.resize(std::max(m_end + bytes.size(), m_buffer.size() + m_buffer.size() / 2));
+    const std::size_t needed = m_end + bytes.size();
+    if (m_buffer.size() < needed) {
+        // Room for the whole of a frame begun at once, so a long one is not
+        // copied as it grows; only what has come is written (and resident).
+        const std::size_t frame = PendingFrameBytes();
+        if (frame <= kFrameHeaderBytes + kMaxDataPayload && m_begin + frame >= needed)
+            m_buffer.reserve(m_begin + frame);
+        m_buffer.resize(needed);
+    }
     std::memcpy(m_buffer.data() + m_end, bytes.data(), bytes.size());
     m_end += bytes.size();
 }
@@ -285,11 +303,29 @@ FrameDecoder::Status FrameDecoder::Next(Frame& out)
         return Status::kNeedMore;
     frame.from = reader.U32();
     frame.to = reader.U32();
-    const auto payload = reader.Take(payloadBytes);
-    frame.payload.assign(payload.begin(), payload.end());
+    const std::size_t frameBytes = 4 + std::size_t { length };
+    if (m_begin == 0 && m_end == frameBytes && frameBytes > kKeptBufferBytes) {
+        // A long frame alone in the buffer: its bytes become the payload
+        // instead of being copied.
+        frame.payload = std::exchange(m_buffer, {});
+        frame.payload.erase(frame.payload.begin(), frame.payload.begin() + kFrameHeaderBytes);
+        frame.payload.resize(payloadBytes);
+        m_end = 0;
+    } else {
+        const auto payload = reader.Take(payloadBytes);
+        frame.payload.assign(payload.begin(), payload.end());
+        m_begin += frameBytes;
+    }
     if (auto error = CheckFrame(frame); !error.empty())
         return Fail(std::move(error));
-    m_begin += 4 + std::size_t { length };
+    if (m_buffer.size() > kKeptBufferBytes && m_end - m_begin <= kKeptBufferBytes) {
+        // The room a long frame took goes back once it has been read.
+        std::vector<std::byte> rest(m_buffer.begin() + static_cast<std::ptrdiff_t>(m_begin),
+            m_buffer.begin() + static_cast<std::ptrdiff_t>(m_end));
+        m_buffer = std::move(rest);
+        m_end -= m_begin;
+        m_begin = 0;
+    }
     Advance(frame);
     out = std::move(frame);
     return Status::kFrame;

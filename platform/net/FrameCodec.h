@@ -88,6 +88,9 @@ public:
     Status Next(Frame& out);
     // Bytes of a frame begun and not finished are waiting.
     bool InFrame() const { return m_end > m_begin; }
+    // The whole length of the frame begun, header included, once its length
+    // field is in; 0 before. Not yet checked against the caps.
+    std::size_t PendingFrameBytes() const;
     const std::string& Error() const { return m_error; }
 
 private:

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 
@@ -17,8 +18,14 @@ namespace platform::net {
 
 class InboundQueue {
 public:
-    explicit InboundQueue(std::function<void()> wake = {})
+    // What a message counts for beyond its bytes, so that a flood of empty
+    // ones is bounded too.
+    static constexpr std::size_t kEntryBytes = 64;
+
+    // `taken`: a message was taken off (on the taker's thread, outside the lock).
+    explicit InboundQueue(std::function<void()> wake = {}, std::function<void()> taken = {})
         : m_wake(std::move(wake))
+        , m_taken(std::move(taken))
     {
     }
     InboundQueue(const InboundQueue&) = delete;
@@ -29,6 +36,9 @@ public:
     // The order number of the last message Pop handed out (0: none yet).
     std::uint64_t LastTaken() const;
     bool Empty() const;
+    // What waits, in bytes as counted above: in all, and from one sender.
+    std::size_t QueuedBytes() const;
+    std::size_t QueuedBytesFrom(std::uint32_t from) const;
     // Drops what waits; no wake-up after it until the next push.
     void Clear();
 
@@ -40,7 +50,10 @@ private:
     mutable std::mutex m_mutex;
     std::deque<Entry> m_entries;
     std::uint64_t m_lastTaken = 0;
+    std::size_t m_bytes = 0;
+    std::map<std::uint32_t, std::size_t> m_bytesFrom;
     std::function<void()> m_wake;
+    std::function<void()> m_taken;
 };
 
 } // namespace platform::net

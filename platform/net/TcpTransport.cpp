@@ -1,7 +1,9 @@
 #include "platform/net/TcpTransport.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <deque>
 #include <future>
 #include <map>
 #include <random>
@@ -27,6 +29,13 @@ namespace {
     using asio::ip::tcp;
 
     constexpr std::size_t kReadChunk = 256 * 1024;
+    // A frame longer than this is read by one caller at a time: the room
+    // such frames take while they come in stays bounded.
+    constexpr std::size_t kLongFrameBytes = std::size_t { 1 } << 20;
+    // Connections accepted and not yet HELLO or ENUM at once; more are
+    // closed at once, so connections that say nothing cannot use up the
+    // host's descriptors.
+    constexpr std::size_t kMaxNewcomers = 64;
     // How much longer than its own time-outs a waiting call waits for the
     // network thread's answer.
     constexpr int kAnswerMarginMs = 2000;
@@ -55,6 +64,8 @@ namespace {
         bool writing = false;
         bool closeAfterWrite = false;
         bool open = true;
+        bool newcomer = false; // on the host: accepted, no HELLO or ENUM yet
+        bool paused = false; // on the host: not read until its program takes
         std::uint32_t id = 0; // on the host: the caller's player id once joined
         std::function<void(Connection&, Frame&)> onFrame;
         std::function<void(Connection&)> onClosed;
@@ -106,7 +117,12 @@ struct TcpTransport::Impl {
     Impl(Dispatcher& dispatcher, std::function<void()> onMessages, TransportOptions options)
         : options(std::move(options))
         , wake(dispatcher, std::move(onMessages))
-        , inbound([this] { wake(); })
+        , inbound([this] { wake(); },
+              [this] {
+                  // The program took a message: a caller held back may be read again.
+                  if (anyPaused)
+                      asio::post(io, [this] { ReviewPaused(); });
+              })
         , work(asio::make_work_guard(io))
     {
         thread = std::thread([this] { io.run(); });
@@ -135,6 +151,10 @@ struct TcpTransport::Impl {
         }
         connections.clear();
         callers.clear();
+        paused.clear();
+        heldBack = 0;
+        longReader = nullptr;
+        longWaiting.clear();
         hostConnection.reset();
         inbound.Clear();
         mode = Mode::kNone;
@@ -181,6 +201,13 @@ struct TcpTransport::Impl {
         connection->stallTimer.cancel();
         connection->handshakeTimer.cancel();
         connections.erase(connection);
+        paused.erase(connection);
+        heldBack = paused.size();
+        std::erase(longWaiting, connection.get());
+        if (longReader == connection.get()) {
+            longReader = nullptr;
+            asio::post(io, [this] { ReviewPaused(); });
+        }
         if (connection->onClosed)
             connection->onClosed(*connection);
     }
@@ -238,9 +265,78 @@ struct TcpTransport::Impl {
                     if (!connection->open)
                         return;
                 }
-                WatchStall(connection);
-                StartRead(connection);
+                ReadOn(connection);
             });
+    }
+
+    // The next read, unless the host holds the caller back.
+    void ReadOn(const ConnectionPtr& connection)
+    {
+        if (mode == Mode::kHost && connection->id != 0 && MustWait(*connection)) {
+            // Its own slowness is not what stalls a frame it is held in.
+            connection->paused = true;
+            connection->stallArmed = false;
+            connection->stallTimer.cancel();
+            paused.insert(connection);
+            anyPaused = true;
+            // The program may have taken everything since the check.
+            if (MustWait(*connection)) {
+                heldBack = paused.size();
+                return;
+            }
+            paused.erase(connection);
+            connection->paused = false;
+        }
+        WatchStall(connection);
+        StartRead(connection);
+    }
+
+    // Whether a caller is held back: while too much waits for the host's
+    // program, from all callers or from it, or while another caller's long
+    // frame comes in when it has begun one. Long frames are read in turns:
+    // a caller that has read one waits behind those that began one since.
+    bool MustWait(Connection& connection)
+    {
+        const bool longFrame = connection.decoder.PendingFrameBytes() > kLongFrameBytes;
+        if (longReader == &connection && (!longFrame || connection.completed != longReaderFrame)) {
+            longReader = nullptr;
+            asio::post(io, [this] { ReviewPaused(); });
+        }
+        if (inbound.QueuedBytesFrom(connection.id) >= options.maxHostQueueBytesPerCaller
+            || inbound.QueuedBytes() >= options.maxHostQueueBytes)
+            return true;
+        if (longFrame && longReader != &connection) {
+            const bool first = longWaiting.empty() || longWaiting.front() == &connection;
+            if (longReader || !first) {
+                if (std::find(longWaiting.begin(), longWaiting.end(), &connection) == longWaiting.end())
+                    longWaiting.push_back(&connection);
+                return true;
+            }
+            if (!longWaiting.empty())
+                longWaiting.pop_front();
+            longReader = &connection;
+            longReaderFrame = connection.completed;
+        }
+        return false;
+    }
+
+    // Reads on from each caller held back that need wait no longer.
+    void ReviewPaused()
+    {
+        auto waiting = std::exchange(paused, {});
+        for (const ConnectionPtr& connection : waiting) {
+            if (!connection->open)
+                continue;
+            if (MustWait(*connection)) {
+                paused.insert(connection);
+                continue;
+            }
+            connection->paused = false;
+            WatchStall(connection);
+            StartRead(connection);
+        }
+        anyPaused = !paused.empty();
+        heldBack = paused.size();
     }
 
     void StartWrite(const ConnectionPtr& connection)
@@ -334,8 +430,12 @@ struct TcpTransport::Impl {
         acceptor->async_accept([this](const asio::error_code& error, tcp::socket socket) {
             if (error == asio::error::operation_aborted || !acceptor->is_open())
                 return;
-            if (!error)
+            if (!error && newcomers >= kMaxNewcomers) {
+                asio::error_code ignored;
+                socket.close(ignored);
+            } else if (!error) {
                 Greet(NewConnection(std::move(socket), DecoderRole::kHost, instance));
+            }
             StartAccept();
         });
     }
@@ -343,7 +443,10 @@ struct TcpTransport::Impl {
     void Greet(const ConnectionPtr& connection)
     {
         connection->onFrame = [this](Connection& from, Frame& frame) { OnHostFrame(from, frame); };
+        connection->newcomer = true;
+        ++newcomers;
         connection->onClosed = [this](Connection& gone) {
+            Welcomed(gone);
             if (gone.id == 0)
                 return;
             callers.erase(gone.id);
@@ -361,13 +464,28 @@ struct TcpTransport::Impl {
         return nullptr;
     }
 
+    // A newcomer that said HELLO or ENUM, or went, is one no longer.
+    void Welcomed(Connection& connection)
+    {
+        if (connection.newcomer) {
+            connection.newcomer = false;
+            --newcomers;
+        }
+    }
+
     void OnHostFrame(Connection& connection, Frame& frame)
     {
         switch (frame.kind) {
         case FrameKind::kHello: {
             connection.handshakeTimer.cancel();
+            Welcomed(connection);
             const auto hello = DecodeHello(frame.payload);
             const ConnectionPtr self = Find(connection);
+            if (callers.size() >= options.maxCallers) {
+                // The game is full: refused before it joins, unanswered.
+                CloseConnection(self);
+                break;
+            }
             const std::uint32_t id = relay->AddCaller(hello->name, [](std::uint32_t newcomer, Outbox& outbox) {
                 outbox.Push(WholeFrame(EncodeWelcome({ newcomer, HostRelay::kHostId })));
             });
@@ -378,6 +496,7 @@ struct TcpTransport::Impl {
         }
         case FrameKind::kEnum: {
             connection.handshakeTimer.cancel();
+            Welcomed(connection);
             connection.outbox->Push(
                 WholeFrame(EncodeEnumReply({ kProtocolVersion, instance, boundPort, sessionName })));
             connection.closeAfterWrite = true;
@@ -458,6 +577,14 @@ struct TcpTransport::Impl {
     std::set<ConnectionPtr> connections;
     std::map<std::uint32_t, ConnectionPtr> callers;
     ConnectionPtr hostConnection;
+    std::size_t newcomers = 0;
+    // Callers held back, and the one reading a long frame.
+    std::set<ConnectionPtr> paused;
+    Connection* longReader = nullptr;
+    std::uint64_t longReaderFrame = 0; // its frames read when its turn began
+    std::deque<Connection*> longWaiting; // callers whose long frame waits its turn
+    std::atomic<bool> anyPaused { false };
+    std::atomic<std::size_t> heldBack { 0 };
 };
 
 TcpTransport::TcpTransport(Dispatcher& dispatcher, std::function<void()> onMessages, TransportOptions options)
@@ -663,5 +790,14 @@ std::uint32_t TcpTransport::LocalPlayerId() const { return m_impl->localId; }
 bool TcpTransport::IsHost() const { return m_impl->mode == Impl::Mode::kHost; }
 
 void TcpTransport::Close() { m_impl->Close(); }
+
+std::size_t TcpTransport::HeldBackCallers() const { return m_impl->heldBack; }
+
+std::size_t TcpTransport::WaitingBytes() const { return m_impl->inbound.QueuedBytes(); }
+
+std::size_t TcpTransport::WaitingBytesFrom(std::uint32_t caller) const
+{
+    return m_impl->inbound.QueuedBytesFrom(caller);
+}
 
 } // namespace platform::net

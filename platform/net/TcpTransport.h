@@ -28,6 +28,13 @@ public:
     std::uint32_t LocalPlayerId() const override;
     bool IsHost() const override;
     void Close() override;
+    // On the host: the callers not read now, held back until the program
+    // has taken enough of what waits for it.
+    std::size_t HeldBackCallers() const;
+    // On the host: what waits for its program, in bytes as its bounds count
+    // them.
+    std::size_t WaitingBytes() const;
+    std::size_t WaitingBytesFrom(std::uint32_t caller) const;
 
 private:
     struct Impl;

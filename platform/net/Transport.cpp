@@ -32,14 +32,67 @@ std::vector<std::byte> EncodeSystemRecord(const SystemRecord& record)
     return out;
 }
 
+std::string ValidUtf8(std::string_view text)
+{
+    static constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+    std::string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if (lead < 0x80) {
+            out += text[i++];
+            continue;
+        }
+        // The length the lead byte announces and the range its second byte
+        // must fall in (which rules out overlong forms, surrogates and code
+        // points past U+10FFFF).
+        std::size_t length = 0;
+        unsigned char low = 0x80, high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            if (lead == 0xE0)
+                low = 0xA0;
+            else if (lead == 0xED)
+                high = 0x9F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            if (lead == 0xF0)
+                low = 0x90;
+            else if (lead == 0xF4)
+                high = 0x8F;
+        }
+        std::size_t good = length == 0 ? 0 : 1;
+        while (good > 0 && good < length && i + good < text.size()) {
+            const auto next = static_cast<unsigned char>(text[i + good]);
+            const bool fits = good == 1 ? next >= low && next <= high : next >= 0x80 && next <= 0xBF;
+            if (!fits)
+                break;
+            ++good;
+        }
+        if (length != 0 && good == length) {
+            out.append(text.substr(i, length));
+            i += length;
+        } else {
+            // The lead byte and the continuation bytes that fitted: one piece.
+            out.append(kReplacement);
+            i += good == 0 ? 1 : good;
+        }
+    }
+    return out;
+}
+
 std::string CleanName(std::string_view name)
 {
-    std::string clean;
+    std::string kept;
     for (char c : name) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte >= 0x20 && byte != 0x7F)
-            clean += c;
+            kept += c;
     }
+    std::string clean = ValidUtf8(kept);
     if (clean.size() > kMaxNameBytes) {
         // Cut before the character the limit falls in.
         std::size_t cut = kMaxNameBytes;

@@ -58,9 +58,16 @@ struct SystemRecord {
 std::optional<SystemRecord> DecodeSystemRecord(std::span<const std::byte> bytes);
 std::vector<std::byte> EncodeSystemRecord(const SystemRecord& record);
 
-// A name as peers may give it: NUL and control bytes dropped, at most
-// kMaxNameBytes, cut where a UTF-8 character begins.
+// A name as peers may give it: NUL and control bytes dropped, every byte
+// sequence that is not UTF-8 replaced, at most kMaxNameBytes, cut where a
+// UTF-8 character begins.
 std::string CleanName(std::string_view name);
+
+// The text with each piece that is not well-formed UTF-8 (a stray or missing
+// continuation byte, an overlong form, a surrogate, a code point past
+// U+10FFFF) replaced by U+FFFD, one for each maximal piece: text from a peer
+// shows the same, and readable, wherever it is shown.
+std::string ValidUtf8(std::string_view text);
 
 // "host[:port]" with host a name, an IPv4 address or an IPv6 address in
 // brackets (a bare IPv6 address takes the default port). nullopt: no host,
@@ -76,6 +83,13 @@ struct TransportOptions {
     int connectMs = 5000, enumReplyMs = 3000, welcomeMs = 10000, stalledFrameMs = 60000;
     int keepIdleS = 30, keepIntervalS = 10, keepProbes = 3, userTimeoutMs = 60000;
     std::size_t maxQueuedBytes = std::size_t { 256 } << 20;
+    // The host stops reading a caller, until its program has taken enough,
+    // while this much of all callers' messages, or of that caller's, waits
+    // for the program (a box up stops it taking). Checked between frames.
+    std::size_t maxHostQueueBytes = std::size_t { 128 } << 20;
+    std::size_t maxHostQueueBytesPerCaller = std::size_t { 64 } << 20;
+    // Callers at once; a HELLO past it is closed unanswered.
+    std::size_t maxCallers = 31;
 };
 
 class Transport {

@@ -339,6 +339,57 @@ TEST_F(NetPlayOverTcpTest, ACallerJoiningWhileOrdersFlyEndsWithTheHostsBattle)
     EndPhase(host);
 }
 
+TEST_F(NetPlayOverTcpTest, ACheckpointOrBattleSentAgainByACallerIsDropped)
+{
+    NetOrdersFrame& host = StartHost();
+    NetOrdersFrame& caller = StartCaller("Caller");
+    NetOrdersFrame& watcher = StartCaller("Watcher", true);
+    // What the host sends in side 0's phase: its battle and its checkpoint.
+    const std::string hostsBattle = host.BuildBattleStateMessage('s');
+    const std::string hostsCheckpoint = host.BuildBattleStateMessage('k');
+    host.RunArrivedDialog();
+    SettleWithoutDrawing();
+    EndPhase(host);
+    ASSERT_EQ(host.Game().m_map.GetSide(), 1);
+
+    // Side 1's Commander checkpoints, moves, checkpoints again.
+    caller.SendCheckpoint();
+    const std::string firstCheckpoint = caller.BuildBattleStateMessage('k');
+    SettleWithoutDrawing();
+    On(caller);
+    Move({ 3, 5 }, { 2, 5 });
+    SettleWithoutDrawing();
+    caller.SendCheckpoint();
+    SettleWithoutDrawing();
+    ASSERT_TRUE(AllBattlesEqual());
+    const std::string battle = host.Battle();
+
+    // Each sent again by the caller is dropped on every other copy.
+    const std::pair<const char*, std::string> replays[] = {
+        { "the host's checkpoint of the phase before", hostsCheckpoint },
+        { "its own checkpoint from before its move", firstCheckpoint },
+        { "the host's battle", hostsBattle },
+    };
+    for (const auto& [what, text] : replays) {
+        SCOPED_TRACE(what);
+        caller.SendGameMessage(text);
+        SettleWithoutDrawing();
+        EXPECT_EQ(FirstDifference(host.Battle(), battle), "");
+        EXPECT_EQ(FirstDifference(watcher.Battle(), battle), "");
+    }
+    EXPECT_EQ(host.Game().m_stacks.At(2, 5).Count(), 1u);
+    ExpectPlayersAgree();
+
+    // Its newest checkpoint is still taken, and play goes on.
+    caller.Game().m_unitLimits[1][0][0] = 7;
+    caller.SendCheckpoint();
+    SettleWithoutDrawing();
+    EXPECT_EQ(host.Game().m_unitLimits[1][0][0], 7);
+    EXPECT_EQ(watcher.Game().m_unitLimits[1][0][0], 7);
+    EndPhase(caller);
+    EXPECT_EQ(host.Game().m_map.GetSide(), 0);
+}
+
 // The demo battle by the play-through's script, each side's orders given on
 // a copy of that side; the copies wait for one another after each order.
 class NetDemoOverTcpTest : public NetPlayOverTcpTest {

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/ui/MessageBoxes.h"
+#include "special/CommDialog.h"
 #include "special/MultiPlayerDialog.h"
 #include "special/PlayerListBox.h"
 #include "tests/frame/ModeFrame.h"
@@ -30,6 +31,7 @@ public:
     }
     int& Limit() { return Game().m_unitLimits[0][0][0]; }
     CMultiPlayerDialog& MultiPlayer() { return *m_multiPlayerDialog; }
+    CCommDialog& Chat() { return *m_commDialog; }
 };
 
 // A bare transport standing for a host or caller of another program copy.
@@ -216,7 +218,12 @@ TEST_F(NetPlayTest, TheTransportsRecordsAsThePlayerSeesThem)
         EXPECT_EQ(host.StatusBar().GetPaneText(0), "Player '" + shown + "' has joined the game");
         peer.transport->Close();
         services.Pump();
-        ASSERT_EQ(BoxTexts(), std::vector<std::string> { "Player '" + shown + "' has left the game" });
+        // Told in the status bar and the chat window, not by a box.
+        const std::string left = "Player '" + shown + "' has left the game";
+        EXPECT_EQ(host.StatusBar().GetPaneText(0), left);
+        const std::string chat = host.Chat().GetConversation();
+        EXPECT_EQ(chat.substr(chat.size() - std::min(chat.size(), left.size())), left);
+        EXPECT_TRUE(BoxTexts().empty());
         EXPECT_EQ(host.GetSpecialMode(), CSpecialFrame::kModemHost);
     }
     // The host moved to a caller; the session lost.

@@ -12,7 +12,13 @@
 //   net_peer raw PORT INSTANCE MODE
 //       hello-version, hello-app, enum-version, enum-app, over-cap: sends it,
 //       prints what comes back, "closed" when the other side closes, and ends;
-//       cut-short: the start of a frame after a good HELLO, then closes.
+//       cut-short: the start of a frame after a good HELLO, then closes;
+//       flood: joins as "Flood", announces itself on the host's side, sends
+//       the host a phase report (its program shows a box), then writes
+//       COUNT (6 unless given) messages of the longest length to the host
+//       alone, printing "frame N" as each is written, "flooded" at the end,
+//       and reads on until closed.
+//   net_peer raw PORT INSTANCE flood [COUNT]
 // What the peer receives is printed as "got FROM SIZE" or "record TYPE PLAYER".
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -46,11 +52,63 @@ int Usage()
 {
     std::fprintf(stderr,
         "usage: net_peer host [PAYLOAD...] | join PORT INSTANCE NAME [PAYLOAD...] | list PORT | raw "
-        "PORT INSTANCE MODE\n");
+        "PORT INSTANCE MODE [COUNT]\n");
     return 2;
 }
 
-int RunRaw(std::uint16_t port, std::uint32_t instance, const std::string& mode)
+bool WriteAll(int fd, const void* data, std::size_t size)
+{
+    const auto* bytes = static_cast<const std::byte*>(data);
+    while (size > 0) {
+        const auto written = send(fd, bytes, size, MSG_NOSIGNAL);
+        if (written <= 0)
+            return false;
+        bytes += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+int RunFlood(int fd, std::uint32_t instance, int count)
+{
+    const auto hello = EncodeHello({ kProtocolVersion, instance, "Flood" });
+    if (!WriteAll(fd, hello.data(), hello.size()))
+        return 1;
+    FrameDecoder decoder(DecoderRole::kCaller);
+    std::uint32_t id = 0;
+    std::byte buffer[4096];
+    while (id == 0) {
+        const auto count = recv(fd, buffer, sizeof buffer, 0);
+        if (count <= 0)
+            return 1;
+        decoder.Feed({ buffer, static_cast<std::size_t>(count) });
+        Frame frame;
+        if (decoder.Next(frame) == FrameDecoder::Status::kFrame && frame.kind == FrameKind::kWelcome)
+            id = DecodeWelcome(frame.payload)->callerId;
+    }
+    for (const std::string& text : { "B" + std::to_string(id) + " 0 Flood", std::string("D0 Flooding the host.") }) {
+        const auto data = EncodeFrame(FrameKind::kData, 0, 0, Bytes(text));
+        if (!WriteAll(fd, data.data(), data.size()))
+            return 1;
+    }
+    std::printf("announced %u\n", id);
+    // A letter no copy acts on, to the host alone.
+    const std::vector<std::byte> payload(kMaxDataPayload, std::byte { 'w' });
+    const auto header = EncodeHeader(FrameKind::kData, 0, 1, payload.size());
+    for (int i = 1; i <= count; ++i) {
+        if (!WriteAll(fd, header.data(), header.size()) || !WriteAll(fd, payload.data(), payload.size())) {
+            std::printf("closed\n");
+            return 0;
+        }
+        std::printf("frame %d\n", i);
+    }
+    std::printf("flooded\n");
+    while (recv(fd, buffer, sizeof buffer, 0) > 0) { }
+    std::printf("closed\n");
+    return 0;
+}
+
+int RunRaw(std::uint16_t port, std::uint32_t instance, const std::string& mode, int count)
 {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address {};
@@ -59,6 +117,8 @@ int RunRaw(std::uint16_t port, std::uint32_t instance, const std::string& mode)
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
         return 1;
+    if (mode == "flood")
+        return RunFlood(fd, instance, count);
     std::vector<std::byte> otherProgram(kApplicationId.begin(), kApplicationId.end());
     otherProgram[15] ^= std::byte { 0x5A };
     std::vector<std::byte> bytes;
@@ -115,9 +175,11 @@ int main(int argc, char** argv)
     if (args.empty())
         return Usage();
     if (args[0] == "raw")
-        return args.size() == 4 ? RunRaw(static_cast<std::uint16_t>(std::atoi(args[1].c_str())),
-                   static_cast<std::uint32_t>(std::strtoul(args[2].c_str(), nullptr, 10)), args[3])
-                                : Usage();
+        return args.size() == 4 || (args.size() == 5 && args[3] == "flood")
+            ? RunRaw(static_cast<std::uint16_t>(std::atoi(args[1].c_str())),
+                static_cast<std::uint32_t>(std::strtoul(args[2].c_str(), nullptr, 10)), args[3],
+                args.size() == 5 ? std::atoi(args[4].c_str()) : 6)
+            : Usage();
 
     platform::testing::FakeDispatcher dispatcher;
     TransportOptions options;

@@ -213,6 +213,21 @@ std::optional<Surface> Grab(Display* display, int top = 0, int bottom = kScreenH
     return picture;
 }
 
+// Waits up to `seconds` for some pixel of `area` on the screen to differ
+// from `before`.
+bool AreaChanges(Display* display, const std::optional<Surface>& before, const platform::Rect& area, int seconds)
+{
+    for (int i = 0; i < seconds * 20; ++i) {
+        const auto now = Grab(display);
+        for (int y = area.top; now && before && y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x)
+                if (now->GetPixel(x, y) != before->GetPixel(x, y))
+                    return true;
+        Pause(50);
+    }
+    return false;
+}
+
 void Screenshot(Display* display, const std::string& name)
 {
     if (const char* dir = std::getenv("VL_SCREENSHOT_DIR")) {
@@ -280,6 +295,20 @@ std::string RunPeer(const std::string& arguments)
 }
 
 bool SameWidth(int a, int b) { return std::abs(a - b) <= 2; }
+
+// Waits up to `seconds` for a line of that file to be `line`.
+bool FileHasLine(const fs::path& path, const std::string& line, int seconds)
+{
+    for (int i = 0;; ++i) {
+        std::ifstream in(path);
+        for (std::string read; std::getline(in, read);)
+            if (read == line)
+                return true;
+        if (i >= seconds * 20)
+            return false;
+        Pause(50);
+    }
+}
 
 class NetworkProgramTest : public ::testing::Test {
 protected:
@@ -504,6 +533,59 @@ protected:
         return box;
     }
 
+    // Whether a window of that program with that title is shown now.
+    bool ShownNow(pid_t pid, const std::string& title)
+    {
+        for (const TopWindow& w : TopWindows(display))
+            if (w.pid == pid && w.name == title)
+                return true;
+        return false;
+    }
+
+    // Where a program tells its player news without a box: its chat's
+    // conversation and its status bar's message, raised, painted and shot
+    // as they are before the news.
+    struct NewsView {
+        ::Window main = 0;
+        ::Window chat = 0;
+        platform::Rect conversation;
+        std::optional<Surface> before;
+    };
+    static constexpr platform::Rect kStatusMessage { 300, 994, 1150, 1018 };
+    // The conversation box's height in the chat, from its top.
+    static constexpr int kConversationHeight = 100;
+
+    NewsView News(pid_t pid)
+    {
+        NewsView view;
+        view.main = MainWindow(display, pid);
+        view.chat = WaitForTitle(display, pid, "Comm Dialog", 10);
+        RaiseNews(view);
+        view.before = Grab(display);
+        return view;
+    }
+
+    void RaiseNews(NewsView& view)
+    {
+        RaisePainted(display, view.main, kStatusMessage);
+        RaisePainted(display, view.chat);
+        const platform::Rect chat = WindowRect(display, view.chat);
+        view.conversation = { chat.left, chat.top, chat.right, chat.top + kConversationHeight };
+    }
+
+    // The news shown in the chat and, unless it may repeat the message
+    // shown there, on the status bar, the view raised again first (another
+    // program's windows may have covered it); false when one stayed as it
+    // was for `seconds`.
+    bool NewsArrives(NewsView& view, int seconds = 90, bool onStatusBar = true)
+    {
+        if (!view.main || !view.chat || !view.before)
+            return false;
+        RaiseNews(view);
+        return AreaChanges(display, view.before, view.conversation, seconds)
+            && (!onStatusBar || AreaChanges(display, view.before, kStatusMessage, seconds));
+    }
+
     int TitleSuffixOf(pid_t pid)
     {
         RaisePainted(display, MainWindow(display, pid), { 0, 994, kScreenWidth, 1018 });
@@ -566,43 +648,36 @@ TEST_F(NetworkProgramTest, HostAndTwoCallersShareControlChatAndSurviveAPlayerLea
     ASSERT_NE(hostChat, 0u);
     RaisePainted(display, hostWindow);
     RaisePainted(display, hostChat);
-    const platform::Rect chatArea = WindowRect(display, hostChat);
     const auto before = Grab(display);
     EXPECT_TRUE(Type(chat, "Crossing at dawn"));
     EXPECT_TRUE(Keys(chat, "Return"));
-    const auto changed = [&] {
-        const auto now = Grab(display);
-        for (int y = chatArea.top; now && before && y < chatArea.bottom; ++y)
-            for (int x = chatArea.left; x < chatArea.right; ++x)
-                if (now->GetPixel(x, y) != before->GetPixel(x, y))
-                    return true;
-        return false;
-    };
-    bool arrived = false;
-    for (int i = 0; i < 200 && !(arrived = changed()); ++i)
-        Pause(50);
-    EXPECT_TRUE(arrived) << "the line did not reach the host's chat";
+    EXPECT_TRUE(AreaChanges(display, before, WindowRect(display, hostChat), 10))
+        << "the line did not reach the host's chat";
     Screenshot(display, "vl-net-chat.png");
 
-    // The second caller vanishes in its side's phase: the host is told and
-    // can still save.
+    // The second caller vanishes in its side's phase: the host is told on
+    // its status bar and in its chat, with no box to stop it, and can
+    // still save.
+    NewsView firstNews = News(first);
+    NewsView hostNews = News(host);
     kill(second, SIGKILL);
-    const ::Window left = BoxShown(host, "vl-net-left.png");
-    ASSERT_NE(left, 0u) << "the host was not told the player left";
-    Keys(left, "Return");
+    ASSERT_TRUE(NewsArrives(hostNews)) << "the host was not told the player left";
+    Screenshot(display, "vl-net-left.png");
+    EXPECT_FALSE(ShownNow(host, "Velmora")) << "the host stopped at a box for the player leaving";
     Settle(host);
     EXPECT_TRUE(SaveAs(host, hostWindow, dir.Path("host-saved.btx"))) << "the host did not save after the player left";
     Settle(host);
 
     // The first caller was told too; then it goes as well, leaving its
     // side to a newcomer, who joins the running phase and ends it.
-    const ::Window toldFirst = WaitForTitle(display, first, "Velmora", 10);
-    EXPECT_NE(toldFirst, 0u) << "the other caller was not told the player left";
-    Keys(toldFirst, "Return");
+    EXPECT_TRUE(NewsArrives(firstNews, 10)) << "the other caller was not told the player left";
+    EXPECT_FALSE(ShownNow(first, "Velmora")) << "the other caller stopped at a box for the player leaving";
+    // Both callers have the same name: the status bar may show the same
+    // message again.
+    hostNews = News(host);
     kill(first, SIGKILL);
-    const ::Window leftToo = WaitForTitle(display, host, "Velmora", 90);
-    ASSERT_NE(leftToo, 0u) << "the host was not told the first caller left";
-    Keys(leftToo, "Return");
+    ASSERT_TRUE(NewsArrives(hostNews, 90, false)) << "the host was not told the first caller left";
+    EXPECT_FALSE(ShownNow(host, "Velmora")) << "the host stopped at a box for the first caller leaving";
     Settle(host);
     const pid_t third = StartCaller("caller3");
     ASSERT_NE(third, 0);
@@ -645,10 +720,14 @@ TEST_F(NetworkProgramTest, PeersBreakingTheRulesAreCutOffAndTheGameGoesOn)
     // A frame over the cap, and one cut short, close that peer: it joined,
     // so the host tells of it leaving.
     for (const char* mode : { "over-cap", "cut-short" }) {
+        NewsView news = News(host);
         const std::string printed = RunPeer("raw " + std::to_string(port) + " " + instance + " " + mode);
         EXPECT_NE(printed.find("closed"), std::string::npos) << mode << ": " << printed;
-        EXPECT_NE(BoxShown(host, std::string("vl-net-peer-") + mode + ".png"), 0u)
-            << mode << ": the host saw no player leave";
+        // The second peer has the first one's name: the status bar may
+        // show the same message again.
+        EXPECT_TRUE(NewsArrives(news, 90, mode == std::string("over-cap"))) << mode << ": the host saw no player leave";
+        Screenshot(display, std::string("vl-net-peer-") + mode + ".png");
+        EXPECT_FALSE(ShownNow(host, "Velmora")) << mode << ": the host stopped at a box for the player leaving";
         Settle(host);
     }
 
@@ -663,6 +742,47 @@ TEST_F(NetworkProgramTest, PeersBreakingTheRulesAreCutOffAndTheGameGoesOn)
     EXPECT_PRED2(SameWidth, SuffixBecomes(caller, local), local);
     RaisePainted(display, hostWindow);
     Screenshot(display, "vl-net-peers.png");
+}
+
+TEST_F(NetworkProgramTest, AFloodWithABoxUpOnTheHostWaitsAndPlayGoesOnAfterIt)
+{
+    ASSERT_NO_FATAL_FAILURE(HostOnScreen());
+    const pid_t caller = StartCaller("caller");
+    ASSERT_NE(caller, 0);
+    const std::string listed = RunPeer("list " + std::to_string(port));
+    ASSERT_EQ(listed.rfind("session ", 0), 0u) << listed;
+    const std::string instance = listed.substr(8, listed.find('\n') - 8);
+
+    // A peer joins the host's side, sends it a report (a box the host's
+    // program waits on until it is closed), then messages of the longest
+    // length, far past what the host reads for its program meanwhile.
+    constexpr int kFrames = 3;
+    const fs::path said = dir.Path("flood.out");
+    const pid_t flood = SpawnIn(dir.Path(""), "/bin/sh",
+        { "-c",
+            "exec " + std::string(VL_NET_PEER) + " raw " + std::to_string(port) + " " + instance + " flood "
+                + std::to_string(kFrames) + " >&2" },
+        {}, said);
+    ASSERT_NE(flood, 0);
+    pids.push_back(flood);
+    ASSERT_TRUE(FileHasLine(said, "frame 1", 90)) << "the flood did not begin";
+    const ::Window report = WaitForTitle(display, host, "Command Report", 90);
+    ASSERT_NE(report, 0u) << "the peer's report raised no box on the host";
+    RaisePainted(display, report);
+    Screenshot(display, "vl-net-flood.png");
+    // The box is up: the host holds the peer back, its flood unfinished.
+    EXPECT_FALSE(FileHasLine(said, "flooded", 0)) << "the host read the whole flood with its box up";
+
+    // The box closes: the host takes the flood and reads the rest of it.
+    EXPECT_TRUE(ActUntilGone(report, [&] { Keys(report, "Escape"); }));
+    EXPECT_TRUE(FileHasLine(said, "flooded", 120)) << "the host did not read the rest of the flood";
+
+    // The caller's play goes on: the host's phase end reaches it.
+    Settle(host);
+    ASSERT_TRUE(Keys(hostWindow, "ctrl+n"));
+    EXPECT_TRUE(PhaseBoxCloses(caller)) << "the host's phase end did not reach the caller after the flood";
+    Settle(host);
+    EXPECT_PRED2(SameWidth, SuffixBecomes(caller, local), local);
 }
 
 } // namespace

@@ -262,6 +262,34 @@ namespace {
         }
     }
 
+    const std::string kBad = "\xEF\xBF\xBD"; // U+FFFD
+
+    TEST(FrameCodecTest, TextThatIsNotUtf8HasEachBrokenPieceReplaced)
+    {
+        struct Case {
+            const char* what;
+            std::string text;
+            std::string expected;
+        };
+        const Case cases[] = {
+            { "plain and accented text stays", "Jo \xC3\xA4 \xE2\x82\xAC \xF0\x9F\x98\x80",
+                "Jo \xC3\xA4 \xE2\x82\xAC \xF0\x9F\x98\x80" },
+            { "a stray continuation byte", "a\x80 b", "a" + kBad + " b" },
+            { "a lead byte at the end", "ab\xE2\x82", "ab" + kBad },
+            { "a lead byte before plain text", "\xC3(", kBad + "(" },
+            { "an overlong slash", "\xC0\xAF", kBad + kBad },
+            { "an overlong three-byte form", "\xE0\x80\xAF", kBad + kBad + kBad },
+            { "a surrogate", "\xED\xA0\x80", kBad + kBad + kBad },
+            { "past U+10FFFF", "\xF4\x90\x80\x80", kBad + kBad + kBad + kBad },
+            { "bytes no UTF-8 uses", "\xF8\xFF", kBad + kBad },
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            EXPECT_EQ(ValidUtf8(c.text), c.expected);
+            EXPECT_EQ(ValidUtf8(ValidUtf8(c.text)), c.expected);
+        }
+    }
+
     TEST(FrameCodecTest, NamesLoseControlBytesAndAreCutAtACharacterBoundary)
     {
         const std::string ae = "\xC3\xA4"; // a two-byte character
@@ -277,6 +305,10 @@ namespace {
             { "NUL and control bytes", std::string("A\0B\x01\x1f\x7f\tC", 8), "ABC" },
             { "a character across the cut", std::string(78, 'n') + ae, std::string(78, 'n') },
             { "a character ending at the cut", std::string(77, 'n') + ae + "x", std::string(77, 'n') + ae },
+            // What a hostile caller sent: every broken piece shows as U+FFFD.
+            { "bytes that are not UTF-8", "\xFF\xFE\xC3\x28\xE2\x82\x62\x61\x64\xED\xA0\x80",
+                kBad + kBad + kBad + "(" + kBad + "bad" + kBad + kBad + kBad },
+            { "a replacement past the cut", std::string(77, 'n') + "\xFF", std::string(77, 'n') },
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.what);
