@@ -116,14 +116,19 @@ void CampaignSelectScreen::PaintCampaignSelectOverlay(LauncherOverlay& overlay)
         return;
     const int count = static_cast<int>(m_files.size());
     for (int row = 0; row <= kLastRow && row < count; ++row)
-        overlay.DrawTextLine(336, 180 + 16 * row, m_files[std::size_t(row)], row == m_selectedRow ? kYellow : kTan);
+        overlay.DrawTextLine(
+            336, 180 + 16 * row, m_files[std::size_t(row)], row == m_selectedRow ? kYellow : kTan, kFilesBox);
     const CampaignRecord& selected = m_shell.Campaign().g_selectedCampaign;
-    overlay.DrawTextLine(106, 303, GetRankName(selected.m_nation, selected.m_rank), kNameYellow);
-    overlay.DrawTextLine(106, 346, selected.m_name, kNameYellow);
-    overlay.DrawTextLine(106, 388, ShortFormationName(selected.m_formationName), kYellow);
-    overlay.DrawTextLine(106, 431, FormatShortDate(selected.m_currentDate + selected.m_dayOffset), kYellow);
+    // The commander's facts, each in its field from x 102 to 320.
+    const auto fact = [&](int y, std::string_view text, platform::gfx::Pixel colour) {
+        overlay.DrawTextLine(106, y, text, colour, { 102, y - 2, 320, y + 18 });
+    };
+    fact(303, GetRankName(selected.m_nation, selected.m_rank), kNameYellow);
+    fact(346, selected.m_name, kNameYellow);
+    fact(388, ShortFormationName(selected.m_formationName), kYellow);
+    fact(431, FormatShortDate(selected.m_currentDate + selected.m_dayOffset), kYellow);
     if (const std::string title = CampaignTitle(); !title.empty())
-        overlay.DrawTextLine(336, 431, title, kYellow);
+        overlay.DrawTextLine(336, 431, title, kYellow, kTitleBox);
 }
 
 void CampaignSelectScreen::HandleCampaignSelectMouseDown(std::int16_t x, std::int16_t y)

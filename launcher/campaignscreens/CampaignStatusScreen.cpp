@@ -119,19 +119,23 @@ void CampaignStatusScreen::PaintCampaignStatusScreen(platform::gfx::Surface& bac
 void CampaignStatusScreen::PaintCampaignStatusOverlay(LauncherOverlay& overlay)
 {
     const CampaignRecord& campaign = m_shell.Campaign().g_campaign;
-    overlay.DrawTextLine(105, 265, GetRankName(campaign.m_nation, campaign.m_rank), kNameYellow);
-    overlay.DrawTextLine(105, 305, campaign.m_name, kNameYellow);
-    overlay.DrawTextLine(105, 348, ShortFormationName(campaign.m_formationName), kYellow);
-    overlay.DrawTextLine(105, 392, FormatShortDate(campaign.m_currentDate + campaign.m_dayOffset), kYellow);
-    overlay.DrawTextLine(105, 436, std::to_string(campaign.m_score), kYellow);
-    overlay.DrawTextLine(337, 122, kTheatreName, kYellow);
-    overlay.DrawTextLine(493, 121, GetRegionName(campaign.m_region), kYellow);
+    // The commander's facts, each in its field from x 102 to 320.
+    const auto fact = [&](int y, std::string_view text, platform::gfx::Pixel colour) {
+        overlay.DrawTextLine(105, y, text, colour, { 102, y - 2, 320, y + 18 });
+    };
+    fact(265, GetRankName(campaign.m_nation, campaign.m_rank), kNameYellow);
+    fact(305, campaign.m_name, kNameYellow);
+    fact(348, ShortFormationName(campaign.m_formationName), kYellow);
+    fact(392, FormatShortDate(campaign.m_currentDate + campaign.m_dayOffset), kYellow);
+    fact(436, std::to_string(campaign.m_score), kYellow);
+    overlay.DrawTextLine(337, 122, kTheatreName, kYellow, kTheatreBox);
+    overlay.DrawTextLine(493, 121, GetRegionName(campaign.m_region), kYellow, kRegionBox);
     // The numbers step 48 pixels while the medals step 45.
     int x = 340;
     for (const std::int32_t count : campaign.m_decorationCounts) {
         if (count == 0)
             continue;
-        overlay.DrawTextLine(x, 233, std::to_string(count), kYellow);
+        overlay.DrawTextLine(x, 233, std::to_string(count), kYellow, kDecorationsBox);
         x += 48;
     }
 }
@@ -190,7 +194,6 @@ void CampaignStatusScreen::Act(Button which)
 
 void CampaignStatusScreen::PrepareNextBattle()
 {
-    const bool linked = m_shell.Campaign().g_campaign.m_linked != 0;
     // Up while the set-up's own boxes and the replacement dialog show.
     m_shell.ShowPleaseWait(kGeneratingPleaseWait);
     const NextBattlePreparation prepared = PrepareNextCampaignBattle(m_shell.Generator(), m_chooser);
@@ -200,10 +203,7 @@ void CampaignStatusScreen::PrepareNextBattle()
         ComputeFlags();
         return;
     }
-    if (linked)
-        WrapDescriptionText(prepared.briefing, m_shell.m_wrappedLineTable);
-    else
-        WrapTextToWidth(prepared.briefing, kBriefingWrapStep, m_shell.m_wrappedLineTable);
+    WrapTextToWidth(prepared.briefing, BriefingScreen::kTextWidth, m_shell.m_wrappedLineTable);
     m_shell.RequestScreen(LauncherShell::kBriefing);
 }
 

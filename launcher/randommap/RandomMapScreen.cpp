@@ -239,8 +239,9 @@ void RandomMapScreen::OnPaint(platform::gfx::Surface& back)
 
 void RandomMapScreen::OnOverlay(LauncherOverlay& overlay)
 {
-    overlay.DrawTextLine(307, 113, GetCommandLevelName(m_commandLevel), kNameColour);
-    overlay.DrawTextLine(307, 151, GetPlaceNameSetName(m_placeNameSet), kNameColour);
+    // Each name in its field of the backdrop.
+    overlay.DrawTextLine(307, 113, GetCommandLevelName(m_commandLevel), kNameColour, { 303, 109, 410, 131 });
+    overlay.DrawTextLine(307, 151, GetPlaceNameSetName(m_placeNameSet), kNameColour, { 303, 147, 492, 169 });
 }
 
 void RandomMapScreen::OnPress(std::int16_t x, std::int16_t y)

@@ -49,6 +49,8 @@ LauncherShell::LauncherShell(platform::Services& services, platform::audio::Stre
     , m_generator(m_campaign)
     , m_alive(std::make_shared<LauncherShell*>(this))
 {
+    // The display lines are wrapped for the font the screens write in.
+    m_wrappedLineTable.m_measure = [this](std::string_view text) { return TextWidth(text); };
     m_campaign.showMessage = [this](std::string_view text, std::string_view caption) {
         m_services.boxes.Show(std::string(text), std::string(caption), platform::ui::kBoxOk);
     };
@@ -321,3 +323,5 @@ void LauncherShell::ShutdownLauncher()
     m_requestedScreen = kNoScreen;
     SwitchScreen();
 }
+
+int LauncherShell::TextWidth(std::string_view text) const { return LauncherOverlay::TextWidth(m_overlayFont, text); }

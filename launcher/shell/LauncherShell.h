@@ -87,6 +87,9 @@ public:
     const Image16& ControlsSheet() const { return m_controlsSheet; }
     const Image16& Controls4Sheet() const { return m_controls4Sheet; }
     const BitmapFont& Font() const { return m_font; }
+    // How wide a text is written on the screens (their font, not the glyph
+    // sheet's).
+    int TextWidth(std::string_view text) const;
     const LeaderPortraits& Portraits() const { return m_portraits; }
     LauncherRandom& Random() { return m_random; }
     CampaignContext& Campaign() { return m_campaign; }
