@@ -303,9 +303,14 @@ bool LauncherShell::StartProgram(std::string_view program, const std::vector<std
     return true;
 }
 
+bool LauncherShell::HasProgram(std::string_view program) const
+{
+    return program == "vl" || !m_services.profile.GetString(kProgramsSection, program, "").empty();
+}
+
 void LauncherShell::ExitThroughQb()
 {
-    if (!m_services.profile.GetString(kProgramsSection, "qb", "").empty() && !StartProgram("qb", { GetCdPath() }))
+    if (HasProgram("qb") && !StartProgram("qb", { GetCdPath() }))
         return;
     RequestScreen(kQuit);
 }

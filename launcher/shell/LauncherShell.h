@@ -115,6 +115,8 @@ public:
     // false, with an "Error" box naming the program and the reason, when it
     // is not configured or does not start.
     bool StartProgram(std::string_view program, const std::vector<std::string>& args);
+    // Whether "Programs" of Velmora.ini names one ("vl" always is).
+    bool HasProgram(std::string_view program) const;
     // The main menu's way out: "qb" with the data path when one is set, then
     // the end; without one the launcher just ends. A "qb" that does not
     // start is told and the launcher stays.

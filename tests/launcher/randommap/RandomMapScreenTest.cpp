@@ -601,11 +601,14 @@ TEST_F(RandomMapScreenTest, EachFailureIsToldAndThePlayerStays)
         bool writable;
         const char* boxText; // the start of the box's text
         bool mapWritten;
+        const char* caption = "Error";
     };
     for (const Case c :
         {
             Case { "map not written", true, true, true, false, "Write Error", false },
-            { "generate, editor not set", true, false, true, true, "vlmap: no program is set", true },
+            // The map is there: the box says where, and how to open it.
+            { "generate, editor not set", true, false, true, true, "The random map was written to ", true,
+                "Random Map" },
             { "generate, editor fails", true, true, false, true, "/opt/vlmap: the program could not be started", true },
             { "map editor not set", false, false, true, true, "vlmap: no program is set", false },
             { "map editor fails", false, true, false, true, "/opt/vlmap: the program could not be started", false },
@@ -638,7 +641,14 @@ TEST_F(RandomMapScreenTest, EachFailureIsToldAndThePlayerStays)
 
         ASSERT_EQ(local.boxes.shown.size(), 1u);
         EXPECT_EQ(local.boxes.shown[0].text.rfind(c.boxText, 0), 0u) << local.boxes.shown[0].text;
-        EXPECT_EQ(local.boxes.shown[0].caption, "Error");
+        EXPECT_EQ(local.boxes.shown[0].caption, c.caption);
+        if (c.generate && !c.configured) {
+            const std::string& text = local.boxes.shown[0].text;
+            EXPECT_NE(
+                text.find(fs::absolute(folder.Path("Random.MAP")).lexically_normal().string() + "."), std::string::npos)
+                << text;
+            EXPECT_NE(text.find("\"vlmap\" in section \"Programs\" of Velmora.ini"), std::string::npos) << text;
+        }
         EXPECT_EQ(localShell.RequestedScreen(), RandomMapScreen::kId);
         EXPECT_EQ(fs::is_regular_file(folder.Path("Random.MAP")), c.mapWritten);
         if (!c.writable || !c.configured) {
