@@ -195,12 +195,15 @@ void LauncherShell::OnLauncherTimer()
 
 void LauncherShell::OnMouse(const platform::MouseEvent& event)
 {
-    if (event.kind != platform::MouseKind::LeftDown && event.kind != platform::MouseKind::LeftUp)
+    // The screens know no double click: the second press of a quick pair
+    // on an arrow steps again.
+    const bool press = event.kind == platform::MouseKind::LeftDown || event.kind == platform::MouseKind::LeftDouble;
+    if (!press && event.kind != platform::MouseKind::LeftUp)
         return;
     const auto x = static_cast<std::int16_t>(event.point.x);
     const auto y = static_cast<std::int16_t>(event.point.y);
     if (LauncherScreen* screen = Screen(m_currentScreen)) {
-        if (event.kind == platform::MouseKind::LeftDown)
+        if (press)
             screen->OnPress(x, y);
         else
             screen->OnRelease(x, y);

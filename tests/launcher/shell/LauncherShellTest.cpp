@@ -209,6 +209,22 @@ TEST_F(LauncherShellTest, ClicksReachTheScreenInPictureCoordinatesAtEveryScale)
     }
 }
 
+// A quick second click comes as a double click: the screen takes it as a
+// press all the same (a fast pair on an arrow steps twice).
+TEST_F(LauncherShellTest, ADoubleClickIsASecondPress)
+{
+    Open("-i", { 640, 480 });
+    for (const platform::MouseKind kind : { platform::MouseKind::LeftDown, platform::MouseKind::LeftUp,
+             platform::MouseKind::LeftDouble, platform::MouseKind::LeftUp, platform::MouseKind::RightDown }) {
+        platform::MouseEvent event;
+        event.kind = kind;
+        event.point = { 100, 200 };
+        host->SendMouse(event);
+    }
+    EXPECT_EQ(screens[0]->presses, (std::vector<Point> { { 100, 200 }, { 100, 200 } }));
+    EXPECT_EQ(screens[0]->releases.size(), 2u);
+}
+
 TEST_F(LauncherShellTest, ThePictureStandsScaledAndCentredOnBlack)
 {
     Open();
