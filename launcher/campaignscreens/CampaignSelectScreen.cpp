@@ -17,7 +17,6 @@ namespace {
 
 constexpr platform::gfx::Pixel kTan = platform::gfx::Rgb(183, 170, 109);
 constexpr platform::gfx::Pixel kYellow = platform::gfx::Rgb(200, 200, 0);
-constexpr platform::gfx::Pixel kNameYellow = platform::gfx::Rgb(200, 210, 0);
 
 bool IsLinkedFile(std::string_view fileName) { return EndsWithNoCase(fileName, ".ccl"); }
 
@@ -119,14 +118,7 @@ void CampaignSelectScreen::PaintCampaignSelectOverlay(LauncherOverlay& overlay)
         overlay.DrawTextLine(
             336, 180 + 16 * row, m_files[std::size_t(row)], row == m_selectedRow ? kYellow : kTan, kFilesBox);
     const CampaignRecord& selected = m_shell.Campaign().g_selectedCampaign;
-    // The commander's facts, each in its field from x 102 to 320.
-    const auto fact = [&](int y, std::string_view text, platform::gfx::Pixel colour) {
-        overlay.DrawTextLine(106, y, text, colour, { 102, y - 2, 320, y + 18 });
-    };
-    fact(303, GetRankName(selected.m_nation, selected.m_rank), kNameYellow);
-    fact(346, selected.m_name, kNameYellow);
-    fact(388, ShortFormationName(selected.m_formationName), kYellow);
-    fact(431, FormatShortDate(selected.m_currentDate + selected.m_dayOffset), kYellow);
+    DrawCommanderFacts(overlay, selected, 106, { 303, 346, 388, 431 });
     if (const std::string title = CampaignTitle(); !title.empty())
         overlay.DrawTextLine(336, 431, title, kYellow, kTitleBox);
 }

@@ -22,7 +22,6 @@
 namespace {
 
 constexpr platform::gfx::Pixel kYellow = platform::gfx::Rgb(200, 200, 0);
-constexpr platform::gfx::Pixel kNameYellow = platform::gfx::Rgb(200, 210, 0);
 constexpr int kMedalWidth = 45;
 constexpr int kMedalHeight = 48;
 
@@ -119,15 +118,8 @@ void CampaignStatusScreen::PaintCampaignStatusScreen(platform::gfx::Surface& bac
 void CampaignStatusScreen::PaintCampaignStatusOverlay(LauncherOverlay& overlay)
 {
     const CampaignRecord& campaign = m_shell.Campaign().g_campaign;
-    // The commander's facts, each in its field from x 102 to 320.
-    const auto fact = [&](int y, std::string_view text, platform::gfx::Pixel colour) {
-        overlay.DrawTextLine(105, y, text, colour, { 102, y - 2, 320, y + 18 });
-    };
-    fact(265, GetRankName(campaign.m_nation, campaign.m_rank), kNameYellow);
-    fact(305, campaign.m_name, kNameYellow);
-    fact(348, ShortFormationName(campaign.m_formationName), kYellow);
-    fact(392, FormatShortDate(campaign.m_currentDate + campaign.m_dayOffset), kYellow);
-    fact(436, std::to_string(campaign.m_score), kYellow);
+    DrawCommanderFacts(overlay, campaign, 105, { 265, 305, 348, 392 });
+    overlay.DrawTextLine(105, 436, std::to_string(campaign.m_score), kYellow, { 102, 434, 320, 454 });
     overlay.DrawTextLine(337, 122, kTheatreName, kYellow, kTheatreBox);
     overlay.DrawTextLine(493, 121, GetRegionName(campaign.m_region), kYellow, kRegionBox);
     // The numbers step 48 pixels while the medals step 45.
