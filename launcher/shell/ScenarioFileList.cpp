@@ -360,11 +360,16 @@ int MeasureText(const TextMeasure& measure, std::string_view text)
 
 namespace {
 
-// A cut that does not split a UTF-8 sequence: back over continuation bytes,
-// never to the start.
-std::size_t CharacterBoundary(std::string_view text, std::size_t start, std::size_t cut)
+bool IsContinuationByte(std::string_view text, std::size_t at)
 {
-    while (cut > start + 1 && cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+    return at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
+}
+
+// A cut that does not split a UTF-8 sequence: back over continuation bytes,
+// not below `lowest`.
+std::size_t CharacterBoundary(std::string_view text, std::size_t lowest, std::size_t cut)
+{
+    while (cut > lowest && IsContinuationByte(text, cut))
         --cut;
     return cut;
 }
@@ -384,7 +389,12 @@ std::size_t LongestFittingEnd(
         else
             hi = mid - 1;
     }
-    return CharacterBoundary(text, start, std::min(lo, last));
+    std::size_t end = CharacterBoundary(text, start, std::min(lo, last));
+    // At least one whole character, whatever its width.
+    if (end == start)
+        for (end = start + 1; IsContinuationByte(text, end);)
+            ++end;
+    return end;
 }
 
 } // namespace
@@ -456,9 +466,7 @@ std::string FitTextToWidth(std::string_view text, int width, const TextMeasure& 
         else
             hi = mid - 1;
     }
-    std::size_t cut = lo;
-    while (cut > 0 && cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
-        --cut;
+    std::size_t cut = CharacterBoundary(text, 0, lo);
     // A cut after blanks ends in the dots, not in a gap before them.
     while (cut > 0 && text[cut - 1] == ' ')
         --cut;

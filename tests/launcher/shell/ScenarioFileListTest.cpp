@@ -198,6 +198,8 @@ TEST(ScenarioFileListTest, WrappingMeasuresWithTheTablesMeasure)
             { std::string(20, 'x'), std::string(20, 'x'), std::string(10, 'x') }, 3 },
         { "long wide word", "WWWWW", 40, true, { "WW", "WW", "W" }, 3 },
         { "narrower than a letter", "abc", 4, false, { "a", "b", "c" }, 3 },
+        // Two bytes a letter in UTF-8: no line splits one.
+        { "whole letters", "\xc3\xa9\xc3\xa9\xc3\xa9", 8, false, { "\xc3\xa9", "\xc3\xa9", "\xc3\xa9" }, 3 },
         { "80 characters a line", std::string(200, 'y'), 10000, false,
             { std::string(80, 'y'), std::string(80, 'y'), std::string(40, 'y') }, 3 },
         { "500 lines", words, 40, false, {}, WrappedLineTable::kMaxLines },
@@ -232,6 +234,8 @@ TEST(ScenarioFileListTest, ACutLineEndsInDots)
         { std::string(200, 'N'), 80, "NNNNNNN..." },
         { "Overlay", 24, "..." },
         { "Overlay", 16, "" },
+        { "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9", 40, "\xc3\xa9..." },
+        { "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9", 32, "..." },
     };
     for (const Case& c : cases) {
         const std::string shown = FitTextToWidth(c.text, c.width, {});
