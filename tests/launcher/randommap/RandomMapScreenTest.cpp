@@ -375,6 +375,33 @@ TEST_F(RandomMapScreenTest, TheCommandLevelCyclesOnThePressAndAnyOtherValueGoesT
     }
 }
 
+// The command level's and the place names' texts stay in their fields:
+// every pixel the text changed lay on a field's colour in the picture below.
+TEST_F(RandomMapScreenTest, TheNamesStayInTheirFields)
+{
+    for (const int region : { 0, 1, 2 }) {
+        Enter(region);
+        const Pixel field = shell->BackBuffer().GetPixel(304, 110);
+        ASSERT_EQ(shell->BackBuffer().GetPixel(304, 148), field);
+        for (int level = 1; level <= 5; ++level) {
+            SCOPED_TRACE(std::to_string(region) + " " + std::to_string(screen->CommandLevel()));
+            int changed = 0;
+            int outside = 0;
+            for (int y = 0; y < LauncherShell::kHeight; ++y)
+                for (int x = 0; x < LauncherShell::kWidth; ++x)
+                    if (Shown(x, y) != shell->BackBuffer().GetPixel(x, y)) {
+                        ++changed;
+                        outside += shell->BackBuffer().GetPixel(x, y) != field;
+                    }
+            EXPECT_GT(changed, 0);
+            EXPECT_EQ(outside, 0);
+            Click(420, 115);
+        }
+        shell->RequestScreen(LauncherShell::kMainMenu);
+        Tick();
+    }
+}
+
 TEST_F(RandomMapScreenTest, PlaceNamesLightOnThePressAndKeepSetThirteen)
 {
     Enter(2);
