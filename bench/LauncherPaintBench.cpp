@@ -61,8 +61,9 @@ public:
     void OnOverlay(LauncherOverlay& overlay) override
     {
         for (int line = 0; line < 16; ++line)
-            overlay.DrawTextLine(
-                40, 210 + line * 16, "Line " + std::to_string(line) + ": 2nd Battalion, 41st Rifle Regiment", 0xFFFFFF);
+            overlay.DrawTextLine(40, 210 + line * 16,
+                "Line " + std::to_string(line) + ": 2nd Battalion, 41st Rifle Regiment", 0xFFFFFF,
+                { 36, 206, 604, 470 });
     }
     bool OnTimer() override { return true; }
 

@@ -46,6 +46,9 @@ int CReportDialog::MeasureLines()
 {
     m_width = kMinWidth;
     m_height = kMinHeight;
+    // The centred title clears the buttons in both top corners.
+    if (m_titleFont)
+        m_width = std::max(m_width, m_titleFont->Extent(m_title).width + 2 * kTitleMargin);
     int lines = 0;
     for (const std::string& line : Lines()) {
         if (!IsLineShown(line))

@@ -26,6 +26,9 @@ public:
     static constexpr int kFirstLineY = 44;
     static constexpr int kLineStep = 14;
     static constexpr int kTextX = 18;
+    // From each side to the title: past the buttons (7 to 25 from the
+    // edges) and a little more.
+    static constexpr int kTitleMargin = 30;
     static constexpr const char* kCloseFaces = "closebtn.bmp";
 
     CReportDialog(platform::Services& services, std::string templateName, std::string picture);

@@ -104,7 +104,9 @@ std::optional<std::uint32_t> PlatoonLineTypeNumber(std::string_view line)
 std::optional<PlatoonLineValues> ReadPlatoonLineValues(std::string_view line)
 {
     line = TrimLeft(line);
-    if (line.empty() || line.front() != 'P' || line.size() < 2 || !IsDigitChar(line[1]))
+    // The whole first word must be the id: "P9000-4" is no id, whatever the
+    // record reader would make of it.
+    if (!PlatoonLineTypeNumber(line))
         return std::nullopt;
     PlatoonType type;
     // The last number before the name: still this after reading means the

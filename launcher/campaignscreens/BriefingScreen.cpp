@@ -89,8 +89,8 @@ void BriefingScreen::PaintBriefingOverlay(LauncherOverlay& overlay)
         const int line = m_firstShownLine + row;
         if (line < 0 || line >= table.m_wrappedLineCount || line >= WrappedLineTable::kMaxLines)
             break;
-        overlay.DrawTextLine(
-            layout.firstLine.x, layout.firstLine.y + 16 * row, table.m_wrappedLines[std::size_t(line)], kTan);
+        overlay.DrawTextLine(layout.firstLine.x, layout.firstLine.y + 16 * row, table.m_wrappedLines[std::size_t(line)],
+            kTan, layout.textBox);
     }
 }
 

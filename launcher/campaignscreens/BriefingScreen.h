@@ -14,6 +14,7 @@
 #include "launcher/shell/ImageButton.h"
 #include "launcher/shell/LauncherScreen.h"
 #include "platform/core/Point.h"
+#include "platform/core/Rect.h"
 
 class LauncherShell;
 
@@ -35,13 +36,11 @@ public:
         ButtonSpec start, lineUp, lineDown;
         platform::Point mapOrigin; // (0, 0) without a map
         platform::Point firstLine;
+        platform::Rect textBox; // the field the lines are written in
     };
     static constexpr Layout kWithMap {
-        { 167, 77, 97, 27, 0, 81, 97, 81 },
-        { 598, 16, 20, 20, 117, 148, 145, 148 },
-        { 598, 72, 20, 20, 60, 148, 89, 148 },
-        { 9, 108 },
-        { 289, 16 },
+        { 167, 77, 97, 27, 0, 81, 97, 81 }, { 598, 16, 20, 20, 117, 148, 145, 148 },
+        { 598, 72, 20, 20, 60, 148, 89, 148 }, { 9, 108 }, { 289, 16 }, { 286, 13, 596, 98 }, // left of the arrows
     };
     static constexpr Layout kWithoutMap {
         { 534, 34, 97, 27, 0, 81, 97, 81 },
@@ -49,8 +48,12 @@ public:
         { 520, 87, 20, 20, 60, 148, 89, 148 },
         { 0, 0 },
         { 181, 18 },
+        { 178, 15, 514, 102 },
     };
     static constexpr int kShownLines = 5;
+    // The briefing is wrapped before it is known whether a map shows: for
+    // the narrower of the two fields.
+    static constexpr int kTextWidth = 596 - 289 - 2;
     static constexpr int kMapWidth = 624;
     static constexpr int kMapHeight = 362;
 

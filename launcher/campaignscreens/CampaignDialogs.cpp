@@ -76,6 +76,8 @@ void LeaderDialogWindow::PaintPortrait()
             LeaderPortraits::kPortraitHeight);
     }
     Controls()->ShowSurface(kPortraitArea, m_picture);
+    // The stepper's field shows which of the nation's portraits this is.
+    Controls()->SetSliderPos(kPortraitStepper, m_leader.m_portrait + 1);
 }
 
 void OrganizationDialogWindow::OnInitDialog()

@@ -25,16 +25,18 @@ std::string_view BattleOutcomeName(std::int32_t result)
     return result >= -2 && result <= 2 ? kNames[result + 2] : std::string_view();
 }
 
-void DrawBattleRatingText(LauncherOverlay& overlay, const BattleHistoryEntry& entry, int x, int y)
+void DrawBattleRatingText(
+    LauncherOverlay& overlay, const BattleHistoryEntry& entry, int x, int y, const platform::Rect& box)
 {
     if (const std::string_view name = BattleRatingName(entry.m_result); !name.empty())
-        overlay.DrawTextLine(x, y, name, kTan);
+        overlay.DrawTextLine(x, y, name, kTan, box);
 }
 
-void DrawBattleOutcomeText(LauncherOverlay& overlay, const BattleHistoryEntry& entry, int x, int y)
+void DrawBattleOutcomeText(
+    LauncherOverlay& overlay, const BattleHistoryEntry& entry, int x, int y, const platform::Rect& box)
 {
     if (const std::string_view name = BattleOutcomeName(entry.m_result); !name.empty())
-        overlay.DrawTextLine(x, y, name, kTan);
+        overlay.DrawTextLine(x, y, name, kTan, box);
 }
 
 void CampaignHistoryScreen::LoadCampaignHistoryScreen()
@@ -72,13 +74,18 @@ void CampaignHistoryScreen::PaintCampaignHistoryOverlay(LauncherOverlay& overlay
         entry = entry->m_next.get();
     for (int row = 0; entry && row < kPageRows; ++row, entry = entry->m_next.get()) {
         const int y = 140 + 20 * row;
-        overlay.DrawTextLine(20, y, FormatShortDate(entry->m_date), kTan);
-        overlay.DrawTextLine(148, y, entry->m_battleName, kTan);
-        overlay.DrawTextLine(288, y, GetMissionTypeName(static_cast<std::int16_t>(entry->m_battleType)), kTan);
+        // Each column stops short of the next one.
+        const auto column = [&](int left, int right) {
+            return platform::Rect { left, kTableBox.top, right, kTableBox.bottom };
+        };
+        overlay.DrawTextLine(20, y, FormatShortDate(entry->m_date), kTan, column(kTableBox.left, 144));
+        overlay.DrawTextLine(148, y, entry->m_battleName, kTan, column(148, 284));
+        overlay.DrawTextLine(
+            288, y, GetMissionTypeName(static_cast<std::int16_t>(entry->m_battleType)), kTan, column(288, 464));
         if (campaign.m_linked)
-            DrawBattleOutcomeText(overlay, *entry, 468, y);
+            DrawBattleOutcomeText(overlay, *entry, 468, y, column(468, kTableBox.right));
         else
-            DrawBattleRatingText(overlay, *entry, 468, y);
+            DrawBattleRatingText(overlay, *entry, 468, y, column(468, kTableBox.right));
     }
 }
 

@@ -11,6 +11,7 @@
 #include "launcher/campaign/CampaignRecord.h"
 #include "launcher/shell/ImageButton.h"
 #include "launcher/shell/LauncherScreen.h"
+#include "platform/core/Rect.h"
 
 class LauncherShell;
 
@@ -20,8 +21,10 @@ class LauncherShell;
 std::string_view BattleRatingName(std::int32_t result);
 std::string_view BattleOutcomeName(std::int32_t result);
 // Draw the name at (x, y); nothing for a result without one.
-void DrawBattleRatingText(LauncherOverlay& overlay, const BattleHistoryEntry& entry, int x, int y);
-void DrawBattleOutcomeText(LauncherOverlay& overlay, const BattleHistoryEntry& entry, int x, int y);
+void DrawBattleRatingText(
+    LauncherOverlay& overlay, const BattleHistoryEntry& entry, int x, int y, const platform::Rect& box);
+void DrawBattleOutcomeText(
+    LauncherOverlay& overlay, const BattleHistoryEntry& entry, int x, int y, const platform::Rect& box);
 
 class CampaignHistoryScreen final : public LauncherScreen {
 public:
@@ -33,6 +36,8 @@ public:
         { 610, 164, 20, 20, 117, 148, 145, 148 },
     } };
     static constexpr int kPageRows = 13;
+    // The field of the backdrop the table is written in.
+    static constexpr platform::Rect kTableBox { 16, 136, 604, 402 };
 
     explicit CampaignHistoryScreen(LauncherShell& shell)
         : m_shell(shell)

@@ -17,7 +17,6 @@ namespace {
 
 constexpr platform::gfx::Pixel kTan = platform::gfx::Rgb(183, 170, 109);
 constexpr platform::gfx::Pixel kYellow = platform::gfx::Rgb(200, 200, 0);
-constexpr platform::gfx::Pixel kNameYellow = platform::gfx::Rgb(200, 210, 0);
 
 bool IsLinkedFile(std::string_view fileName) { return EndsWithNoCase(fileName, ".ccl"); }
 
@@ -116,14 +115,12 @@ void CampaignSelectScreen::PaintCampaignSelectOverlay(LauncherOverlay& overlay)
         return;
     const int count = static_cast<int>(m_files.size());
     for (int row = 0; row <= kLastRow && row < count; ++row)
-        overlay.DrawTextLine(336, 180 + 16 * row, m_files[std::size_t(row)], row == m_selectedRow ? kYellow : kTan);
+        overlay.DrawTextLine(
+            336, 180 + 16 * row, m_files[std::size_t(row)], row == m_selectedRow ? kYellow : kTan, kFilesBox);
     const CampaignRecord& selected = m_shell.Campaign().g_selectedCampaign;
-    overlay.DrawTextLine(106, 303, GetRankName(selected.m_nation, selected.m_rank), kNameYellow);
-    overlay.DrawTextLine(106, 346, selected.m_name, kNameYellow);
-    overlay.DrawTextLine(106, 388, ShortFormationName(selected.m_formationName), kYellow);
-    overlay.DrawTextLine(106, 431, FormatShortDate(selected.m_currentDate + selected.m_dayOffset), kYellow);
+    DrawCommanderFacts(overlay, selected, 106, { 303, 346, 388, 431 });
     if (const std::string title = CampaignTitle(); !title.empty())
-        overlay.DrawTextLine(336, 431, title, kYellow);
+        overlay.DrawTextLine(336, 431, title, kYellow, kTitleBox);
 }
 
 void CampaignSelectScreen::HandleCampaignSelectMouseDown(std::int16_t x, std::int16_t y)

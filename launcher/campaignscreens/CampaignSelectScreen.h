@@ -14,6 +14,7 @@
 
 #include "launcher/shell/ImageButton.h"
 #include "launcher/shell/LauncherScreen.h"
+#include "platform/core/Rect.h"
 
 class LauncherShell;
 
@@ -36,6 +37,10 @@ public:
         { 600, 380, 21, 21, 60, 148, 89, 148 },
     } };
     static constexpr int kLastRow = 13;
+    // The fields of the backdrop the file list and the campaign's title are
+    // written in.
+    static constexpr platform::Rect kFilesBox { 334, 178, 594, 404 };
+    static constexpr platform::Rect kTitleBox { 334, 429, 630, 449 };
     static constexpr std::string_view kBackupQuestion
         = "A backup of this campaign holds it as it was before its last change. Restore the backup and continue?";
 

@@ -22,7 +22,6 @@
 namespace {
 
 constexpr platform::gfx::Pixel kYellow = platform::gfx::Rgb(200, 200, 0);
-constexpr platform::gfx::Pixel kNameYellow = platform::gfx::Rgb(200, 210, 0);
 constexpr int kMedalWidth = 45;
 constexpr int kMedalHeight = 48;
 
@@ -119,19 +118,16 @@ void CampaignStatusScreen::PaintCampaignStatusScreen(platform::gfx::Surface& bac
 void CampaignStatusScreen::PaintCampaignStatusOverlay(LauncherOverlay& overlay)
 {
     const CampaignRecord& campaign = m_shell.Campaign().g_campaign;
-    overlay.DrawTextLine(105, 265, GetRankName(campaign.m_nation, campaign.m_rank), kNameYellow);
-    overlay.DrawTextLine(105, 305, campaign.m_name, kNameYellow);
-    overlay.DrawTextLine(105, 348, ShortFormationName(campaign.m_formationName), kYellow);
-    overlay.DrawTextLine(105, 392, FormatShortDate(campaign.m_currentDate + campaign.m_dayOffset), kYellow);
-    overlay.DrawTextLine(105, 436, std::to_string(campaign.m_score), kYellow);
-    overlay.DrawTextLine(337, 122, kTheatreName, kYellow);
-    overlay.DrawTextLine(493, 121, GetRegionName(campaign.m_region), kYellow);
+    DrawCommanderFacts(overlay, campaign, 105, { 265, 305, 348, 392 });
+    overlay.DrawTextLine(105, 436, std::to_string(campaign.m_score), kYellow, { 102, 434, 320, 454 });
+    overlay.DrawTextLine(337, 122, kTheatreName, kYellow, kTheatreBox);
+    overlay.DrawTextLine(493, 121, GetRegionName(campaign.m_region), kYellow, kRegionBox);
     // The numbers step 48 pixels while the medals step 45.
     int x = 340;
     for (const std::int32_t count : campaign.m_decorationCounts) {
         if (count == 0)
             continue;
-        overlay.DrawTextLine(x, 233, std::to_string(count), kYellow);
+        overlay.DrawTextLine(x, 233, std::to_string(count), kYellow, kDecorationsBox);
         x += 48;
     }
 }
@@ -190,7 +186,6 @@ void CampaignStatusScreen::Act(Button which)
 
 void CampaignStatusScreen::PrepareNextBattle()
 {
-    const bool linked = m_shell.Campaign().g_campaign.m_linked != 0;
     // Up while the set-up's own boxes and the replacement dialog show.
     m_shell.ShowPleaseWait(kGeneratingPleaseWait);
     const NextBattlePreparation prepared = PrepareNextCampaignBattle(m_shell.Generator(), m_chooser);
@@ -200,10 +195,7 @@ void CampaignStatusScreen::PrepareNextBattle()
         ComputeFlags();
         return;
     }
-    if (linked)
-        WrapDescriptionText(prepared.briefing, m_shell.m_wrappedLineTable);
-    else
-        WrapTextToWidth(prepared.briefing, kBriefingWrapStep, m_shell.m_wrappedLineTable);
+    WrapTextToWidth(prepared.briefing, BriefingScreen::kTextWidth, m_shell.m_wrappedLineTable);
     m_shell.RequestScreen(LauncherShell::kBriefing);
 }
 

@@ -14,6 +14,7 @@
 #include "launcher/campaign/PlatoonRoster.h"
 #include "launcher/shell/ImageButton.h"
 #include "launcher/shell/LauncherScreen.h"
+#include "platform/core/Rect.h"
 
 class LauncherShell;
 
@@ -36,9 +37,11 @@ public:
     static constexpr std::string_view kCompletedText = "This campaign has been completed";
     static constexpr std::string_view kCompletedCaption = "Campaign Message";
     static constexpr std::string_view kTheatreName = "Middle East";
-    // A single campaign's briefing lines: 45 characters of the launcher's
-    // face run past the picture's right edge from the briefing's x 289.
-    static constexpr int kBriefingWrapStep = 40;
+    // The fields of the backdrop the theatre, the region and the medal
+    // counts are written in.
+    static constexpr platform::Rect kTheatreBox { 334, 119, 482, 139 };
+    static constexpr platform::Rect kRegionBox { 490, 118, 630, 138 };
+    static constexpr platform::Rect kDecorationsBox { 336, 181, 612, 251 };
 
     // The set-up asks `chooser` for replacements; without one, the dialog.
     explicit CampaignStatusScreen(LauncherShell& shell, ReplacementChooser chooser = {});

@@ -47,7 +47,7 @@ void CommandReviewScreen::PaintCommandReviewOverlay(LauncherOverlay& overlay)
         const int line = m_firstShownLine + row;
         if (line >= LineCount())
             break;
-        overlay.DrawTextLine(27, 103 + 16 * row, m_review.lines[std::size_t(line)], kTan);
+        overlay.DrawTextLine(27, 103 + 16 * row, m_review.lines[std::size_t(line)], kTan, kTextBox);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "launcher/campaignscreens/CommandReviewLines.h"
 #include "launcher/shell/ImageButton.h"
 #include "launcher/shell/LauncherScreen.h"
+#include "platform/core/Rect.h"
 
 class LauncherShell;
 
@@ -25,6 +26,8 @@ public:
         { 603, 389, 20, 20, 60, 148, 89, 148 },
     } };
     static constexpr int kPageLines = 19;
+    // The field of the backdrop the lines are written in.
+    static constexpr platform::Rect kTextBox { 22, 100, 598, 412 };
 
     explicit CommandReviewScreen(LauncherShell& shell)
         : m_shell(shell)

@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include "launcher/campaign/CampaignDates.h"
+#include "launcher/campaignscreens/CampaignSelectScreen.h"
 #include "launcher/shell/Blitters.h"
+#include "launcher/shell/LauncherOverlay.h"
 #include "launcher/shell/LauncherShell.h"
 
 namespace {
@@ -42,6 +45,19 @@ void DrawCampaignPatch(LauncherShell& shell, const CampaignRecord& record, platf
     }
     if (shell.m_patchImage)
         BlitToTarget(target, x + 4, y + 3, *shell.m_patchImage, 0, 0, kPatchWidth, kPatchHeight);
+}
+
+void DrawCommanderFacts(LauncherOverlay& overlay, const CampaignRecord& record, int x, const int (&rows)[4])
+{
+    constexpr platform::gfx::Pixel kYellow = platform::gfx::Rgb(200, 200, 0);
+    constexpr platform::gfx::Pixel kNameYellow = platform::gfx::Rgb(200, 210, 0);
+    const auto fact = [&](int y, std::string_view text, platform::gfx::Pixel colour) {
+        overlay.DrawTextLine(x, y, text, colour, { 102, y - 2, 320, y + 18 });
+    };
+    fact(rows[0], GetRankName(record.m_nation, record.m_rank), kNameYellow);
+    fact(rows[1], record.m_name, kNameYellow);
+    fact(rows[2], ShortFormationName(record.m_formationName), kYellow);
+    fact(rows[3], FormatShortDate(record.m_currentDate + record.m_dayOffset), kYellow);
 }
 
 void ReleasePatchImage(LauncherShell& shell)

@@ -6,6 +6,7 @@
 #include "launcher/campaign/CampaignRecord.h"
 #include "platform/gfx/Surface.h"
 
+class LauncherOverlay;
 class LauncherShell;
 
 // Portrait cell m_portrait of the nation's sheet at (x, y), or the patch when
@@ -17,5 +18,9 @@ void DrawCommanderPortrait(LauncherShell& shell, const CampaignRecord& record, p
 // 122 x 99 at (x + 4, y + 3). A campaign without a patch shows none.
 void DrawCampaignPatch(
     LauncherShell& shell, const CampaignRecord& record, platform::gfx::Surface& target, int x, int y);
+// The commander's rank, name, unit and date from x, at the four rows' y, each
+// in its field of the backdrop (x 102 to 320, 20 pixels high from 2 above the
+// text).
+void DrawCommanderFacts(LauncherOverlay& overlay, const CampaignRecord& record, int x, const int (&rows)[4]);
 // Drops the kept patch: the next drawing loads the campaign's own.
 void ReleasePatchImage(LauncherShell& shell);

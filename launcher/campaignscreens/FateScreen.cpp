@@ -28,13 +28,13 @@ void FateScreen::LoadFateScreen()
         if (!fate.saveError.empty())
             context.ShowMessage(fate.saveError, kWriteErrorCaption);
         m_pictureName = fate.picture;
-        WrapTextToWidth(fate.text, kWrapStep, lines);
+        WrapTextToWidth(fate.text, kTextWidth, lines);
         m_showText = true;
     } else {
         m_pictureName = FatePictureName(context.g_campaign);
         // A completed chain's closing words go where the fate text goes.
         if (m_shell.m_fateCampaignOver && !m_shell.m_fateEndText.empty()) {
-            WrapTextToWidth(m_shell.m_fateEndText, kWrapStep, lines);
+            WrapTextToWidth(m_shell.m_fateEndText, kTextWidth, lines);
             m_showText = true;
         }
     }
@@ -79,19 +79,27 @@ void FateScreen::PaintFateOverlay(LauncherOverlay& overlay)
 {
     if (m_showText) {
         const WrappedLineTable& lines = m_shell.m_wrappedLineTable;
-        for (int line = 0; line < lines.m_wrappedLineCount && line < WrappedLineTable::kMaxLines; ++line)
-            overlay.DrawTextLine(36, 345 + 20 * line, lines.m_wrappedLines[std::size_t(line)], kTan);
+        // Only the lines whole in the field.
+        for (int line = 0; line < lines.m_wrappedLineCount && line < WrappedLineTable::kMaxLines
+             && 345 + 20 * line + 16 <= kTextBox.bottom;
+             ++line)
+            overlay.DrawTextLine(36, 345 + 20 * line, lines.m_wrappedLines[std::size_t(line)], kTan, kTextBox);
     }
-    int offset = 0;
-    if (m_shell.m_fatePromotion) {
-        overlay.DrawTextLine(36, 353 + offset, kPromotionText, kTan);
-        offset += 20;
-    }
-    if (m_shell.m_fateDecoration) {
-        overlay.DrawTextLine(36, 353 + offset, kDecorationText, kTan);
-        offset += 20;
-        overlay.DrawTextLine(36, 353 + offset, std::string(kDecorationFormat) + m_shell.m_fateDecorationName, kTan);
-    }
+    // The news of a promotion and of a decoration, each wrapped to the
+    // field, one after the other.
+    int y = 353;
+    const auto news = [&](std::string_view text) {
+        for (const std::string& line : WrapTextLines(text, kTextWidth, m_shell.m_wrappedLineTable.m_measure, 6)) {
+            if (y + 16 > kTextBox.bottom)
+                return;
+            overlay.DrawTextLine(36, y, line, kTan, kTextBox);
+            y += 20;
+        }
+    };
+    if (m_shell.m_fatePromotion)
+        news(kPromotionText);
+    if (m_shell.m_fateDecoration)
+        news(std::string(kDecorationText) + " " + std::string(kDecorationFormat) + m_shell.m_fateDecorationName);
 }
 
 void FateScreen::HandleFateMouseDown(std::int16_t x, std::int16_t y)

@@ -26,9 +26,10 @@ public:
         = "Due to your outstanding performance, you have been granted a promotion";
     static constexpr std::string_view kDecorationText = "Due to your unit's outstanding performance, individuals under";
     static constexpr std::string_view kDecorationFormat = "your command have been granted the ";
-    // 80 characters of the launcher's face run past the picture's right
-    // edge from x 36: the lines are wrapped shorter.
-    static constexpr int kWrapStep = 72;
+    // The field below the picture the texts are written in, 20 pixels a
+    // line from x 36; they are wrapped to its width.
+    static constexpr platform::Rect kTextBox { 30, 338, 610, 468 };
+    static constexpr int kTextWidth = 610 - 36 - 4;
 
     explicit FateScreen(LauncherShell& shell)
         : m_shell(shell)

@@ -63,7 +63,7 @@ void NewCampaignScreen::WrapSelectedDescription()
         text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
     while (!text.empty() && text.back() == ' ')
         text.pop_back();
-    WrapDescriptionText(text, lines);
+    WrapTextToWidth(text, kDescriptionWidth, lines);
 }
 
 void NewCampaignScreen::PaintNewCampaignScreen(platform::gfx::Surface& backBuffer)
@@ -97,21 +97,26 @@ void NewCampaignScreen::PaintNewCampaignOverlay(LauncherOverlay& overlay)
     const int count = static_cast<int>(choices.m_names.size());
     for (int row = 0; row < NewCampaignChoices::kShownChoices && choices.m_firstShown + row < count; ++row) {
         const int choice = choices.m_firstShown + row;
-        overlay.DrawTextLine(
-            342, 123 + 16 * row, choices.m_names[std::size_t(choice)], choice == choices.m_selected ? kYellow : kTan);
+        overlay.DrawTextLine(342, 123 + 16 * row, choices.m_names[std::size_t(choice)],
+            choice == choices.m_selected ? kYellow : kTan, kChoicesBox);
     }
     const WrappedLineTable& lines = m_shell.m_wrappedLineTable;
     for (int row = 0; row < kTextPage && lines.m_firstWrappedLine + row < lines.m_wrappedLineCount; ++row)
-        overlay.DrawTextLine(
-            33, 232 + 16 * row, lines.m_wrappedLines[std::size_t(lines.m_firstWrappedLine + row)], kTan);
+        overlay.DrawTextLine(33, 232 + 16 * row, lines.m_wrappedLines[std::size_t(lines.m_firstWrappedLine + row)],
+            kTan, kDescriptionBox);
     const CampaignSegment& description = choices.m_description;
-    overlay.DrawTextLine(142, 157, std::string(GetCommandLevelName(choices.m_commandLevel)), kYellow);
-    overlay.DrawTextLine(142, 110, std::string(GetNationName(choices.m_chosenNation)), kYellow);
-    overlay.DrawTextLine(395, 386, FormatShortDate(description.m_startDate), kYellow);
-    overlay.DrawTextLine(509, 386, FormatShortDate(description.m_endDate), kYellow);
-    overlay.DrawTextLine(395, 339, description.GetRegionNameForDate(0), kYellow);
-    overlay.DrawTextLine(340, 295, std::string(GetNationName(description.m_enemyNation)), kYellow);
-    overlay.DrawTextLine(482, 295, std::string(GetNationName(description.m_nation)), kYellow);
+    // Each fact in its field of the backdrop, 20 pixels high from 2 above
+    // the text: from the field's left edge to its right one.
+    const auto fact = [&](int x, int y, std::string_view text, int left, int right) {
+        overlay.DrawTextLine(x, y, text, kYellow, { left, y - 2, right, y + 18 });
+    };
+    fact(142, 157, GetCommandLevelName(choices.m_commandLevel), 140, 286);
+    fact(142, 110, GetNationName(choices.m_chosenNation), 140, 286);
+    fact(395, 386, FormatShortDate(description.m_startDate), 393, 503);
+    fact(509, 386, FormatShortDate(description.m_endDate), 507, 630);
+    fact(395, 339, description.GetRegionNameForDate(0), 393, 630);
+    fact(340, 295, GetNationName(description.m_enemyNation), 338, 476);
+    fact(482, 295, GetNationName(description.m_nation), 480, 630);
 }
 
 void NewCampaignScreen::HandleNewCampaignMouseDown(std::int16_t x, std::int16_t y)

@@ -15,6 +15,7 @@
 #include "launcher/campaign/setup/NewCampaign.h"
 #include "launcher/shell/ImageButton.h"
 #include "launcher/shell/LauncherScreen.h"
+#include "platform/core/Rect.h"
 
 class LauncherShell;
 
@@ -34,6 +35,11 @@ public:
         { 291, 392, 20, 20, 60, 148, 89, 148 },
     } };
     static constexpr int kTextPage = 10;
+    // The fields of the backdrop the campaigns offered and the description
+    // are written in; the description is wrapped to its field's width.
+    static constexpr platform::Rect kChoicesBox { 340, 121, 600, 235 };
+    static constexpr platform::Rect kDescriptionBox { 31, 230, 288, 394 };
+    static constexpr int kDescriptionWidth = 288 - 33 - 2;
 
     // The dialogs in front of the player are the launcher's own unless a
     // test gives others (not owned).

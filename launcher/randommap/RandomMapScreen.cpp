@@ -1,5 +1,6 @@
 #include "launcher/randommap/RandomMapScreen.h"
 
+#include <filesystem>
 #include <string>
 
 #include "launcher/campaign/NationTables.h"
@@ -239,8 +240,9 @@ void RandomMapScreen::OnPaint(platform::gfx::Surface& back)
 
 void RandomMapScreen::OnOverlay(LauncherOverlay& overlay)
 {
-    overlay.DrawTextLine(307, 113, GetCommandLevelName(m_commandLevel), kNameColour);
-    overlay.DrawTextLine(307, 151, GetPlaceNameSetName(m_placeNameSet), kNameColour);
+    // Each name in its field of the backdrop.
+    overlay.DrawTextLine(307, 113, GetCommandLevelName(m_commandLevel), kNameColour, { 303, 109, 410, 131 });
+    overlay.DrawTextLine(307, 151, GetPlaceNameSetName(m_placeNameSet), kNameColour, { 303, 147, 492, 169 });
 }
 
 void RandomMapScreen::OnPress(std::int16_t x, std::int16_t y)
@@ -306,10 +308,17 @@ void RandomMapScreen::Generate()
     RandomMap& map = m_shell.Generator().map;
     map.m_placeNameFile = static_cast<std::int8_t>(m_placeNameSet);
     CopyRandomMapParameters();
-    const std::string failure = map.GenerateRandomMap(m_shell.Campaign().PathOf(kMapFileName));
+    const std::filesystem::path path = m_shell.Campaign().PathOf(kMapFileName);
+    const std::string failure = map.GenerateRandomMap(path);
     if (!failure.empty()) {
         // No map: nothing to open, and the player may try again.
         m_shell.Services().boxes.Show(failure, "Error", platform::ui::kBoxOk | platform::ui::kBoxIconExclamation);
+        return;
+    }
+    if (!m_shell.HasProgram(kMapEditor)) {
+        // The map is there all the same: say where, and how to open it.
+        m_shell.Services().boxes.Show(MapWrittenText(std::filesystem::absolute(path).lexically_normal().string()),
+            std::string(kMapWrittenCaption), platform::ui::kBoxOk | platform::ui::kBoxIconInformation);
         return;
     }
     if (m_shell.StartProgram(kMapEditor, { "-f", kMapFileName }))
@@ -355,4 +364,10 @@ bool RandomMapScreen::OnTimer()
         }
     });
     return changed;
+}
+
+std::string RandomMapScreen::MapWrittenText(std::string_view path)
+{
+    return "The random map was written to " + std::string(path) + ".\n\nTo edit it, name a map editor as \""
+        + kMapEditor + "\" in section \"" + std::string(LauncherShell::kProgramsSection) + "\" of Velmora.ini.";
 }

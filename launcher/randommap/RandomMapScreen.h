@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -29,6 +30,9 @@ public:
     static constexpr ScreenId kId = 6;
     static constexpr const char* kMapFileName = "Random.MAP";
     static constexpr const char* kMapEditor = "vlmap";
+    static constexpr std::string_view kMapWrittenCaption = "Random Map";
+    // What Generate says when no map editor is set.
+    static std::string MapWrittenText(std::string_view path);
     static constexpr int kMinSize = 20;
     static constexpr int kMaxSize = 400;
     static constexpr int kSizeStep = 2;

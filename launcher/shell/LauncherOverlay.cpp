@@ -1,6 +1,11 @@
 #include "launcher/shell/LauncherOverlay.h"
 
+#include <algorithm>
+#include <string>
+
+#include "launcher/shell/ScenarioFileList.h"
 #include "platform/gfx/Canvas.h"
+#include "platform/gfx/Region.h"
 
 platform::gfx::FontSpec LauncherOverlay::FontSpec()
 {
@@ -11,17 +16,35 @@ platform::gfx::FontSpec LauncherOverlay::FontSpec()
     return spec;
 }
 
-void LauncherOverlay::DrawTextLine(int x, int y, std::string_view text, platform::gfx::Pixel colour)
+int LauncherOverlay::TextWidth(const platform::gfx::Font& font, std::string_view text)
+{
+    int pen = 0;
+    int reach = 0;
+    for (const char32_t c : platform::gfx::Font::Decode(text)) {
+        const platform::gfx::Font::Glyph& glyph = font.GetGlyph(c);
+        if (glyph.width > 0)
+            reach = std::max(reach, pen + glyph.left + glyph.width);
+        pen += glyph.advance;
+    }
+    return std::max(pen, reach);
+}
+
+void LauncherOverlay::DrawTextLine(
+    int x, int y, std::string_view text, platform::gfx::Pixel colour, const platform::Rect& box)
 {
     if (!text.empty() && text.back() == '\n')
         text.remove_suffix(1);
+    const std::string shown
+        = FitTextToWidth(text, box.right - x, [this](std::string_view piece) { return TextWidth(m_font, piece); });
     if (m_record)
-        m_record->push_back({ x, y, std::string(text), colour });
+        m_record->push_back({ x, y, shown, colour });
     platform::gfx::Canvas canvas(m_picture);
+    const platform::gfx::Region clip = platform::gfx::Region::FromRect(box);
+    canvas.SetClip(&clip);
     canvas.SetFont(&m_font);
     canvas.SetTextAlign(platform::gfx::HAlign::Left, platform::gfx::VAlign::Top);
     canvas.SetTransparentText(false);
     canvas.SetBackColour(kBackColour);
     canvas.SetTextColour(colour);
-    canvas.TextOut({ x, y }, text);
+    canvas.TextOut({ x, y }, shown);
 }

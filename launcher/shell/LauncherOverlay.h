@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Rect.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/Surface.h"
 
@@ -30,9 +31,16 @@ public:
     {
     }
 
-    // The text with its top-left at (x, y); one trailing line feed is not
-    // drawn (the caller's text stays as it is).
-    void DrawTextLine(int x, int y, std::string_view text, platform::gfx::Pixel colour);
+    // The text with its top-left at (x, y) inside its box: one trailing line
+    // feed is not drawn (the caller's text stays as it is), a text wider
+    // than the box from x to its right edge ends in "..." where it is cut,
+    // and nothing is drawn outside the box.
+    void DrawTextLine(int x, int y, std::string_view text, platform::gfx::Pixel colour, const platform::Rect& box);
+
+    // The width the font covers with the text: its advances, or further
+    // where the last glyphs reach past them.
+    static int TextWidth(const platform::gfx::Font& font, std::string_view text);
+    int TextWidth(std::string_view text) const { return TextWidth(m_font, text); }
 
     platform::gfx::Surface& Picture() { return m_picture; }
     // Tests: every line drawn from now on is also added to the list.

@@ -49,6 +49,8 @@ LauncherShell::LauncherShell(platform::Services& services, platform::audio::Stre
     , m_generator(m_campaign)
     , m_alive(std::make_shared<LauncherShell*>(this))
 {
+    // The display lines are wrapped for the font the screens write in.
+    m_wrappedLineTable.m_measure = [this](std::string_view text) { return TextWidth(text); };
     m_campaign.showMessage = [this](std::string_view text, std::string_view caption) {
         m_services.boxes.Show(std::string(text), std::string(caption), platform::ui::kBoxOk);
     };
@@ -193,12 +195,15 @@ void LauncherShell::OnLauncherTimer()
 
 void LauncherShell::OnMouse(const platform::MouseEvent& event)
 {
-    if (event.kind != platform::MouseKind::LeftDown && event.kind != platform::MouseKind::LeftUp)
+    // The screens know no double click: the second press of a quick pair
+    // on an arrow steps again.
+    const bool press = event.kind == platform::MouseKind::LeftDown || event.kind == platform::MouseKind::LeftDouble;
+    if (!press && event.kind != platform::MouseKind::LeftUp)
         return;
     const auto x = static_cast<std::int16_t>(event.point.x);
     const auto y = static_cast<std::int16_t>(event.point.y);
     if (LauncherScreen* screen = Screen(m_currentScreen)) {
-        if (event.kind == platform::MouseKind::LeftDown)
+        if (press)
             screen->OnPress(x, y);
         else
             screen->OnRelease(x, y);
@@ -301,9 +306,14 @@ bool LauncherShell::StartProgram(std::string_view program, const std::vector<std
     return true;
 }
 
+bool LauncherShell::HasProgram(std::string_view program) const
+{
+    return program == "vl" || !m_services.profile.GetString(kProgramsSection, program, "").empty();
+}
+
 void LauncherShell::ExitThroughQb()
 {
-    if (!m_services.profile.GetString(kProgramsSection, "qb", "").empty() && !StartProgram("qb", { GetCdPath() }))
+    if (HasProgram("qb") && !StartProgram("qb", { GetCdPath() }))
         return;
     RequestScreen(kQuit);
 }
@@ -321,3 +331,5 @@ void LauncherShell::ShutdownLauncher()
     m_requestedScreen = kNoScreen;
     SwitchScreen();
 }
+
+int LauncherShell::TextWidth(std::string_view text) const { return LauncherOverlay::TextWidth(m_overlayFont, text); }

@@ -87,6 +87,9 @@ public:
     const Image16& ControlsSheet() const { return m_controlsSheet; }
     const Image16& Controls4Sheet() const { return m_controls4Sheet; }
     const BitmapFont& Font() const { return m_font; }
+    // How wide a text is written on the screens (their font, not the glyph
+    // sheet's).
+    int TextWidth(std::string_view text) const;
     const LeaderPortraits& Portraits() const { return m_portraits; }
     LauncherRandom& Random() { return m_random; }
     CampaignContext& Campaign() { return m_campaign; }
@@ -112,6 +115,8 @@ public:
     // false, with an "Error" box naming the program and the reason, when it
     // is not configured or does not start.
     bool StartProgram(std::string_view program, const std::vector<std::string>& args);
+    // Whether "Programs" of Velmora.ini names one ("vl" always is).
+    bool HasProgram(std::string_view program) const;
     // The main menu's way out: "qb" with the data path when one is set, then
     // the end; without one the launcher just ends. A "qb" that does not
     // start is told and the launcher stays.

@@ -134,7 +134,7 @@ void ScenarioChooserScreen::PaintScenarioChooserOverlay(LauncherOverlay& overlay
     for (int row = 0; row < rows; ++row) {
         const int entry = m_firstListRow + row;
         overlay.DrawTextLine(30, 106 + 16 * row, entries[std::size_t(entry)].title,
-            entry == m_selectedEntry ? kSelectedColour : kTextColour);
+            entry == m_selectedEntry ? kSelectedColour : kTextColour, kListBox);
     }
     const WrappedLineTable& lines = m_shell.m_wrappedLineTable;
     const int shownLines
@@ -145,18 +145,21 @@ void ScenarioChooserScreen::PaintScenarioChooserOverlay(LauncherOverlay& overlay
         // lines are shown.
         if (line >= lines.m_wrappedLineCount)
             break;
-        overlay.DrawTextLine(30, 273 + 16 * row, lines.m_wrappedLines[std::size_t(line)], kTextColour);
+        overlay.DrawTextLine(30, 273 + 16 * row, lines.m_wrappedLines[std::size_t(line)], kTextColour, kDescriptionBox);
     }
     if (m_shell.m_newGame)
-        overlay.DrawTextLine(338, 50, std::to_string(m_selectedHeader.sizeClass), kTextColour);
-    overlay.DrawTextLine(457, 260, std::to_string(m_selectedHeader.lastTurn / 6), kTextColour);
-    overlay.DrawTextLine(457, 301, m_selectedHeader.dateText, kTextColour);
+        overlay.DrawTextLine(338, 50, std::to_string(m_selectedHeader.sizeClass), kTextColour, kSizeBox);
+    const auto fact = [&](int y, std::string_view text) {
+        overlay.DrawTextLine(457, y, text, kTextColour, { 453, y - 2, 600, y + 18 });
+    };
+    fact(260, std::to_string(m_selectedHeader.lastTurn / 6));
+    fact(301, m_selectedHeader.dateText);
     if (m_selectedHeader.firstSide == 0)
-        overlay.DrawTextLine(457, 342, "NATO", kTextColour);
+        fact(342, "NATO");
     else if (m_selectedHeader.firstSide == 1)
-        overlay.DrawTextLine(457, 342, "Soviet Bloc", kTextColour);
-    overlay.DrawTextLine(457, 381, entries[std::size_t(m_selectedEntry)].name, kTextColour);
-    overlay.DrawTextLine(457, 423, m_selectedHeader.note, kTextColour);
+        fact(342, "Soviet Bloc");
+    fact(381, entries[std::size_t(m_selectedEntry)].name);
+    fact(423, m_selectedHeader.note);
 }
 
 void ScenarioChooserScreen::HandleScenarioChooserMouseDown(std::int16_t x, std::int16_t y)

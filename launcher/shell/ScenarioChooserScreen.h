@@ -14,6 +14,7 @@
 #include "launcher/shell/ImageButton.h"
 #include "launcher/shell/LauncherScreen.h"
 #include "launcher/shell/ScenarioFileList.h"
+#include "platform/core/Rect.h"
 #include "platform/gfx/Surface.h"
 
 class LauncherShell;
@@ -66,6 +67,11 @@ public:
     static constexpr std::array<std::int32_t, 6> kSortKeys { kSortBySize, kSortByLength, kSortByDate, kSortBySide,
         kSortByFileName, kSortByNote };
     static constexpr int kListRows = 8;
+    // The fields of the backdrop the text is written in; the facts' fields
+    // run from x 453 to 600, 20 pixels high.
+    static constexpr platform::Rect kListBox { 24, 102, 298, 236 };
+    static constexpr platform::Rect kDescriptionBox { 24, 269, 298, 405 };
+    static constexpr platform::Rect kSizeBox { 336, 48, 376, 68 };
     static constexpr int kDescriptionRows = 8;
     static constexpr platform::gfx::Pixel kTextColour = platform::gfx::Rgb(183, 170, 109);
     static constexpr platform::gfx::Pixel kSelectedColour = platform::gfx::Rgb(200, 200, 0);

@@ -353,44 +353,124 @@ void TrimTrailingBlanks(std::string& text)
     text.resize(i + 1);
 }
 
-int WrapTextToWidth(std::string_view text, int step, WrappedLineTable& lines)
+int MeasureText(const TextMeasure& measure, std::string_view text)
 {
-    const std::size_t length = text.size();
-    const std::size_t width = static_cast<std::size_t>(std::max(step, 1));
-    // The character at an index, the end reading as no blank.
-    const auto at = [text, length](std::size_t k) { return k < length ? text[k] : '\0'; };
-    std::size_t start = 0;
-    std::size_t pos = width;
-    int line = 0;
-    while (pos < length + width && line < WrappedLineTable::kMaxLines) {
-        std::size_t next = 0;
-        if (pos > length) {
-            pos = length;
-            next = pos + 1;
-        } else {
-            // Back to the nearest blank at or before the step, not before the
-            // line's start; a word longer than a line breaks at the step,
-            // losing no character.
-            std::size_t blank = pos;
-            while (blank > start && at(blank) != ' ')
-                --blank;
-            if (at(blank) == ' ') {
-                pos = blank;
-                next = pos + 1;
-            } else {
-                next = pos;
-            }
-        }
-        const std::size_t from = std::min(start, pos);
-        const std::size_t count = std::min(pos - from, WrappedLineTable::kMaxLineLength);
-        lines.m_wrappedLines[static_cast<std::size_t>(line)] = std::string(text.substr(from, count));
-        start = next;
-        pos += width;
-        ++line;
-    }
-    lines.m_wrappedLineCount = line;
-    lines.m_firstWrappedLine = 0;
-    return line;
+    return measure ? measure(text) : kGlyphAdvance * static_cast<int>(text.size());
 }
 
-void WrapDescriptionText(std::string_view text, WrappedLineTable& lines) { WrapTextToWidth(text, 34, lines); }
+namespace {
+
+bool IsContinuationByte(std::string_view text, std::size_t at)
+{
+    return at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
+}
+
+// A cut that does not split a UTF-8 sequence: back over continuation bytes,
+// not below `lowest`.
+std::size_t CharacterBoundary(std::string_view text, std::size_t lowest, std::size_t cut)
+{
+    while (cut > lowest && IsContinuationByte(text, cut))
+        --cut;
+    return cut;
+}
+
+// The longest piece of text from `start` (one character at least, at most
+// `limit` bytes) that fits the width.
+std::size_t LongestFittingEnd(
+    const TextMeasure& measure, std::string_view text, std::size_t start, std::size_t limit, int width)
+{
+    const std::size_t last = std::min(text.size(), start + limit);
+    std::size_t lo = start + 1, hi = last;
+    // Widths grow with the length: the last end that fits, by halves.
+    while (lo < hi) {
+        const std::size_t mid = hi - (hi - lo) / 2;
+        if (MeasureText(measure, text.substr(start, mid - start)) <= width)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    std::size_t end = CharacterBoundary(text, start, std::min(lo, last));
+    // At least one whole character, whatever its width.
+    if (end == start)
+        for (end = start + 1; IsContinuationByte(text, end);)
+            ++end;
+    return end;
+}
+
+} // namespace
+
+std::vector<std::string> WrapTextLines(
+    std::string_view text, int width, const TextMeasure& measure, std::size_t maxLines)
+{
+    const std::size_t length = text.size();
+    const auto fits = [&](std::size_t from, std::size_t to) {
+        return to - from <= WrappedLineTable::kMaxLineLength
+            && MeasureText(measure, text.substr(from, to - from)) <= width;
+    };
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < length && lines.size() < maxLines) {
+        std::size_t end = length;
+        std::size_t next = length;
+        if (!fits(start, length)) {
+            // The last blank whose words before it fit; the blank is dropped.
+            std::size_t blank = std::string_view::npos;
+            for (std::size_t b = text.find(' ', start + 1); b != std::string_view::npos && fits(start, b);
+                 b = text.find(' ', b + 1))
+                blank = b;
+            if (blank != std::string_view::npos) {
+                end = blank;
+                next = blank + 1;
+            } else {
+                // A word wider than the box breaks where the box ends,
+                // losing no character.
+                end = LongestFittingEnd(measure, text, start, WrappedLineTable::kMaxLineLength, width);
+                next = end;
+            }
+        }
+        lines.emplace_back(text.substr(start, end - start));
+        start = next;
+    }
+    return lines;
+}
+
+int WrapTextToWidth(std::string_view text, int width, WrappedLineTable& lines)
+{
+    const std::vector<std::string> wrapped = WrapTextLines(text, width, lines.m_measure, WrappedLineTable::kMaxLines);
+    for (std::size_t i = 0; i < wrapped.size(); ++i)
+        lines.m_wrappedLines[i] = wrapped[i];
+    lines.m_wrappedLineCount = static_cast<int>(wrapped.size());
+    lines.m_firstWrappedLine = 0;
+    return lines.m_wrappedLineCount;
+}
+
+void WrapDescriptionText(std::string_view text, WrappedLineTable& lines)
+{
+    WrapTextToWidth(text, kDescriptionWidth, lines);
+}
+
+std::string FitTextToWidth(std::string_view text, int width, const TextMeasure& measure)
+{
+    if (MeasureText(measure, text) <= width)
+        return std::string(text);
+    constexpr std::string_view kEllipsis = "...";
+    // The most characters that leave room for the three dots.
+    std::size_t lo = 0, hi = text.size();
+    const auto fitsWithDots = [&](std::size_t n) {
+        return MeasureText(measure, std::string(text.substr(0, n)) + std::string(kEllipsis)) <= width;
+    };
+    while (lo < hi) {
+        const std::size_t mid = hi - (hi - lo) / 2;
+        if (fitsWithDots(mid))
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    std::size_t cut = CharacterBoundary(text, 0, lo);
+    // A cut after blanks ends in the dots, not in a gap before them.
+    while (cut > 0 && text[cut - 1] == ' ')
+        --cut;
+    if (cut == 0 && !fitsWithDots(0))
+        return {};
+    return std::string(text.substr(0, cut)) + std::string(kEllipsis);
+}

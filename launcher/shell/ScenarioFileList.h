@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,8 +44,16 @@ struct ScenarioHeaderInfo {
     static constexpr std::size_t kMaxDescription = 10000;
 };
 
+// How many pixels wide a text is drawn. The shell measures with the font its
+// screens write in; without a measure a character is kGlyphAdvance pixels,
+// the step of the launcher's glyph sheet.
+using TextMeasure = std::function<int(std::string_view)>;
+constexpr int kGlyphAdvance = 8;
+int MeasureText(const TextMeasure& measure, std::string_view text);
+
 // The display lines the chooser and the campaign screens fill and show: at
-// most 500 lines of at most 80 characters.
+// most 500 lines of at most 80 characters, each as wide as the box it was
+// wrapped for, measured with m_measure.
 struct WrappedLineTable {
     static constexpr int kMaxLines = 500;
     static constexpr std::size_t kMaxLineLength = 80;
@@ -52,6 +61,7 @@ struct WrappedLineTable {
     std::array<std::string, kMaxLines> m_wrappedLines;
     int m_wrappedLineCount = 0; // lines filled
     int m_firstWrappedLine = 0; // first line shown
+    TextMeasure m_measure;
 };
 
 // The sort orders of the list (the shell's sort mode).
@@ -108,9 +118,18 @@ std::int32_t SizeClassFromUnitCount(std::int32_t units);
 // Removes one trailing line feed, then the trailing blanks of a text longer
 // than two characters, unless only its first two characters are not blank.
 void TrimTrailingBlanks(std::string& text);
-// Wraps the text at blanks into the table, `step` characters a line at
-// most; returns the line count (the table's count; the first shown line
-// goes back to 0).
-int WrapTextToWidth(std::string_view text, int step, WrappedLineTable& lines);
-// The chooser's description: a step of 34.
+// Wraps the text at blanks into the table, each line at most `width`
+// pixels wide as the table measures it (a word wider than that breaks where
+// the width ends); returns the line count (the table's count; the first
+// shown line goes back to 0). An empty text gives no lines.
+int WrapTextToWidth(std::string_view text, int width, WrappedLineTable& lines);
+// The same lines as a list, at most maxLines of them.
+std::vector<std::string> WrapTextLines(
+    std::string_view text, int width, const TextMeasure& measure, std::size_t maxLines);
+// The chooser's description, for its box of kDescriptionWidth pixels.
+constexpr int kDescriptionWidth = 266;
 void WrapDescriptionText(std::string_view text, WrappedLineTable& lines);
+// One line for a box `width` pixels wide: the text itself when it fits,
+// else as much of it as fits followed by "..." (nothing when not even the
+// dots fit).
+std::string FitTextToWidth(std::string_view text, int width, const TextMeasure& measure);

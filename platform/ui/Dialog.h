@@ -49,6 +49,7 @@ public:
     virtual void SetCheckReadOnly(int id, bool readOnly) = 0;
     virtual void SetSliderRange(int id, int minimum, int maximum) = 0;
     virtual void SetSliderTicks(int id, int frequency) = 0;
+    // Also the number a stepper shows in its field (it steps nothing).
     virtual void SetSliderPos(int id, int position) = 0;
     virtual int GetSliderPos(int id) const = 0;
     virtual std::string GetText(int id) const = 0;

@@ -31,6 +31,8 @@ bool PictureFrame::CreateFrame(const std::string& title)
     Bind(wxEVT_SIZE, &PictureFrame::OnSizeEvent, this);
     Bind(wxEVT_LEFT_DOWN, &PictureFrame::OnMouseEvent, this);
     Bind(wxEVT_LEFT_UP, &PictureFrame::OnMouseEvent, this);
+    // The toolkit turns the second press of a quick pair into this.
+    Bind(wxEVT_LEFT_DCLICK, &PictureFrame::OnMouseEvent, this);
     Bind(wxEVT_KEY_DOWN, &PictureFrame::OnKeyEvent, this);
     Bind(wxEVT_CLOSE_WINDOW, &PictureFrame::OnCloseEvent, this);
     Relayout();
@@ -111,7 +113,10 @@ void PictureFrame::OnMouseEvent(wxMouseEvent& event)
     if (!m_bound)
         return;
     MouseEvent mouse;
-    mouse.kind = event.GetEventType() == wxEVT_LEFT_DOWN ? MouseKind::LeftDown : MouseKind::LeftUp;
+    const wxEventType type = event.GetEventType();
+    mouse.kind = type == wxEVT_LEFT_DOWN ? MouseKind::LeftDown
+        : type == wxEVT_LEFT_DCLICK      ? MouseKind::LeftDouble
+                                         : MouseKind::LeftUp;
     mouse.point = m_layout.ToPicture({ event.GetX(), event.GetY() });
     mouse.buttons = event.LeftIsDown() ? kMouseLeft : 0u;
     mouse.modifiers = ModifiersOf(event);

@@ -19,6 +19,7 @@
 #include <wx/timer.h>
 #include <wx/sizer.h>
 #include <wx/vlbox.h>
+#include <wx/weakref.h>
 #include <wx/treectrl.h>
 #include <wx/imaglist.h>
 #include <wx/xrc/xmlres.h>
@@ -219,11 +220,22 @@ namespace {
         }
         void SetSliderPos(int id, int position) override
         {
-            if (auto* slider = dynamic_cast<wxSlider*>(Find(id)))
+            if (auto* slider = dynamic_cast<wxSlider*>(Find(id))) {
                 slider->SetValue(position);
+            } else if (auto* stepper = dynamic_cast<wxSpinButton*>(Find(id))) {
+                // After the click being handled: its veto puts the old
+                // number back once the logic returns.
+                wxWeakRef<wxSpinButton> alive(stepper);
+                m_dialog.CallAfter([alive, position] {
+                    if (alive)
+                        alive->SetValue(position);
+                });
+            }
         }
         int GetSliderPos(int id) const override
         {
+            if (auto* stepper = dynamic_cast<wxSpinButton*>(Find(id)))
+                return stepper->GetValue();
             auto* slider = dynamic_cast<wxSlider*>(Find(id));
             return slider ? slider->GetValue() : 0;
         }

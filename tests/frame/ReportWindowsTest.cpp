@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -232,9 +234,12 @@ TEST_F(ResultsWindowTest, CommandReportCentresAndClosesItselfOnlyWhenAsked)
     report.SetTexts("NATO HQ Command Report", Lines(8));
     services.dialogs.parent = { 100, 50, 1100, 850 };
     services.dialogs.Script("CommandDialog", [&](Dialog&, Controls& controls) {
-        EXPECT_EQ(controls.ScreenRect(), Rect::FromPointSize({ 600 - 125, 450 - 89 }, { 250, 178 }));
+        // Wider than the least width: the bold title clears both buttons.
+        const int w = report.Width();
+        EXPECT_GT(w, 250);
+        EXPECT_EQ(controls.ScreenRect(), Rect::FromPointSize({ 100 + (1000 - w) / 2, 450 - 89 }, { w, 178 }));
         EXPECT_FALSE(controls.IsTimerRunning(0));
-        controls.ClickSurface(CReportDialog::kArea, { 250 - 25 + 9, 5 + 9 });
+        controls.ClickSurface(CReportDialog::kArea, { w - 25 + 9, 5 + 9 });
         return 0;
     });
     EXPECT_EQ(services.dialogs.RunModal(report), platform::ui::kEndOk);
@@ -246,6 +251,86 @@ TEST_F(ResultsWindowTest, CommandReportCentresAndClosesItselfOnlyWhenAsked)
     });
     EXPECT_EQ(services.dialogs.RunModal(report), platform::ui::kEndOk);
     EXPECT_TRUE(services.dialogs.failures.empty()) << ::testing::PrintToString(services.dialogs.failures);
+}
+
+// The reports of two whole golden battles (every text the rules gave the
+// results window and the headquarters report there), with the widest names
+// of the demo's platoons and a long caption: at each details level the
+// window is sized so its white text stays inside the frame and the title
+// between the two buttons.
+std::vector<std::string> TranscriptReports()
+{
+    std::vector<std::string> reports;
+    std::string current;
+    const auto flush = [&] {
+        if (!current.empty())
+            reports.push_back(current);
+        current.clear();
+    };
+    for (const char* name : { "demo-fog0-transcript.txt", "demo-fog1-transcript.txt" }) {
+        std::ifstream in(std::filesystem::path(VL_TEST_FIXTURES) / "golden" / name);
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.empty() || line.front() == '[' || line.rfind("==", 0) == 0 || line == "HQ report:"
+                || line == ".") {
+                flush();
+                continue;
+            }
+            current += (current.empty() ? "" : "\n") + line;
+        }
+        flush();
+    }
+    return reports;
+}
+
+TEST_F(ResultsWindowTest, TheLongestReportsStayInsideTheirFrame)
+{
+    std::vector<std::string> reports = TranscriptReports();
+    ASSERT_GT(reports.size(), 100u);
+    std::string all;
+    for (const std::string& report : reports)
+        all += report + "\n";
+    EXPECT_NE(all.find("Firing unit at"), std::string::npos);
+    reports.push_back(">Firing unit at 399, 399\n>    M2 Assault Boat Section (river crossing)\n"
+                      "Grenadier Platoon, Gren Zug, MG 42 and Panzerfaust\n>    Attack = 12 Defense = 12\n"
+                      "    Assault Boat Section (river crossing) Destroyed");
+    reports.push_back(Lines(30, "    SdKfz 251 Half-track Section "));
+    const auto bright
+        = [](gfx::Pixel p) { return gfx::RedOf(p) >= 200 && gfx::GreenOf(p) >= 200 && gfx::BlueOf(p) >= 200; };
+    const auto check = [&](CReportDialog& dialog, const gfx::Surface& shown) {
+        const int w = dialog.Width();
+        const int h = dialog.Height();
+        ASSERT_EQ(shown.Width(), w);
+        ASSERT_EQ(shown.Height(), h);
+        // The title's band, clear of the buttons; the lines inside the frame.
+        const Rect title { 26, 4, w - 26, 34 };
+        const Rect lines { 8, 36, w - 8, h - 8 };
+        int outside = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (bright(shown.GetPixel(x, y)) && !title.Contains({ x, y }) && !lines.Contains({ x, y }))
+                    ++outside;
+        EXPECT_EQ(outside, 0) << dialog.Title() << "\n" << dialog.Text();
+    };
+    for (const int level : { 0, 2 }) {
+        details = level;
+        for (const std::string& report : reports) {
+            results.SetTexts(report, report.size() % 2 ? "Artillery Fire Results for the Soviet Bloc" : nullptr);
+            Show([&](CResultsDialog& dialog, Controls& controls) {
+                check(dialog, controls.Picture(CReportDialog::kArea));
+                controls.FireTimer(0);
+            });
+        }
+    }
+    for (const char* caption : { "NATO HQ Command Report", "Communist HQ Report" }) {
+        CCommandDialog report(services.Get());
+        report.SetTexts(caption, reports.back());
+        services.dialogs.Script("CommandDialog", [&](Dialog&, Controls& controls) {
+            check(report, controls.Picture(CReportDialog::kArea));
+            return 0;
+        });
+        services.dialogs.RunModal(report);
+    }
 }
 
 // ---- the frame's reports, modes and keys ----

@@ -1,6 +1,7 @@
 // Loading formations from order-of-battle and platoon files.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -327,6 +328,19 @@ TEST_F(OrderOfBattleTest, ShortAndBrokenPlatoonLinesAreNeverTaken)
         ASSERT_TRUE(FindPlatoonLine(test.context, record, "P10100"));
         EXPECT_EQ(record.m_leader, "Line");
     }
+}
+
+// Called on its own, the line reader holds to the same id rule as the scan:
+// the whole first word is the id, so "P9000-4" is refused, not read as
+// P09000 with "-4" as the next field.
+TEST(PlatoonLineValuesTest, TheIdIsTheWholeFirstWord)
+{
+    constexpr const char* kRest = " 3 12 100 10 10 5 0 0 H 0 0 0 13 0 0 0 de_x 30 2 3 0 0 0 42 1 45 8 3 3 3 A, B, C";
+    const std::optional<PlatoonLineValues> good = ReadPlatoonLineValues(std::string("P9000 4") + kRest);
+    ASSERT_TRUE(good);
+    EXPECT_EQ(good->id, "P09000");
+    EXPECT_FALSE(ReadPlatoonLineValues(std::string("P9000-4") + kRest));
+    EXPECT_FALSE(ReadPlatoonLineValues(std::string("P9000x 4") + kRest));
 }
 
 TEST_F(OrderOfBattleTest, FilesAreFoundByLevelNationAndPlainName)

@@ -35,8 +35,9 @@ protected:
     {
         std::string text;
         for (int i = 0; i < lineCount; ++i)
-            text += (i ? " Line" : "Line") + std::to_string(i) + std::string(38, 'x');
-        WrapTextToWidth(text, 45, shell->m_wrappedLineTable);
+            text += (i ? " Line" : "Line") + std::to_string(i) + std::string(18, 'x');
+        // Each word wider than half the field: one a line.
+        WrapTextToWidth(text, Briefing::kTextWidth, shell->m_wrappedLineTable);
         ASSERT_EQ(shell->m_wrappedLineTable.m_wrappedLineCount, lineCount);
     }
     void Press(const ButtonSpec& spec) { PictureHostTest::Press(spec.x + 5, spec.y + 5); }

@@ -91,6 +91,8 @@ TEST_F(CampaignDialogsTest, TheLeaderDialogOpensOnAProposedNameInfantryAndAverag
         EXPECT_TRUE(controls.IsControlEnabled(Leader::kTank));
         EXPECT_EQ(controls.Find(Leader::kNameEdit)->textLimit, 19);
         EXPECT_EQ(controls.Focus(), Leader::kNameEdit);
+        EXPECT_EQ(controls.Caption(), "Leader Dialog");
+        EXPECT_EQ(controls.GetSliderPos(Leader::kPortraitStepper), 1) << "the first portrait's number";
         // Centred on the launcher.
         const platform::Rect placed = controls.ScreenRect();
         EXPECT_EQ(placed.left + placed.Width() / 2, 640);
@@ -143,12 +145,14 @@ TEST_F(CampaignDialogsTest, ThePortraitStepsRoundBothWaysShowingItsCell)
         controls.Step(Leader::kPortraitStepper, platform::ScrollCode::LineUp);
         EXPECT_EQ(leader.m_portrait, 23);
         EXPECT_TRUE(cellShown(controls.Picture(Leader::kPortraitArea), 23));
+        EXPECT_EQ(controls.GetSliderPos(Leader::kPortraitStepper), 24) << "the number beside the arrows";
         controls.Step(Leader::kPortraitStepper, platform::ScrollCode::LineDown);
         EXPECT_EQ(leader.m_portrait, 0);
         for (int i = 0; i < 13; ++i)
             controls.Step(Leader::kPortraitStepper, platform::ScrollCode::LineDown);
         EXPECT_EQ(leader.m_portrait, 13);
         EXPECT_TRUE(cellShown(controls.Picture(Leader::kPortraitArea), 13));
+        EXPECT_EQ(controls.GetSliderPos(Leader::kPortraitStepper), 14);
         // Other codes of the bar do nothing.
         const int shows = controls.Find(Leader::kPortraitArea)->shows;
         controls.Step(Leader::kPortraitStepper, platform::ScrollCode::PageDown);

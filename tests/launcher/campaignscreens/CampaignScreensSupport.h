@@ -120,6 +120,11 @@ protected:
         screen.OnOverlay(overlay);
         return drawn;
     }
+    // A line as it shows in a field `width` pixels wide from its start.
+    std::string Fitted(std::string_view text, int width) const
+    {
+        return FitTextToWidth(text, width, [this](std::string_view t) { return shell->TextWidth(t); });
+    }
     static std::optional<::Drawn> At(const std::vector<::Drawn>& drawn, int x, int y)
     {
         for (const ::Drawn& each : drawn)

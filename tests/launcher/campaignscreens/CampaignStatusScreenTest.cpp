@@ -81,7 +81,8 @@ TEST_F(CampaignStatusTest, AFreshCampaignShowsItsCommanderFiguresAndMedals)
     const std::vector<Drawn> expected = {
         { 105, 265, GetRankName(campaign.m_nation, campaign.m_rank), kNameYellow },
         { 105, 305, kName, kNameYellow },
-        { 105, 348, ShortFormationName(campaign.m_formationName), kYellow },
+        // The unit's name is cut at its field's right edge.
+        { 105, 348, Fitted(ShortFormationName(campaign.m_formationName), 320 - 105), kYellow },
         { 105, 392, FormatShortDate(campaign.m_currentDate + campaign.m_dayOffset), kYellow },
         { 105, 436, "150", kYellow },
         { 337, 122, "Middle East", kYellow },
@@ -204,7 +205,7 @@ TEST_F(CampaignStatusTest, AnAcceptedCommandThatCannotBeSavedIsNotTaken)
     EXPECT_EQ(ReadText(file), savedBefore);
     EXPECT_EQ(campaign.m_commandLevel, 1);
     EXPECT_EQ(campaign.m_formationId, formationId);
-    EXPECT_EQ(TextOf(*statusScreen)[2].text, ShortFormationName(campaign.m_formationName));
+    EXPECT_EQ(TextOf(*statusScreen)[2].text, Fitted(ShortFormationName(campaign.m_formationName), 320 - 105));
     EXPECT_FALSE(shell->m_largerCommandOffered);
 }
 
@@ -229,7 +230,7 @@ TEST_F(CampaignStatusTest, NextBattleSetsUpUnderThePleaseWaitBoxThenTheBriefing)
     const WrappedLineTable& lines = shell->m_wrappedLineTable;
     ASSERT_GT(lines.m_wrappedLineCount, 0);
     for (int i = 0; i < lines.m_wrappedLineCount; ++i)
-        EXPECT_LE(lines.m_wrappedLines[std::size_t(i)].size(), std::size_t(Status::kBriefingWrapStep)) << i;
+        EXPECT_LE(shell->TextWidth(lines.m_wrappedLines[std::size_t(i)]), BriefingScreen::kTextWidth) << i;
     Tick();
     EXPECT_EQ(shell->CurrentScreen(), BriefingScreen::kId);
     EXPECT_TRUE(services.boxes.AllAnswered());

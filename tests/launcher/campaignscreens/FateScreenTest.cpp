@@ -114,7 +114,7 @@ TEST_F(FateTest, AHitCommanderIsWoundedCapturedOrKilledAtAFixedClock)
         for (std::size_t i = 0; i < text.size(); ++i) {
             EXPECT_EQ(text[i].x, 36);
             EXPECT_EQ(text[i].y, 345 + 20 * int(i));
-            EXPECT_LE(text[i].text.size(), std::size_t(FateScreen::kWrapStep));
+            EXPECT_LE(shell->TextWidth(text[i].text), FateScreen::kTextWidth);
             joined += text[i].text + " ";
         }
         bool known = false;
@@ -157,11 +157,21 @@ TEST_F(FateTest, PromotionAndDecorationStackUnderTheSingleCampaignsPicture)
     Enter(FateScreen::kId);
     EXPECT_EQ(fateScreen->PictureName(), "Promotion10.bmp");
     ExpectPictureAt("Promotion10.bmp", platform::Rect::FromPointSize({ 152, 30 }, { 338, 296 }));
-    const std::vector<Drawn> expected = {
-        { 36, 353, std::string(FateScreen::kPromotionText), kTan },
-        { 36, 373, std::string(FateScreen::kDecorationText), kTan },
-        { 36, 393, "your command have been granted the Silver Star", kTan },
-    };
+    // Each piece of news wrapped to the field, 20 pixels a line from 353.
+    std::vector<Drawn> expected;
+    std::string joined;
+    for (const std::string& news : { std::string(FateScreen::kPromotionText),
+             std::string(FateScreen::kDecorationText) + " your command have been granted the Silver Star" }) {
+        for (const std::string& line :
+            WrapTextLines(news, FateScreen::kTextWidth, shell->m_wrappedLineTable.m_measure, 6)) {
+            expected.push_back({ 36, 353 + 20 * int(expected.size()), line, kTan });
+            EXPECT_LE(shell->TextWidth(line), FateScreen::kTextWidth) << line;
+            joined += line + " ";
+        }
+    }
+    EXPECT_EQ(joined,
+        std::string(FateScreen::kPromotionText) + " " + std::string(FateScreen::kDecorationText)
+            + " your command have been granted the Silver Star ");
     EXPECT_EQ(TextOf(*fateScreen), expected);
     EXPECT_EQ(shell->Campaign().g_campaign.m_currentDate, date) << "no fate rolled";
 
@@ -170,8 +180,9 @@ TEST_F(FateTest, PromotionAndDecorationStackUnderTheSingleCampaignsPicture)
     EXPECT_FALSE(shell->m_fatePromotion || shell->m_fateDecoration);
     shell->m_fateDecoration = true;
     Enter(FateScreen::kId);
-    ASSERT_EQ(TextOf(*fateScreen).size(), 2u);
-    EXPECT_EQ(TextOf(*fateScreen)[0], (Drawn { 36, 353, std::string(FateScreen::kDecorationText), kTan }));
+    ASSERT_FALSE(TextOf(*fateScreen).empty());
+    EXPECT_EQ(TextOf(*fateScreen)[0].y, 353);
+    EXPECT_EQ(TextOf(*fateScreen)[0].text.rfind("Due to your unit's", 0), 0u);
 }
 
 TEST_F(FateTest, ACompletedChainShowsItsEndPictureAndText)
@@ -180,13 +191,13 @@ TEST_F(FateTest, ACompletedChainShowsItsEndPictureAndText)
     OpenCampaignScreens();
     CreateLinkedCampaign("Orvette run");
     shell->m_fateCampaignOver = true;
-    shell->m_fateEndText = std::string(60, 'a') + " " + std::string(60, 'b') + " the end";
+    shell->m_fateEndText = std::string(40, 'a') + " " + std::string(40, 'b') + " the end";
     Enter(FateScreen::kId);
     EXPECT_EQ(fateScreen->PictureName(), "Orvette_endgame.bmp");
     ExpectPictureAt("Orvette_endgame.bmp", platform::Rect::FromPointSize({ 180, 60 }, { 271, 240 }));
     const std::vector<Drawn> expected = {
-        { 36, 345, std::string(60, 'a'), kTan },
-        { 36, 365, std::string(60, 'b') + " the end", kTan },
+        { 36, 345, std::string(40, 'a'), kTan },
+        { 36, 365, std::string(40, 'b') + " the end", kTan },
     };
     EXPECT_EQ(TextOf(*fateScreen), expected);
 }

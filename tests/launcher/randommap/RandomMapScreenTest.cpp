@@ -375,6 +375,33 @@ TEST_F(RandomMapScreenTest, TheCommandLevelCyclesOnThePressAndAnyOtherValueGoesT
     }
 }
 
+// The command level's and the place names' texts stay in their fields:
+// every pixel the text changed lay on a field's colour in the picture below.
+TEST_F(RandomMapScreenTest, TheNamesStayInTheirFields)
+{
+    for (const int region : { 0, 1, 2 }) {
+        Enter(region);
+        const Pixel field = shell->BackBuffer().GetPixel(304, 110);
+        ASSERT_EQ(shell->BackBuffer().GetPixel(304, 148), field);
+        for (int level = 1; level <= 5; ++level) {
+            SCOPED_TRACE(std::to_string(region) + " " + std::to_string(screen->CommandLevel()));
+            int changed = 0;
+            int outside = 0;
+            for (int y = 0; y < LauncherShell::kHeight; ++y)
+                for (int x = 0; x < LauncherShell::kWidth; ++x)
+                    if (Shown(x, y) != shell->BackBuffer().GetPixel(x, y)) {
+                        ++changed;
+                        outside += shell->BackBuffer().GetPixel(x, y) != field;
+                    }
+            EXPECT_GT(changed, 0);
+            EXPECT_EQ(outside, 0);
+            Click(420, 115);
+        }
+        shell->RequestScreen(LauncherShell::kMainMenu);
+        Tick();
+    }
+}
+
 TEST_F(RandomMapScreenTest, PlaceNamesLightOnThePressAndKeepSetThirteen)
 {
     Enter(2);
@@ -601,11 +628,14 @@ TEST_F(RandomMapScreenTest, EachFailureIsToldAndThePlayerStays)
         bool writable;
         const char* boxText; // the start of the box's text
         bool mapWritten;
+        const char* caption = "Error";
     };
     for (const Case c :
         {
             Case { "map not written", true, true, true, false, "Write Error", false },
-            { "generate, editor not set", true, false, true, true, "vlmap: no program is set", true },
+            // The map is there: the box says where, and how to open it.
+            { "generate, editor not set", true, false, true, true, "The random map was written to ", true,
+                "Random Map" },
             { "generate, editor fails", true, true, false, true, "/opt/vlmap: the program could not be started", true },
             { "map editor not set", false, false, true, true, "vlmap: no program is set", false },
             { "map editor fails", false, true, false, true, "/opt/vlmap: the program could not be started", false },
@@ -638,7 +668,14 @@ TEST_F(RandomMapScreenTest, EachFailureIsToldAndThePlayerStays)
 
         ASSERT_EQ(local.boxes.shown.size(), 1u);
         EXPECT_EQ(local.boxes.shown[0].text.rfind(c.boxText, 0), 0u) << local.boxes.shown[0].text;
-        EXPECT_EQ(local.boxes.shown[0].caption, "Error");
+        EXPECT_EQ(local.boxes.shown[0].caption, c.caption);
+        if (c.generate && !c.configured) {
+            const std::string& text = local.boxes.shown[0].text;
+            EXPECT_NE(
+                text.find(fs::absolute(folder.Path("Random.MAP")).lexically_normal().string() + "."), std::string::npos)
+                << text;
+            EXPECT_NE(text.find("\"vlmap\" in section \"Programs\" of Velmora.ini"), std::string::npos) << text;
+        }
         EXPECT_EQ(localShell.RequestedScreen(), RandomMapScreen::kId);
         EXPECT_EQ(fs::is_regular_file(folder.Path("Random.MAP")), c.mapWritten);
         if (!c.writable || !c.configured) {

@@ -534,10 +534,11 @@ TEST_F(LauncherScreensTest, TheArrowsActOnlyWhenReleasedOverThem)
 
 TEST_F(LauncherScreensTest, TheDescriptionScrollsOnThePressWithinItsLines)
 {
-    // Twenty words of 30 letters: one line each.
+    // Twenty words, each wider than half the box: one line each.
     std::string description;
+    const auto word = [](int i) { return std::string(12, 'W') + char('A' + i) + std::to_string(i % 10); };
     for (int i = 0; i < 20; ++i)
-        description += std::string(28, char('a' + i)) + std::to_string(i % 10) + " ";
+        description += word(i) + " ";
     dir.Write("long.scn", Scenario("Long", 5, 60, 0, "note", "6 Jun 1944", description));
     OpenChooser();
     ASSERT_EQ(shell->m_wrappedLineTable.m_wrappedLineCount, 20);
@@ -555,8 +556,8 @@ TEST_F(LauncherScreensTest, TheDescriptionScrollsOnThePressWithinItsLines)
     EXPECT_EQ(shell->m_wrappedLineTable.m_firstWrappedLine, 12) << "the last eight lines are shown";
     EXPECT_FALSE(chooser->IsShown(B::kDescriptionDown));
     std::vector<Drawn> drawn = ChooserText();
-    EXPECT_EQ(At(drawn, 30, 273)->text, std::string(28, char('a' + 12)) + "2");
-    EXPECT_EQ(At(drawn, 30, 273 + 16 * 7)->text, std::string(28, char('a' + 19)) + "9 ");
+    EXPECT_EQ(At(drawn, 30, 273)->text, word(12));
+    EXPECT_EQ(At(drawn, 30, 273 + 16 * 7)->text, word(19) + " ");
     Press(Centre(B::kButtons[B::kDescriptionUp]));
     EXPECT_EQ(shell->m_wrappedLineTable.m_firstWrappedLine, 11);
     EXPECT_TRUE(chooser->IsShown(B::kDescriptionUp));

@@ -45,7 +45,7 @@ public:
     void OnOverlay(LauncherOverlay& overlay) override
     {
         if (!text.empty())
-            overlay.DrawTextLine(textAt.x, textAt.y, text, textColour);
+            overlay.DrawTextLine(textAt.x, textAt.y, text, textColour, textBox);
     }
     void OnPress(std::int16_t x, std::int16_t y) override { presses.push_back({ x, y }); }
     void OnRelease(std::int16_t x, std::int16_t y) override
@@ -63,6 +63,7 @@ public:
     std::string text;
     Point textAt;
     Pixel textColour = 0;
+    platform::Rect textBox { 0, 0, 640, 480 };
     bool changes = false;
     int ticks = 0;
     std::vector<Point> presses, releases;
@@ -208,6 +209,22 @@ TEST_F(LauncherShellTest, ClicksReachTheScreenInPictureCoordinatesAtEveryScale)
     }
 }
 
+// A quick second click comes as a double click: the screen takes it as a
+// press all the same (a fast pair on an arrow steps twice).
+TEST_F(LauncherShellTest, ADoubleClickIsASecondPress)
+{
+    Open("-i", { 640, 480 });
+    for (const platform::MouseKind kind : { platform::MouseKind::LeftDown, platform::MouseKind::LeftUp,
+             platform::MouseKind::LeftDouble, platform::MouseKind::LeftUp, platform::MouseKind::RightDown }) {
+        platform::MouseEvent event;
+        event.kind = kind;
+        event.point = { 100, 200 };
+        host->SendMouse(event);
+    }
+    EXPECT_EQ(screens[0]->presses, (std::vector<Point> { { 100, 200 }, { 100, 200 } }));
+    EXPECT_EQ(screens[0]->releases.size(), 2u);
+}
+
 TEST_F(LauncherShellTest, ThePictureStandsScaledAndCentredOnBlack)
 {
     Open();
@@ -240,6 +257,56 @@ TEST_F(LauncherShellTest, OverlayTextStandsOnItsBackColourOverTheCopyOnly)
     EXPECT_EQ(Shown(101, 70), Rgb(10, 0, 0)) << "no second line: the line feed is not drawn";
     EXPECT_EQ(shell->BackBuffer().GetPixel(101, 55), Rgb(10, 0, 0)) << "the back buffer has no text";
     EXPECT_EQ(screens[0]->text, "Overlay\n");
+}
+
+// A line wider than its box is cut to end in "...", and neither its glyphs
+// nor its back colour reach past the box, even when the box is narrower than
+// one glyph or begins right of the text.
+TEST_F(LauncherShellTest, OverlayTextStaysInItsBoxAndACutLineEndsInDots)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        platform::Rect box;
+        bool dots;
+    };
+    const Case cases[] = {
+        { "fits", "Short", { 96, 46, 300, 70 }, false },
+        { "long words", "A rearguard on the high ground north of the river", { 96, 46, 300, 70 }, true },
+        { "one long word", std::string(200, 'W'), { 96, 46, 200, 70 }, true },
+        { "narrower than a glyph", "Overlay", { 96, 46, 104, 70 }, false },
+        { "box starts right of the text", "Overlay text", { 130, 46, 160, 70 }, true },
+        { "short box", "Overlay", { 96, 52, 300, 60 }, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Make();
+        std::vector<LauncherOverlay::DrawnText> drawn;
+        screens[0]->text = c.text;
+        screens[0]->textAt = { 100, 50 };
+        screens[0]->textColour = Rgb(255, 255, 0);
+        screens[0]->textBox = c.box;
+        shell->Start("-i");
+        ASSERT_TRUE(host->Create());
+        int inside = 0;
+        for (int y = 0; y < LauncherShell::kHeight; ++y)
+            for (int x = 0; x < LauncherShell::kWidth; ++x) {
+                if (Shown(x, y) == Rgb(10, 0, 0))
+                    continue;
+                EXPECT_TRUE(c.box.Contains({ x, y })) << x << "," << y;
+                ++inside;
+            }
+        // The cut line is the text's start and the dots, and fits the box.
+        const std::string shown
+            = FitTextToWidth(c.text, c.box.right - 100, [this](std::string_view t) { return shell->TextWidth(t); });
+        EXPECT_EQ(inside > 0, !shown.empty()) << "not even the dots fit: nothing is drawn";
+        EXPECT_EQ(shown.size() >= 3 && shown.substr(shown.size() - 3) == "...", c.dots) << shown;
+        if (c.dots) {
+            EXPECT_EQ(c.text.rfind(shown.substr(0, shown.size() - 3), 0), 0u) << shown;
+            EXPECT_LE(shell->TextWidth(shown), c.box.right - 100);
+        }
+        host.reset();
+    }
 }
 
 TEST_F(LauncherShellTest, TheIntroIsPendingOnlyWithoutOptions)

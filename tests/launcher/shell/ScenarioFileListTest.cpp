@@ -144,35 +144,104 @@ TEST(ScenarioFileListTest, WrappingBreaksAtBlanksAndDropsThem)
 {
     WrappedLineTable table;
     table.m_firstWrappedLine = 7;
-    // 34 characters on the first line, then 33 at most (the search starts a
-    // step after the dropped blank).
+    // Without a measure a character is 8 pixels: 272 pixels hold 34.
     const std::string text = "Allied armour pushes across the Orvette at dawn while the grenadiers hold the "
                              "village of Saint-Ovrin. ";
-    const int count = WrapTextToWidth(text, 34, table);
+    const int count = WrapTextToWidth(text, 34 * kGlyphAdvance, table);
     ASSERT_EQ(count, table.m_wrappedLineCount);
     EXPECT_EQ(table.m_firstWrappedLine, 0);
     std::string joined;
     for (int i = 0; i < count; ++i) {
         const std::string& line = table.m_wrappedLines[static_cast<std::size_t>(i)];
-        EXPECT_LE(line.size(), i == 0 ? 34u : 33u) << line;
+        EXPECT_LE(line.size(), 34u) << line;
+        // A line ends where the next word would not fit.
+        if (i + 1 < count) {
+            const std::string& next = table.m_wrappedLines[static_cast<std::size_t>(i + 1)];
+            EXPECT_GT(line.size() + 1 + next.substr(0, next.find(' ')).size(), 34u) << line;
+        }
         joined += line + (i + 1 < count ? " " : "");
     }
     EXPECT_EQ(joined, text) << "every word kept, one blank dropped per break";
     EXPECT_EQ(table.m_wrappedLines[0], "Allied armour pushes across the");
+}
 
-    EXPECT_EQ(WrapTextToWidth("", 34, table), 0);
-    EXPECT_EQ(WrapTextToWidth("short", 34, table), 1);
-    EXPECT_EQ(table.m_wrappedLines[0], "short");
-    // A word longer than a line breaks at the step and loses nothing.
-    EXPECT_EQ(WrapTextToWidth(std::string(50, 'x'), 20, table), 3);
-    EXPECT_EQ(table.m_wrappedLines[0] + table.m_wrappedLines[1] + table.m_wrappedLines[2], std::string(50, 'x'));
-    // The table holds 500 lines of at most 80 characters.
+// The width is in pixels of the measure given: the same text breaks
+// elsewhere when its letters are wider; a word wider than the box breaks
+// where the box ends; a line never passes 80 characters nor the table 500
+// lines.
+TEST(ScenarioFileListTest, WrappingMeasuresWithTheTablesMeasure)
+{
+    // 'W' twice as wide as the rest.
+    const TextMeasure wide = [](std::string_view t) {
+        int w = 0;
+        for (const char c : t)
+            w += c == 'W' ? 16 : 8;
+        return w;
+    };
     std::string words;
     for (int i = 0; i < 1000; ++i)
         words += "word ";
-    EXPECT_EQ(WrapTextToWidth(words, 5, table), WrappedLineTable::kMaxLines);
-    EXPECT_EQ(WrapTextToWidth(std::string(200, 'y'), 120, table), 2);
-    EXPECT_EQ(table.m_wrappedLines[0].size(), WrappedLineTable::kMaxLineLength);
+    struct Case {
+        const char* name;
+        std::string text;
+        int width;
+        bool proportional;
+        std::vector<std::string> lines; // empty: see count
+        int count;
+    };
+    const Case cases[] = {
+        { "empty", "", 40, false, {}, 0 },
+        { "fits", "short", 40, false, { "short" }, 1 },
+        { "even letters", "aaaa WW", 56, false, { "aaaa WW" }, 1 },
+        { "wide letters", "aaaa WW", 56, true, { "aaaa", "WW" }, 2 },
+        { "long word", std::string(50, 'x'), 160, false,
+            { std::string(20, 'x'), std::string(20, 'x'), std::string(10, 'x') }, 3 },
+        { "long wide word", "WWWWW", 40, true, { "WW", "WW", "W" }, 3 },
+        { "narrower than a letter", "abc", 4, false, { "a", "b", "c" }, 3 },
+        // Two bytes a letter in UTF-8: no line splits one.
+        { "whole letters", "\xc3\xa9\xc3\xa9\xc3\xa9", 8, false, { "\xc3\xa9", "\xc3\xa9", "\xc3\xa9" }, 3 },
+        { "80 characters a line", std::string(200, 'y'), 10000, false,
+            { std::string(80, 'y'), std::string(80, 'y'), std::string(40, 'y') }, 3 },
+        { "500 lines", words, 40, false, {}, WrappedLineTable::kMaxLines },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WrappedLineTable table;
+        if (c.proportional)
+            table.m_measure = wide;
+        EXPECT_EQ(WrapTextToWidth(c.text, c.width, table), c.count);
+        EXPECT_EQ(table.m_wrappedLineCount, c.count);
+        for (std::size_t i = 0; i < c.lines.size(); ++i)
+            EXPECT_EQ(table.m_wrappedLines[i], c.lines[i]) << i;
+        EXPECT_EQ(WrapTextLines(c.text, c.width, table.m_measure, 500).size(), std::size_t(c.count));
+    }
+}
+
+// A line cut for its box keeps the most of its start that leaves room for
+// "...", without blanks before the dots; where not even the dots fit,
+// nothing.
+TEST(ScenarioFileListTest, ACutLineEndsInDots)
+{
+    struct Case {
+        std::string text;
+        int width;
+        const char* shown;
+    };
+    const Case cases[] = {
+        { "Short", 80, "Short" },
+        { "A rearguard on the high ground", 80, "A rearg..." },
+        { "ab cdef", 48, "ab..." },
+        { std::string(200, 'N'), 80, "NNNNNNN..." },
+        { "Overlay", 24, "..." },
+        { "Overlay", 16, "" },
+        { "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9", 40, "\xc3\xa9..." },
+        { "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9", 32, "..." },
+    };
+    for (const Case& c : cases) {
+        const std::string shown = FitTextToWidth(c.text, c.width, {});
+        EXPECT_EQ(shown, c.shown) << c.text;
+        EXPECT_LE(MeasureText({}, shown), c.width) << c.text;
+    }
 }
 
 TEST(ScenarioFileListTest, HeadsGiveTitleLengthSideSizeNoteDateAndDescription)

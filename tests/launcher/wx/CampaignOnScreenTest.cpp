@@ -234,6 +234,7 @@ TEST(CampaignOnScreen, ANewCampaignThroughItsDialogsThenOnTheSelectScreen)
         if (!dialog)
             return false;
         Screenshot("leader-dialog-answered.png");
+        Screenshot("velmora-leader.png");
         dialog->SetName(kAnswered);
         ClickAt(CentreOf(dialog->FindWindow(wxID_OK)));
         return true;

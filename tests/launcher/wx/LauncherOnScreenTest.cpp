@@ -60,7 +60,7 @@ public:
     }
     void OnOverlay(LauncherOverlay& overlay) override
     {
-        overlay.DrawTextLine(400, 380, "Loading Main Program\n", Rgb(183, 170, 109));
+        overlay.DrawTextLine(400, 380, "Loading Main Program\n", Rgb(183, 170, 109), { 0, 0, 640, 480 });
     }
     void OnPress(std::int16_t x, std::int16_t y) override { presses.push_back({ x, y }); }
     void OnLeave() override { ++leaves; }
