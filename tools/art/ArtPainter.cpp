@@ -15,6 +15,7 @@
 #include "tools/art/EffectsArt.h"
 #include "tools/art/HandbookArt.h"
 #include "tools/art/Terrain3DArt.h"
+#include "tools/art/TerrainLook.h"
 #include "tools/art/ToolBarPictures.h"
 #include "tools/art/UnitPictures.h"
 #include "tools/art/LauncherArt.h"
@@ -81,12 +82,13 @@ namespace {
 
     // ---- soils ----
 
-    void DrawSoil(Surface& s, SheetRandom& random, int palette)
+    void DrawSoil(Surface& s, SheetRandom& random, int palette, const TerrainLook& look)
     {
         static constexpr Pixel kBase[4]
             = { Rgb(176, 150, 96), Rgb(112, 160, 72), Rgb(124, 100, 70), Rgb(226, 230, 236) };
         Canvas canvas(s);
-        const Pixel base = kBase[std::clamp(palette, 0, 3)];
+        palette = std::clamp(palette, 0, 3);
+        const Pixel base = palette < 2 ? look.soil2d[palette] : kBase[palette];
         for (int row = 0; row < 14; ++row) {
             const Pixel colour = row == 13 ? Rgb(222, 204, 150) : Shade(base, palette == 3 ? -row * 4 : row * 7);
             for (int col = 0; col < 6; ++col) {
@@ -121,7 +123,7 @@ namespace {
             Box(canvas, Rect { p.x - 3, p.y - 2, p.x + 3, p.y + 3 }, roof, Rgb(70, 40, 30));
     }
 
-    void Orchard(Canvas& canvas, Point c, unsigned freeSides)
+    void Orchard(Canvas& canvas, Point c, unsigned freeSides, Pixel colour)
     {
         for (int dy = -9; dy <= 9; dy += 6)
             for (int dx = -12; dx <= 12; dx += 6) {
@@ -131,7 +133,7 @@ namespace {
                     if ((freeSides >> d) & 1u)
                         clear &= DistanceToSegment2(p, c, Add(c, kSideMid[static_cast<std::size_t>(d)])) > 9;
                 if (clear)
-                    Disc(canvas, p, 2, Rgb(70, 150, 60));
+                    Disc(canvas, p, 2, colour);
             }
     }
 
@@ -205,16 +207,24 @@ namespace {
                     s.SetPixel(x, y, colour);
     }
 
-    void DrawTerrain(Surface& s, SheetRandom& random)
+    void DrawTerrain(Surface& s, SheetRandom& random, const TerrainLook& look, bool themed)
     {
         Canvas canvas(s);
         using RoadSheet::AwareTable;
-        const Pixel forest = Rgb(34, 100, 34);
+        const Pixel forest = look.forest2d;
         const Pixel jungle = Rgb(20, 84, 36);
+        // A palm theme's woods are palm groves in the 2D views too.
+        const auto woods = [&](Point c, unsigned free) {
+            if (look.forest == TreeShape::Palm)
+                Palms(canvas, random, c, free);
+            else
+                Trees(canvas, random, c, free, 9, forest);
+        };
+        const Pixel village = themed ? Shade(look.roof2d, 16) : Rgb(170, 90, 60);
         for (int col = 0; col < 6; ++col) {
             auto at = [&](int row) { return CellCentre(col, row); };
-            Trees(canvas, random, at(0), 0, 9, forest);
-            Orchard(canvas, at(1), 0);
+            woods(at(0), 0);
+            Orchard(canvas, at(1), 0, look.orchard2d);
             Speckles(s, random, at(2), 14, Rgb(130, 120, 110), 2);
             for (Point p : Scatter(random, at(3), 10, 13, 0, 0))
                 Line(canvas, p, { p.x, p.y + 3 }, Rgb(60, 120, 110), 1);
@@ -222,27 +232,27 @@ namespace {
                 Line(canvas, p, { p.x, p.y + 3 }, Rgb(50, 100, 80), 1);
                 Line(canvas, { p.x + 2, p.y + 2 }, { p.x + 5, p.y + 2 }, Rgb(80, 120, 170), 1);
             }
-            Stripes(canvas, at(5), Rgb(210, 190, 90), 3, 0);
+            Stripes(canvas, at(5), look.field2d, 3, 0);
             Box(canvas, Rect { at(6).x - 7, at(6).y - 5, at(6).x + 7, at(6).y + 5 }, Rgb(140, 120, 100),
                 Rgb(80, 60, 50));
             Blocks(canvas, random, at(7), 3, 6, Rgb(120, 120, 125));
             Line(canvas, at(7), { at(7).x, at(7).y - 9 }, Rgb(60, 60, 60), 2);
             Blocks(canvas, random, at(8), 7, 6, Rgb(128, 128, 128));
-            Houses(canvas, random, at(9), 0, 3, Rgb(170, 90, 60));
-            Houses(canvas, random, at(10), 0, 5, Rgb(170, 60, 40));
+            Houses(canvas, random, at(9), 0, 3, village);
+            Houses(canvas, random, at(10), 0, 5, look.roof2d);
             Water(canvas, random, at(11), Rgb(60, 110, 190));
             Water(canvas, random, at(12), Rgb(200, 220, 236));
             for (int block = 0; block < 3; ++block) {
                 const int k = block * 6 + col;
-                Trees(canvas, random, at(13 + block), RoadSheet::FreeSidesOfCell(AwareTable::A, k).Value(), 9, forest);
+                woods(at(13 + block), RoadSheet::FreeSidesOfCell(AwareTable::A, k).Value());
                 Trees(canvas, random, at(29 + block), RoadSheet::FreeSidesOfCell(AwareTable::A, k).Value(), 12, jungle);
             }
             for (int block = 0; block < 2; ++block) {
                 const int k = block * 6 + col;
                 Houses(canvas, random, at(16 + block), RoadSheet::FreeSidesOfCell(AwareTable::B, k).Value(), 5,
-                    Rgb(170, 60, 40));
+                    look.roof2d);
             }
-            Orchard(canvas, at(18), RoadSheet::FreeSidesOfCell(AwareTable::C, col).Value());
+            Orchard(canvas, at(18), RoadSheet::FreeSidesOfCell(AwareTable::C, col).Value(), look.orchard2d);
             Speckles(s, random, at(19), 12, col < 3 ? Rgb(150, 110, 90) : Rgb(110, 110, 110), 2);
             Crossing(canvas, at(20), col % 3, col >= 3, false);
             Crossing(canvas, at(21), col % 3, col >= 3, true);
@@ -944,10 +954,12 @@ Surface DrawArtEntry(const ArtEntry& entry, int sheet, bool diagnostic, const So
     } else {
         s = Surface(entry.width, entry.height, kKey);
         SheetRandom random(entry.file);
+        // A themed file (its name behind a theme's prefix) in that look.
+        const int theme = ThemeOfFile(entry.file);
         if (entry.recipe == "soil")
-            DrawSoil(s, random, entry.argument);
+            DrawSoil(s, random, entry.argument, LookOfTheme(theme));
         else if (entry.recipe == "terrain")
-            DrawTerrain(s, random);
+            DrawTerrain(s, random, LookOfTheme(theme), theme > 0);
         else if (entry.recipe == "sides")
             DrawSides(s);
         else if (entry.recipe == "road")

@@ -31,7 +31,10 @@ struct Colour {
     double r = 0, g = 0, b = 0;
 };
 
-double Distance(Colour a, Colour b) { return std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b)); }
+double Distance(Colour a, Colour b)
+{
+    return std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b));
+}
 
 Colour ColourOf(Pixel p)
 {
@@ -122,7 +125,8 @@ TEST(SideContrastTest, EveryUnitPictureStandsApartFromTheOtherSideAndFromEverySo
         for (const UnitSheet& unit : units) {
             const Surface scaled = ScaledAsTheViewsScale(unit.picture, den);
             pixels.push_back(Drawn(scaled, scaled.Bounds()));
-            sides[std::size_t(unit.side)].insert(sides[std::size_t(unit.side)].end(), pixels.back().begin(), pixels.back().end());
+            sides[std::size_t(unit.side)].insert(
+                sides[std::size_t(unit.side)].end(), pixels.back().begin(), pixels.back().end());
         }
         ASSERT_FALSE(sides[0].empty());
         ASSERT_FALSE(sides[1].empty());
