@@ -610,6 +610,96 @@ namespace {
         DrawStrokeText(s, { 8, 8 }, "DELAYING ACTION", Rgb(250, 240, 200), 1);
     }
 
+    // The linked campaign's two battles: Les Aulnettes, a farm among
+    // hedged fields and alders along a stream on a summer morning; and
+    // Saint-Ovrin at dusk, the town on its ridge across the river, its
+    // bridge broken and smoke rising over the roofs.
+    void Tree(Canvas& canvas, Surface& s, Point foot, int r, Pixel crown)
+    {
+        s.Fill({ foot.x - 1, foot.y - r, foot.x + 2, foot.y }, Rgb(80, 60, 40));
+        canvas.SetPen(Pen::None());
+        canvas.SetBrush(Brush { crown });
+        canvas.Ellipse({ foot.x - r, foot.y - r * 2 - r / 2, foot.x + r + 1, foot.y - r / 2 + 1 });
+    }
+
+    void DrawCampaignBattlePicture(Surface& s, int battle)
+    {
+        const int w = s.Width(), h = s.Height();
+        Canvas canvas(s);
+        if (battle == 1) {
+            Sky(s, Rgb(120, 170, 220), Rgb(230, 226, 200));
+            for (int x = 0; x < w; ++x) {
+                const int far = 56 + std::abs((x * 4) % 140 - 70) / 7;
+                s.Fill({ x, far, x + 1, h }, Rgb(104, 140, 84));
+            }
+            // Fields in a patchwork, hedges between them.
+            const Pixel fields[] = { Rgb(196, 180, 96), Rgb(132, 168, 76), Rgb(170, 176, 90), Rgb(120, 156, 70) };
+            for (int band = 0; band < 4; ++band) {
+                const int top = 68 + band * 12 + band * band * 3;
+                for (int x = 0; x < w; ++x) {
+                    const int piece = (x + band * 37) / (60 - band * 8);
+                    s.Fill({ x, top, x + 1, h }, fields[(piece + band) % 4]);
+                }
+                s.Fill({ 0, top, w, top + 2 }, Rgb(60, 96, 50));
+            }
+            // The stream and the alders along it.
+            canvas.SetPen(Pen { Rgb(70, 120, 180), 5 });
+            canvas.MoveTo({ 0, 118 });
+            canvas.LineTo({ 90, 100 });
+            canvas.LineTo({ 170, 108 });
+            canvas.LineTo({ w, 92 });
+            for (int i = 0; i < 7; ++i)
+                Tree(canvas, s, { 20 + i * 36, 108 - (i % 3) * 6 }, 7 + i % 3, Rgb(50 + i * 4, 96, 52));
+            // The farm: a long house and a barn under an orchard.
+            House(s, 150, 80, 26, Rgb(214, 200, 170));
+            House(s, 182, 81, 18, Rgb(190, 170, 140));
+            for (int i = 0; i < 4; ++i)
+                Tree(canvas, s, { 132 + i * 22, 86 }, 5, Rgb(84, 140, 60));
+            DrawStrokeText(s, { 8, 8 }, "LES AULNETTES", Rgb(60, 50, 30), 1);
+            DrawStrokeText(s, { 208, 8 }, "1944", Rgb(60, 50, 30), 1);
+            return;
+        }
+        Sky(s, Rgb(70, 60, 110), Rgb(236, 150, 80));
+        // The ridge and the town on it, dark against the evening sky.
+        const Pixel dusk = Rgb(56, 50, 62);
+        for (int x = 0; x < w; ++x) {
+            const int ridge = 66 - (x > 60 && x < 200 ? (std::min(x - 60, 200 - x) / 5) : 0);
+            s.Fill({ x, ridge, x + 1, h }, Rgb(70, 76, 60));
+        }
+        canvas.SetPen(Pen::None());
+        canvas.SetBrush(Brush { dusk });
+        for (int i = 0; i < 9; ++i) {
+            const int x = 70 + i * 14;
+            const int ground = 64 - std::min(i, 8 - i) * 2;
+            const int tall = 10 + (i * 7) % 6;
+            s.Fill({ x, ground - tall, x + 12, ground + 2 }, dusk);
+            const std::vector<Point> roof { { x - 1, ground - tall }, { x + 6, ground - tall - 6 },
+                { x + 13, ground - tall } };
+            canvas.Polygon(roof);
+            if (i % 3 == 1)
+                s.Fill({ x + 4, ground - tall + 4, x + 7, ground - tall + 7 }, Rgb(250, 200, 90)); // a lit window
+        }
+        s.Fill({ 126, 22, 134, 52 }, dusk); // the church tower and its spire
+        const std::vector<Point> spire { { 124, 22 }, { 130, 8 }, { 136, 22 } };
+        canvas.Polygon(spire);
+        // Smoke over the roofs.
+        for (int i = 0; i < 6; ++i) {
+            canvas.SetBrush(Brush { Rgb(110 + i * 10, 100 + i * 10, 104 + i * 10) });
+            canvas.Ellipse({ 168 + i * 6, 40 - i * 7, 184 + i * 8, 52 - i * 6 });
+        }
+        // The river in front, the bridge broken in its middle.
+        s.Fill({ 0, 86, w, 104 }, Rgb(60, 70, 110));
+        for (int x = 0; x < w; x += 9)
+            s.Fill({ x, 90 + (x / 9) % 3 * 4, x + 5, 91 + (x / 9) % 3 * 4 }, Rgb(220, 140, 90));
+        s.Fill({ 40, 82, 110, 88 }, Rgb(96, 90, 86));
+        s.Fill({ 140, 82, 214, 88 }, Rgb(96, 90, 86));
+        for (int x : { 48, 96, 150, 200 })
+            s.Fill({ x, 88, x + 6, 104 }, Rgb(80, 76, 72));
+        s.Fill({ 0, 104, w, h }, Rgb(54, 70, 44));
+        DrawStrokeText(s, { 8, 108 }, "SAINT-OVRIN", Rgb(250, 230, 190), 1);
+        DrawStrokeText(s, { 168, 108 }, "JULY 1944", Rgb(250, 230, 190), 1);
+    }
+
     // The campaign select screen: the commander's portrait and badge frames
     // on the left with his rank, name, formation and date below, the
     // campaign files on the right with the campaign's title under them, and
@@ -1004,6 +1094,8 @@ bool DrawLauncherArt(std::string_view recipe, Surface& s, int argument)
         DrawDemoPicture(s);
     else if (recipe == "launcherdelaying")
         DrawDelayingPicture(s);
+    else if (recipe == "launcherbattle")
+        DrawCampaignBattlePicture(s, argument);
     else if (recipe == "launchercampselect")
         DrawCampaignSelect(s);
     else if (recipe == "launchernewcamp")

@@ -5,7 +5,9 @@
 // character; the random map backdrops label their region's sliders.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -161,8 +163,8 @@ TEST(LauncherArt, CellsStayInsideTheSheetAndApartButWhereForced)
 TEST(LauncherArt, BlackIsTransparentAndNothingShownTurnsTransparent)
 {
     for (const char* file : { "controls.bmp", "controls4.bmp", "IDB_FONT.bmp", "Brindlewick.bmp", "velmoraicon.bmp",
-             "Menuscrn.bmp", "scentype.bmp", "Scenario.bmp", "demo.bmp", "delaying.bmp", "CAMPCMDR.BMP", "NewCamp.bmp",
-             "GermanLeaders.bmp", "AmericanLeaders.bmp", "Orvette_patch.bmp" }) {
+             "Menuscrn.bmp", "scentype.bmp", "Scenario.bmp", "demo.bmp", "delaying.bmp", "Orvette1.bmp", "Orvette2.bmp",
+             "CAMPCMDR.BMP", "NewCamp.bmp", "GermanLeaders.bmp", "AmericanLeaders.bmp", "Orvette_patch.bmp" }) {
         SCOPED_TRACE(file);
         const Surface picture = Draw(file);
         ASSERT_FALSE(picture.IsEmpty());
@@ -192,6 +194,33 @@ TEST(LauncherArt, BlackIsTransparentAndNothingShownTurnsTransparent)
     const Surface splash = Draw("Brindlewick.bmp");
     EXPECT_GE(splash.Width(), 256);
     EXPECT_GE(splash.Height(), 126);
+}
+
+// The chooser shows a battle file's picture by the file's name with ".bmp":
+// each battle of our data has one of its own, the size the chooser shows.
+TEST(LauncherArt, EveryBattleOfOurDataHasAChooserPictureOfItsOwn)
+{
+    const ArtLayout layout = DemoLayout();
+    const std::filesystem::path data = std::filesystem::path(VL_ART_LAYOUT).parent_path().parent_path();
+    std::set<std::string> battles;
+    for (const auto& entry : std::filesystem::directory_iterator(data)) {
+        const std::string name = entry.path().filename().string();
+        for (const char* kind : { ".scn.txt", ".cpn.txt" })
+            if (name.ends_with(kind))
+                battles.insert(name.substr(0, name.size() - 8));
+    }
+    ASSERT_GE(battles.size(), 4u);
+    std::set<std::string> pictures;
+    for (const std::string& battle : battles) {
+        SCOPED_TRACE(battle);
+        const ArtEntry* entry = layout.Find(battle + ".bmp");
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->width, 256);
+        EXPECT_EQ(entry->height, 126);
+        const Surface picture = Draw(entry->file.c_str());
+        std::string bytes(reinterpret_cast<const char*>(picture.Pixels().data()), picture.Pixels().size_bytes());
+        EXPECT_TRUE(pictures.insert(bytes).second) << "the same picture as another battle's";
+    }
 }
 
 TEST(LauncherArt, EveryPrintableCharacterHasInkWithinEightColumns)
