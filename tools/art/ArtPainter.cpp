@@ -759,6 +759,31 @@ namespace {
     // (red-brown) above NATO's (blue-grey), each with a band for the phase's
     // name, a well for the flags at the top right and two wells for the turn
     // and the number of turns.
+    // A rectangle sunk into a plate (dark edge above and left, light below
+    // and right) or raised from it.
+    void Bevel(Canvas& canvas, Rect r, Pixel fill, bool sunk, int width = 2)
+    {
+        const Pixel upper = sunk ? Rgb(34, 36, 38) : Rgb(196, 200, 204);
+        const Pixel lower = sunk ? Rgb(176, 180, 184) : Rgb(40, 42, 44);
+        Box(canvas, r, lower, lower, 0);
+        Box(canvas, { r.left, r.top, r.right - width, r.bottom - width }, upper, upper, 0);
+        Box(canvas, { r.left + width, r.top + width, r.right - width, r.bottom - width }, fill, fill, 0);
+    }
+
+    void Rivet(Canvas& canvas, Point c)
+    {
+        Disc(canvas, c, 3, Rgb(70, 72, 76));
+        Disc(canvas, { c.x - 1, c.y - 1 }, 2, Rgb(170, 174, 178));
+        canvas.Target().SetPixel(c.x - 1, c.y - 1, Rgb(230, 232, 234));
+    }
+
+    // The phase box: a plate of brushed steel for each side (side 1's above
+    // side 0's), its top left an enamel band in the side's colour (the
+    // units' plates' red and blue), a sunk well for the side's flags at
+    // the top right, a dark glass for the phase's name across the middle,
+    // two amber-lit wells under "TURN" and "OF" for the turn and the number
+    // of turns, the side's lamp and a grille at the bottom right, rivets
+    // at the corners.
     void DrawPhaseBox(Surface& s, SheetRandom& random)
     {
         const int w = s.Width();
@@ -767,16 +792,48 @@ namespace {
         for (int half = 0; half < 2; ++half) {
             Surface part(w, h, 0);
             Canvas canvas(part);
-            const Pixel field = half == 0 ? Rgb(84, 40, 30) : Rgb(40, 56, 70);
-            FramedField(canvas, random, field, 4, 30);
-            const Pixel well = Rgb(24, 24, 22);
-            const Pixel rim = Rgb(150, 130, 80);
-            Box(canvas, { 16, 46, w - 16, 84 }, Shade(field, -24), rim);
-            Box(canvas, { 193, 2, 263, 38 }, Shade(field, -30), rim);
-            Box(canvas, { 24, 110, 59, 136 }, well, rim);
-            Box(canvas, { 59, 110, 94, 136 }, well, rim);
-            for (int i = 0; i < 3; ++i)
-                Line(canvas, { 110 + i * 8, 100 + i * 12 }, { w - 20, 100 + i * 12 }, Shade(field, 16), 2);
+            const Pixel side = half == 0 ? Rgb(190, 34, 28) : Rgb(36, 90, 210);
+            // Brushed steel: each row a little lighter or darker, in streaks.
+            for (int y = 0; y < h; ++y) {
+                const int base = 116 - y * 30 / h;
+                for (int x = 0; x < w;) {
+                    const int run = 8 + random.Next(40);
+                    const int v = base + random.Next(9) - 4;
+                    Box(canvas, { x, y, std::min(w, x + run), y + 1 }, Rgb(v, v + 3, v + 7), Rgb(v, v + 3, v + 7), 0);
+                    x += run;
+                }
+            }
+            Box(canvas, { 0, 0, w, 2 }, Rgb(210, 214, 218), Rgb(210, 214, 218), 0);
+            Box(canvas, { 0, 0, 2, h }, Rgb(210, 214, 218), Rgb(210, 214, 218), 0);
+            Box(canvas, { 0, h - 2, w, h }, Rgb(30, 32, 34), Rgb(30, 32, 34), 0);
+            Box(canvas, { w - 2, 0, w, h }, Rgb(30, 32, 34), Rgb(30, 32, 34), 0);
+            // The enamel band, lighter at its top, with a gold rule.
+            for (int y = 6; y < 36; ++y)
+                Box(canvas, { 8, y, 186, y + 1 }, Shade(side, (21 - y) * 2), Shade(side, 0), 0);
+            Line(canvas, { 8, 37 }, { 186, 37 }, Rgb(210, 176, 80), 1);
+            Line(canvas, { 8, 5 }, { 186, 5 }, Rgb(210, 176, 80), 1);
+            DrawStrokeText(part, { 17, 13 }, "PHASE", Rgb(40, 20, 16), 2);
+            DrawStrokeText(part, { 15, 11 }, "PHASE", Rgb(246, 236, 210), 2);
+            // The flags' well.
+            Bevel(canvas, { 193, 2, 265, 39 }, Rgb(58, 60, 64), true);
+            // The glass of the phase's name.
+            Bevel(canvas, { 16, 44, w - 16, 86 }, Rgb(26, 30, 38), true, 3);
+            for (int y = 47; y < 60; ++y)
+                Line(canvas, { 19, y }, { w - 20, y }, Rgb(34 + (60 - y), 40 + (60 - y), 50 + (60 - y)), 1);
+            // Turn and number of turns.
+            DrawStrokeText(part, { 25, 95 }, "TURN", Rgb(30, 32, 34), 1);
+            DrawStrokeText(part, { 68, 95 }, "OF", Rgb(30, 32, 34), 1);
+            Bevel(canvas, { 22, 108, 60, 138 }, Rgb(40, 30, 12), true);
+            Bevel(canvas, { 58, 108, 96, 138 }, Rgb(40, 30, 12), true);
+            // The side's lamp and the grille.
+            Disc(canvas, { 232, 118 }, 14, Rgb(40, 42, 44));
+            Disc(canvas, { 232, 118 }, 11, side);
+            Disc(canvas, { 228, 114 }, 4, Shade(side, 60));
+            for (int i = 0; i < 5; ++i)
+                Bevel(canvas, { 112, 98 + i * 8, 204, 103 + i * 8 }, Rgb(40, 42, 46), true, 1);
+            for (const Point r : { Point { 8, h - 9 }, Point { w - 9, h - 9 }, Point { 104, h - 9 }, Point { 187, 46 },
+                     Point { 8, 46 } })
+                Rivet(canvas, r);
             sheet.DrawSurface({ 0, half * h }, part, Rect::FromSize({ w, h }), false);
         }
     }
