@@ -676,6 +676,35 @@ namespace {
         }
     }
 
+    // The campaign commander's pictures of the info box: the launcher's 24
+    // portraits of the nation, the square around each face halved (each
+    // pixel the mean of four), so that the player meets the same face in
+    // the campaign screens and in the battle.
+    void DrawCampaignLeaders(Surface& s, int nation)
+    {
+        Surface portraits(1584, 210, 0);
+        DrawCommanderPortraits(portraits, nation);
+        const int cell = 52;
+        for (int n = 0; n < 24; ++n) {
+            const int fromX = (n % 12) * 132 + 14;
+            const int fromY = (n / 12) * 105;
+            const int toX = (n % 12) * cell;
+            const int toY = (n / 12) * cell;
+            for (int y = 0; y < cell; ++y)
+                for (int x = 0; x < cell; ++x) {
+                    int r = 0, g = 0, b = 0;
+                    for (int dy = 0; dy < 2; ++dy)
+                        for (int dx = 0; dx < 2; ++dx) {
+                            const Pixel p = portraits.GetPixel(fromX + 2 * x + dx, fromY + 2 * y + dy);
+                            r += platform::gfx::RedOf(p);
+                            g += platform::gfx::GreenOf(p);
+                            b += platform::gfx::BlueOf(p);
+                        }
+                    s.SetPixel(toX + x, toY + y, Rgb(r / 4, g / 4, b / 4));
+                }
+        }
+    }
+
     // A mottled field inside a raised border `border` pixels wide.
     void FramedField(Canvas& canvas, SheetRandom& random, Pixel field, int border, int speckle)
     {
@@ -1052,6 +1081,8 @@ Surface DrawArtEntry(const ArtEntry& entry, int sheet, bool diagnostic, const So
             DrawTerrain3D(entry.recipe, entry.argument, entry.file, s);
         else if (entry.recipe == "leaders")
             DrawLeaders(s, random, entry.argument);
+        else if (entry.recipe == "campleaders")
+            DrawCampaignLeaders(s, entry.argument);
         else if (entry.recipe == "reportframe")
             DrawReportFrame(s, random, entry.argument);
         else if (entry.recipe == "reportbutton")

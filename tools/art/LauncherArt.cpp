@@ -754,7 +754,7 @@ namespace {
     // A nation's commanders, 132 x 105 each, twelve to a row: head and
     // shoulders in the nation's uniform before a plain ground, each face,
     // cap and collar a little different.
-    void DrawLeaderSheet(Surface& s, int nation)
+    void DrawLeaderSheet(Surface& s, int nation, bool numbered = true)
     {
         const Pixel coat = nation == 1 ? Rgb(104, 112, 96) : Rgb(124, 112, 72);
         const Pixel cap = nation == 1 ? Rgb(84, 92, 80) : Rgb(104, 94, 60);
@@ -783,7 +783,8 @@ namespace {
             s.Fill({ x + 56, y + 48, x + 61, y + 52 }, Rgb(60, 50, 40));
             s.Fill({ x + 71, y + 48, x + 76, y + 52 }, Rgb(60, 50, 40));
             s.Fill({ x + 58 + n % 3, y + 64, x + 74 - n % 3, y + 66 }, Rgb(150, 70, 60));
-            DrawStrokeText(s, { x + 4, y + 4 }, std::to_string(n + 1), Rgb(90, 80, 60), 1);
+            if (numbered)
+                DrawStrokeText(s, { x + 4, y + 4 }, std::to_string(n + 1), Rgb(90, 80, 60), 1);
         }
     }
 
@@ -1068,6 +1069,8 @@ void DrawStrokeText(Surface& s, Point at, std::string_view text, Pixel colour, i
 }
 
 bool IsLauncherRecipe(std::string_view recipe) { return recipe.rfind("launcher", 0) == 0; }
+
+void DrawCommanderPortraits(Surface& s, int nation) { DrawLeaderSheet(s, nation, false); }
 
 bool DrawLauncherArt(std::string_view recipe, Surface& s, int argument)
 {

@@ -5,6 +5,7 @@
 // character; the random map backdrops label their region's sliders.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -322,3 +323,54 @@ TEST(MapEditArt, EachRegionLabelsItsOwnSlidersOnAPictureWithoutBlack)
 }
 
 } // namespace
+
+// A campaign battle's info box shows the commander from "campleader" +
+// nation: for each nation with commander portraits in the launcher, its 24
+// cells, each the launcher's portrait of that number (the same colours,
+// halved), no two alike.
+TEST(LauncherArt, EachCommanderPortraitHasItsInfoBoxPicture)
+{
+    const ArtLayout layout = DemoLayout();
+    int nations = 0;
+    for (const ArtEntry& entry : layout.entries) {
+        if (entry.recipe != "launcherleaders")
+            continue;
+        ++nations;
+        const std::string name = "campleader" + std::to_string(entry.argument) + ".bmp";
+        SCOPED_TRACE(name);
+        const ArtEntry* small = layout.Find(name);
+        ASSERT_NE(small, nullptr);
+        ASSERT_EQ(small->cellWidth, 52);
+        ASSERT_GE((small->width / 52) * (small->height / 52), 24);
+        const Surface portraits = Draw(entry.file.c_str());
+        const Surface pictures = Draw(small->file.c_str());
+        const auto mean = [](const Surface& s, Rect r) {
+            long sum[3] = {};
+            for (int y = r.top; y < r.bottom; ++y)
+                for (int x = r.left; x < r.right; ++x) {
+                    const Pixel p = s.GetPixel(x, y);
+                    sum[0] += platform::gfx::RedOf(p);
+                    sum[1] += platform::gfx::GreenOf(p);
+                    sum[2] += platform::gfx::BlueOf(p);
+                }
+            const long n = long(r.Width()) * r.Height();
+            return std::array<long, 3> { sum[0] / n, sum[1] / n, sum[2] / n };
+        };
+        std::set<std::vector<Pixel>> seen;
+        for (int n = 0; n < 24; ++n) {
+            const int x = (n % 12) * 132, y = (n / 12) * 105;
+            const auto large = mean(portraits, { x + 14, y + 2, x + 118, y + 103 });
+            const auto halved
+                = mean(pictures, { (n % 12) * 52 + 1, (n / 12) * 52 + 1, (n % 12) * 52 + 52, (n / 12) * 52 + 51 });
+            for (int c = 0; c < 3; ++c)
+                EXPECT_NEAR(large[std::size_t(c)], halved[std::size_t(c)], 6) << "portrait " << n + 1;
+            std::vector<Pixel> cell;
+            for (int v = 1; v < 51; ++v)
+                for (int u = 1; u < 51; ++u)
+                    cell.push_back(pictures.GetPixel((n % 12) * 52 + u, (n / 12) * 52 + v));
+            seen.insert(cell);
+        }
+        EXPECT_EQ(seen.size(), 24u) << "the faces differ";
+    }
+    EXPECT_GE(nations, 2);
+}
