@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/gfx/Canvas.h"
+#include "tools/art/ArtDrawing.h"
 #include "tools/art/MapEditArt.h"
 
 namespace art {
@@ -892,6 +893,124 @@ namespace {
 
     // A campaign's map, 624 x 362: 0 the coasts of Tunisia and Sicily, 1
     // the country around Orvette with its river.
+    // The single campaign's theatre from the coasts as they run, in
+    // hundredths of a degree (east, north), typed from an atlas's reading of
+    // the coast: each ring closed on its first point. Africa's ring runs
+    // out past the picture's edges so that the land fills them.
+    struct Coast {
+        const char* name;
+        std::vector<Point> points; // (longitude, latitude) x 100
+        bool africa;
+    };
+
+    const std::vector<Coast>& Coasts()
+    {
+        static const std::vector<Coast> coasts {
+            { "Africa",
+                { { 400, 3670 }, { 508, 3676 }, { 577, 3682 }, { 630, 3705 }, { 657, 3700 }, { 647, 3709 },
+                    { 691, 3688 }, { 717, 3708 }, { 776, 3690 }, { 825, 3695 }, { 844, 3690 }, { 876, 3696 },
+                    { 905, 3710 }, { 922, 3723 }, { 974, 3734 }, { 987, 3728 }, { 1006, 3727 }, { 1019, 3717 },
+                    { 1028, 3718 }, { 1018, 3700 }, { 1031, 3682 }, { 1033, 3673 }, { 1050, 3672 }, { 1090, 3702 },
+                    { 1105, 3707 }, { 1111, 3685 }, { 1090, 3658 }, { 1073, 3645 }, { 1060, 3640 }, { 1053, 3610 },
+                    { 1050, 3603 }, { 1064, 3583 }, { 1083, 3577 }, { 1105, 3562 }, { 1107, 3550 }, { 1115, 3523 },
+                    { 1110, 3524 }, { 1090, 3500 }, { 1076, 3474 }, { 1050, 3453 }, { 1015, 3430 }, { 1005, 3410 },
+                    { 1010, 3388 }, { 1035, 3370 }, { 1075, 3370 }, { 1090, 3355 }, { 1112, 3350 }, { 1157, 3317 },
+                    { 1208, 3293 }, { 1300, 3290 }, { 1800, 3240 }, { 1800, 3000 }, { 400, 3000 } },
+                true },
+            { "Djerba", { { 1075, 3390 }, { 1105, 3383 }, { 1105, 3367 }, { 1090, 3363 }, { 1072, 3370 } }, true },
+            { "Kerkennah", { { 1103, 3465 }, { 1130, 3480 }, { 1120, 3485 }, { 1100, 3472 } }, true },
+            { "Sicily",
+                { { 1565, 3827 }, { 1524, 3826 }, { 1495, 3818 }, { 1475, 3816 }, { 1438, 3802 }, { 1402, 3804 },
+                    { 1370, 3798 }, { 1350, 3810 }, { 1336, 3813 }, { 1330, 3822 }, { 1310, 3817 }, { 1290, 3805 },
+                    { 1273, 3818 }, { 1260, 3807 }, { 1250, 3802 }, { 1243, 3780 }, { 1259, 3765 }, { 1285, 3758 },
+                    { 1308, 3750 }, { 1340, 3735 }, { 1353, 3728 }, { 1394, 3710 }, { 1425, 3706 }, { 1443, 3689 },
+                    { 1460, 3678 }, { 1485, 3672 }, { 1513, 3669 }, { 1510, 3680 }, { 1515, 3690 }, { 1529, 3707 },
+                    { 1522, 3723 }, { 1510, 3735 }, { 1509, 3750 }, { 1517, 3761 }, { 1521, 3773 }, { 1529, 3785 },
+                    { 1540, 3798 }, { 1556, 3819 } },
+                false },
+            { "Calabria",
+                { { 1580, 3900 }, { 1583, 3862 }, { 1590, 3845 }, { 1585, 3836 }, { 1580, 3828 }, { 1572, 3825 },
+                    { 1563, 3822 }, { 1564, 3810 }, { 1568, 3798 }, { 1575, 3792 }, { 1606, 3792 }, { 1615, 3809 },
+                    { 1626, 3824 }, { 1640, 3832 }, { 1655, 3860 }, { 1660, 3900 } },
+                false },
+            { "Malta", { { 1433, 3599 }, { 1457, 3587 }, { 1450, 3582 }, { 1435, 3588 } }, false },
+            { "Gozo", { { 1420, 3607 }, { 1433, 3604 }, { 1426, 3601 } }, false },
+            { "Pantelleria", { { 1190, 3683 }, { 1200, 3686 }, { 1204, 3678 }, { 1195, 3674 } }, false },
+            { "Lampedusa", { { 1253, 3551 }, { 1264, 3552 }, { 1262, 3548 } }, false },
+        };
+        return coasts;
+    }
+
+    // The picture's projection: 5 to 17 degrees east across its 624 pixels,
+    // 38.6 down to 33 degrees north down its 362 (a degree of latitude
+    // 1/cos 36.4 degrees taller than one of longitude, as on the ground).
+    Point Project(Point lonLat) { return { (lonLat.x - 500) * 52 / 100, (3860 - lonLat.y) * 6464 / 10000 }; }
+
+    void DrawTunisiaAndSicily(Surface& s)
+    {
+        const int w = s.Width(), h = s.Height();
+        Canvas canvas(s);
+        // The sea, darker away from the coasts' latitude band.
+        for (int y = 0; y < h; ++y)
+            s.Fill({ 0, y, w, y + 1 }, Rgb(58 + y / 24, 100 + y / 16, 150 + y / 20));
+        // The shallows: each coast drawn thick in a lighter blue first.
+        for (const Coast& coast : Coasts()) {
+            std::vector<Point> ring;
+            for (Point p : coast.points)
+                ring.push_back(Project(p));
+            canvas.SetPen(Pen { Rgb(96, 146, 186), 9 });
+            canvas.SetBrush(Brush::None());
+            canvas.Polygon(ring);
+        }
+        for (const Coast& coast : Coasts()) {
+            std::vector<Point> ring;
+            for (Point p : coast.points)
+                ring.push_back(Project(p));
+            canvas.SetPen(Pen { Rgb(90, 70, 40), 1 });
+            canvas.SetBrush(Brush { coast.africa ? Rgb(214, 192, 136) : Rgb(186, 190, 128) });
+            canvas.Polygon(ring);
+        }
+        // The graticule, a degree apart, faint over land and sea.
+        for (int lon = 600; lon <= 1600; lon += 100)
+            for (int y = 0; y < h; y += 3)
+                s.SetPixel(Project({ lon, 0 }).x, y, Rgb(120, 130, 140));
+        for (int lat = 3400; lat <= 3800; lat += 100)
+            for (int x = 0; x < w; x += 3)
+                s.SetPixel(x, Project({ 0, lat }).y, Rgb(120, 130, 140));
+        // Towns, and the names.
+        const Pixel ink = Rgb(60, 40, 20);
+        const Pixel sea = Rgb(226, 234, 242);
+        struct Town {
+            const char* name;
+            Point at; // (longitude, latitude) x 100
+            int dx, dy; // where the name stands from the dot
+        };
+        static constexpr Town kTowns[] = { { "TUNIS", { 1017, 3680 }, -48, -4 }, { "BIZERTE", { 987, 3727 }, -60, -12 },
+            { "SOUSSE", { 1064, 3583 }, -54, -4 }, { "SFAX", { 1076, 3474 }, -38, -4 },
+            { "GABES", { 1010, 3388 }, -46, -4 }, { "KASSERINE", { 883, 3517 }, -36, 6 },
+            { "PALERMO", { 1336, 3813 }, -30, 6 }, { "MESSINA", { 1556, 3819 }, -24, -14 },
+            { "CATANIA", { 1509, 3750 }, 6, -4 }, { "SYRACUSE", { 1529, 3707 }, 6, -4 } };
+        for (const Town& town : kTowns) {
+            const Point p = Project(town.at);
+            Disc(canvas, p, 2, Rgb(120, 30, 24));
+            DrawStrokeText(s, { p.x + town.dx, p.y + town.dy }, town.name, ink, 1);
+        }
+        DrawStrokeText(s, { 120, 270 }, "TUNISIA", ink, 2);
+        DrawStrokeText(s, { 20, 150 }, "ALGERIA", ink, 1);
+        DrawStrokeText(s, { 150, 344 }, "LIBYA", ink, 1);
+        DrawStrokeText(s, { 420, 58 }, "SICILY", ink, 2);
+        DrawStrokeText(s, { 380, 190 }, "MEDITERRANEAN SEA", sea, 1);
+        DrawStrokeText(s, { 270, 26 }, "TYRRHENIAN SEA", sea, 1);
+        DrawStrokeText(s, { 474, 154 }, "MALTA", sea, 1);
+        DrawStrokeText(s, { 556, 110 }, "IONIAN", sea, 1);
+        // The scale: 100 km of latitude (0.9 degrees).
+        const int bar = 90 * 6464 / 10000;
+        s.Fill({ 500, 320, 500 + bar, 324 }, ink);
+        s.Fill({ 500, 316, 502, 328 }, ink);
+        s.Fill({ 498 + bar, 316, 500 + bar, 328 }, ink);
+        DrawStrokeText(s, { 506, 330 }, "100 KM", ink, 1);
+    }
+
     void DrawCampaignMap(Surface& s, int which)
     {
         const int w = s.Width(), h = s.Height();
@@ -899,20 +1018,7 @@ namespace {
         canvas.SetPen(Pen { Rgb(60, 50, 30), 2 });
         const Pixel ink = Rgb(60, 40, 20);
         if (which == 0) {
-            // The places of "location.dat": Tunisia's west of the coast from
-            // x 150 to 300, Sicily's between x 410 and 580 in the north.
-            s.Fill({ 0, 0, w, h }, Rgb(70, 110, 160));
-            canvas.SetBrush(Brush { Rgb(214, 190, 130) });
-            const std::vector<Point> africa { { 0, 120 }, { 80, 110 }, { 150, 100 }, { 220, 90 }, { 300, 110 },
-                { 330, 150 }, { 320, 200 }, { 340, 250 }, { 330, 300 }, { 380, 330 }, { 450, 345 }, { w, 350 },
-                { w, h }, { 0, h } };
-            canvas.Polygon(africa);
-            const std::vector<Point> sicily { { 395, 55 }, { 590, 45 }, { 605, 95 }, { 565, 175 }, { 470, 170 },
-                { 400, 150 } };
-            canvas.Polygon(sicily);
-            DrawStrokeText(s, { 24, 200 }, "TUNISIA", ink, 2);
-            DrawStrokeText(s, { 470, 20 }, "SICILY", Rgb(220, 230, 240), 1);
-            DrawStrokeText(s, { 400, 240 }, "MEDITERRANEAN", Rgb(220, 230, 240), 1);
+            DrawTunisiaAndSicily(s);
         } else {
             s.Fill({ 0, 0, w, h }, Rgb(132, 160, 96));
             canvas.SetBrush(Brush { Rgb(96, 130, 70) });

@@ -374,3 +374,40 @@ TEST(LauncherArt, EachCommanderPortraitHasItsInfoBoxPicture)
     }
     EXPECT_GE(nations, 2);
 }
+
+// The single campaign's map is drawn from the real coasts, and each battle
+// place of "location.dat" puts its marker where the place lies: on land,
+// Tunisia's places west of Sicily's.
+TEST(LauncherArt, EveryCampaignPlaceIsOnLandOnTheCampaignMap)
+{
+    const Surface map = Draw("Tunisia and Sicily 1943-map.bmp");
+    ASSERT_EQ(map.GetSize(), (platform::Size { 624, 362 }));
+    std::ifstream in(std::filesystem::path(VL_ART_LAYOUT).parent_path().parent_path() / "location.dat");
+    std::string line;
+    int region = 0, places = 0;
+    std::array<int, 2> eastmost { 0, 0 }, westmost { 9999, 9999 };
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::vector<std::string> f;
+        for (std::string word; fields >> word;)
+            f.push_back(word);
+        if (f.size() == 1 && f[0] == "-1")
+            ++region;
+        if (f.size() != 5)
+            continue;
+        ++places;
+        const int x = std::stoi(f[3]), y = std::stoi(f[4]);
+        int land = 0;
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) {
+                const Pixel p = map.GetPixel(x + dx, y + dy);
+                land += platform::gfx::RedOf(p) > platform::gfx::BlueOf(p) ? 1 : 0;
+            }
+        EXPECT_GE(land, 13) << f[0] << " at " << x << ", " << y;
+        ASSERT_LT(region, 2);
+        eastmost[std::size_t(region)] = std::max(eastmost[std::size_t(region)], x);
+        westmost[std::size_t(region)] = std::min(westmost[std::size_t(region)], x);
+    }
+    EXPECT_GE(places, 40);
+    EXPECT_LT(eastmost[0], westmost[1]) << "Tunisia lies west of Sicily";
+}
