@@ -891,12 +891,10 @@ namespace {
         Panel(s, { 22, 100, 598, 412 });
     }
 
-    // A campaign's map, 624 x 362: 0 the coasts of Tunisia and Sicily, 1
-    // the country around Orvette with its river.
-    // The single campaign's theatre from the coasts as they run, in
-    // hundredths of a degree (east, north), typed from an atlas's reading of
-    // the coast: each ring closed on its first point. Africa's ring runs
-    // out past the picture's edges so that the land fills them.
+    // The single campaign's theatre: the coasts as rings of headlands, bays
+    // and harbour towns at their approximate positions, in hundredths of a
+    // degree (east, north); a ring closes on its first point. Africa's ring
+    // runs out past the picture's edges so that the land fills them.
     struct Coast {
         const char* name;
         std::vector<Point> points; // (longitude, latitude) x 100
@@ -1011,6 +1009,8 @@ namespace {
         DrawStrokeText(s, { 506, 330 }, "100 KM", ink, 1);
     }
 
+    // A campaign's map, 624 x 362: 0 the coasts of Tunisia and Sicily, 1
+    // the country around Orvette with its river.
     void DrawCampaignMap(Surface& s, int which)
     {
         const int w = s.Width(), h = s.Height();
