@@ -660,32 +660,18 @@ namespace {
 
     // Leader portraits of a nation: head and shoulders in the nation's
     // colours, each a little different.
-    void DrawLeaders(Surface& s, SheetRandom& random, int nation)
-    {
-        Canvas canvas(s);
-        const int cell = 52;
-        const Pixel coat = NationColour(nation);
-        for (int n = 0; n < (s.Width() / cell) * (s.Height() / cell); ++n) {
-            const int x = (n % 12) * cell;
-            const int y = (n / 12) * cell;
-            Box(canvas, { x + 1, y + 1, x + cell - 1, y + cell - 1 }, Rgb(200, 190, 160), Rgb(60, 50, 30));
-            const Pixel skin = Rgb(220 - random.Next(40), 180 - random.Next(40), 140 - random.Next(30));
-            Box(canvas, { x + 10, y + 34, x + 42, y + 51 }, coat, Shade(coat, -40));
-            Disc(canvas, { x + 26, y + 22 }, 9 + random.Next(3), skin);
-            Box(canvas, { x + 16, y + 8, x + 37, y + 15 }, Shade(coat, -30), Shade(coat, -60));
-        }
-    }
 
-    // The campaign commander's pictures of the info box: the launcher's 24
-    // portraits of the nation, the square around each face halved (each
-    // pixel the mean of four), so that the player meets the same face in
-    // the campaign screens and in the battle.
-    void DrawCampaignLeaders(Surface& s, int nation)
+    // The leader pictures of the info box (52-pixel cells, twelve to a row):
+    // the launcher's commander portraits of the nation, the square around
+    // each face halved (each pixel the mean of four), so that the player
+    // meets the same faces in the campaign screens and in the battle.
+    void DrawLeaderPortraits(Surface& s, int nation)
     {
-        Surface portraits(1584, 210, 0);
-        DrawCommanderPortraits(portraits, nation);
         const int cell = 52;
-        for (int n = 0; n < 24; ++n) {
+        const int count = (s.Width() / cell) * (s.Height() / cell);
+        Surface portraits(12 * 132, (count + 11) / 12 * 105, 0);
+        DrawCommanderPortraits(portraits, nation);
+        for (int n = 0; n < count; ++n) {
             const int fromX = (n % 12) * 132 + 14;
             const int fromY = (n / 12) * 105;
             const int toX = (n % 12) * cell;
@@ -1079,10 +1065,8 @@ Surface DrawArtEntry(const ArtEntry& entry, int sheet, bool diagnostic, const So
             }
         } else if (IsTerrain3DRecipe(entry.recipe))
             DrawTerrain3D(entry.recipe, entry.argument, entry.file, s);
-        else if (entry.recipe == "leaders")
-            DrawLeaders(s, random, entry.argument);
-        else if (entry.recipe == "campleaders")
-            DrawCampaignLeaders(s, entry.argument);
+        else if (entry.recipe == "leaders" || entry.recipe == "campleaders")
+            DrawLeaderPortraits(s, entry.argument);
         else if (entry.recipe == "reportframe")
             DrawReportFrame(s, random, entry.argument);
         else if (entry.recipe == "reportbutton")

@@ -757,11 +757,12 @@ namespace {
     // cap and collar a little different.
     void DrawLeaderSheet(Surface& s, int nation, bool numbered = true)
     {
-        const Pixel coat = nation == 1 ? Rgb(104, 112, 96) : Rgb(124, 112, 72);
-        const Pixel cap = nation == 1 ? Rgb(84, 92, 80) : Rgb(104, 94, 60);
+        // Field grey, British khaki, American olive.
+        const Pixel coat = nation == 1 ? Rgb(104, 112, 96) : nation == 9 ? Rgb(150, 128, 84) : Rgb(124, 112, 72);
+        const Pixel cap = nation == 1 ? Rgb(84, 92, 80) : nation == 9 ? Rgb(118, 100, 66) : Rgb(104, 94, 60);
         Canvas canvas(s);
         canvas.SetPen(Pen::None());
-        for (int n = 0; n < 24; ++n) {
+        for (int n = 0; n < (s.Width() / 132) * (s.Height() / 105); ++n) {
             const int x = (n % 12) * 132;
             const int y = (n / 12) * 105;
             const int vary = (n * 37 + nation * 11) % 29;
