@@ -510,7 +510,14 @@ void DrawRunningFigures(Surface& s, int cell, int firstRow, int nation, bool lea
     for (int facing = 0; facing < 6; ++facing)
         for (int frame = 0; frame < frames; ++frame) {
             const int row = firstRow + facing;
-            Scene scene(s, facing, Point { frame * cell + cell / 2, row * cell + cell * 3 / 4 }, cell * 10 / 32);
+            // The men run on their unit's plate, as the standing pictures
+            // stand on it.
+            const Point foot { frame * cell + cell / 2, row * cell + cell * 3 / 4 };
+            Canvas canvas(s);
+            canvas.SetPen(Pen { Rgb(240, 240, 232), 1 });
+            canvas.SetBrush(Brush { SideColour(nation) });
+            canvas.Ellipse({ foot.x - cell * 3 / 8, foot.y - cell / 8, foot.x + cell * 3 / 8 + 1, foot.y + cell / 6 });
+            Scene scene(s, facing, foot, cell * 10 / 32);
             if (leader) {
                 Runner(scene, p, 0, 0, frame, frames, true);
             } else {
