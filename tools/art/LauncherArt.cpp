@@ -1010,6 +1010,87 @@ namespace {
         DrawStrokeText(s, { 506, 330 }, "100 KM", ink, 1);
     }
 
+    // The linked campaign's country: the Orvette running south between Les
+    // Aulnettes on its west bank and Saint-Ovrin on its east (the chain's
+    // markers, 212, 236 and 300, 228), the hedged bocage to the north-west,
+    // open fields and woods to the east, the main road over the town's
+    // bridge and on to the south, a railway, a 1 km bar.
+    void DrawOrvetteCountry(Surface& s)
+    {
+        const int w = s.Width(), h = s.Height();
+        Canvas canvas(s);
+        const Pixel ink = Rgb(60, 40, 20);
+        // Fields: small hedged ones in the bocage, larger open ones beyond.
+        const Pixel crops[] = { Rgb(150, 176, 96), Rgb(176, 184, 104), Rgb(134, 164, 86), Rgb(190, 178, 110) };
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const bool bocage = x + y < 330;
+                const int size = bocage ? 22 : 46;
+                const int fx = (x + (y / size) * 13) / size, fy = y / size;
+                s.SetPixel(x, y, crops[(fx * 7 + fy * 3 + fx * fy) % 4]);
+                const bool edge = (x + (y / size) * 13) % size == 0 || y % size == 0;
+                if (edge)
+                    s.SetPixel(x, y, bocage ? Rgb(56, 96, 48) : Rgb(120, 146, 84));
+            }
+        // Woods.
+        canvas.SetPen(Pen::None());
+        canvas.SetBrush(Brush { Rgb(70, 116, 60) });
+        canvas.Ellipse({ 420, 40, 560, 120 });
+        canvas.Ellipse({ 470, 90, 600, 150 });
+        canvas.Ellipse({ 360, 280, 470, 340 });
+        canvas.Ellipse({ 60, 280, 170, 350 });
+        // The river and its banks.
+        const std::vector<Point> river { { 262, -4 }, { 250, 40 }, { 266, 90 }, { 248, 140 }, { 262, 190 },
+            { 254, 230 }, { 270, 280 }, { 250, 330 }, { 258, h + 4 } };
+        for (int pass = 0; pass < 2; ++pass) {
+            canvas.SetPen(Pen { pass ? Rgb(70, 116, 184) : Rgb(96, 130, 80), pass ? 9 : 15 });
+            canvas.MoveTo(river[0]);
+            for (const Point p : river)
+                canvas.LineTo(p);
+        }
+        // The railway along the east, the main road through both places.
+        canvas.SetPen(Pen { Rgb(70, 60, 56), 3 });
+        canvas.MoveTo({ 330, -2 });
+        canvas.LineTo({ 372, 180 });
+        canvas.LineTo({ 360, h + 2 });
+        for (int y = 4; y < h; y += 8) {
+            const int x = y < 180 ? 330 + 42 * y / 180 : 372 - 12 * (y - 180) / (h - 180);
+            Line(canvas, { x - 4, y }, { x + 4, y }, Rgb(70, 60, 56), 1);
+        }
+        const std::vector<Point> road { { -2, 250 }, { 120, 244 }, { 212, 236 }, { 258, 230 }, { 300, 228 },
+            { 318, 270 }, { 330, h + 2 } };
+        for (int pass = 0; pass < 2; ++pass) {
+            canvas.SetPen(Pen { pass ? Rgb(236, 220, 160) : Rgb(90, 70, 50), pass ? 3 : 6 });
+            canvas.MoveTo(road[0]);
+            for (const Point p : road)
+                canvas.LineTo(p);
+        }
+        canvas.SetPen(Pen { Rgb(170, 130, 90), 2 });
+        canvas.MoveTo({ 212, 236 });
+        canvas.LineTo({ 170, 120 });
+        canvas.LineTo({ 150, -2 });
+        // The places: a hamlet of a few roofs, a town around its church.
+        canvas.SetPen(Pen::None());
+        canvas.SetBrush(Brush { Rgb(160, 70, 50) });
+        for (const Point p : { Point { 200, 226 }, Point { 218, 244 }, Point { 226, 228 }, Point { 204, 246 } })
+            canvas.Rectangle({ p.x - 4, p.y - 3, p.x + 4, p.y + 3 });
+        canvas.SetBrush(Brush { Rgb(150, 110, 96) });
+        canvas.Ellipse({ 280, 206, 330, 252 });
+        canvas.SetBrush(Brush { Rgb(120, 60, 44) });
+        for (int k = 0; k < 12; ++k)
+            canvas.Rectangle({ 284 + (k % 4) * 11, 212 + (k / 4) * 12, 291 + (k % 4) * 11, 219 + (k / 4) * 12 });
+        DrawStrokeText(s, { 112, 254 }, "LES AULNETTES", ink, 1);
+        DrawStrokeText(s, { 336, 222 }, "SAINT-OVRIN", ink, 1);
+        DrawStrokeText(s, { 40, 40 }, "BOCAGE", Rgb(40, 70, 34), 2);
+        for (int k = 0; k < 7; ++k) // the river's name down its course
+            DrawStrokeText(s, { 276, 60 + k * 12 }, std::string(1, "ORVETTE"[k]), Rgb(40, 70, 130), 1);
+        // 1 km: the battle maps' 40 hexes of 250 m make 10 km of the picture's 624 pixels.
+        s.Fill({ 530, 330, 592, 334 }, ink);
+        s.Fill({ 530, 326, 532, 338 }, ink);
+        s.Fill({ 590, 326, 592, 338 }, ink);
+        DrawStrokeText(s, { 540, 340 }, "1 KM", ink, 1);
+    }
+
     // A campaign's map, 624 x 362: 0 the coasts of Tunisia and Sicily, 1
     // the country around Orvette with its river.
     void DrawCampaignMap(Surface& s, int which)
@@ -1018,26 +1099,10 @@ namespace {
         Canvas canvas(s);
         canvas.SetPen(Pen { Rgb(60, 50, 30), 2 });
         const Pixel ink = Rgb(60, 40, 20);
-        if (which == 0) {
+        if (which == 0)
             DrawTunisiaAndSicily(s);
-        } else {
-            s.Fill({ 0, 0, w, h }, Rgb(132, 160, 96));
-            canvas.SetBrush(Brush { Rgb(96, 130, 70) });
-            canvas.Ellipse({ 40, 30, 220, 150 });
-            canvas.Ellipse({ 400, 220, 600, 340 });
-            canvas.SetPen(Pen { Rgb(70, 110, 170), 10 });
-            canvas.MoveTo({ 0, 200 });
-            canvas.LineTo({ 200, 180 });
-            canvas.MoveTo({ 200, 180 });
-            canvas.LineTo({ 330, 220 });
-            canvas.MoveTo({ 330, 220 });
-            canvas.LineTo({ w, 160 });
-            canvas.SetPen(Pen { Rgb(180, 170, 140), 4 });
-            canvas.MoveTo({ 310, 0 });
-            canvas.LineTo({ 310, h });
-            s.Fill({ 290, 190, 340, 240 }, Rgb(160, 120, 100));
-            DrawStrokeText(s, { 350, 244 }, "ORVETTE", ink, 2);
-        }
+        else
+            DrawOrvetteCountry(s);
         s.Fill({ 0, 0, w, 2 }, ink);
         s.Fill({ 0, h - 2, w, h }, ink);
         s.Fill({ 0, 0, 2, h }, ink);
