@@ -7,7 +7,7 @@
 #   tools/render-review.sh [build folder]   (default build/release)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build/release}
+build=$(cd "${1:-build/release}" && pwd)
 out=tests/fixtures/renders/review
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -15,7 +15,7 @@ cp -r "$build/data/." "$work/"
 mkdir -p "$out"
 themes=(nwe med des tro tem)
 for theme in 0 1 2 3 4; do
-  (cd "$work" && "$OLDPWD/$build/tools/vlrandmap" battle --seed 7 --name "Theme$theme" --set "Theme=$theme" \
+  (cd "$work" && "$build/tools/vlrandmap" battle --seed 7 --name "Theme$theme" --set "Theme=$theme" \
     10 1 430301 0 2 3 1 GDNN 20 1 >/dev/null)
   for mode in 0 1 3; do
     "$build/tools/vlrender" --mode "$mode" --size 960x600 "$work/Theme$theme.scn" \
