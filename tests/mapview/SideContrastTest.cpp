@@ -1,19 +1,25 @@
-// The 3D unit pictures tell the two sides apart, and stand out from every
-// soil, at each size the 3D views draw them (full, half and quarter, scaled
-// as the views scale them).
+// The built 3D unit pictures tell the two sides apart, and stand out from
+// every built soil, at each size the 3D views draw them (full, half and
+// quarter, scaled as the views scale them).
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "model/Geometry.h"
 #include "platform/gfx/Blit.h"
-#include "tests/tools/art/ArtToolRun.h"
+#include "platform/gfx/Bmp.h"
+#include "tools/art/ArtLayout.h"
 #include "tools/art/ArtPainter.h"
+#include "tools/art/UnitKinds.h"
 
 namespace {
 
@@ -81,6 +87,12 @@ Surface ScaledAsTheViewsScale(const Surface& full, int den)
     return out;
 }
 
+std::string ReadLayoutText()
+{
+    std::ifstream in(VL_ART_LAYOUT, std::ios::binary);
+    return { std::istreambuf_iterator<char>(in), {} };
+}
+
 struct UnitSheet {
     std::string file;
     int side = 0;
@@ -89,26 +101,33 @@ struct UnitSheet {
 
 TEST(SideContrastTest, EveryUnitPictureStandsApartFromTheOtherSideAndFromEverySoil)
 {
-    const ArtLayout layout = DemoLayout();
-    art::IconKinds kinds;
     std::string error;
+    const std::optional<ArtLayout> parsed = ParseArtLayout(ReadLayoutText(), error);
+    ASSERT_TRUE(parsed) << error;
+    const ArtLayout& layout = *parsed;
+    art::IconKinds kinds;
     for (const std::string& file : layout.platoonFiles)
         ASSERT_TRUE(kinds.AddPlatoonFile(fs::path(VL_ART_LAYOUT).parent_path() / file, error)) << error;
 
     std::vector<UnitSheet> units;
-    std::map<std::string, Colour> soils; // the mean of the level shades (rows 0-4), hex tops only
+    // The mean of each soil's level shades (rows 0-4), hex tops only, from
+    // its quarter-size file: the same colours, a sixteenth of the reading.
+    std::map<std::string, Colour> soils;
     for (const ArtEntry& entry : layout.entries) {
-        if (entry.recipe != "unit3d" && entry.recipe != "soil3d")
+        const bool soil = entry.divisor == 4 && entry.sourceRecipe == "soil3d";
+        if (entry.recipe != "unit3d" && !soil)
             continue;
-        Surface s = art::DrawArtEntry(entry, 1, false, nullptr, kinds, error);
-        ASSERT_FALSE(s.IsEmpty()) << entry.file << ": " << error;
-        if (entry.recipe == "soil3d") {
+        Surface s;
+        ASSERT_EQ(platform::gfx::ReadBmpFile(fs::path(VL_DATA_DIR) / entry.file, s), platform::gfx::BmpError::None)
+            << entry.file;
+        if (soil) {
+            const int rowHeight = entry.sourceCellHeight / 4;
             std::vector<Colour> tops;
             for (int row = 0; row < 5; ++row) {
-                const auto top = Drawn(s, { 0, row * entry.cellHeight, s.Width(), row * entry.cellHeight + 86 });
+                const auto top = Drawn(s, { 0, row * rowHeight, s.Width(), row * rowHeight + 86 / 4 });
                 tops.insert(tops.end(), top.begin(), top.end());
             }
-            soils[entry.file] = Mean(tops);
+            soils[entry.source] = Mean(tops);
             continue;
         }
         // "U" or "M", the picture name, ".bmp".
