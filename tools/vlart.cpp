@@ -65,6 +65,13 @@ int main(int argc, char** argv)
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
 
+    // A full-size picture is kept only until the last scaled file sampled
+    // from it is drawn: the sheets together would take hundreds of
+    // megabytes.
+    std::map<std::string, std::size_t> lastUse;
+    for (std::size_t i = 0; i < layout->entries.size(); ++i)
+        if (!layout->entries[i].source.empty())
+            lastUse[layout->entries[i].source] = i;
     std::map<std::string, platform::gfx::Surface> drawn;
     auto lookup = [&](const std::string& file) -> const platform::gfx::Surface* {
         const auto it = drawn.find(file);
@@ -73,6 +80,7 @@ int main(int argc, char** argv)
     int later = 0;
     int sheet = 0;
     for (const ArtEntry& entry : layout->entries) {
+        const std::size_t index = static_cast<std::size_t>(sheet);
         ++sheet;
         if (entry.later) {
             ++later;
@@ -88,7 +96,10 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "vlart: cannot write %s\n", (folder / entry.file).c_str());
             return 1;
         }
-        drawn.emplace(entry.file, std::move(picture));
+        if (lastUse.count(entry.file) != 0)
+            drawn.emplace(entry.file, std::move(picture));
+        if (const auto used = lastUse.find(entry.source); used != lastUse.end() && used->second == index)
+            drawn.erase(entry.source);
     }
     if (later > 0)
         std::printf("vlart: %d 3D families come with the 3D units\n", later);

@@ -11,9 +11,9 @@
 // RiverCrossing=1 or CoastFlag=1 after it makes a central lake, a major river
 // or a coast); --names picks "mapname<N>.txt". Exit status 1 on any error.
 //
-//   vlrandmap battle [--seed N] [--formation ID] [--name BASE] NATION ENEMY
-//             DATE ATTACKER LEVEL MISSION AILEVEL CONDITIONS VISIBILITY
-//             DESCRIPTION
+//   vlrandmap battle [--seed N] [--formation ID] [--name BASE] [--set Name=V]...
+//             NATION ENEMY DATE ATTACKER LEVEL MISSION AILEVEL CONDITIONS
+//             VISIBILITY DESCRIPTION
 //
 // generates a whole battle in the current folder from its campaign data: both
 // forces are picked for the nations (the first is the player's: ID is its
@@ -22,8 +22,9 @@
 // side, the command level 1..5, the mission type 1..11, the computer's A/I
 // level, the four terrain-conditions letters (foliage, surface, water, field,
 // e.g. FLNN), the visibility radius and the line of "Map Description.dat".
-// It writes BASE.scn (default "Generated"), BASE.MAP, BASE.ORG and
-// "campaign.log"; `vl BASE.scn` then plays it.
+// Each --set changes one map parameter after the description line (--set
+// Theme=2 draws the same battle in the desert's pictures, say). It writes BASE.scn (default "Generated"), BASE.MAP,
+// BASE.ORG and "campaign.log"; `vl BASE.scn` then plays it.
 
 #include <charconv>
 #include <cstdint>
@@ -69,15 +70,43 @@ template <typename T> std::optional<T> ParseNumber(std::string_view text, T low,
     return value;
 }
 
+// "Name=V" of a generator parameter, V in its range.
+std::optional<std::pair<const RandomMapParameter*, int>> ParseSetting(std::string_view text, std::string& error)
+{
+    const std::size_t equals = text.find('=');
+    const RandomMapParameter* parameter
+        = equals == std::string_view::npos ? nullptr : FindRandomMapParameter(text.substr(0, equals));
+    if (!parameter) {
+        error = "unknown parameter: " + std::string(text);
+        return std::nullopt;
+    }
+    const auto number = ParseNumber<int>(text.substr(equals + 1), parameter->low, parameter->high);
+    if (!number) {
+        error = "bad value for " + std::string(parameter->name) + " (" + std::to_string(parameter->low) + " to "
+            + std::to_string(parameter->high) + "): " + std::string(text);
+        return std::nullopt;
+    }
+    return std::make_pair(parameter, *number);
+}
+
 int RunBattle(int argc, char** argv)
 {
     std::optional<std::int64_t> seed;
     std::string formation;
     std::string name = "Generated";
     std::vector<std::string_view> values;
+    std::vector<std::pair<const RandomMapParameter*, int>> settings;
     for (int n = 0; n < argc; ++n) {
         const std::string_view argument = argv[n];
-        if (argument == "--seed" || argument == "--formation" || argument == "--name") {
+        if (argument == "--set") {
+            if (n + 1 >= argc)
+                return Fail("missing value for --set");
+            std::string error;
+            const auto setting = ParseSetting(argv[++n], error);
+            if (!setting)
+                return Fail(error);
+            settings.push_back(*setting);
+        } else if (argument == "--seed" || argument == "--formation" || argument == "--name") {
             if (n + 1 >= argc)
                 return Fail("missing value for " + std::string(argument));
             const std::string_view text = argv[++n];
@@ -96,7 +125,8 @@ int RunBattle(int argc, char** argv)
     }
     if (values.size() != 10 || name.empty() || name.find('/') != std::string::npos) {
         std::fprintf(stderr,
-            "usage: vlrandmap battle [--seed N] [--formation ID] [--name BASE] NATION ENEMY DATE ATTACKER LEVEL "
+            "usage: vlrandmap battle [--seed N] [--formation ID] [--name BASE] [--set Name=V]... NATION ENEMY DATE "
+            "ATTACKER LEVEL "
             "MISSION AILEVEL CONDITIONS VISIBILITY DESCRIPTION\n");
         return 1;
     }
@@ -135,6 +165,8 @@ int RunBattle(int argc, char** argv)
     // place's description line, the weather's letters and visibility.
     random.SeedRandom();
     context.map.ReadMapDescription(*description);
+    for (const auto& [parameter, number] : settings)
+        context.map.*(parameter->member) = static_cast<std::int8_t>(number);
     BattleGenerator generator(context, *nation, *enemy, nullptr, nullptr, *date, *attacker, *level, *mission,
         campaign.g_campaign.m_regionPrefix);
     generator.ClearOptions();
@@ -198,16 +230,11 @@ int main(int argc, char** argv)
                 if (!description)
                     return Fail("bad description line: " + std::string(*text));
             } else if (argument == "--set") {
-                const std::size_t equals = text->find('=');
-                const RandomMapParameter* parameter
-                    = equals == std::string_view::npos ? nullptr : FindRandomMapParameter(text->substr(0, equals));
-                if (!parameter)
-                    return Fail("unknown parameter: " + std::string(*text));
-                const auto number = ParseNumber<int>(text->substr(equals + 1), parameter->low, parameter->high);
-                if (!number)
-                    return Fail("bad value for " + std::string(parameter->name) + " (" + std::to_string(parameter->low)
-                        + " to " + std::to_string(parameter->high) + "): " + std::string(*text));
-                settings.emplace_back(parameter, *number);
+                std::string error;
+                const auto setting = ParseSetting(*text, error);
+                if (!setting)
+                    return Fail(error);
+                settings.push_back(*setting);
             } else if (argument == "--names") {
                 names = ParseNumber<int>(*text, 0, 127);
                 if (!names)

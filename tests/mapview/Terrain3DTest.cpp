@@ -426,7 +426,8 @@ TEST_P(Painter3DTest, WadiEdgesTowardOtherTerrainInTheDesert)
     TerrainAt(1, 0, kTerrainOpen);
     Render();
     EXPECT_TRUE(ShowsPiece(1, 1, 30, -60, "WadiEdges3d.bmp", Slot(0).firstOnly));
-    EXPECT_EQ(At3D(2, 2, 0, -30).file, "Brown3d.bmp") << "wadi all around";
+    // The desert's own soil (its "4d" and "5d" files name themselves).
+    EXPECT_TRUE(At3D(2, 2, 0, -30).file.starts_with("DES-Brown")) << "wadi all around";
 }
 
 TEST_P(Painter3DTest, LinearFeaturesAndTheirJoinsNoneInTownsOrAcrossWater)

@@ -15,6 +15,7 @@
 #include "tools/art/EffectsArt.h"
 #include "tools/art/HandbookArt.h"
 #include "tools/art/Terrain3DArt.h"
+#include "tools/art/TerrainLook.h"
 #include "tools/art/ToolBarPictures.h"
 #include "tools/art/UnitPictures.h"
 #include "tools/art/LauncherArt.h"
@@ -81,12 +82,13 @@ namespace {
 
     // ---- soils ----
 
-    void DrawSoil(Surface& s, SheetRandom& random, int palette)
+    void DrawSoil(Surface& s, SheetRandom& random, int palette, const TerrainLook& look)
     {
         static constexpr Pixel kBase[4]
             = { Rgb(176, 150, 96), Rgb(112, 160, 72), Rgb(124, 100, 70), Rgb(226, 230, 236) };
         Canvas canvas(s);
-        const Pixel base = kBase[std::clamp(palette, 0, 3)];
+        palette = std::clamp(palette, 0, 3);
+        const Pixel base = palette < 2 ? look.soil2d[palette] : kBase[palette];
         for (int row = 0; row < 14; ++row) {
             const Pixel colour = row == 13 ? Rgb(222, 204, 150) : Shade(base, palette == 3 ? -row * 4 : row * 7);
             for (int col = 0; col < 6; ++col) {
@@ -121,7 +123,7 @@ namespace {
             Box(canvas, Rect { p.x - 3, p.y - 2, p.x + 3, p.y + 3 }, roof, Rgb(70, 40, 30));
     }
 
-    void Orchard(Canvas& canvas, Point c, unsigned freeSides)
+    void Orchard(Canvas& canvas, Point c, unsigned freeSides, Pixel colour)
     {
         for (int dy = -9; dy <= 9; dy += 6)
             for (int dx = -12; dx <= 12; dx += 6) {
@@ -131,7 +133,7 @@ namespace {
                     if ((freeSides >> d) & 1u)
                         clear &= DistanceToSegment2(p, c, Add(c, kSideMid[static_cast<std::size_t>(d)])) > 9;
                 if (clear)
-                    Disc(canvas, p, 2, Rgb(70, 150, 60));
+                    Disc(canvas, p, 2, colour);
             }
     }
 
@@ -205,16 +207,24 @@ namespace {
                     s.SetPixel(x, y, colour);
     }
 
-    void DrawTerrain(Surface& s, SheetRandom& random)
+    void DrawTerrain(Surface& s, SheetRandom& random, const TerrainLook& look, bool themed)
     {
         Canvas canvas(s);
         using RoadSheet::AwareTable;
-        const Pixel forest = Rgb(34, 100, 34);
+        const Pixel forest = look.forest2d;
         const Pixel jungle = Rgb(20, 84, 36);
+        // A palm theme's woods are palm groves in the 2D views too.
+        const auto woods = [&](Point c, unsigned free) {
+            if (look.forest == TreeShape::Palm)
+                Palms(canvas, random, c, free);
+            else
+                Trees(canvas, random, c, free, 9, forest);
+        };
+        const Pixel village = themed ? Shade(look.roof2d, 16) : Rgb(170, 90, 60);
         for (int col = 0; col < 6; ++col) {
             auto at = [&](int row) { return CellCentre(col, row); };
-            Trees(canvas, random, at(0), 0, 9, forest);
-            Orchard(canvas, at(1), 0);
+            woods(at(0), 0);
+            Orchard(canvas, at(1), 0, look.orchard2d);
             Speckles(s, random, at(2), 14, Rgb(130, 120, 110), 2);
             for (Point p : Scatter(random, at(3), 10, 13, 0, 0))
                 Line(canvas, p, { p.x, p.y + 3 }, Rgb(60, 120, 110), 1);
@@ -222,27 +232,27 @@ namespace {
                 Line(canvas, p, { p.x, p.y + 3 }, Rgb(50, 100, 80), 1);
                 Line(canvas, { p.x + 2, p.y + 2 }, { p.x + 5, p.y + 2 }, Rgb(80, 120, 170), 1);
             }
-            Stripes(canvas, at(5), Rgb(210, 190, 90), 3, 0);
+            Stripes(canvas, at(5), look.field2d, 3, 0);
             Box(canvas, Rect { at(6).x - 7, at(6).y - 5, at(6).x + 7, at(6).y + 5 }, Rgb(140, 120, 100),
                 Rgb(80, 60, 50));
             Blocks(canvas, random, at(7), 3, 6, Rgb(120, 120, 125));
             Line(canvas, at(7), { at(7).x, at(7).y - 9 }, Rgb(60, 60, 60), 2);
             Blocks(canvas, random, at(8), 7, 6, Rgb(128, 128, 128));
-            Houses(canvas, random, at(9), 0, 3, Rgb(170, 90, 60));
-            Houses(canvas, random, at(10), 0, 5, Rgb(170, 60, 40));
+            Houses(canvas, random, at(9), 0, 3, village);
+            Houses(canvas, random, at(10), 0, 5, look.roof2d);
             Water(canvas, random, at(11), Rgb(60, 110, 190));
             Water(canvas, random, at(12), Rgb(200, 220, 236));
             for (int block = 0; block < 3; ++block) {
                 const int k = block * 6 + col;
-                Trees(canvas, random, at(13 + block), RoadSheet::FreeSidesOfCell(AwareTable::A, k).Value(), 9, forest);
+                woods(at(13 + block), RoadSheet::FreeSidesOfCell(AwareTable::A, k).Value());
                 Trees(canvas, random, at(29 + block), RoadSheet::FreeSidesOfCell(AwareTable::A, k).Value(), 12, jungle);
             }
             for (int block = 0; block < 2; ++block) {
                 const int k = block * 6 + col;
                 Houses(canvas, random, at(16 + block), RoadSheet::FreeSidesOfCell(AwareTable::B, k).Value(), 5,
-                    Rgb(170, 60, 40));
+                    look.roof2d);
             }
-            Orchard(canvas, at(18), RoadSheet::FreeSidesOfCell(AwareTable::C, col).Value());
+            Orchard(canvas, at(18), RoadSheet::FreeSidesOfCell(AwareTable::C, col).Value(), look.orchard2d);
             Speckles(s, random, at(19), 12, col < 3 ? Rgb(150, 110, 90) : Rgb(110, 110, 110), 2);
             Crossing(canvas, at(20), col % 3, col >= 3, false);
             Crossing(canvas, at(21), col % 3, col >= 3, true);
@@ -654,22 +664,34 @@ namespace {
 
     // Leader portraits of a nation: head and shoulders in the nation's
     // colours, each a little different.
-    void DrawLeaders(Surface& s, SheetRandom& random, int nation)
+
+    // The leader pictures of the info box (52-pixel cells, twelve to a row):
+    // the launcher's commander portraits of the nation, the square around
+    // each face halved (each pixel the mean of four), so that the player
+    // meets the same faces in the campaign screens and in the battle.
+    void DrawLeaderPortraits(Surface& s, int nation)
     {
-        Canvas canvas(s);
         const int cell = 52;
-        const Pixel coat = NationColour(nation);
-        for (int n = 0; n < (s.Width() / cell) * (s.Height() / cell); ++n) {
-            const int x = (n % 12) * cell;
-            const int y = (n / 12) * cell;
-            Box(canvas, { x + 1, y + 1, x + cell - 1, y + cell - 1 }, Rgb(200, 190, 160), Rgb(60, 50, 30));
-            // Drawn one at a time, as every build draws them.
-            const int blue = 140 - random.Next(30);
-            const int green = 180 - random.Next(40);
-            const Pixel skin = Rgb(220 - random.Next(40), green, blue);
-            Box(canvas, { x + 10, y + 34, x + 42, y + 51 }, coat, Shade(coat, -40));
-            Disc(canvas, { x + 26, y + 22 }, 9 + random.Next(3), skin);
-            Box(canvas, { x + 16, y + 8, x + 37, y + 15 }, Shade(coat, -30), Shade(coat, -60));
+        const int count = (s.Width() / cell) * (s.Height() / cell);
+        Surface portraits(12 * 132, (count + 11) / 12 * 105, 0);
+        DrawCommanderPortraits(portraits, nation);
+        for (int n = 0; n < count; ++n) {
+            const int fromX = (n % 12) * 132 + 14;
+            const int fromY = (n / 12) * 105;
+            const int toX = (n % 12) * cell;
+            const int toY = (n / 12) * cell;
+            for (int y = 0; y < cell; ++y)
+                for (int x = 0; x < cell; ++x) {
+                    int r = 0, g = 0, b = 0;
+                    for (int dy = 0; dy < 2; ++dy)
+                        for (int dx = 0; dx < 2; ++dx) {
+                            const Pixel p = portraits.GetPixel(fromX + 2 * x + dx, fromY + 2 * y + dy);
+                            r += platform::gfx::RedOf(p);
+                            g += platform::gfx::GreenOf(p);
+                            b += platform::gfx::BlueOf(p);
+                        }
+                    s.SetPixel(toX + x, toY + y, Rgb(r / 4, g / 4, b / 4));
+                }
         }
     }
 
@@ -756,6 +778,31 @@ namespace {
     // (red-brown) above NATO's (blue-grey), each with a band for the phase's
     // name, a well for the flags at the top right and two wells for the turn
     // and the number of turns.
+    // A rectangle sunk into a plate (dark edge above and left, light below
+    // and right) or raised from it.
+    void Bevel(Canvas& canvas, Rect r, Pixel fill, bool sunk, int width = 2)
+    {
+        const Pixel upper = sunk ? Rgb(34, 36, 38) : Rgb(196, 200, 204);
+        const Pixel lower = sunk ? Rgb(176, 180, 184) : Rgb(40, 42, 44);
+        Box(canvas, r, lower, lower, 0);
+        Box(canvas, { r.left, r.top, r.right - width, r.bottom - width }, upper, upper, 0);
+        Box(canvas, { r.left + width, r.top + width, r.right - width, r.bottom - width }, fill, fill, 0);
+    }
+
+    void Rivet(Canvas& canvas, Point c)
+    {
+        Disc(canvas, c, 3, Rgb(70, 72, 76));
+        Disc(canvas, { c.x - 1, c.y - 1 }, 2, Rgb(170, 174, 178));
+        canvas.Target().SetPixel(c.x - 1, c.y - 1, Rgb(230, 232, 234));
+    }
+
+    // The phase box: a plate of brushed steel for each side (side 1's above
+    // side 0's), its top left an enamel band in the side's colour (the
+    // units' plates' red and blue), a sunk well for the side's flags at
+    // the top right, a dark glass for the phase's name across the middle,
+    // two amber-lit wells under "TURN" and "OF" for the turn and the number
+    // of turns, the side's lamp and a grille at the bottom right, rivets
+    // at the corners.
     void DrawPhaseBox(Surface& s, SheetRandom& random)
     {
         const int w = s.Width();
@@ -764,16 +811,48 @@ namespace {
         for (int half = 0; half < 2; ++half) {
             Surface part(w, h, 0);
             Canvas canvas(part);
-            const Pixel field = half == 0 ? Rgb(84, 40, 30) : Rgb(40, 56, 70);
-            FramedField(canvas, random, field, 4, 30);
-            const Pixel well = Rgb(24, 24, 22);
-            const Pixel rim = Rgb(150, 130, 80);
-            Box(canvas, { 16, 46, w - 16, 84 }, Shade(field, -24), rim);
-            Box(canvas, { 193, 2, 263, 38 }, Shade(field, -30), rim);
-            Box(canvas, { 24, 110, 59, 136 }, well, rim);
-            Box(canvas, { 59, 110, 94, 136 }, well, rim);
-            for (int i = 0; i < 3; ++i)
-                Line(canvas, { 110 + i * 8, 100 + i * 12 }, { w - 20, 100 + i * 12 }, Shade(field, 16), 2);
+            const Pixel side = half == 0 ? Rgb(190, 34, 28) : Rgb(36, 90, 210);
+            // Brushed steel: each row a little lighter or darker, in streaks.
+            for (int y = 0; y < h; ++y) {
+                const int base = 116 - y * 30 / h;
+                for (int x = 0; x < w;) {
+                    const int run = 8 + random.Next(40);
+                    const int v = base + random.Next(9) - 4;
+                    Box(canvas, { x, y, std::min(w, x + run), y + 1 }, Rgb(v, v + 3, v + 7), Rgb(v, v + 3, v + 7), 0);
+                    x += run;
+                }
+            }
+            Box(canvas, { 0, 0, w, 2 }, Rgb(210, 214, 218), Rgb(210, 214, 218), 0);
+            Box(canvas, { 0, 0, 2, h }, Rgb(210, 214, 218), Rgb(210, 214, 218), 0);
+            Box(canvas, { 0, h - 2, w, h }, Rgb(30, 32, 34), Rgb(30, 32, 34), 0);
+            Box(canvas, { w - 2, 0, w, h }, Rgb(30, 32, 34), Rgb(30, 32, 34), 0);
+            // The enamel band, lighter at its top, with a gold rule.
+            for (int y = 6; y < 36; ++y)
+                Box(canvas, { 8, y, 186, y + 1 }, Shade(side, (21 - y) * 2), Shade(side, 0), 0);
+            Line(canvas, { 8, 37 }, { 186, 37 }, Rgb(210, 176, 80), 1);
+            Line(canvas, { 8, 5 }, { 186, 5 }, Rgb(210, 176, 80), 1);
+            DrawStrokeText(part, { 17, 13 }, "PHASE", Rgb(40, 20, 16), 2);
+            DrawStrokeText(part, { 15, 11 }, "PHASE", Rgb(246, 236, 210), 2);
+            // The flags' well.
+            Bevel(canvas, { 193, 2, 265, 39 }, Rgb(58, 60, 64), true);
+            // The glass of the phase's name.
+            Bevel(canvas, { 16, 44, w - 16, 86 }, Rgb(26, 30, 38), true, 3);
+            for (int y = 47; y < 60; ++y)
+                Line(canvas, { 19, y }, { w - 20, y }, Rgb(34 + (60 - y), 40 + (60 - y), 50 + (60 - y)), 1);
+            // Turn and number of turns.
+            DrawStrokeText(part, { 25, 95 }, "TURN", Rgb(30, 32, 34), 1);
+            DrawStrokeText(part, { 68, 95 }, "OF", Rgb(30, 32, 34), 1);
+            Bevel(canvas, { 22, 108, 60, 138 }, Rgb(40, 30, 12), true);
+            Bevel(canvas, { 58, 108, 96, 138 }, Rgb(40, 30, 12), true);
+            // The side's lamp and the grille.
+            Disc(canvas, { 232, 118 }, 14, Rgb(40, 42, 44));
+            Disc(canvas, { 232, 118 }, 11, side);
+            Disc(canvas, { 228, 114 }, 4, Shade(side, 60));
+            for (int i = 0; i < 5; ++i)
+                Bevel(canvas, { 112, 98 + i * 8, 204, 103 + i * 8 }, Rgb(40, 42, 46), true, 1);
+            for (const Point r : { Point { 8, h - 9 }, Point { w - 9, h - 9 }, Point { 104, h - 9 }, Point { 187, 46 },
+                     Point { 8, 46 } })
+                Rivet(canvas, r);
             sheet.DrawSurface({ 0, half * h }, part, Rect::FromSize({ w, h }), false);
         }
     }
@@ -951,10 +1030,12 @@ Surface DrawArtEntry(const ArtEntry& entry, int sheet, bool diagnostic, const So
     } else {
         s = Surface(entry.width, entry.height, kKey);
         SheetRandom random(entry.file);
+        // A themed file (its name behind a theme's prefix) in that look.
+        const int theme = ThemeOfFile(entry.file);
         if (entry.recipe == "soil")
-            DrawSoil(s, random, entry.argument);
+            DrawSoil(s, random, entry.argument, LookOfTheme(theme));
         else if (entry.recipe == "terrain")
-            DrawTerrain(s, random);
+            DrawTerrain(s, random, LookOfTheme(theme), theme > 0);
         else if (entry.recipe == "sides")
             DrawSides(s);
         else if (entry.recipe == "road")
@@ -988,8 +1069,8 @@ Surface DrawArtEntry(const ArtEntry& entry, int sheet, bool diagnostic, const So
             }
         } else if (IsTerrain3DRecipe(entry.recipe))
             DrawTerrain3D(entry.recipe, entry.argument, entry.file, s);
-        else if (entry.recipe == "leaders")
-            DrawLeaders(s, random, entry.argument);
+        else if (entry.recipe == "leaders" || entry.recipe == "campleaders")
+            DrawLeaderPortraits(s, entry.argument);
         else if (entry.recipe == "reportframe")
             DrawReportFrame(s, random, entry.argument);
         else if (entry.recipe == "reportbutton")

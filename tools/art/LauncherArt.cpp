@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/gfx/Canvas.h"
+#include "tools/art/ArtDrawing.h"
 #include "tools/art/MapEditArt.h"
 
 namespace art {
@@ -610,6 +611,96 @@ namespace {
         DrawStrokeText(s, { 8, 8 }, "DELAYING ACTION", Rgb(250, 240, 200), 1);
     }
 
+    // The linked campaign's two battles: Les Aulnettes, a farm among
+    // hedged fields and alders along a stream on a summer morning; and
+    // Saint-Ovrin at dusk, the town on its ridge across the river, its
+    // bridge broken and smoke rising over the roofs.
+    void Tree(Canvas& canvas, Surface& s, Point foot, int r, Pixel crown)
+    {
+        s.Fill({ foot.x - 1, foot.y - r, foot.x + 2, foot.y }, Rgb(80, 60, 40));
+        canvas.SetPen(Pen::None());
+        canvas.SetBrush(Brush { crown });
+        canvas.Ellipse({ foot.x - r, foot.y - r * 2 - r / 2, foot.x + r + 1, foot.y - r / 2 + 1 });
+    }
+
+    void DrawCampaignBattlePicture(Surface& s, int battle)
+    {
+        const int w = s.Width(), h = s.Height();
+        Canvas canvas(s);
+        if (battle == 1) {
+            Sky(s, Rgb(120, 170, 220), Rgb(230, 226, 200));
+            for (int x = 0; x < w; ++x) {
+                const int far = 56 + std::abs((x * 4) % 140 - 70) / 7;
+                s.Fill({ x, far, x + 1, h }, Rgb(104, 140, 84));
+            }
+            // Fields in a patchwork, hedges between them.
+            const Pixel fields[] = { Rgb(196, 180, 96), Rgb(132, 168, 76), Rgb(170, 176, 90), Rgb(120, 156, 70) };
+            for (int band = 0; band < 4; ++band) {
+                const int top = 68 + band * 12 + band * band * 3;
+                for (int x = 0; x < w; ++x) {
+                    const int piece = (x + band * 37) / (60 - band * 8);
+                    s.Fill({ x, top, x + 1, h }, fields[(piece + band) % 4]);
+                }
+                s.Fill({ 0, top, w, top + 2 }, Rgb(60, 96, 50));
+            }
+            // The stream and the alders along it.
+            canvas.SetPen(Pen { Rgb(70, 120, 180), 5 });
+            canvas.MoveTo({ 0, 118 });
+            canvas.LineTo({ 90, 100 });
+            canvas.LineTo({ 170, 108 });
+            canvas.LineTo({ w, 92 });
+            for (int i = 0; i < 7; ++i)
+                Tree(canvas, s, { 20 + i * 36, 108 - (i % 3) * 6 }, 7 + i % 3, Rgb(50 + i * 4, 96, 52));
+            // The farm: a long house and a barn under an orchard.
+            House(s, 150, 80, 26, Rgb(214, 200, 170));
+            House(s, 182, 81, 18, Rgb(190, 170, 140));
+            for (int i = 0; i < 4; ++i)
+                Tree(canvas, s, { 132 + i * 22, 86 }, 5, Rgb(84, 140, 60));
+            DrawStrokeText(s, { 8, 8 }, "LES AULNETTES", Rgb(60, 50, 30), 1);
+            DrawStrokeText(s, { 208, 8 }, "1944", Rgb(60, 50, 30), 1);
+            return;
+        }
+        Sky(s, Rgb(70, 60, 110), Rgb(236, 150, 80));
+        // The ridge and the town on it, dark against the evening sky.
+        const Pixel dusk = Rgb(56, 50, 62);
+        for (int x = 0; x < w; ++x) {
+            const int ridge = 66 - (x > 60 && x < 200 ? (std::min(x - 60, 200 - x) / 5) : 0);
+            s.Fill({ x, ridge, x + 1, h }, Rgb(70, 76, 60));
+        }
+        canvas.SetPen(Pen::None());
+        canvas.SetBrush(Brush { dusk });
+        for (int i = 0; i < 9; ++i) {
+            const int x = 70 + i * 14;
+            const int ground = 64 - std::min(i, 8 - i) * 2;
+            const int tall = 10 + (i * 7) % 6;
+            s.Fill({ x, ground - tall, x + 12, ground + 2 }, dusk);
+            const std::vector<Point> roof { { x - 1, ground - tall }, { x + 6, ground - tall - 6 },
+                { x + 13, ground - tall } };
+            canvas.Polygon(roof);
+            if (i % 3 == 1)
+                s.Fill({ x + 4, ground - tall + 4, x + 7, ground - tall + 7 }, Rgb(250, 200, 90)); // a lit window
+        }
+        s.Fill({ 126, 22, 134, 52 }, dusk); // the church tower and its spire
+        const std::vector<Point> spire { { 124, 22 }, { 130, 8 }, { 136, 22 } };
+        canvas.Polygon(spire);
+        // Smoke over the roofs.
+        for (int i = 0; i < 6; ++i) {
+            canvas.SetBrush(Brush { Rgb(110 + i * 10, 100 + i * 10, 104 + i * 10) });
+            canvas.Ellipse({ 168 + i * 6, 40 - i * 7, 184 + i * 8, 52 - i * 6 });
+        }
+        // The river in front, the bridge broken in its middle.
+        s.Fill({ 0, 86, w, 104 }, Rgb(60, 70, 110));
+        for (int x = 0; x < w; x += 9)
+            s.Fill({ x, 90 + (x / 9) % 3 * 4, x + 5, 91 + (x / 9) % 3 * 4 }, Rgb(220, 140, 90));
+        s.Fill({ 40, 82, 110, 88 }, Rgb(96, 90, 86));
+        s.Fill({ 140, 82, 214, 88 }, Rgb(96, 90, 86));
+        for (int x : { 48, 96, 150, 200 })
+            s.Fill({ x, 88, x + 6, 104 }, Rgb(80, 76, 72));
+        s.Fill({ 0, 104, w, h }, Rgb(54, 70, 44));
+        DrawStrokeText(s, { 8, 108 }, "SAINT-OVRIN", Rgb(250, 230, 190), 1);
+        DrawStrokeText(s, { 168, 108 }, "JULY 1944", Rgb(250, 230, 190), 1);
+    }
+
     // The campaign select screen: the commander's portrait and badge frames
     // on the left with his rank, name, formation and date below, the
     // campaign files on the right with the campaign's title under them, and
@@ -664,13 +755,14 @@ namespace {
     // A nation's commanders, 132 x 105 each, twelve to a row: head and
     // shoulders in the nation's uniform before a plain ground, each face,
     // cap and collar a little different.
-    void DrawLeaderSheet(Surface& s, int nation)
+    void DrawLeaderSheet(Surface& s, int nation, bool numbered = true)
     {
-        const Pixel coat = nation == 1 ? Rgb(104, 112, 96) : Rgb(124, 112, 72);
-        const Pixel cap = nation == 1 ? Rgb(84, 92, 80) : Rgb(104, 94, 60);
+        // Field grey, British khaki, American olive.
+        const Pixel coat = nation == 1 ? Rgb(104, 112, 96) : nation == 9 ? Rgb(150, 128, 84) : Rgb(124, 112, 72);
+        const Pixel cap = nation == 1 ? Rgb(84, 92, 80) : nation == 9 ? Rgb(118, 100, 66) : Rgb(104, 94, 60);
         Canvas canvas(s);
         canvas.SetPen(Pen::None());
-        for (int n = 0; n < 24; ++n) {
+        for (int n = 0; n < (s.Width() / 132) * (s.Height() / 105); ++n) {
             const int x = (n % 12) * 132;
             const int y = (n / 12) * 105;
             const int vary = (n * 37 + nation * 11) % 29;
@@ -693,7 +785,8 @@ namespace {
             s.Fill({ x + 56, y + 48, x + 61, y + 52 }, Rgb(60, 50, 40));
             s.Fill({ x + 71, y + 48, x + 76, y + 52 }, Rgb(60, 50, 40));
             s.Fill({ x + 58 + n % 3, y + 64, x + 74 - n % 3, y + 66 }, Rgb(150, 70, 60));
-            DrawStrokeText(s, { x + 4, y + 4 }, std::to_string(n + 1), Rgb(90, 80, 60), 1);
+            if (numbered)
+                DrawStrokeText(s, { x + 4, y + 4 }, std::to_string(n + 1), Rgb(90, 80, 60), 1);
         }
     }
 
@@ -799,6 +892,205 @@ namespace {
         Panel(s, { 22, 100, 598, 412 });
     }
 
+    // The single campaign's theatre: the coasts as rings of headlands, bays
+    // and harbour towns at their approximate positions, in hundredths of a
+    // degree (east, north); a ring closes on its first point. Africa's ring
+    // runs out past the picture's edges so that the land fills them.
+    struct Coast {
+        const char* name;
+        std::vector<Point> points; // (longitude, latitude) x 100
+        bool africa;
+    };
+
+    const std::vector<Coast>& Coasts()
+    {
+        static const std::vector<Coast> coasts {
+            { "Africa",
+                { { 400, 3670 }, { 508, 3676 }, { 577, 3682 }, { 630, 3705 }, { 657, 3700 }, { 647, 3709 },
+                    { 691, 3688 }, { 717, 3708 }, { 776, 3690 }, { 825, 3695 }, { 844, 3690 }, { 876, 3696 },
+                    { 905, 3710 }, { 922, 3723 }, { 974, 3734 }, { 987, 3728 }, { 1006, 3727 }, { 1019, 3717 },
+                    { 1028, 3718 }, { 1018, 3700 }, { 1031, 3682 }, { 1033, 3673 }, { 1050, 3672 }, { 1090, 3702 },
+                    { 1105, 3707 }, { 1111, 3685 }, { 1090, 3658 }, { 1073, 3645 }, { 1060, 3640 }, { 1053, 3610 },
+                    { 1050, 3603 }, { 1064, 3583 }, { 1083, 3577 }, { 1105, 3562 }, { 1107, 3550 }, { 1115, 3523 },
+                    { 1110, 3524 }, { 1090, 3500 }, { 1076, 3474 }, { 1050, 3453 }, { 1015, 3430 }, { 1005, 3410 },
+                    { 1010, 3388 }, { 1035, 3370 }, { 1075, 3370 }, { 1090, 3355 }, { 1112, 3350 }, { 1157, 3317 },
+                    { 1208, 3293 }, { 1300, 3290 }, { 1800, 3240 }, { 1800, 3000 }, { 400, 3000 } },
+                true },
+            { "Djerba", { { 1075, 3390 }, { 1105, 3383 }, { 1105, 3367 }, { 1090, 3363 }, { 1072, 3370 } }, true },
+            { "Kerkennah", { { 1103, 3465 }, { 1130, 3480 }, { 1120, 3485 }, { 1100, 3472 } }, true },
+            { "Sicily",
+                { { 1565, 3827 }, { 1524, 3826 }, { 1495, 3818 }, { 1475, 3816 }, { 1438, 3802 }, { 1402, 3804 },
+                    { 1370, 3798 }, { 1350, 3810 }, { 1336, 3813 }, { 1330, 3822 }, { 1310, 3817 }, { 1290, 3805 },
+                    { 1273, 3818 }, { 1260, 3807 }, { 1250, 3802 }, { 1243, 3780 }, { 1259, 3765 }, { 1285, 3758 },
+                    { 1308, 3750 }, { 1340, 3735 }, { 1353, 3728 }, { 1394, 3710 }, { 1425, 3706 }, { 1443, 3689 },
+                    { 1460, 3678 }, { 1485, 3672 }, { 1513, 3669 }, { 1510, 3680 }, { 1515, 3690 }, { 1529, 3707 },
+                    { 1522, 3723 }, { 1510, 3735 }, { 1509, 3750 }, { 1517, 3761 }, { 1521, 3773 }, { 1529, 3785 },
+                    { 1540, 3798 }, { 1556, 3819 } },
+                false },
+            { "Calabria",
+                { { 1580, 3900 }, { 1583, 3862 }, { 1590, 3845 }, { 1585, 3836 }, { 1580, 3828 }, { 1572, 3825 },
+                    { 1563, 3822 }, { 1564, 3810 }, { 1568, 3798 }, { 1575, 3792 }, { 1606, 3792 }, { 1615, 3809 },
+                    { 1626, 3824 }, { 1640, 3832 }, { 1655, 3860 }, { 1660, 3900 } },
+                false },
+            { "Malta", { { 1433, 3599 }, { 1457, 3587 }, { 1450, 3582 }, { 1435, 3588 } }, false },
+            { "Gozo", { { 1420, 3607 }, { 1433, 3604 }, { 1426, 3601 } }, false },
+            { "Pantelleria", { { 1190, 3683 }, { 1200, 3686 }, { 1204, 3678 }, { 1195, 3674 } }, false },
+            { "Lampedusa", { { 1253, 3551 }, { 1264, 3552 }, { 1262, 3548 } }, false },
+        };
+        return coasts;
+    }
+
+    // The picture's projection: 5 to 17 degrees east across its 624 pixels,
+    // 38.6 down to 33 degrees north down its 362 (a degree of latitude
+    // 1/cos 36.4 degrees taller than one of longitude, as on the ground).
+    Point Project(Point lonLat) { return { (lonLat.x - 500) * 52 / 100, (3860 - lonLat.y) * 6464 / 10000 }; }
+
+    void DrawTunisiaAndSicily(Surface& s)
+    {
+        const int w = s.Width(), h = s.Height();
+        Canvas canvas(s);
+        // The sea, darker away from the coasts' latitude band.
+        for (int y = 0; y < h; ++y)
+            s.Fill({ 0, y, w, y + 1 }, Rgb(58 + y / 24, 100 + y / 16, 150 + y / 20));
+        // The shallows: each coast drawn thick in a lighter blue first.
+        for (const Coast& coast : Coasts()) {
+            std::vector<Point> ring;
+            for (Point p : coast.points)
+                ring.push_back(Project(p));
+            canvas.SetPen(Pen { Rgb(96, 146, 186), 9 });
+            canvas.SetBrush(Brush::None());
+            canvas.Polygon(ring);
+        }
+        for (const Coast& coast : Coasts()) {
+            std::vector<Point> ring;
+            for (Point p : coast.points)
+                ring.push_back(Project(p));
+            canvas.SetPen(Pen { Rgb(90, 70, 40), 1 });
+            canvas.SetBrush(Brush { coast.africa ? Rgb(214, 192, 136) : Rgb(186, 190, 128) });
+            canvas.Polygon(ring);
+        }
+        // The graticule, a degree apart, faint over land and sea.
+        for (int lon = 600; lon <= 1600; lon += 100)
+            for (int y = 0; y < h; y += 3)
+                s.SetPixel(Project({ lon, 0 }).x, y, Rgb(120, 130, 140));
+        for (int lat = 3400; lat <= 3800; lat += 100)
+            for (int x = 0; x < w; x += 3)
+                s.SetPixel(x, Project({ 0, lat }).y, Rgb(120, 130, 140));
+        // Towns, and the names.
+        const Pixel ink = Rgb(60, 40, 20);
+        const Pixel sea = Rgb(226, 234, 242);
+        struct Town {
+            const char* name;
+            Point at; // (longitude, latitude) x 100
+            int dx, dy; // where the name stands from the dot
+        };
+        static constexpr Town kTowns[] = { { "TUNIS", { 1017, 3680 }, -48, -4 }, { "BIZERTE", { 987, 3727 }, -60, -12 },
+            { "SOUSSE", { 1064, 3583 }, -54, -4 }, { "SFAX", { 1076, 3474 }, -38, -4 },
+            { "GABES", { 1010, 3388 }, -46, -4 }, { "KASSERINE", { 883, 3517 }, -36, 6 },
+            { "PALERMO", { 1336, 3813 }, -30, 6 }, { "MESSINA", { 1556, 3819 }, -24, -14 },
+            { "CATANIA", { 1509, 3750 }, 6, -4 }, { "SYRACUSE", { 1529, 3707 }, 6, -4 } };
+        for (const Town& town : kTowns) {
+            const Point p = Project(town.at);
+            Disc(canvas, p, 2, Rgb(120, 30, 24));
+            DrawStrokeText(s, { p.x + town.dx, p.y + town.dy }, town.name, ink, 1);
+        }
+        DrawStrokeText(s, { 120, 270 }, "TUNISIA", ink, 2);
+        DrawStrokeText(s, { 20, 150 }, "ALGERIA", ink, 1);
+        DrawStrokeText(s, { 150, 344 }, "LIBYA", ink, 1);
+        DrawStrokeText(s, { 420, 58 }, "SICILY", ink, 2);
+        DrawStrokeText(s, { 380, 190 }, "MEDITERRANEAN SEA", sea, 1);
+        DrawStrokeText(s, { 270, 26 }, "TYRRHENIAN SEA", sea, 1);
+        DrawStrokeText(s, { 474, 154 }, "MALTA", sea, 1);
+        DrawStrokeText(s, { 556, 110 }, "IONIAN", sea, 1);
+        // The scale: 100 km of latitude (0.9 degrees).
+        const int bar = 90 * 6464 / 10000;
+        s.Fill({ 500, 320, 500 + bar, 324 }, ink);
+        s.Fill({ 500, 316, 502, 328 }, ink);
+        s.Fill({ 498 + bar, 316, 500 + bar, 328 }, ink);
+        DrawStrokeText(s, { 506, 330 }, "100 KM", ink, 1);
+    }
+
+    // The linked campaign's country: the Orvette running south between Les
+    // Aulnettes on its west bank and Saint-Ovrin on its east (the chain's
+    // markers, 212, 236 and 300, 228), the hedged bocage to the north-west,
+    // open fields and woods to the east, the main road over the town's
+    // bridge and on to the south, a railway, a 1 km bar.
+    void DrawOrvetteCountry(Surface& s)
+    {
+        const int w = s.Width(), h = s.Height();
+        Canvas canvas(s);
+        const Pixel ink = Rgb(60, 40, 20);
+        // Fields: small hedged ones in the bocage, larger open ones beyond.
+        const Pixel crops[] = { Rgb(150, 176, 96), Rgb(176, 184, 104), Rgb(134, 164, 86), Rgb(190, 178, 110) };
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const bool bocage = x + y < 330;
+                const int size = bocage ? 22 : 46;
+                const int fx = (x + (y / size) * 13) / size, fy = y / size;
+                s.SetPixel(x, y, crops[(fx * 7 + fy * 3 + fx * fy) % 4]);
+                const bool edge = (x + (y / size) * 13) % size == 0 || y % size == 0;
+                if (edge)
+                    s.SetPixel(x, y, bocage ? Rgb(56, 96, 48) : Rgb(120, 146, 84));
+            }
+        // Woods.
+        canvas.SetPen(Pen::None());
+        canvas.SetBrush(Brush { Rgb(70, 116, 60) });
+        canvas.Ellipse({ 420, 40, 560, 120 });
+        canvas.Ellipse({ 470, 90, 600, 150 });
+        canvas.Ellipse({ 360, 280, 470, 340 });
+        canvas.Ellipse({ 60, 280, 170, 350 });
+        // The river and its banks.
+        const std::vector<Point> river { { 262, -4 }, { 250, 40 }, { 266, 90 }, { 248, 140 }, { 262, 190 },
+            { 254, 230 }, { 270, 280 }, { 250, 330 }, { 258, h + 4 } };
+        for (int pass = 0; pass < 2; ++pass) {
+            canvas.SetPen(Pen { pass ? Rgb(70, 116, 184) : Rgb(96, 130, 80), pass ? 9 : 15 });
+            canvas.MoveTo(river[0]);
+            for (const Point p : river)
+                canvas.LineTo(p);
+        }
+        // The railway along the east, the main road through both places.
+        canvas.SetPen(Pen { Rgb(70, 60, 56), 3 });
+        canvas.MoveTo({ 330, -2 });
+        canvas.LineTo({ 372, 180 });
+        canvas.LineTo({ 360, h + 2 });
+        for (int y = 4; y < h; y += 8) {
+            const int x = y < 180 ? 330 + 42 * y / 180 : 372 - 12 * (y - 180) / (h - 180);
+            Line(canvas, { x - 4, y }, { x + 4, y }, Rgb(70, 60, 56), 1);
+        }
+        const std::vector<Point> road { { -2, 250 }, { 120, 244 }, { 212, 236 }, { 258, 230 }, { 300, 228 },
+            { 318, 270 }, { 330, h + 2 } };
+        for (int pass = 0; pass < 2; ++pass) {
+            canvas.SetPen(Pen { pass ? Rgb(236, 220, 160) : Rgb(90, 70, 50), pass ? 3 : 6 });
+            canvas.MoveTo(road[0]);
+            for (const Point p : road)
+                canvas.LineTo(p);
+        }
+        canvas.SetPen(Pen { Rgb(170, 130, 90), 2 });
+        canvas.MoveTo({ 212, 236 });
+        canvas.LineTo({ 170, 120 });
+        canvas.LineTo({ 150, -2 });
+        // The places: a hamlet of a few roofs, a town around its church.
+        canvas.SetPen(Pen::None());
+        canvas.SetBrush(Brush { Rgb(160, 70, 50) });
+        for (const Point p : { Point { 200, 226 }, Point { 218, 244 }, Point { 226, 228 }, Point { 204, 246 } })
+            canvas.Rectangle({ p.x - 4, p.y - 3, p.x + 4, p.y + 3 });
+        canvas.SetBrush(Brush { Rgb(150, 110, 96) });
+        canvas.Ellipse({ 280, 206, 330, 252 });
+        canvas.SetBrush(Brush { Rgb(120, 60, 44) });
+        for (int k = 0; k < 12; ++k)
+            canvas.Rectangle({ 284 + (k % 4) * 11, 212 + (k / 4) * 12, 291 + (k % 4) * 11, 219 + (k / 4) * 12 });
+        DrawStrokeText(s, { 112, 254 }, "LES AULNETTES", ink, 1);
+        DrawStrokeText(s, { 336, 222 }, "SAINT-OVRIN", ink, 1);
+        DrawStrokeText(s, { 40, 40 }, "BOCAGE", Rgb(40, 70, 34), 2);
+        for (int k = 0; k < 7; ++k) // the river's name down its course
+            DrawStrokeText(s, { 276, 60 + k * 12 }, std::string(1, "ORVETTE"[k]), Rgb(40, 70, 130), 1);
+        // 1 km: the battle maps' 40 hexes of 250 m make 10 km of the picture's 624 pixels.
+        s.Fill({ 530, 330, 592, 334 }, ink);
+        s.Fill({ 530, 326, 532, 338 }, ink);
+        s.Fill({ 590, 326, 592, 338 }, ink);
+        DrawStrokeText(s, { 540, 340 }, "1 KM", ink, 1);
+    }
+
     // A campaign's map, 624 x 362: 0 the coasts of Tunisia and Sicily, 1
     // the country around Orvette with its river.
     void DrawCampaignMap(Surface& s, int which)
@@ -807,39 +1099,10 @@ namespace {
         Canvas canvas(s);
         canvas.SetPen(Pen { Rgb(60, 50, 30), 2 });
         const Pixel ink = Rgb(60, 40, 20);
-        if (which == 0) {
-            // The places of "location.dat": Tunisia's west of the coast from
-            // x 150 to 300, Sicily's between x 410 and 580 in the north.
-            s.Fill({ 0, 0, w, h }, Rgb(70, 110, 160));
-            canvas.SetBrush(Brush { Rgb(214, 190, 130) });
-            const std::vector<Point> africa { { 0, 120 }, { 80, 110 }, { 150, 100 }, { 220, 90 }, { 300, 110 },
-                { 330, 150 }, { 320, 200 }, { 340, 250 }, { 330, 300 }, { 380, 330 }, { 450, 345 }, { w, 350 },
-                { w, h }, { 0, h } };
-            canvas.Polygon(africa);
-            const std::vector<Point> sicily { { 395, 55 }, { 590, 45 }, { 605, 95 }, { 565, 175 }, { 470, 170 },
-                { 400, 150 } };
-            canvas.Polygon(sicily);
-            DrawStrokeText(s, { 24, 200 }, "TUNISIA", ink, 2);
-            DrawStrokeText(s, { 470, 20 }, "SICILY", Rgb(220, 230, 240), 1);
-            DrawStrokeText(s, { 400, 240 }, "MEDITERRANEAN", Rgb(220, 230, 240), 1);
-        } else {
-            s.Fill({ 0, 0, w, h }, Rgb(132, 160, 96));
-            canvas.SetBrush(Brush { Rgb(96, 130, 70) });
-            canvas.Ellipse({ 40, 30, 220, 150 });
-            canvas.Ellipse({ 400, 220, 600, 340 });
-            canvas.SetPen(Pen { Rgb(70, 110, 170), 10 });
-            canvas.MoveTo({ 0, 200 });
-            canvas.LineTo({ 200, 180 });
-            canvas.MoveTo({ 200, 180 });
-            canvas.LineTo({ 330, 220 });
-            canvas.MoveTo({ 330, 220 });
-            canvas.LineTo({ w, 160 });
-            canvas.SetPen(Pen { Rgb(180, 170, 140), 4 });
-            canvas.MoveTo({ 310, 0 });
-            canvas.LineTo({ 310, h });
-            s.Fill({ 290, 190, 340, 240 }, Rgb(160, 120, 100));
-            DrawStrokeText(s, { 350, 244 }, "ORVETTE", ink, 2);
-        }
+        if (which == 0)
+            DrawTunisiaAndSicily(s);
+        else
+            DrawOrvetteCountry(s);
         s.Fill({ 0, 0, w, 2 }, ink);
         s.Fill({ 0, h - 2, w, h }, ink);
         s.Fill({ 0, 0, 2, h }, ink);
@@ -979,6 +1242,8 @@ void DrawStrokeText(Surface& s, Point at, std::string_view text, Pixel colour, i
 
 bool IsLauncherRecipe(std::string_view recipe) { return recipe.rfind("launcher", 0) == 0; }
 
+void DrawCommanderPortraits(Surface& s, int nation) { DrawLeaderSheet(s, nation, false); }
+
 bool DrawLauncherArt(std::string_view recipe, Surface& s, int argument)
 {
     s.Fill(0);
@@ -1004,6 +1269,8 @@ bool DrawLauncherArt(std::string_view recipe, Surface& s, int argument)
         DrawDemoPicture(s);
     else if (recipe == "launcherdelaying")
         DrawDelayingPicture(s);
+    else if (recipe == "launcherbattle")
+        DrawCampaignBattlePicture(s, argument);
     else if (recipe == "launchercampselect")
         DrawCampaignSelect(s);
     else if (recipe == "launchernewcamp")

@@ -16,6 +16,7 @@
 #include "platform/gfx/Region.h"
 #include "tools/art/ArtDrawing.h"
 #include "tools/art/Hex3D.h"
+#include "tools/art/TerrainLook.h"
 
 namespace art {
 
@@ -111,10 +112,11 @@ namespace {
                     s.SetPixel(cell.x + x, cell.y + y, colour);
     }
 
-    void DrawSoil3D(Surface& s, SheetRandom& random, int palette)
+    void DrawSoil3D(Surface& s, SheetRandom& random, int palette, const TerrainLook& look)
     {
         Canvas canvas(s);
-        const Pixel base = kSoilBase[std::clamp(palette, 0, 3)];
+        palette = std::clamp(palette, 0, 3);
+        const Pixel base = palette < 2 ? look.soil[palette] : kSoilBase[palette];
         const bool snow = palette == 3;
         for (int col = 0; col < 6; ++col) {
             const auto cell = [&](int row) { return Point { col * 200, row * 124 }; };
@@ -130,7 +132,7 @@ namespace {
             SoilTile(s, random, cell(8), snow ? Rgb(230, 226, 214) : Rgb(222, 204, 150), 8);
             SoilTile(s, random, cell(10), Shade(base, 6), 10);
             for (Point p : Scatter(random, { cell(10).x + 100, cell(10).y + 43 }, 18, 0, 0, 14))
-                Disc(canvas, p, 3, snow ? Rgb(150, 160, 150) : Rgb(110, 120, 60));
+                Disc(canvas, p, 3, snow ? Rgb(150, 160, 150) : look.scrub);
             SoilTile(s, random, cell(11), snow ? Rgb(214, 214, 210) : Rgb(176, 150, 110), 16);
             for (Point p : Scatter(random, { cell(11).x + 100, cell(11).y + 43 }, 30, 0, 0, 12))
                 s.SetPixel(p.x, p.y, Rgb(90, 80, 70));
@@ -192,6 +194,34 @@ namespace {
         Disc(canvas, { foot.x - size / 5, foot.y - size - size / 5 }, size / 4, Shade(crown, 30 + random.Next(10)));
     }
 
+    // A spreading olive: a short bent trunk, a wide low crown, silver lights.
+    void Olive(Canvas& canvas, Point foot, int size, Pixel crown, SheetRandom& random)
+    {
+        Line(canvas, foot, { foot.x + 2, foot.y - size / 3 }, Rgb(96, 80, 60), 2);
+        canvas.SetPen(Pen { Shade(crown, -30), 1 });
+        canvas.SetBrush(Brush { crown });
+        canvas.Ellipse({ foot.x - size * 3 / 4, foot.y - size, foot.x + size * 3 / 4 + 1, foot.y - size / 3 });
+        for (int i = 0; i < 3; ++i) {
+            // Drawn one at a time: the order of a call's arguments is the
+            // compiler's, and every build must draw the same sheet.
+            const int y = foot.y - size * 3 / 4 + random.Next(size / 3 + 1);
+            const int x = foot.x - size / 3 + random.Next(size * 2 / 3 + 1);
+            canvas.Target().SetPixel(x, y, Shade(crown, 50));
+        }
+    }
+
+    // A fir: a dark cone over a short trunk, its sunlit side lighter.
+    void Conifer(Canvas& canvas, Point foot, int size, Pixel crown)
+    {
+        Line(canvas, foot, { foot.x, foot.y - 4 }, Rgb(70, 50, 34), 2);
+        const std::array<Point, 3> cone { { { foot.x - size / 2, foot.y - 3 }, { foot.x, foot.y - size * 2 },
+            { foot.x + size / 2, foot.y - 3 } } };
+        Shape(canvas, cone, crown);
+        const std::array<Point, 3> lit { { { foot.x - size / 2, foot.y - 3 }, { foot.x, foot.y - size * 2 },
+            { foot.x - 1, foot.y - 3 } } };
+        Shape(canvas, lit, Shade(crown, 24));
+    }
+
     void Palm(Canvas& canvas, Point foot, Pixel crown)
     {
         Line(canvas, foot, { foot.x + 3, foot.y - 24 }, Rgb(120, 90, 50), 2);
@@ -199,20 +229,76 @@ namespace {
             Line(canvas, { foot.x + 3, foot.y - 24 }, { foot.x + 3 + d * 6, foot.y - 18 - (d * d) }, crown, 2);
     }
 
-    void House(Canvas& canvas, Point foot, int w, int h, Pixel wall, Pixel roof)
+    void House(Canvas& canvas, Point foot, int w, int h, Pixel wall, Pixel roof, RoofShape shape = RoofShape::Pitched)
     {
         const Rect body { foot.x - w / 2, foot.y - h, foot.x + w / 2, foot.y };
         canvas.SetPen(Pen { Shade(wall, -60), 1 });
         canvas.SetBrush(Brush { wall });
         canvas.Rectangle(body);
-        const std::array<Point, 4> top { { { body.left - 2, body.top }, { body.left + w / 4, body.top - h / 2 },
-            { body.right - w / 4, body.top - h / 2 }, { body.right + 2, body.top } } };
+        if (shape == RoofShape::Flat) {
+            // A flat roof seen from above at an angle, a parapet round it,
+            // a dark doorway in the wall.
+            const int depth = std::max(4, h / 3);
+            const std::array<Point, 4> top { { { body.left, body.top }, { body.left + depth, body.top - depth },
+                { body.right + depth, body.top - depth }, { body.right, body.top } } };
+            Shape(canvas, top, roof);
+            Line(canvas, top[1], top[2], Shade(roof, -50), 1);
+            Line(canvas, top[0], top[1], Shade(roof, -50), 1);
+            const std::array<Point, 4> side { { { body.right, body.top }, { body.right + depth, body.top - depth },
+                { body.right + depth, body.bottom - depth }, { body.right, body.bottom } } };
+            Shape(canvas, side, Shade(wall, -36));
+            canvas.SetPen(Pen::None());
+            canvas.SetBrush(Brush { Rgb(60, 50, 40) });
+            canvas.Rectangle({ foot.x - 2, body.bottom - h / 2, foot.x + 2, body.bottom });
+            return;
+        }
+        const bool thatch = shape == RoofShape::Thatch;
+        const int overhang = thatch ? 4 : 2;
+        const std::array<Point, 4> top { { { body.left - overhang, body.top + (thatch ? 2 : 0) },
+            { body.left + w / 4, body.top - h / 2 - (thatch ? 3 : 0) },
+            { body.right - w / 4, body.top - h / 2 - (thatch ? 3 : 0) },
+            { body.right + overhang, body.top + (thatch ? 2 : 0) } } };
         Shape(canvas, top, roof);
+        if (thatch)
+            for (int x = body.left; x < body.right; x += 4)
+                Line(canvas, { x, body.top + 1 }, { x + 1, body.top - h / 3 }, Shade(roof, -30), 1);
     }
 
     enum class Kind { Forest, Orchard, Palms, Jungle };
 
-    void Woods(Canvas& canvas, SheetRandom& random, Point c, Kind kind, unsigned freeSides, Pixel crown)
+    // Stone-edged terraces across a hex top, following the slope.
+    void Terraces(Canvas& canvas, Point c, Pixel stone)
+    {
+        const Region hex = Region::FromPolygon(HexTop(c.x, c.y));
+        canvas.Save();
+        canvas.SetClip(&hex);
+        for (int y = -40; y <= 44; y += 14) {
+            Line(canvas, { c.x - 100, c.y + y + 6 }, { c.x + 100, c.y + y - 6 }, Shade(stone, -70), 3);
+            Line(canvas, { c.x - 100, c.y + y + 4 }, { c.x + 100, c.y + y - 8 }, stone, 2);
+        }
+        canvas.Restore();
+    }
+
+    void OneTree(Canvas& canvas, SheetRandom& random, TreeShape shape, Point p, int size, Pixel crown)
+    {
+        switch (shape) {
+        case TreeShape::Olive:
+            Olive(canvas, p, size, crown, random);
+            break;
+        case TreeShape::Palm:
+            Palm(canvas, p, crown);
+            break;
+        case TreeShape::Conifer:
+            Conifer(canvas, p, size, crown);
+            break;
+        default:
+            Tree(canvas, p, size, crown, random);
+            break;
+        }
+    }
+
+    void Woods(Canvas& canvas, SheetRandom& random, Point c, Kind kind, unsigned freeSides, Pixel crown,
+        TreeShape shape = TreeShape::Broadleaf)
     {
         if (kind == Kind::Orchard) {
             for (int dy = -30; dy <= 30; dy += 20)
@@ -225,11 +311,22 @@ namespace {
                             clear &= DistanceToSegment2(p, c, { c.x + m.x, c.y + m.y }) > 18 * 18;
                         }
                     if (clear)
-                        Tree(canvas, p, 10, crown, random);
+                        OneTree(canvas, random, shape, p, 10, crown);
                 }
             return;
         }
-        const int count = kind == Kind::Jungle ? 30 : kind == Kind::Palms ? 10 : 22;
+        if (kind == Kind::Forest && shape != TreeShape::Broadleaf && shape != TreeShape::Jungle) {
+            // Palm groves and olive woods stand thinner than a northern wood;
+            // firs closer.
+            const int count = shape == TreeShape::Conifer ? 26 : shape == TreeShape::Palm ? 14 : 16;
+            for (Point p : Scatter(random, c, count, freeSides, 22, 10)) {
+                // Drawn one at a time, as every build draws them.
+                const Pixel shade = Shade(crown, random.Next(21) - 10);
+                OneTree(canvas, random, shape, p, 12 + random.Next(5), shade);
+            }
+            return;
+        }
+        const int count = kind == Kind::Jungle || shape == TreeShape::Jungle ? 30 : kind == Kind::Palms ? 10 : 22;
         for (Point p : Scatter(random, c, count, freeSides, 22, 10)) {
             if (kind == Kind::Palms)
                 Palm(canvas, p, crown);
@@ -242,40 +339,46 @@ namespace {
         }
     }
 
-    void DrawTrees3D(Surface& s, SheetRandom& random, int foliage)
+    void DrawTrees3D(Surface& s, SheetRandom& random, int foliage, const TerrainLook& look)
     {
         Canvas canvas(s);
-        static constexpr Pixel kCrown[4]
-            = { Rgb(40, 110, 40), Rgb(150, 110, 40), Rgb(110, 96, 80), Rgb(200, 210, 214) };
-        const Pixel crown = kCrown[std::clamp(foliage, 0, 3)];
+        foliage = std::clamp(foliage, 0, 3);
+        const Pixel crown = foliage < 3 ? look.crown[foliage] : Rgb(200, 210, 214);
+        // The orchards' trees keep the woods' colour where they are of a kind.
+        const Pixel fruit = look.orchard == look.forest || foliage == 3 ? crown : look.orchardCrown;
+        const auto orchard = [&](Point c, unsigned free) {
+            if (look.terraces)
+                Terraces(canvas, c, look.field);
+            Woods(canvas, random, c, Kind::Orchard, free, fruit, look.orchard);
+        };
         const Pixel jungle = foliage == 3 ? Rgb(180, 196, 200) : Rgb(24, 90, 40);
         using RoadSheet::AwareTable;
         for (int col = 0; col < 6; ++col) {
-            Woods(canvas, random, OverlayCentre(col, 0), Kind::Forest, 0, crown);
-            Woods(canvas, random, OverlayCentre(col, 1), Kind::Orchard, 0, crown);
+            Woods(canvas, random, OverlayCentre(col, 0), Kind::Forest, 0, crown, look.forest);
+            orchard(OverlayCentre(col, 1), 0);
             Woods(canvas, random, OverlayCentre(col, 6), Kind::Palms, 0, Rgb(40, 140, 40));
             Woods(canvas, random, OverlayCentre(col, 8), Kind::Jungle, 0, jungle);
         }
         for (int k = 0; k < RoadSheet::kAwareCellCount[0]; ++k) {
             const unsigned free = RoadSheet::FreeSidesOfCell(AwareTable::A, k).Value();
-            Woods(canvas, random, OverlayCentre(k % 6, 2 + k / 6), Kind::Forest, free, crown);
+            Woods(canvas, random, OverlayCentre(k % 6, 2 + k / 6), Kind::Forest, free, crown, look.forest);
             Woods(canvas, random, OverlayCentre(k % 6, 9 + k / 6), Kind::Jungle, free, jungle);
         }
         for (int k = 0; k < RoadSheet::kAwareCellCount[2]; ++k) {
             const unsigned free = RoadSheet::FreeSidesOfCell(AwareTable::C, k).Value();
-            Woods(canvas, random, OverlayCentre(k, 5), Kind::Orchard, free, crown);
+            orchard(OverlayCentre(k, 5), free);
             Woods(canvas, random, OverlayCentre(k, 7), Kind::Palms, free, Rgb(40, 140, 40));
         }
     }
 
-    void Town(
-        Canvas& canvas, SheetRandom& random, Point c, unsigned freeSides, int count, int size, Pixel wall, Pixel roof)
+    void Town(Canvas& canvas, SheetRandom& random, Point c, unsigned freeSides, int count, int size, Pixel wall,
+        Pixel roof, RoofShape shape = RoofShape::Pitched)
     {
         for (Point p : Scatter(random, c, count, freeSides, 24, 24)) {
             // Drawn one at a time, as every build draws them.
             const Pixel tiles = Shade(roof, random.Next(31) - 15);
             const int height = size * 2 / 3 + random.Next(size / 2);
-            House(canvas, p, size + random.Next(size / 2), height, wall, tiles);
+            House(canvas, p, size + random.Next(size / 2), height, wall, tiles, shape);
         }
     }
 
@@ -288,24 +391,29 @@ namespace {
         }
     }
 
-    void DrawTerrain3D(Surface& s, SheetRandom& random, bool snow)
+    void DrawTerrain3D(Surface& s, SheetRandom& random, bool snow, const TerrainLook& look)
     {
         Canvas canvas(s);
-        const Pixel roof = snow ? Rgb(236, 238, 240) : Rgb(170, 70, 50);
-        const Pixel wall = Rgb(210, 196, 170);
+        const Pixel roof = snow ? Rgb(236, 238, 240) : look.roof;
+        const Pixel wall = look.wall;
+        const RoofShape shape = snow ? RoofShape::Pitched : look.roofs;
         using RoadSheet::AwareTable;
         for (int col = 0; col < 6; ++col) {
             const auto at = [&](int row) { return OverlayCentre(col, row); };
             // Field: furrows on the hex top.
             const Region field = Region::FromPolygon(HexTop(at(0).x, at(0).y));
-            for (int y = -36; y <= 36; y += 8)
-                for (int x = -90; x <= 90; ++x)
-                    if (field.Contains({ at(0).x + x, at(0).y + y + x / 8 }))
-                        s.SetPixel(at(0).x + x, at(0).y + y + x / 8, snow ? Rgb(200, 200, 196) : Rgb(150, 130, 60));
-            House(canvas, { at(1).x, at(1).y + 20 }, 70, 40, wall, roof);
-            Town(canvas, random, at(2), 0, 4, 40, Rgb(150, 150, 156), Rgb(90, 90, 96));
-            Town(canvas, random, at(3), 0, 12, 30, Rgb(190, 180, 170), roof);
-            Town(canvas, random, at(4), 0, 6, 26, wall, roof);
+            if (look.terraces && !snow)
+                Terraces(canvas, at(0), look.field);
+            else
+                for (int y = -36; y <= 36; y += 8)
+                    for (int x = -90; x <= 90; ++x)
+                        if (field.Contains({ at(0).x + x, at(0).y + y + x / 8 }))
+                            s.SetPixel(at(0).x + x, at(0).y + y + x / 8, snow ? Rgb(200, 200, 196) : look.field);
+            House(canvas, { at(1).x, at(1).y + 20 }, 70, 40, wall, roof, shape);
+            Town(canvas, random, at(2), 0, 4, 40, Rgb(150, 150, 156), Rgb(90, 90, 96),
+                shape == RoofShape::Flat ? shape : RoofShape::Pitched);
+            Town(canvas, random, at(3), 0, 12, 30, look.cityWall, roof, shape);
+            Town(canvas, random, at(4), 0, 6, 26, wall, roof, shape);
             Rubble(canvas, random, at(7), 10 + col * 2);
             // Vineyard rows.
             for (int y = -30; y <= 30; y += 12)
@@ -315,7 +423,7 @@ namespace {
         }
         for (int k = 0; k < RoadSheet::kAwareCellCount[1]; ++k)
             Town(canvas, random, OverlayCentre(k % 6, 5 + k / 6), RoadSheet::FreeSidesOfCell(AwareTable::B, k).Value(),
-                5, 24, wall, roof);
+                5, 24, wall, roof, shape);
         // The hex marks: trenches, and the other marks of rows 8, 10 and 12,
         // and the damage shown on a hex (row 9).
         for (int col = 0; col < 6; ++col) {
@@ -366,7 +474,7 @@ namespace {
 
     // ---- road-like features ----
 
-    void DrawRoads3D(Surface& s, int argument)
+    void DrawRoads3D(Surface& s, int argument, const TerrainLook& look)
     {
         Canvas canvas(s);
         const int kind = argument % 10;
@@ -398,8 +506,8 @@ namespace {
                         Line(canvas, c, end,
                             pass ? (soil == 3   ? Rgb(224, 220, 214)
                                     : soil == 2 ? Rgb(100, 76, 50)
-                                                : Rgb(170, 130, 84))
-                                 : Rgb(110, 84, 56),
+                                                : look.unpaved)
+                                 : (soil == 0 ? look.unpavedEdge : Rgb(110, 84, 56)),
                             pass ? 6 : 9);
                         break;
                     case 2:
@@ -409,7 +517,9 @@ namespace {
                         if (!pass)
                             for (int i = 0; i <= 16; i += 2)
                                 Disc(canvas, { c.x + m.x * i / 16, c.y + m.y * i / 16 }, 1,
-                                    soil == 3 ? Rgb(180, 176, 170) : Rgb(120, 90, 60));
+                                    soil == 3       ? Rgb(180, 176, 170)
+                                        : soil == 0 ? look.path
+                                                    : Rgb(120, 90, 60));
                         break;
                     }
                 }
@@ -427,20 +537,22 @@ bool IsTerrain3DRecipe(const std::string& recipe)
 void DrawTerrain3D(const std::string& recipe, int argument, const std::string& seed, Surface& s)
 {
     SheetRandom random(seed);
+    // A themed file (its name behind a theme's prefix) is drawn in that look.
+    const TerrainLook& look = LookOfTheme(ThemeOfFile(seed));
     if (recipe == "soil3d")
-        DrawSoil3D(s, random, argument);
+        DrawSoil3D(s, random, argument, look);
     else if (recipe == "water3d")
         DrawWater3D(s, random, argument == 1);
     else if (recipe == "terrain3d")
-        DrawTerrain3D(s, random, argument == 1);
+        DrawTerrain3D(s, random, argument == 1, look);
     else if (recipe == "trees3d")
-        DrawTrees3D(s, random, argument);
+        DrawTrees3D(s, random, argument, look);
     else if (recipe == "road3d")
-        DrawRoads3D(s, argument);
+        DrawRoads3D(s, argument, look);
     else if (recipe == "paddies3d")
         DrawPaddies3D(s, random);
     else if (IsHexside3DRecipe(recipe))
-        DrawHexside3D(recipe, argument, s);
+        DrawHexside3D(recipe, argument, s, look);
 }
 
 } // namespace art

@@ -18,7 +18,9 @@ void DrawTerrain3D(const std::string& recipe, int argument, const std::string& s
 // The hexside recipes among them (slope faces, waterways, edge pieces, walls,
 // bridges, fords).
 bool IsHexside3DRecipe(const std::string& recipe);
-void DrawHexside3D(const std::string& recipe, int argument, platform::gfx::Surface& s);
+// The slope faces of brown and green soil take the look's colours.
+struct TerrainLook;
+void DrawHexside3D(const std::string& recipe, int argument, platform::gfx::Surface& s, const TerrainLook& look);
 // The diagnostic edge-piece sheet: each pixel that only one piece's rectangle
 // reaches names the piece (column its slot, row 0 both sides, 1 the first
 // only, 2 the second only); the rest is the key.

@@ -15,6 +15,7 @@
 #include "tools/art/ArtPainter.h"
 #include "tools/art/Hex3D.h"
 #include "tools/art/Terrain3DArt.h"
+#include "tools/art/TerrainLook.h"
 
 namespace art {
 
@@ -66,7 +67,7 @@ namespace {
         int crack; // 0 strata, 1 rock cracks
     };
 
-    FaceStyle SoilFace(int palette)
+    FaceStyle SoilFace(int palette, const TerrainLook& look)
     {
         switch (palette) {
         case 2:
@@ -74,7 +75,7 @@ namespace {
         case 3:
             return { Rgb(196, 202, 212), Rgb(232, 236, 240), 0 };
         default:
-            return { Rgb(124, 104, 70), Rgb(104, 140, 64), 0 };
+            return { look.slopeFace, look.slopeLip, 0 };
         }
     }
 
@@ -132,11 +133,11 @@ namespace {
             });
     }
 
-    void DrawSides3D(Surface& s, int palette)
+    void DrawSides3D(Surface& s, int palette, const TerrainLook& look)
     {
-        const FaceStyle soil = SoilFace(palette);
+        const FaceStyle soil = SoilFace(palette, look);
         const bool snow = palette == 3;
-        const FaceStyle bank { Shade(soil.face, 10), snow ? Rgb(236, 238, 242) : Rgb(96, 136, 60), 0 };
+        const FaceStyle bank { Shade(soil.face, 10), snow ? Rgb(236, 238, 242) : look.bankLip, 0 };
         const FaceStyle cliff { snow ? Rgb(150, 150, 156) : Rgb(120, 116, 110), Rgb(150, 146, 140), 1 };
         const FaceStyle scarp { snow ? Rgb(170, 150, 140) : Rgb(150, 100, 70), Rgb(176, 126, 90), 1 };
         const FaceStyle beach { snow ? Rgb(220, 216, 206) : Rgb(206, 186, 130), Rgb(226, 208, 156), 0 };
@@ -497,10 +498,10 @@ bool IsHexside3DRecipe(const std::string& recipe)
         || recipe == "bridges3d" || recipe == "fords3d";
 }
 
-void DrawHexside3D(const std::string& recipe, int argument, Surface& s)
+void DrawHexside3D(const std::string& recipe, int argument, Surface& s, const TerrainLook& look)
 {
     if (recipe == "sides3d")
-        DrawSides3D(s, argument);
+        DrawSides3D(s, argument, look);
     else if (recipe == "waterway3d")
         DrawWaterways3D(s, argument);
     else if (recipe == "edges3d")

@@ -4,11 +4,14 @@
 #include <array>
 #include <vector>
 
+#include "model/Geometry.h"
 #include "platform/gfx/Canvas.h"
 #include "tools/art/ArtDrawing.h"
 
 using platform::Point;
+using platform::gfx::Brush;
 using platform::gfx::Canvas;
+using platform::gfx::Pen;
 using platform::gfx::Pixel;
 using platform::gfx::Rgb;
 using platform::gfx::Surface;
@@ -46,8 +49,9 @@ namespace {
     Palette PaletteOf(int nation)
     {
         switch (nation) {
-        case 1: // dark yellow vehicles, field-grey men, black crosses
-            return { Rgb(176, 156, 88), Rgb(104, 110, 100), Rgb(70, 74, 70), Rgb(20, 20, 20), Rgb(240, 240, 236) };
+        case 1: // panzer-grey vehicles, field-grey men, black crosses (the
+                // dark yellow of later years is the colour of a dry field)
+            return { Rgb(84, 90, 100), Rgb(96, 104, 100), Rgb(62, 66, 70), Rgb(20, 20, 20), Rgb(240, 240, 236) };
         case 9: // khaki-green vehicles, khaki men, roundels
             return { Rgb(96, 104, 66), Rgb(150, 126, 80), Rgb(110, 96, 60), Rgb(40, 60, 150), Rgb(240, 240, 236) };
         case 10: // olive drab, white stars
@@ -58,6 +62,11 @@ namespace {
             return { Rgb(110, 110, 100), Rgb(110, 110, 100), Rgb(80, 80, 80), Rgb(200, 40, 40), Rgb(240, 240, 236) };
         }
     }
+
+    // The side's colour, on the plate every ground unit stands on and on
+    // the aircraft's wings: the blue and red of the jump map's dots, a
+    // little darker so that they hold on snow and sand alike.
+    Pixel SideColour(int nation) { return DefaultSideOfNation(nation) == 0 ? Rgb(40, 96, 224) : Rgb(212, 36, 28); }
 
     class Scene {
     public:
@@ -182,10 +191,10 @@ namespace {
     void Soldier(Scene& s, const Palette& p, int x, int y, bool rifle = true)
     {
         // Big enough to read at a glance: a man is half a vehicle's height.
-        s.Add({ x, y, 0, 4, 3, 7, p.cloth, 0 });
-        s.Add({ x, y, 7, 4, 4, 3, p.helmet, 0 });
+        s.Add({ x, y, 0, 5, 4, 9, p.cloth, 0 });
+        s.Add({ x, y, 9, 5, 5, 3, p.helmet, 0 });
         if (rifle)
-            s.Add({ x + 3, y + 1, 5, 2, 8, 2, Rgb(60, 44, 30), 0 });
+            s.Add({ x + 4, y + 1, 6, 2, 9, 2, Rgb(60, 44, 30), 0 });
     }
 
     void Tracks(Scene& s, int width, int length, int z = 0)
@@ -355,6 +364,9 @@ namespace {
             // Flying: high enough over its foot to leave room for the fin.
             s.Add({ 0, 0, 10, 4, 34, 4, p.body, 1 }); // fuselage
             s.Add({ 0, 4, 11, 36, 7, 2, Shade(p.body, 10), 2 }); // wings
+            for (int tip : { -14, 14 }) // wing tips and tail in the side's colour
+                s.Add({ tip, 4, 12, 9, 8, 1, SideColour(nation), 3 });
+            s.Add({ 0, -15, 13, 15, 5, 1, SideColour(nation), 3 });
             s.Add({ 0, -15, 12, 14, 4, 2, Shade(p.body, 10), 2 }); // tailplane
             s.Add({ 0, -15, 13, 1, 4, 6, p.body, 3 }); // fin
             NationalMark(s, p, nation, -11, 4, 13, 3);
@@ -444,7 +456,18 @@ namespace {
 Surface DrawUnitSprites3D(UnitKind kind, int nation, bool second)
 {
     Surface s(6 * kUnitSpriteWidth, kUnitSpriteHeight, kKeyColour);
+    Canvas canvas(s);
+    const Pixel side = SideColour(nation);
     for (int f = 0; f < 6; ++f) {
+        // A ground unit stands on a plate of its side's colour, as a figure
+        // on a painted base: from far off, when the figures are a few
+        // pixels, the plate still tells whose unit it is.
+        if (kind != UnitKind::Aircraft) {
+            const int x = f * kUnitSpriteWidth + kFootX;
+            canvas.SetPen(Pen { Rgb(240, 240, 232), 2 });
+            canvas.SetBrush(Brush { side });
+            canvas.Ellipse({ x - 28, kFootY - 9, x + 29, kFootY + 11 });
+        }
         Scene scene(s, f, f * kUnitSpriteWidth);
         Build(scene, kind, nation, second);
         scene.Draw();
@@ -487,7 +510,14 @@ void DrawRunningFigures(Surface& s, int cell, int firstRow, int nation, bool lea
     for (int facing = 0; facing < 6; ++facing)
         for (int frame = 0; frame < frames; ++frame) {
             const int row = firstRow + facing;
-            Scene scene(s, facing, Point { frame * cell + cell / 2, row * cell + cell * 3 / 4 }, cell * 10 / 32);
+            // The men run on their unit's plate, as the standing pictures
+            // stand on it.
+            const Point foot { frame * cell + cell / 2, row * cell + cell * 3 / 4 };
+            Canvas canvas(s);
+            canvas.SetPen(Pen { Rgb(240, 240, 232), 1 });
+            canvas.SetBrush(Brush { SideColour(nation) });
+            canvas.Ellipse({ foot.x - cell * 3 / 8, foot.y - cell / 8, foot.x + cell * 3 / 8 + 1, foot.y + cell / 6 });
+            Scene scene(s, facing, foot, cell * 10 / 32);
             if (leader) {
                 Runner(scene, p, 0, 0, frame, frames, true);
             } else {

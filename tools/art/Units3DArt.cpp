@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "model/Geometry.h"
 #include "platform/gfx/Canvas.h"
 #include "tools/art/ArtDrawing.h"
 #include "tools/art/UnitSprites3D.h"
@@ -24,19 +25,23 @@ namespace {
     const Pixel kInk = Rgb(24, 24, 24);
     const Pixel kPaper = Rgb(244, 244, 240);
 
+    // The bases and objective flags take their side's colour, as the
+    // pictures' plates do (blue the first side, red the second), each
+    // nation a shade of its own.
     Pixel BaseColour(int nation)
     {
         switch (nation) {
         case 0:
-            return Rgb(96, 124, 180);
+            return Rgb(70, 110, 200);
         case 1:
-            return Rgb(150, 150, 140);
+            return Rgb(200, 52, 40);
         case 9:
-            return Rgb(150, 130, 84);
+            return Rgb(60, 130, 200);
         case 10:
-            return Rgb(112, 124, 70);
+            return Rgb(50, 100, 220);
         default:
-            return Rgb(60 + (nation * 37) % 150, 60 + (nation * 71) % 150, 60 + (nation * 13) % 150);
+            return DefaultSideOfNation(nation) == 0 ? Rgb(50 + (nation * 37) % 60, 90 + (nation * 71) % 60, 200)
+                                                    : Rgb(200, 40 + (nation * 37) % 60, 30 + (nation * 13) % 50);
         }
     }
 

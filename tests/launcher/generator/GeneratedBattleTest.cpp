@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <vector>
 
 #include "GeneratedBattleSupport.h"
@@ -273,6 +274,27 @@ TEST(GeneratedBattleTest, TheToolWritesABattleTheModelReads)
     const std::string bad = "cd '" + battle.folder.Path().string() + "' && '" + VL_RANDMAP_TOOL
         + "' battle 10 1 430301 1 2 12 1 GLNN 20 2 2> /dev/null";
     EXPECT_NE(std::system(bad.c_str()), 0);
+}
+
+// --set changes a map parameter after the description line: the same
+// battle in another region's pictures; a parameter it does not know, or a
+// value out of its range, stops the tool.
+TEST(GeneratedBattleTest, TheToolSetsAMapParameterAfterTheDescription)
+{
+    GeneratedBattleFolder battle;
+    const auto run = [&](const std::string& options) {
+        const std::string command = "cd '" + battle.folder.Path().string() + "' && '" + VL_RANDMAP_TOOL
+            + "' battle --seed 77 --name Desert " + options + " 10 1 430301 1 2 5 1 GLNN 20 1 > /dev/null 2>&1";
+        return std::system(command.c_str());
+    };
+    ASSERT_EQ(run("--set Theme=2"), 0);
+    std::ifstream mapFile(battle.folder.Path("Desert.MAP"), std::ios::binary);
+    HexMap map;
+    ASSERT_TRUE(map.ReadMapFile(mapFile));
+    EXPECT_EQ(map.GetRegion(), 2) << "line 1 is north-west Europe's";
+    EXPECT_NE(run("--set Nonsense=2"), 0);
+    EXPECT_NE(run("--set Theme=99"), 0);
+    EXPECT_NE(run("--set"), 0);
 }
 
 } // namespace

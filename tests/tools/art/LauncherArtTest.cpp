@@ -5,7 +5,10 @@
 // character; the random map backdrops label their region's sliders.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -161,8 +164,8 @@ TEST(LauncherArt, CellsStayInsideTheSheetAndApartButWhereForced)
 TEST(LauncherArt, BlackIsTransparentAndNothingShownTurnsTransparent)
 {
     for (const char* file : { "controls.bmp", "controls4.bmp", "IDB_FONT.bmp", "Brindlewick.bmp", "velmoraicon.bmp",
-             "Menuscrn.bmp", "scentype.bmp", "Scenario.bmp", "demo.bmp", "delaying.bmp", "CAMPCMDR.BMP", "NewCamp.bmp",
-             "GermanLeaders.bmp", "AmericanLeaders.bmp", "Orvette_patch.bmp" }) {
+             "Menuscrn.bmp", "scentype.bmp", "Scenario.bmp", "demo.bmp", "delaying.bmp", "Orvette1.bmp", "Orvette2.bmp",
+             "CAMPCMDR.BMP", "NewCamp.bmp", "GermanLeaders.bmp", "AmericanLeaders.bmp", "Orvette_patch.bmp" }) {
         SCOPED_TRACE(file);
         const Surface picture = Draw(file);
         ASSERT_FALSE(picture.IsEmpty());
@@ -192,6 +195,33 @@ TEST(LauncherArt, BlackIsTransparentAndNothingShownTurnsTransparent)
     const Surface splash = Draw("Brindlewick.bmp");
     EXPECT_GE(splash.Width(), 256);
     EXPECT_GE(splash.Height(), 126);
+}
+
+// The chooser shows a battle file's picture by the file's name with ".bmp":
+// each battle of our data has one of its own, the size the chooser shows.
+TEST(LauncherArt, EveryBattleOfOurDataHasAChooserPictureOfItsOwn)
+{
+    const ArtLayout layout = DemoLayout();
+    const std::filesystem::path data = std::filesystem::path(VL_ART_LAYOUT).parent_path().parent_path();
+    std::set<std::string> battles;
+    for (const auto& entry : std::filesystem::directory_iterator(data)) {
+        const std::string name = entry.path().filename().string();
+        for (const char* kind : { ".scn.txt", ".cpn.txt" })
+            if (name.ends_with(kind))
+                battles.insert(name.substr(0, name.size() - 8));
+    }
+    ASSERT_GE(battles.size(), 4u);
+    std::set<std::string> pictures;
+    for (const std::string& battle : battles) {
+        SCOPED_TRACE(battle);
+        const ArtEntry* entry = layout.Find(battle + ".bmp");
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->width, 256);
+        EXPECT_EQ(entry->height, 126);
+        const Surface picture = Draw(entry->file.c_str());
+        std::string bytes(reinterpret_cast<const char*>(picture.Pixels().data()), picture.Pixels().size_bytes());
+        EXPECT_TRUE(pictures.insert(bytes).second) << "the same picture as another battle's";
+    }
 }
 
 TEST(LauncherArt, EveryPrintableCharacterHasInkWithinEightColumns)
@@ -293,3 +323,91 @@ TEST(MapEditArt, EachRegionLabelsItsOwnSlidersOnAPictureWithoutBlack)
 }
 
 } // namespace
+
+// A campaign battle's info box shows the commander from "campleader" +
+// nation: for each nation with commander portraits in the launcher, its 24
+// cells, each the launcher's portrait of that number (the same colours,
+// halved), no two alike.
+TEST(LauncherArt, EachCommanderPortraitHasItsInfoBoxPicture)
+{
+    const ArtLayout layout = DemoLayout();
+    int nations = 0;
+    for (const ArtEntry& entry : layout.entries) {
+        if (entry.recipe != "launcherleaders")
+            continue;
+        ++nations;
+        const std::string name = "campleader" + std::to_string(entry.argument) + ".bmp";
+        SCOPED_TRACE(name);
+        const ArtEntry* small = layout.Find(name);
+        ASSERT_NE(small, nullptr);
+        ASSERT_EQ(small->cellWidth, 52);
+        ASSERT_GE((small->width / 52) * (small->height / 52), 24);
+        const Surface portraits = Draw(entry.file.c_str());
+        const Surface pictures = Draw(small->file.c_str());
+        const auto mean = [](const Surface& s, Rect r) {
+            long sum[3] = {};
+            for (int y = r.top; y < r.bottom; ++y)
+                for (int x = r.left; x < r.right; ++x) {
+                    const Pixel p = s.GetPixel(x, y);
+                    sum[0] += platform::gfx::RedOf(p);
+                    sum[1] += platform::gfx::GreenOf(p);
+                    sum[2] += platform::gfx::BlueOf(p);
+                }
+            const long n = long(r.Width()) * r.Height();
+            return std::array<long, 3> { sum[0] / n, sum[1] / n, sum[2] / n };
+        };
+        std::set<std::vector<Pixel>> seen;
+        for (int n = 0; n < 24; ++n) {
+            const int x = (n % 12) * 132, y = (n / 12) * 105;
+            const auto large = mean(portraits, { x + 14, y + 2, x + 118, y + 103 });
+            const auto halved
+                = mean(pictures, { (n % 12) * 52 + 1, (n / 12) * 52 + 1, (n % 12) * 52 + 52, (n / 12) * 52 + 51 });
+            for (int c = 0; c < 3; ++c)
+                EXPECT_NEAR(large[std::size_t(c)], halved[std::size_t(c)], 6) << "portrait " << n + 1;
+            std::vector<Pixel> cell;
+            for (int v = 1; v < 51; ++v)
+                for (int u = 1; u < 51; ++u)
+                    cell.push_back(pictures.GetPixel((n % 12) * 52 + u, (n / 12) * 52 + v));
+            seen.insert(cell);
+        }
+        EXPECT_EQ(seen.size(), 24u) << "the faces differ";
+    }
+    EXPECT_GE(nations, 2);
+}
+
+// The single campaign's map is drawn from the real coasts, and each battle
+// place of "location.dat" puts its marker where the place lies: on land,
+// Tunisia's places west of Sicily's.
+TEST(LauncherArt, EveryCampaignPlaceIsOnLandOnTheCampaignMap)
+{
+    const Surface map = Draw("Tunisia and Sicily 1943-map.bmp");
+    ASSERT_EQ(map.GetSize(), (platform::Size { 624, 362 }));
+    std::ifstream in(std::filesystem::path(VL_ART_LAYOUT).parent_path().parent_path() / "location.dat");
+    std::string line;
+    int region = 0, places = 0;
+    std::array<int, 2> eastmost { 0, 0 }, westmost { 9999, 9999 };
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::vector<std::string> f;
+        for (std::string word; fields >> word;)
+            f.push_back(word);
+        if (f.size() == 1 && f[0] == "-1")
+            ++region;
+        if (f.size() != 5)
+            continue;
+        ++places;
+        const int x = std::stoi(f[3]), y = std::stoi(f[4]);
+        int land = 0;
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) {
+                const Pixel p = map.GetPixel(x + dx, y + dy);
+                land += platform::gfx::RedOf(p) > platform::gfx::BlueOf(p) ? 1 : 0;
+            }
+        EXPECT_GE(land, 13) << f[0] << " at " << x << ", " << y;
+        ASSERT_LT(region, 2);
+        eastmost[std::size_t(region)] = std::max(eastmost[std::size_t(region)], x);
+        westmost[std::size_t(region)] = std::min(westmost[std::size_t(region)], x);
+    }
+    EXPECT_GE(places, 40);
+    EXPECT_LT(eastmost[0], westmost[1]) << "Tunisia lies west of Sicily";
+}
