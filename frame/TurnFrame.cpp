@@ -166,6 +166,8 @@ bool CTurnFrame::FinishPhaseStart(bool flag)
 
 bool CTurnFrame::RunPhaseBox()
 {
+    if (IsClosing())
+        return false;
     if (!IsLocalInControl())
         return true;
     m_phaseBox->ResetEnd();

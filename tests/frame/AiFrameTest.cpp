@@ -97,6 +97,41 @@ TEST_F(AiFrameTest, ACloseRequestDuringTheComputersTurnStopsItAndRunsOnceAfter)
     EXPECT_TRUE(host->IsDestroyed());
 }
 
+// The window closed while the computer side's headquarters report is up at
+// its phase start: nothing new starts after it (no phase box, no computer
+// phase); the save question comes once, with nothing running, and the
+// window goes.
+TEST_F(AiFrameTest, ACloseAtTheComputersPhaseStartStartsNothingAndAsksOnce)
+{
+    services.dialogs.Script("ChooseDialog_AI", [](platform::ui::Dialog& dialog, auto& controls) {
+        controls.Click(103); // NATO: computer
+        dialog.OnOk();
+        return 0;
+    });
+    services.dialogs.Script("CommandDialog", [this](platform::ui::Dialog& dialog, auto&) {
+        host->RequestClose();
+        dialog.OnOk();
+        return 0;
+    });
+    int asked = 0;
+    services.boxes.whileShown = [&] {
+        ++asked;
+        EXPECT_FALSE(frame->ComputerTurn().IsRunning()) << "never under the running computer";
+    };
+    services.boxes.Answer(platform::ui::kAnswerNo);
+    Create(Scenario("demo.scn"));
+    host->PostFirstShow();
+    services.Pump();
+    services.boxes.whileShown = nullptr;
+    ASSERT_EQ(frame->Game().m_aiMode[0], kAiPlanningComputer);
+    std::vector<std::string> shown;
+    for (const std::string& name : services.dialogs.shown)
+        shown.push_back(name);
+    EXPECT_EQ(shown, (std::vector<std::string> { "ChooseDialog_AI", "CommandDialog" }));
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(host->IsDestroyed());
+}
+
 TEST_F(AiFrameTest, NewBattleDuringTheComputersTurnStopsItAndAsksOnceAfter)
 {
     StartDemo();

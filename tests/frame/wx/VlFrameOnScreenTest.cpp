@@ -1155,7 +1155,7 @@ TEST_F(VlFrameOnScreenTest, EndOfBattleScreenCoversTheFrameAndClosesByItsTimerOr
     line.campaignForceId = 100; // 1st Battalion, US infantry: nation 10
     Start(line);
     ASSERT_EQ(boxes.shown.size(), 2u) << "the sound's box, then the campaign set-up's";
-    EXPECT_EQ(boxes.shown[0].text, "Failure to create Direct Sound object");
+    EXPECT_EQ(boxes.shown[0].text, "No sound device: sound effects and music are off");
     EXPECT_TRUE(boxes.AllAnswered());
     reports.onScreen = true;
     reports.alsoOnScreen = { "BlankDialog" };
