@@ -788,6 +788,9 @@ void CGameFrame::ShowHqReport(const std::string& text, int side)
         m_mapView->Host()->Update();
 }
 
+// False is a cancel: the computer's phase stops at its next safe point. A
+// close asked for is one too, before the report or during its pause, so
+// nothing goes on playing behind the question to save.
 bool CGameFrame::ShowResultReport(int level, const std::string& title, const std::string& text, int delayMs)
 {
     if (IsClosing())
@@ -801,7 +804,7 @@ bool CGameFrame::ShowResultReport(int level, const std::string& title, const std
     }
     if (delayMs != 0)
         PumpMessagesFor(delayMs);
-    return true;
+    return !IsClosing();
 }
 
 // VL_NO_PAUSES=1 (read once, at the first pause) drops the pauses after
