@@ -333,9 +333,28 @@ bool MostlyPainted(const Surface& screen, const Shown& hole, double share)
     return points > 0 && painted >= share * points;
 }
 
+// The fire value's text colour, and the red of the plotted-fire target mark.
+bool IsFireValueText(platform::gfx::Pixel p) { return p == 0xFFFF40; }
+bool IsMarkRed(platform::gfx::Pixel p)
+{
+    using namespace platform::gfx;
+    return RedOf(p) > 200 && GreenOf(p) < 80 && BlueOf(p) < 80;
+}
+
+// How many points of the rectangle (clipped to the screen) are of a kind.
+int CountInRect(const Surface& screen, bool (*kind)(platform::gfx::Pixel), int left, int top, int right, int bottom)
+{
+    int count = 0;
+    for (int y = std::max(top, 0); y < std::min(bottom, screen.Height()); ++y)
+        for (int x = std::max(left, 0); x < std::min(right, screen.Width()); ++x)
+            count += kind(screen.Row(y)[x]) ? 1 : 0;
+    return count;
+}
+
 // The Artillery Dialog beside the map: the map stays painted while it is
 // open, its highlighted targets can be picked on the map with the right
-// button, and the order lands there.
+// button (the fire value beside the pointer, never before the pointer is on
+// the map), and the order lands there: its mark on the target's hex.
 TEST_F(VlFirstHourTest, ArtilleryDialogKeepsTheMapAndTakesATargetOnIt)
 {
     WriteProfile("prompt=0\n");
@@ -353,6 +372,9 @@ TEST_F(VlFirstHourTest, ArtilleryDialogKeepsTheMapAndTakesATargetOnIt)
         << "the map is black behind the Artillery Dialog";
     Screenshot(m_display, "vl-artillery-open.png");
     ASSERT_TRUE(screen);
+    // The pointer is on the tool bar: no fire value anywhere yet.
+    EXPECT_EQ(CountInRect(*screen, IsFireValueText, 0, 0, screen->Width(), screen->Height()), 0)
+        << "a fire value for a hex the pointer is not over";
     // A target in the mortar's reach: a unit drawn in the highlight's yellow.
     int tx = -1, ty = -1;
     for (int y = 40; y < screen->Height() - 40 && tx < 0; ++y)
@@ -366,22 +388,33 @@ TEST_F(VlFirstHourTest, ArtilleryDialogKeepsTheMapAndTakesATargetOnIt)
     // The first yellow point is the top of the figure: its hex lies below.
     tx += 15;
     ty += 15;
-    ASSERT_TRUE(Xdo("mousemove --sync " + std::to_string(tx) + " " + std::to_string(ty) + " click 3"));
-    // The order lands: the map changes around the target.
+    // Over the target, the fire value shows beside the pointer.
+    ASSERT_TRUE(Xdo("mousemove --sync " + std::to_string(tx) + " " + std::to_string(ty)));
+    EXPECT_TRUE(Until([&] {
+        const auto now = Grab(m_display);
+        return now && CountInRect(*now, IsFireValueText, tx, ty, tx + 80, ty + 50) > 0;
+    })) << "no fire value beside the pointer";
+    // The target's hex: its centre lies right of and below the figure.
+    const int left = tx - 60, top = ty - 60, right = tx + 100, bottom = ty + 60;
+    const auto redElsewhere = [&](const Surface& now) {
+        return CountInRect(now, IsMarkRed, 0, 0, now.Width(), now.Height())
+            - CountInRect(now, IsMarkRed, left, top, right, bottom);
+    };
+    const int redBefore = redElsewhere(*screen);
+    ASSERT_TRUE(Xdo("click 3"));
+    // The order lands: the target mark shows on the target's hex, and
+    // nowhere else.
     EXPECT_TRUE(Until(
         [&] {
             const auto now = Grab(m_display);
-            if (!now)
-                return false;
-            for (int y = std::max(40, ty - 40); y < ty + 40; ++y)
-                for (int x = std::max(0, tx - 40); x < tx + 80; ++x)
-                    if (now->Row(y)[x] != screen->Row(y)[x])
-                        return true;
-            return false;
+            return now && CountInRect(*now, IsMarkRed, left, top, right, bottom) > 20;
         },
         20))
-        << "nothing changed at the target";
-    Screenshot(m_display, "vl-after-fire.png");
+        << "no target mark at the target";
+    screen = Grab(m_display);
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(redElsewhere(*screen), redBefore) << "a mark away from the target";
+    Screenshot(m_display, "vl-artillery-target.png");
     EXPECT_TRUE((screen = Grab(m_display)) && MostlyPainted(*screen, *dialog, 0.9));
     const auto main = FindShown(m_display, m_pid, "Demo: Saint-Ovrin and the Orvette crossing, July 1944");
     ASSERT_TRUE(main);
