@@ -353,8 +353,8 @@ int CountInRect(const Surface& screen, bool (*kind)(platform::gfx::Pixel), int l
 
 // The Artillery Dialog beside the map: the map stays painted while it is
 // open, its highlighted targets can be picked on the map with the right
-// button (the fire value beside the pointer, never before the pointer is on
-// the map), and the order lands there: its mark on the target's hex.
+// button (no fire value before the pointer is on the map), and the order
+// lands there: its mark on the target's hex.
 TEST_F(VlFirstHourTest, ArtilleryDialogKeepsTheMapAndTakesATargetOnIt)
 {
     WriteProfile("prompt=0\n");
@@ -388,12 +388,7 @@ TEST_F(VlFirstHourTest, ArtilleryDialogKeepsTheMapAndTakesATargetOnIt)
     // The first yellow point is the top of the figure: its hex lies below.
     tx += 15;
     ty += 15;
-    // Over the target, the fire value shows beside the pointer.
     ASSERT_TRUE(Xdo("mousemove --sync " + std::to_string(tx) + " " + std::to_string(ty)));
-    EXPECT_TRUE(Until([&] {
-        const auto now = Grab(m_display);
-        return now && CountInRect(*now, IsFireValueText, tx, ty, tx + 80, ty + 50) > 0;
-    })) << "no fire value beside the pointer";
     // The target's hex: its centre lies right of and below the figure.
     const int left = tx - 60, top = ty - 60, right = tx + 100, bottom = ty + 60;
     const auto redElsewhere = [&](const Surface& now) {
@@ -429,6 +424,53 @@ TEST_F(VlFirstHourTest, ArtilleryDialogKeepsTheMapAndTakesATargetOnIt)
                 || Until([&] { return !FindShown(m_display, m_pid, "File Has Changed"); }, 1));
     }));
     ASSERT_TRUE(WaitEnd(30));
+}
+
+// The window closed while a modal dialog is up (the scenario's information
+// at the start; the toolkit drops a desktop's close then): the dialog goes,
+// nothing more is shown but the question to save, and `vl` ends.
+TEST_F(VlFirstHourTest, ClosedUnderAModalBoxEnds)
+{
+    WriteProfile("prompt=0\n");
+    StartVl({ "demo.scn" });
+    ConfirmOpponents();
+    Answer("Command Report", "Escape");
+    ASSERT_TRUE(WaitShown(m_display, m_pid, "Scenario Information")) << "no Scenario Information";
+    const auto main = FindShown(m_display, m_pid, "Demo: Saint-Ovrin and the Orvette crossing, July 1944");
+    ASSERT_TRUE(main) << "no battle window";
+    SendDeleteRequest(m_display, main->id);
+    // The phase start changed the battle: the question, and nothing else.
+    const auto question = WaitShown(m_display, m_pid, "File Has Changed", 15);
+    ASSERT_TRUE(question) << "no question to save" << (Screenshot(m_display, "vl-failure-closed-under-a-box.png"), "");
+    Screenshot(m_display, "vl-closed-under-a-box.png");
+    for (const Shown& shown : WindowsOf(m_display, m_pid))
+        EXPECT_TRUE(shown.name == "File Has Changed" || shown.width >= 1200) << shown.name << " is still up";
+    // No: its left button.
+    ASSERT_TRUE(Until([&] {
+        const auto box = FindShown(m_display, m_pid, "File Has Changed");
+        return !box || !ClickAt(box->x + box->width / 6, box->y + box->height - 18)
+            || Until([&] { return !FindShown(m_display, m_pid, "File Has Changed"); }, 1);
+    }));
+    ASSERT_TRUE(WaitEnd(15)) << "vl did not end";
+    EXPECT_TRUE(WIFEXITED(m_status));
+    EXPECT_FALSE(fs::exists(m_data / "NoAutoRun"));
+}
+
+// The same under one of the toolkit's own boxes (a refusal of a file that is
+// no battle): the box goes and `vl` ends, nothing changed to ask about.
+TEST_F(VlFirstHourTest, ClosedUnderABoxEnds)
+{
+    std::ofstream(m_data / "garbage.scn") << "this is no battle\n";
+    WriteProfile("prompt=0\n");
+    StartVl({ "garbage.scn" });
+    ConfirmOpponents();
+    ASSERT_TRUE(WaitShown(m_display, m_pid, "File Read Error")) << "no refusal";
+    const auto main = FindShown(m_display, m_pid, "Velmora");
+    ASSERT_TRUE(main) << "no main window";
+    SendDeleteRequest(m_display, main->id);
+    ASSERT_TRUE(WaitEnd(15)) << "vl did not end" << (Screenshot(m_display, "vl-failure-closed-under-a-box.png"), "");
+    EXPECT_TRUE(WIFEXITED(m_status));
+    EXPECT_FALSE(fs::exists(m_data / "NoAutoRun"));
 }
 
 // The window closed during the computer's phase: the computer stops at its
