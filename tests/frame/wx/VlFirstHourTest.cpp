@@ -241,6 +241,16 @@ protected:
         })) << "the A/I Selection did not close"
             << (Screenshot(m_display, "vl-failure-ai-selection.png"), "");
     }
+    // A question's No (its left button), clicked until the box goes.
+    void AnswerNo(const std::string& title)
+    {
+        ASSERT_TRUE(Until([&] {
+            const auto box = FindShown(m_display, m_pid, title);
+            return !box || !ClickAt(box->x + box->width / 6, box->y + box->height - 18)
+                || Until([&] { return !FindShown(m_display, m_pid, title); }, 1);
+        })) << title
+            << " stayed";
+    }
     // A box or dialog of `vl` answered by a key, waited for until it goes.
     void Answer(const std::string& title, const std::string& key)
     {
@@ -445,12 +455,7 @@ TEST_F(VlFirstHourTest, ClosedUnderAModalBoxEnds)
     Screenshot(m_display, "vl-closed-under-a-box.png");
     for (const Shown& shown : WindowsOf(m_display, m_pid))
         EXPECT_TRUE(shown.name == "File Has Changed" || shown.width >= 1200) << shown.name << " is still up";
-    // No: its left button.
-    ASSERT_TRUE(Until([&] {
-        const auto box = FindShown(m_display, m_pid, "File Has Changed");
-        return !box || !ClickAt(box->x + box->width / 6, box->y + box->height - 18)
-            || Until([&] { return !FindShown(m_display, m_pid, "File Has Changed"); }, 1);
-    }));
+    AnswerNo("File Has Changed");
     ASSERT_TRUE(WaitEnd(15)) << "vl did not end";
     EXPECT_TRUE(WIFEXITED(m_status));
     EXPECT_FALSE(fs::exists(m_data / "NoAutoRun"));
@@ -493,12 +498,7 @@ TEST_F(VlFirstHourTest, ClosedInTheComputersPhaseAsksAndBringsTheLauncherBack)
     const auto question = WaitShown(m_display, m_pid, "File Has Changed");
     ASSERT_TRUE(question) << "no question to save";
     Screenshot(m_display, "vl-closed-in-computer-phase.png");
-    // No: its left button.
-    ASSERT_TRUE(Until([&] {
-        const auto box = FindShown(m_display, m_pid, "File Has Changed");
-        return !box || !ClickAt(box->x + box->width / 6, box->y + box->height - 18)
-            || Until([&] { return !FindShown(m_display, m_pid, "File Has Changed"); }, 1);
-    }));
+    AnswerNo("File Has Changed");
     ASSERT_TRUE(WaitEnd(30)) << "vl did not end";
     EXPECT_TRUE(WIFEXITED(m_status));
     EXPECT_FALSE(fs::exists(m_data / "NoAutoRun"));
