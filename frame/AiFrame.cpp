@@ -158,7 +158,7 @@ void CAiFrame::StartComputerTurnIfNeeded(bool run)
 void CAiFrame::StartComputerTurn(bool run)
 {
     platform::BusyCursorScope busy(Services().cursors);
-    if (!run)
+    if (!run || IsClosing())
         return;
     // The computer's own steps show the wait cursor while it chooses.
     Services().cursors.EndBusy();

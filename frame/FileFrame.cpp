@@ -3,6 +3,8 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 
 #include "frame/ChooseDialog.h"
 #include "frame/NewScenarioDialog.h"
@@ -22,6 +24,34 @@ const CommandTable<CFileFrame> kCommands { kEntries };
 
 constexpr std::uint32_t kOpenFlags = FileDialogSettings::kFileMustExist | FileDialogSettings::kHideReadOnly;
 constexpr std::uint32_t kSaveFlags = FileDialogSettings::kOverwritePrompt | FileDialogSettings::kHideReadOnly;
+
+// The whole file as text; false when it cannot be opened.
+bool LoadFileText(const std::string& path, std::string& content)
+{
+    std::ifstream in(path, std::ios::in | std::ios::binary);
+    if (!in)
+        return false;
+    content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+// Tries a read on a scratch game, so that a file that fails leaves the battle
+// in play untouched; the global random sequence is put back as it was, so the
+// real read draws what it would have drawn alone.
+template <typename Attempt> bool ReadsOnScratch(Attempt attempt, String& error, bool& versionMismatch)
+{
+    CRandomGenerator& random = GlobalRandomGenerator();
+    const std::uint32_t state = random.State();
+    bool read = false;
+    {
+        CGame scratch;
+        read = attempt(scratch);
+        error = scratch.m_battleReadError;
+        versionMismatch = scratch.m_versionMismatch;
+    }
+    random.SetState(state);
+    return read;
+}
 
 } // namespace
 
@@ -107,17 +137,27 @@ bool CFileFrame::RunStartup()
     if (m_campaignGame && !name.empty())
         SetPathName(name);
     if (!m_commandLine.openAsSaved || mode == kModemCaller) {
-        if (!name.empty() && mode != kModemCaller)
-            return ReadScenario(name);
-        if (Options().prompt && mode == kNone)
-            OnFileNew();
+        if (!name.empty() && mode != kModemCaller) {
+            if (ReadScenario(name))
+                return true;
+            // A file that failed leaves the program as if started without one.
+            OfferNewBattle(mode);
+            return false;
+        }
+        OfferNewBattle(mode);
         return true;
     }
-    if (!name.empty())
-        ReadBattleFile(name);
-    else
+    if (name.empty())
         OnOpenBattle();
+    else if (!ReadBattleFile(name) && UsesPlainBattleFiles())
+        OfferNewBattle(mode);
     return true;
+}
+
+void CFileFrame::OfferNewBattle(int mode)
+{
+    if (Options().prompt && mode == kNone)
+        OnFileNew();
 }
 
 // ---- a new battle ----
@@ -196,11 +236,12 @@ OpponentChoice CFileFrame::ChooseOpponentAndRules()
 
 bool CFileFrame::ReadScenario(const std::string& path)
 {
-    std::ifstream in(path);
-    if (!in) {
+    std::string content;
+    if (!LoadFileText(path, content)) {
         ShowBox("Unable to open scenario file", "File Read Error", kBoxOk | kBoxIconExclamation);
         return false;
     }
+    const int localSide = m_localSide;
     const OpponentChoice choice = ChooseOpponentAndRules();
     CGame& game = Game();
     bool read = false;
@@ -208,17 +249,40 @@ bool CFileFrame::ReadScenario(const std::string& path)
     std::vector<int> groups;
     std::vector<int> released;
     HexList hexes;
+    std::istringstream in(content);
     {
         platform::BusyCursorScope busy(Services().cursors);
+        String error;
+        bool versionMismatch = false;
+        read = ReadsOnScratch(
+            [&](CGame& scratch) {
+                std::istringstream trial(content);
+                String scratchText;
+                std::vector<int> scratchGroups;
+                std::vector<int> scratchReleased;
+                HexList scratchHexes;
+                return scratch.ReadScenario(
+                    trial, choice.modes, choice.fog, scratchText, scratchGroups, scratchReleased, scratchHexes);
+            },
+            error, versionMismatch);
+        if (!read) {
+            // Nothing half-read is kept: the battle in play (or none) stays.
+            if (m_localSide != localSide)
+                SetLocalSide(localSide);
+            if (versionMismatch)
+                ShowBox("Invalid file for this version of VL", "Read Error", kBoxOk | kBoxIconExclamation);
+            else
+                ShowBox(error.IsEmpty() ? "Error reading scenario file" : error.str(), "File Read Error",
+                    kBoxOk | kBoxIconExclamation);
+            return false;
+        }
         read = game.ReadScenario(in, choice.modes, choice.fog, text, groups, released, hexes);
     }
     if (!read) {
-        if (game.m_versionMismatch)
-            ShowBox("Invalid file for this version of VL", "Read Error", kBoxOk | kBoxIconExclamation);
-        else
-            ShowBox(game.m_battleReadError.IsEmpty() ? "Error reading scenario file" : game.m_battleReadError.str(),
-                "File Read Error", kBoxOk | kBoxIconExclamation);
-        // The window shows the reset battle; nothing is set up or saved.
+        // The scratch read succeeded on the same text, so this is not met;
+        // still, the window must show what the game now holds.
+        ShowBox(game.m_battleReadError.IsEmpty() ? "Error reading scenario file" : game.m_battleReadError.str(),
+            "File Read Error", kBoxOk | kBoxIconExclamation);
         ClearScenarioText();
         MapView().AttachBattle(game.m_terrain, false);
         MapView().Redraw();
@@ -287,9 +351,26 @@ bool CFileFrame::ReadDocument(std::istream& in)
     {
         platform::BusyCursorScope busy(Services().cursors);
         if (UsesPlainBattleFiles()) {
-            read = game.ReadBattle(in, true);
+            const std::string content(std::istreambuf_iterator<char>(in), {});
+            String error;
+            bool versionMismatch = false;
+            const bool readable = ReadsOnScratch(
+                [&](CGame& scratch) {
+                    std::istringstream trial(content);
+                    return scratch.ReadBattle(trial, true);
+                },
+                error, versionMismatch);
+            if (!readable) {
+                // Nothing half-read is kept: the battle in play stays as it was.
+                game.m_battleReadError = error.IsEmpty() ? String("Error reading battle file") : error;
+                if (versionMismatch)
+                    ShowBox("Invalid file for this version of VL", "Read Error", kBoxOk | kBoxIconExclamation);
+                return false;
+            }
+            std::istringstream text(content);
+            read = game.ReadBattle(text, true);
             if (read)
-                ReadScenarioText(in);
+                ReadScenarioText(text);
             else
                 ClearScenarioText();
         } else {

@@ -36,6 +36,8 @@ public:
     bool BeginPlayerTurn(const String& text) override;
     bool EndPhase(bool flag) override;
     bool RunStartup() override;
+    // A failed read keeps the battle in play as it was, in every mode.
+    bool KeepsDocumentOnFailedRead() const override { return true; }
 
     // A new battle from a scenario file: the opponent and rules chosen, the
     // scenario read, then the battle set up for play. False when the file
@@ -60,6 +62,8 @@ private:
     // else the one the command line asked for.
     int FileMode() const;
     void FillBattleFileSettings(FileDialogSettings& settings, bool save) const;
+    // Start-up without a battle: the New Battle offer when the options ask.
+    void OfferNewBattle(int mode);
     // Hidden information follows the night flag after each read.
     void AfterSuccessfulRead();
 };

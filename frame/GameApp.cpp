@@ -135,3 +135,9 @@ void CGameApp::ExitInstance(
     if (m_commandLine.started)
         launcher.SpawnDetached(kLauncher, RestartArguments(m_commandLine, result));
 }
+
+void CGameApp::EndOnSignal(const std::filesystem::path& folder)
+{
+    std::error_code ec;
+    std::filesystem::remove(folder / kMarkerFile, ec);
+}

@@ -36,6 +36,10 @@ public:
     void ExitInstance(
         platform::ProcessLauncher& launcher, const CampaignResult& result, const std::filesystem::path& folder = ".");
 
+    // The end on a signal from outside (a logout, a terminal): the marker
+    // goes, and the launcher is not started again.
+    void EndOnSignal(const std::filesystem::path& folder = ".");
+
     const CommandLine& GetCommandLine() const { return m_commandLine; }
 
 private:

@@ -550,18 +550,24 @@ void CGameFrame::ClearUndoDisplay()
 
 bool CGameFrame::ReadBattleFile(const std::string& path)
 {
+    std::string previous = GetPathName();
+    const bool modified = IsModified();
     SetPathName(path);
     std::ifstream in(path);
     if (!in) {
         ShowBox("Unable to open battle file", "File Open Error", kBoxOk | kBoxIconExclamation);
-        SetPathName({});
-        SetModified(false);
+        SetPathName(KeepsDocumentOnFailedRead() ? std::move(previous) : std::string());
+        SetModified(KeepsDocumentOnFailedRead() && modified);
         return false;
     }
     if (!ReadDocument(in)) {
         ShowBox(WithReadErrorReason("Error reading battle file"), "File Read Error", kBoxOk | kBoxIconExclamation);
-        if (KeepsDocumentOnFailedRead())
+        if (KeepsDocumentOnFailedRead()) {
+            // The battle in play stays, and so does the file it belongs to.
+            SetPathName(std::move(previous));
+            SetModified(modified);
             return false;
+        }
         // Nothing may save the emptied battle over the file it failed to read.
         SetPathName({});
         SetModified(false);
@@ -655,6 +661,9 @@ void CGameFrame::LoadOptions()
 
 void CGameFrame::SaveOptions()
 {
+    // A signal may end the program before the window was made.
+    if (!m_mapView)
+        return;
     Profile& profile = Services().profile;
     const CMapView& view = *m_mapView;
     const auto put = [&](const char* key, int value) { profile.SetInt(kOptions, key, value); };
@@ -759,7 +768,7 @@ void CGameFrame::SyncMoveModeWithPhase()
 
 int CGameFrame::ShowMessage(const std::string& text, const std::string& caption, int type)
 {
-    if (m_continuousMode)
+    if (m_continuousMode || IsClosing())
         return kAnswerOk;
     const int answer = ShowBox(text, caption, type);
     if (m_mapView->Host())
@@ -769,7 +778,7 @@ int CGameFrame::ShowMessage(const std::string& text, const std::string& caption,
 
 void CGameFrame::ShowHqReport(const std::string& text, int side)
 {
-    if (text.empty() || m_game->IsSideInfoHidden(side))
+    if (text.empty() || m_game->IsSideInfoHidden(side) || IsClosing())
         return;
     CCommandDialog report(Services());
     report.SetTexts(side == 1 ? "Communist HQ Report" : "NATO HQ Command Report", text);
@@ -779,8 +788,13 @@ void CGameFrame::ShowHqReport(const std::string& text, int side)
         m_mapView->Host()->Update();
 }
 
+// False is a cancel: the computer's phase stops at its next safe point. A
+// close asked for is one too, before the report or during its pause, so
+// nothing goes on playing behind the question to save.
 bool CGameFrame::ShowResultReport(int level, const std::string& title, const std::string& text, int delayMs)
 {
+    if (IsClosing())
+        return false;
     if (m_options.details >= level) {
         m_results->SetTexts(text, title.empty() ? nullptr : title.c_str());
         const int end = Services().dialogs.RunModal(*m_results);
@@ -790,7 +804,7 @@ bool CGameFrame::ShowResultReport(int level, const std::string& title, const std
     }
     if (delayMs != 0)
         PumpMessagesFor(delayMs);
-    return true;
+    return !IsClosing();
 }
 
 // VL_NO_PAUSES=1 (read once, at the first pause) drops the pauses after

@@ -18,7 +18,10 @@ void CSoundPlayerWnd::Create(ui::HandlerGuard* guard)
     m_guard = guard;
     m_player = std::make_unique<audio::StreamPlayer>(m_services.audio, m_services.dispatcher, m_settings);
     if (!m_player->HasOutput()) {
-        m_services.boxes.Show(kNoDevice, kCaption, ui::kBoxOk);
+        // Said once the window it belongs to is on the screen, centred over
+        // it, rather than in a corner while the window is still being made.
+        ui::MessageBoxes& boxes = m_services.boxes;
+        m_services.dispatcher.Post([&boxes] { boxes.Show(kNoDevice, kCaption, ui::kBoxOk); });
         return;
     }
     // Refill errors come to the GUI thread; the sound is already dropped.

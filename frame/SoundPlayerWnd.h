@@ -16,7 +16,7 @@
 
 class CSoundPlayerWnd {
 public:
-    static constexpr const char* kNoDevice = "Failure to create Direct Sound object";
+    static constexpr const char* kNoDevice = "No sound device: sound effects and music are off";
     static constexpr const char* kCaption = "Velmora";
 
     CSoundPlayerWnd(platform::Services& services, int seconds, int period);

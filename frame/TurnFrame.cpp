@@ -166,6 +166,8 @@ bool CTurnFrame::FinishPhaseStart(bool flag)
 
 bool CTurnFrame::RunPhaseBox()
 {
+    if (IsClosing())
+        return false;
     if (!IsLocalInControl())
         return true;
     m_phaseBox->ResetEnd();
@@ -220,8 +222,9 @@ void CTurnFrame::ExecuteIndirectFire(const int* positions, int count, int x, int
     String detail;
     game.ResolveIndirectFire(report, positions, count, x, y, tx, ty, detail);
     SendFireResult({ x, y }, { tx, ty });
-    if (deferred)
-        MapView().RepaintSpan(x, y, tx, ty);
+    // Also without a trace of its own: the effect drew the last one, which
+    // the result may have turned off.
+    MapView().RepaintSpan(x, y, tx, ty);
     RefreshHex(x, y);
     RefreshHex(tx, ty);
     SendReport(report.str());

@@ -195,6 +195,8 @@ void CUnitsFrame::FireDirect(const std::vector<int>& positions, HexPos from, Hex
     SendFireResult(from, target);
     RefreshHex(from.column, from.row);
     RefreshHex(target.column, target.row);
+    // The trace line as the result leaves it, whole or gone.
+    MapView().RepaintSpan(from.column, from.row, target.column, target.row);
     SelectUnitsInHex(from.column, from.row, ListEntries(positions));
     SendReport(report.str());
     ShowResultReport(1, "", report.str(), 0);

@@ -16,8 +16,20 @@ CMapView::CMapView(CGame* game)
 void CMapView::PaintRect(const Rect& mapRect)
 {
     CEffectsView::PaintRect(mapRect);
+    // A paint over the whole of the line drawn before has erased it; the
+    // markers draw it again when it still is to be drawn.
+    if (m_drawnTrace.Intersect(mapRect) == m_drawnTrace)
+        m_drawnTrace = {};
     DrawMarkers();
     DrawMoveTrail();
+}
+
+Rect CMapView::TraceLineRect(HexPos firer, HexPos target) const
+{
+    const Point from = GetLaunchPoint(firer.column, firer.row);
+    const Point to = GetImpactPoint(target.column, target.row);
+    return { std::min(from.x, to.x) - kTraceWidth, std::min(from.y, to.y) - kTraceWidth,
+        std::max(from.x, to.x) + kTraceWidth, std::max(from.y, to.y) + kTraceWidth };
 }
 
 void CMapView::DrawMarkers()
@@ -46,6 +58,7 @@ void CMapView::DrawMarkers()
     canvas.SetPen(m_traceLinePen);
     canvas.MoveTo(GetLaunchPoint(from.column, from.row));
     canvas.LineTo(GetImpactPoint(to.column, to.row));
+    m_drawnTrace = m_drawnTrace.Union(TraceLineRect(from, to));
 }
 
 bool CMapView::ShouldDrawTraceLine(HexPos firer, HexPos target) const
@@ -89,16 +102,18 @@ void CMapView::RefreshMarkers()
 
 void CMapView::RepaintSpan(int column1, int row1, int column2, int row2)
 {
-    if (column1 == -1 || row1 == -1 || column2 == -1 || row2 == -1)
+    // A line drawn before goes too: a fire's result may have changed the
+    // contact that let it be drawn, and a line half covered by the repaint
+    // of its two hexes would stay behind.
+    Rect span = m_drawnTrace;
+    if (column1 != -1 && row1 != -1 && column2 != -1 && row2 != -1) {
+        const HexPos a = RotateHex(column1, row1);
+        const HexPos b = RotateHex(column2, row2);
+        if (ShouldDrawTraceLine(a, b))
+            span = span.Union(TraceLineRect(a, b));
+    }
+    if (span.IsEmpty())
         return;
-    const HexPos a = RotateHex(column1, row1);
-    const HexPos b = RotateHex(column2, row2);
-    if (!ShouldDrawTraceLine(a, b))
-        return;
-    const Point from = GetLaunchPoint(a.column, a.row);
-    const Point to = GetImpactPoint(b.column, b.row);
-    const Rect span { std::min(from.x, to.x) - 2, std::min(from.y, to.y) - 2, std::max(from.x, to.x) + 2,
-        std::max(from.y, to.y) + 2 };
     PaintMapRect(span);
     PresentClient();
 }

@@ -32,7 +32,8 @@ public:
     // DrawMarkers, then presents the client when something is marked.
     void RefreshMarkers();
     // Map hexes: repaints the trace line's rectangle, when the line between
-    // them is one that is drawn.
+    // them is one that is drawn, and the rectangle of a line still on the
+    // map from before (a fire trace whose line is no longer drawn).
     void RepaintSpan(int column1, int row1, int column2, int row2);
     // View hexes: the trace line joins them (two hexes, the first on the
     // map with enemy contact exactly 1, a 2D view).
@@ -43,7 +44,11 @@ public:
 private:
     static bool IsSet(HexPos hex) { return hex.column != -1 && hex.row != -1; }
     void DrawEntryArrow(HexPos mapHex);
+    // The map rectangle a trace line between two view hexes covers.
+    platform::Rect TraceLineRect(HexPos firer, HexPos target) const;
 
     CGame* m_game;
     platform::gfx::Pen m_traceLinePen { kTraceColour, kTraceWidth };
+    // Where trace lines were drawn since a paint last covered them all.
+    platform::Rect m_drawnTrace;
 };

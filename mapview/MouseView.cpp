@@ -247,7 +247,13 @@ void CMouseView::SetHoverTracking(bool on)
         return;
     m_hoverTracking = true;
     m_lastHit = { -1, -1 };
-    HoverStep(PointerInClient());
+    // Only a pointer over the map has a hex under it (the fire value goes
+    // beside it); from elsewhere its first move onto the map tells.
+    const Point pointer = PointerInClient();
+    if (!Rect::FromSize(ClientSize()).Contains(pointer))
+        return;
+    m_pointer = pointer;
+    HoverStep(pointer);
 }
 
 void CMouseView::ToggleCursorFollow()

@@ -38,6 +38,14 @@ class VlApp final : public platform::wx::App {
 public:
     bool OnInit() override
     {
+        // Ended from outside: no question and no box, the options kept, and
+        // no launcher brought back onto a desktop that is going away.
+        platform::wx::CatchTerminationSignals([this](int) {
+            if (m_frame)
+                m_frame->SaveOptions();
+            if (m_app)
+                m_app->EndOnSignal();
+        });
         std::vector<std::string> arguments;
         for (int i = 1; i < argc; ++i)
             arguments.push_back(argv[i].ToStdString(wxConvUTF8));
@@ -66,11 +74,14 @@ public:
 
         m_frame = std::make_unique<CMainFrame>(m_services->Get(), std::move(*resources), m_app->GetCommandLine());
         auto* host = new platform::wx::FrameHost(*m_frame, m_services->Get());
+        // Before the frame makes its tool dialogs: they belong to the top
+        // window, and belonging to the backdrop, the window manager would
+        // raise the black backdrop over the battle with each of them.
+        SetTopWindow(host);
         if (!host->CreateFrame(CMainFrame::kProductName, CMainFrame::WantsTitleBar(m_services->profile))) {
             m_backdrop->Destroy();
             return false;
         }
-        SetTopWindow(host);
         // The backdrop goes with the main window, so that the program ends.
         host->Bind(wxEVT_DESTROY, [this, host](wxWindowDestroyEvent& event) {
             event.Skip();

@@ -45,6 +45,11 @@ public:
     bool OnInit() override
     {
         g_toolkitStarted = true;
+        // Ended from outside: at once, with the profile written.
+        platform::wx::CatchTerminationSignals([this](int) {
+            if (m_services)
+                m_services->profile.Flush();
+        });
         std::string commandLine;
         for (int i = 1; i < argc; ++i) {
             if (i > 1)

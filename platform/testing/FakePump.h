@@ -2,9 +2,12 @@
 // The event pump of the headless services: PumpPending runs the posted tasks
 // and the timers due now (as the loop would) and then the idle hook;
 // WaitFor moves virtual time on in slices and fires nothing, ending early
-// when interrupted. Both are counted for the test.
+// when interrupted; a test may have something happen in the middle of the
+// next wait (a close coming while a report pauses). Both are counted.
 
+#include <algorithm>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "platform/testing/FakeDispatcher.h"
@@ -38,11 +41,15 @@ public:
             if (IsInterrupted())
                 return false;
             m_clock.SleepMs(std::min(kWaitSliceMs, ms - waited));
+            if (m_duringWait)
+                std::exchange(m_duringWait, nullptr)();
         }
         return !IsInterrupted();
     }
 
     void SetIdleHook(std::function<void()> onIdle) { m_onIdle = std::move(onIdle); }
+    // Runs once, after the first slice of the next wait.
+    void DuringNextWait(std::function<void()> task) { m_duringWait = std::move(task); }
     int Pumps() const { return m_pumps; }
     const std::vector<int>& Waits() const { return m_waits; }
 
@@ -51,6 +58,7 @@ private:
     FakeDispatcher& m_dispatcher;
     FakeTimers& m_timers;
     std::function<void()> m_onIdle;
+    std::function<void()> m_duringWait;
     int m_pumps = 0;
     std::vector<int> m_waits;
 };

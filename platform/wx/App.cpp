@@ -3,10 +3,68 @@
 #include <wx/evtloop.h>
 #include <wx/init.h>
 #include <wx/log.h>
+#include <wx/timer.h>
 
+#include <atomic>
+#include <csignal>
 #include <cstdlib>
+#include <memory>
 
 namespace platform::wx {
+
+namespace {
+
+    // Written by the signal handler, read by the event loop.
+    std::atomic<int> g_caughtSignal { 0 };
+    static_assert(std::atomic<int>::is_always_lock_free);
+    std::function<void(int)> g_onSignal;
+    // Owned here, stopped in App::OnExit while the toolkit still stands.
+    std::unique_ptr<wxTimer> g_signalTimer;
+    constexpr int kSignalPollMs = 50;
+
+    extern "C" void NoteSignal(int signal) { g_caughtSignal.store(signal, std::memory_order_relaxed); }
+
+    class SignalTimer final : public wxTimer {
+    public:
+        void Notify() override { HandleCaughtSignal(); }
+    };
+
+} // namespace
+
+int App::OnExit()
+{
+    g_signalTimer.reset();
+    return wxApp::OnExit();
+}
+
+void CatchTerminationSignals(std::function<void(int)> onSignal)
+{
+    g_onSignal = std::move(onSignal);
+    struct sigaction action { };
+    action.sa_handler = NoteSignal;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : { SIGTERM, SIGINT, SIGHUP })
+        sigaction(signal, &action, nullptr);
+    g_signalTimer = std::make_unique<SignalTimer>();
+    g_signalTimer->Start(kSignalPollMs);
+}
+
+void HandleCaughtSignal()
+{
+    const int signal = g_caughtSignal.exchange(0, std::memory_order_relaxed);
+    if (signal == 0)
+        return;
+    if (g_onSignal)
+        g_onSignal(signal);
+    EndBySignal(signal);
+}
+
+void EndBySignal(int signal)
+{
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+    std::_Exit(128 + signal);
+}
 
 void App::OnAssertFailure(const wxChar* file, int line, const wxChar* func, const wxChar* cond, const wxChar* msg)
 {

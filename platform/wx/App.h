@@ -7,11 +7,15 @@
 
 #include <wx/app.h>
 
+#include <functional>
+
 namespace platform::wx {
 
 class App : public wxApp {
 public:
     bool OnInit() override { return true; }
+    // Stops the signal watch before the toolkit goes.
+    int OnExit() override;
     // Asserts of the toolkit are the toolkit's business: log, don't stop.
     void OnAssertFailure(
         const wxChar* file, int line, const wxChar* func, const wxChar* cond, const wxChar* msg) override;
@@ -38,6 +42,18 @@ private:
 // to `rounds` rounds while a round found work. Outside a running loop (start-
 // up, tests) a temporary one dispatches.
 void DispatchPendingEvents(int rounds);
+
+// SIGTERM, SIGINT and SIGHUP end the program at once. The handler only notes
+// the signal; a timer of the event loop (modal loops included) and the
+// effects' waits find it and call `onSignal`, which tidies up and ends the
+// process through EndBySignal. Call once, early in OnInit, before the sound
+// output starts.
+void CatchTerminationSignals(std::function<void(int)> onSignal);
+// Calls the program's callback when a signal was caught; nothing else.
+void HandleCaughtSignal();
+// Ends the process as the signal does by default, so that whoever sent it
+// sees it end by that signal.
+[[noreturn]] void EndBySignal(int signal);
 
 // Sets the environment the toolkit needs before it starts.
 void PrepareToolkitEnvironment();

@@ -9,6 +9,7 @@
 
 #include "platform/ui/Accelerators.h"
 #include "platform/ui/MenuModel.h"
+#include "platform/wx/DesktopClose.h"
 #include "platform/wx/WindowHost.h"
 #include "platform/wx/WxInput.h"
 #include "platform/wx/WxPictures.h"
@@ -89,6 +90,15 @@ bool FrameHost::CreateFrame(const std::string& title, bool decorated)
         wxFrame::Destroy();
         return false;
     }
+    // A desktop's close under a modal box would be lost: it ends the boxes
+    // (as Cancel) and is asked as any close, once the handler under them
+    // has ended.
+    m_closeWatch = std::make_unique<DesktopCloseWatch>(*this, [this] {
+        if (!m_bound)
+            return;
+        m_logic.RequestClose();
+        DesktopCloseWatch::EndModalWindows();
+    });
     // The first show runs once, posted: a frame covered by its children may
     // never get a paint.
     std::weak_ptr<bool> alive = m_alive;

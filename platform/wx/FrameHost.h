@@ -19,6 +19,7 @@ class wxStatusBar;
 
 namespace platform::wx {
 
+class DesktopCloseWatch;
 class WindowHost;
 
 class FrameHost final : public wxFrame, public ui::IFrameHost {
@@ -89,6 +90,7 @@ private:
     int m_menuRevision = -1;
     std::set<int> m_keysDown;
     std::shared_ptr<bool> m_alive;
+    std::unique_ptr<DesktopCloseWatch> m_closeWatch;
 };
 
 } // namespace platform::wx

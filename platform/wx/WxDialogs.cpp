@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "platform/wx/App.h"
+#include "platform/wx/DesktopClose.h"
 #include "platform/wx/WindowHost.h"
 #include "platform/wx/WxPictures.h"
 
@@ -679,6 +680,7 @@ int WxMessageBoxes::Show(const std::string& text, const std::string& caption, in
         break;
     }
     wxMessageDialog box(owned ? TopWindow() : nullptr, wxString::FromUTF8(text), wxString::FromUTF8(caption), style);
+    const DesktopCloseWatch::BoxScope known(box);
     switch (box.ShowModal()) {
     case wxID_YES:
         return ui::kAnswerYes;

@@ -17,6 +17,8 @@ bool WxEventPump::WaitFor(int ms)
     for (int waited = 0; waited < ms; waited += kWaitSliceMs) {
         if (IsInterrupted())
             return false;
+        // A long effect must not hold off a signal that ends the program.
+        HandleCaughtSignal();
         wxMilliSleep(static_cast<unsigned long>(std::min(kWaitSliceMs, ms - waited)));
         for (wxWindow* window : wxTopLevelWindows)
             if (window->IsShown())

@@ -97,6 +97,77 @@ TEST_F(AiFrameTest, ACloseRequestDuringTheComputersTurnStopsItAndRunsOnceAfter)
     EXPECT_TRUE(host->IsDestroyed());
 }
 
+// The window closed while a report of the computer pauses on the map: the
+// pause ends there, the computer stops with no later step and no later
+// pause, and the question to save comes once, after it, before the close.
+TEST_F(AiFrameTest, ACloseDuringAReportsPauseEndsItAndStopsTheComputer)
+{
+    StartDemo();
+    frame->Options().details = 0;
+    ComputerToMove();
+    frame->SetModified(true);
+    std::size_t waitsAtClose = 0;
+    std::int64_t closedAt = 0;
+    services.pump.DuringNextWait([&] {
+        waitsAtClose = services.pump.Waits().size();
+        closedAt = services.clock.NowMs();
+        host->RequestClose();
+    });
+    services.boxes.whileShown
+        = [&] { EXPECT_FALSE(frame->ComputerTurn().IsRunning()) << "never under the running computer"; };
+    services.boxes.Answer(platform::ui::kAnswerNo);
+    const int before = ClockKey();
+    {
+        platform::ui::HandlerScope command(frame->Guard());
+        EXPECT_EQ(frame->RunComputerTurn(), CComputerTurn::Outcome::Stopped);
+    }
+    ASSERT_NE(waitsAtClose, 0u) << "no report paused";
+    EXPECT_EQ(services.pump.Waits().size(), waitsAtClose) << "a pause after the close";
+    EXPECT_EQ(services.clock.NowMs(), closedAt) << "the pause went on after the close";
+    EXPECT_EQ(ClockKey(), before) << "the phase went on";
+    EXPECT_TRUE(services.boxes.shown.empty());
+    services.Pump();
+    ASSERT_EQ(services.boxes.shown.size(), 1u);
+    EXPECT_EQ(services.boxes.shown[0].caption, "File Has Changed");
+    EXPECT_TRUE(services.boxes.AllAnswered());
+    EXPECT_TRUE(host->IsDestroyed());
+}
+
+// The window closed while the computer side's headquarters report is up at
+// its phase start: nothing new starts after it (no phase box, no computer
+// phase); the save question comes once, with nothing running, and the
+// window goes.
+TEST_F(AiFrameTest, ACloseAtTheComputersPhaseStartStartsNothingAndAsksOnce)
+{
+    services.dialogs.Script("ChooseDialog_AI", [](platform::ui::Dialog& dialog, auto& controls) {
+        controls.Click(103); // NATO: computer
+        dialog.OnOk();
+        return 0;
+    });
+    services.dialogs.Script("CommandDialog", [this](platform::ui::Dialog& dialog, auto&) {
+        host->RequestClose();
+        dialog.OnOk();
+        return 0;
+    });
+    int asked = 0;
+    services.boxes.whileShown = [&] {
+        ++asked;
+        EXPECT_FALSE(frame->ComputerTurn().IsRunning()) << "never under the running computer";
+    };
+    services.boxes.Answer(platform::ui::kAnswerNo);
+    Create(Scenario("demo.scn"));
+    host->PostFirstShow();
+    services.Pump();
+    services.boxes.whileShown = nullptr;
+    ASSERT_EQ(frame->Game().m_aiMode[0], kAiPlanningComputer);
+    std::vector<std::string> shown;
+    for (const std::string& name : services.dialogs.shown)
+        shown.push_back(name);
+    EXPECT_EQ(shown, (std::vector<std::string> { "ChooseDialog_AI", "CommandDialog" }));
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(host->IsDestroyed());
+}
+
 TEST_F(AiFrameTest, NewBattleDuringTheComputersTurnStopsItAndAsksOnceAfter)
 {
     StartDemo();

@@ -3,6 +3,7 @@
 // the close box.
 
 #include <filesystem>
+#include <sstream>
 
 #include "platform/ui/MessageBoxes.h"
 #include "tests/frame/FrameFixture.h"
@@ -110,23 +111,37 @@ INSTANTIATE_TEST_SUITE_P(Table, ScenarioTextTest,
         // A last line without its line break is not kept.
         TextCase { "\nT\nS\nA\nB", "T", "S", { "A" } }, TextCase { " rest\nT\nS\n\nB\n", "T", "S", { "", "B" } }));
 
-TEST_F(FrameFileTest, UnreadableBattleEmptiesThePathAndSavesNothingOverIt)
+// A file that fails to read keeps the battle that was open, unchanged, with
+// its file: neither the refusal nor a later Save touches the broken file.
+TEST_F(FrameFileTest, UnreadableBattleKeepsTheOpenBattleAndItsFile)
 {
     StartSaved();
-    dir.Write("broken.btl", "10\nA title\n1 2 3\n");
-    services.fileDialogs.Choose(dir.Path("broken.btl").string());
-    services.boxes.Answer(kAnswerOk);
-    ASSERT_TRUE(host->Command(102));
-    // The reader's reason on a second line.
-    EXPECT_EQ(OnlyBox().text, "Error reading file\nError reading battle file header");
-    EXPECT_EQ(OnlyBox().caption, "File Read Error");
-    EXPECT_EQ(frame->GetPathName(), "");
-    EXPECT_FALSE(frame->IsModified());
-    // Save now asks for a name instead of writing over the broken file.
-    services.fileDialogs.Cancel();
-    ASSERT_TRUE(host->Command(103));
-    EXPECT_TRUE(services.fileDialogs.requests.back().save);
-    EXPECT_EQ(ReadFileText(dir.Path("broken.btl")), "10\nA title\n1 2 3\n");
+    std::ostringstream before;
+    ASSERT_TRUE(frame->Game().WriteBattle(before));
+    const std::string title = host->Title();
+    for (const char* text : { "10\nA title\n1 2 3\n", "\x01\x02 not a battle", "" }) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(text)));
+        services.boxes.shown.clear();
+        frame->SetModified(true);
+        dir.Write("broken.btl", text);
+        services.fileDialogs.Choose(dir.Path("broken.btl").string());
+        // The question to save comes first.
+        services.boxes.Answer(kAnswerNo);
+        services.boxes.Answer(kAnswerOk);
+        ASSERT_TRUE(host->Command(102));
+        ASSERT_EQ(services.boxes.shown.size(), 2u);
+        EXPECT_EQ(services.boxes.shown[1].text.substr(0, 19), "Error reading file\n");
+        EXPECT_EQ(services.boxes.shown[1].caption, "File Read Error");
+        std::ostringstream after;
+        ASSERT_TRUE(frame->Game().WriteBattle(after));
+        EXPECT_EQ(after.str(), before.str());
+        EXPECT_EQ(host->Title(), title);
+        EXPECT_EQ(frame->GetPathName(), dir.Path("start.btl").string());
+        EXPECT_TRUE(frame->IsModified());
+        ASSERT_TRUE(host->Command(103));
+        EXPECT_EQ(ReadFileText(dir.Path("broken.btl")), text);
+        EXPECT_FALSE(frame->IsModified());
+    }
 }
 
 TEST_F(FrameFileTest, BattleOfAnotherVersionSaysSo)

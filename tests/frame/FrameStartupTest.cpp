@@ -2,6 +2,7 @@
 // question to save, on the demo data and small fixture files.
 
 #include <filesystem>
+#include <sstream>
 
 #include "model/Random.h"
 #include "platform/ui/MessageBoxes.h"
@@ -139,6 +140,54 @@ TEST_F(FrameStartupTest, ScenarioOfAnotherVersionSaysSoAndLeavesNothingModified)
     EXPECT_EQ(services.boxes.shown[0].caption, "Read Error");
     EXPECT_FALSE(frame->IsModified());
     EXPECT_FALSE(std::filesystem::exists(dir.Path("Campaign.bak")));
+}
+
+// A file that is not a battle leaves the program as if started without one:
+// the refusal, then the same empty battle, title and New Battle offer.
+TEST_F(FrameStartupTest, UnreadableFileLeavesTheProgramAsIfStartedWithoutOne)
+{
+    dir.Write("garbage.scn", "this is no battle\n\x01\x02\x03 at all\n");
+    dir.Write("garbage.btl", "10\nA title\n1 2 3\n");
+    services.fileDialogs.Cancel();
+    Start();
+    std::ostringstream none;
+    ASSERT_TRUE(frame->Game().WriteBattle(none));
+    const std::string noneTitle = host->Title();
+    host.reset();
+    frame.reset();
+
+    struct Case {
+        const char* commandLine;
+        bool choose;
+        const char* box;
+    };
+    for (const Case& c : { Case { "garbage.scn", true, "Error reading battle file header" },
+             Case { "-o garbage.btl", false, "Error reading battle file\nError reading battle file header" } }) {
+        SCOPED_TRACE(c.commandLine);
+        services.boxes.shown.clear();
+        services.fileDialogs.requests.clear();
+        services.dialogs.shown.clear();
+        if (c.choose)
+            ConfirmChooseDialog();
+        services.boxes.Answer(kAnswerOk);
+        services.fileDialogs.Cancel();
+        Start(CGameApp::ParseCommandLine(c.commandLine));
+        ASSERT_EQ(services.boxes.shown.size(), 1u) << ::testing::PrintToString(Captions(services.boxes));
+        EXPECT_EQ(services.boxes.shown[0].text, c.box);
+        EXPECT_EQ(services.boxes.shown[0].caption, "File Read Error");
+        // The order of the start stays: the opponent is chosen before the read.
+        EXPECT_EQ(DialogsShown().size(), c.choose ? 1u : 0u);
+        ASSERT_EQ(services.fileDialogs.requests.size(), 1u);
+        EXPECT_EQ(services.fileDialogs.requests[0].filter, "Scenario Files (*.scn)|*.scn|");
+        std::ostringstream after;
+        ASSERT_TRUE(frame->Game().WriteBattle(after));
+        EXPECT_EQ(after.str(), none.str());
+        EXPECT_EQ(host->Title(), noneTitle);
+        EXPECT_EQ(frame->GetPathName(), "");
+        EXPECT_FALSE(frame->IsModified());
+        host.reset();
+        frame.reset();
+    }
 }
 
 TEST_F(FrameStartupTest, SavedBattleOnTheCommandLineOpensAsSaved)

@@ -408,8 +408,10 @@ TEST_F(FrameReportsTest, ResultWindowThatCannotLoadIsACancel)
     EXPECT_FALSE(frame->ShowResultReport(1, "", "Hit", 0));
 }
 
-// A close request that comes while an order waits ends that wait and every
-// later one at once, and closes the frame once when the order is over.
+// A close request that comes while an order's report waits ends that wait
+// and every later one at once; that report and each later one is a cancel
+// (the computer's phase stops on it) and shows no window; the frame closes
+// once when the order is over.
 TEST_F(FrameReportsTest, CloseRequestDuringAWaitEndsTheWaitsThenClosesOnce)
 {
     StartDemo();
@@ -419,11 +421,16 @@ TEST_F(FrameReportsTest, CloseRequestDuringAWaitEndsTheWaitsThenClosesOnce)
         platform::ui::HandlerScope order(frame->Guard());
         EXPECT_TRUE(frame->ShowResultReport(3, "", "Hit", 400));
         EXPECT_EQ(services.clock.NowMs() - before, 400);
-        host->RequestClose();
+        services.pump.DuringNextWait([this] { host->RequestClose(); });
+        EXPECT_FALSE(frame->ShowResultReport(3, "", "Hit", 400)) << "nothing goes on after the close";
         EXPECT_FALSE(host->IsDestroyed()) << "never under a running order";
-        EXPECT_TRUE(frame->ShowResultReport(3, "", "Hit", 400));
-        EXPECT_TRUE(frame->ShowResultReport(3, "", "Hit", 400));
-        EXPECT_EQ(services.clock.NowMs() - before, 400) << "the later waits ended at once";
+        const std::int64_t closed = services.clock.NowMs();
+        EXPECT_LT(closed - before, 800) << "the wait went on";
+        EXPECT_FALSE(frame->ShowResultReport(3, "", "Hit", 400));
+        frame->Options().details = 3;
+        EXPECT_FALSE(frame->ShowResultReport(1, "", "Hit", 400));
+        EXPECT_TRUE(services.dialogs.shown.empty()) << "no results window after the close";
+        EXPECT_EQ(services.clock.NowMs(), closed) << "the later waits ended at once";
     }
     services.Pump();
     EXPECT_TRUE(host->IsDestroyed());

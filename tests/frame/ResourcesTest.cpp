@@ -155,6 +155,24 @@ TEST_F(MenuCommandsTest, StringTableGivesTheToolTipsOfTheButtons)
     EXPECT_EQ(strings.Prompt(202), "Advance to next phase");
 }
 
+// The status bar's prompt of the highlight, stack and undo commands, of
+// Rotate Map and of Auto Scroll.
+TEST_F(MenuCommandsTest, StringTableGivesThePromptsOfTheMenuCommands)
+{
+    Create();
+    const auto& strings = frame->Resources().strings;
+    for (const auto& [id, prompt] : std::vector<std::pair<int, const char*>> {
+             { 301, "Move selected units to top of stack" }, { 309, "Initiate air attack against current hex" },
+             { 313, "Undo last move" }, { 720, "Rotate the map by 180 degrees" }, { 801, "Highlight spotted units" },
+             { 802, "Highlight units that have fired or fought" }, { 803, "Highlight units that have moved" },
+             { 804, "Highlight disrupted units" }, { 805, "Highlight units or HQs Low or Out-Of-Ammo" },
+             { 806, "Highlight indirect fire units" }, { 807, "Highlight units based on organization" },
+             { 808, "Highlight mine-clearing units" }, { 809, "Highlight leaders" }, { 810, "Highlight headquarters" },
+             { 811, "Highlight fixed units" }, { 812, "Highlight anti-aircraft units" },
+             { 1108, "Scroll the map when the pointer meets the window edge" } })
+        EXPECT_EQ(strings.Prompt(id), prompt) << id;
+}
+
 // ---- the help books ----
 
 // The index keywords of a book (".hhk") with the pages they open.

@@ -91,8 +91,10 @@ TEST_F(SoundPlayerTest, WithoutAnOutputItSaysSoOnceAndStaysSilent)
     CSoundPlayerWnd player(services, 4, 1);
     EXPECT_EQ(player.PlaySound(dir.Path("a.wav")), 0) << "not created yet";
     player.Create(&guard);
+    EXPECT_TRUE(services.boxes.shown.empty()) << "not before the window is shown";
+    services.Pump();
     ASSERT_EQ(services.boxes.shown.size(), 1u);
-    EXPECT_EQ(services.boxes.shown[0].text, "Failure to create Direct Sound object");
+    EXPECT_EQ(services.boxes.shown[0].text, "No sound device: sound effects and music are off");
     EXPECT_EQ(player.PlaySound(dir.Path("a.wav")), 0);
     EXPECT_FALSE(player.StopSound(1));
     EXPECT_EQ(services.boxes.shown.size(), 1u);

@@ -177,6 +177,20 @@ TEST_F(MarkersTest, RepaintSpanDrawsOrErasesOnlyALineThatIsDrawn)
     m_game.SetFireTrace(HexSide::None, firer.column, firer.row, HexSide::None, target.column, target.row);
     m_view->RepaintSpan(firer.column, firer.row, target.column, target.row);
     EXPECT_EQ(CountPixels(kOrange), drawn);
+    // The trace kept, but a fire's result changed the contact that let its
+    // line be drawn: the repaint of the span takes the line away too, and
+    // so does the span of any other pair of hexes, since it is on the map.
+    m_game.SetContact(firer.column, firer.row, 1, 2, 1);
+    m_host->ClearPresents();
+    m_view->RepaintSpan(firer.column, firer.row, target.column, target.row);
+    EXPECT_EQ(CountPixels(kOrange), 0);
+    EXPECT_EQ(m_host->Presents().size(), 1u);
+    m_game.SetContact(firer.column, firer.row, 1, 1, 1);
+    m_view->RepaintSpan(firer.column, firer.row, target.column, target.row);
+    ASSERT_EQ(CountPixels(kOrange), drawn);
+    m_game.SetContact(firer.column, firer.row, 1, 2, 1);
+    m_view->RepaintSpan(-1, -1, -1, -1);
+    EXPECT_EQ(CountPixels(kOrange), 0);
 
     struct Case {
         const char* name;
@@ -188,6 +202,8 @@ TEST_F(MarkersTest, RepaintSpanDrawsOrErasesOnlyALineThatIsDrawn)
         { "an unset hex", { -1, 2 }, target },
         { "no contact 1 at the first hex", target, firer },
     };
+    // With no line on the map, these repaint nothing.
+    m_game.SetContact(firer.column, firer.row, 1, 1, 1);
     for (const Case& c : nothing) {
         m_host->ClearPresents();
         m_view->RepaintSpan(c.a.column, c.a.row, c.b.column, c.b.row);

@@ -175,9 +175,15 @@ TEST_F(MouseTest, HoverReportsOnlyAChangeOfHexOrStackIndex)
     EXPECT_EQ(hovers(), 0) << "hover tracking is off";
     EXPECT_EQ(m_view->GetLastHitHex(), (HexPos { 2, 2 })) << "the hex is stored all the same";
 
+    // Off the map (over a bar or a dialog), switching it on sees no hex.
+    m_services->screen.SetPointer({ -5, 10 });
+    m_view->SetHoverTracking(true);
+    EXPECT_EQ(hovers(), 0) << "no hex under a pointer off the map";
+    m_view->SetHoverTracking(false);
     PointAt({ 2, 2 }, 3);
     m_view->SetHoverTracking(true);
     EXPECT_EQ(hovers(), 1) << "switching it on forgets the last hex and looks under the pointer";
+    EXPECT_EQ(m_view->GetPointerPoint(), ClientOf({ 2, 2 }, 3)) << "where the fire value goes beside";
     Send(MouseKind::Move, HexPos { 2, 2 }, 5);
     EXPECT_EQ(hovers(), 1) << "same hex, same unit";
     Send(MouseKind::Move, HexPos { 2, 2 }, -5);

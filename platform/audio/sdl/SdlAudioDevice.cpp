@@ -26,6 +26,9 @@ bool SdlAudioDevice::Start(Mixer& mixer)
 {
     Stop();
     if (!m_initialised) {
+        // Else the library takes SIGINT and SIGTERM for a quit event that
+        // nothing here reads, and the program would not end on them.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
             return false;
         m_initialised = true;

@@ -1155,7 +1155,7 @@ TEST_F(VlFrameOnScreenTest, EndOfBattleScreenCoversTheFrameAndClosesByItsTimerOr
     line.campaignForceId = 100; // 1st Battalion, US infantry: nation 10
     Start(line);
     ASSERT_EQ(boxes.shown.size(), 2u) << "the sound's box, then the campaign set-up's";
-    EXPECT_EQ(boxes.shown[0].text, "Failure to create Direct Sound object");
+    EXPECT_EQ(boxes.shown[0].text, "No sound device: sound effects and music are off");
     EXPECT_TRUE(boxes.AllAnswered());
     reports.onScreen = true;
     reports.alsoOnScreen = { "BlankDialog" };
@@ -1724,6 +1724,92 @@ TEST_F(VlFrameOnScreenTest, FireModeShowsTheFireValueAndFiresAtTheTargetPickedIn
         },
         60000))
         << "the next phase";
+}
+
+// The map as the screen shows it: its window's client area, every paint
+// asked for done first.
+std::optional<gfx::Surface> MapOnScreen(CMapView& view)
+{
+    wx::ToolkitSession::ProcessPending();
+    view.Host()->Update();
+    const Size size = view.Host()->ClientSize();
+    return Shown(Rect::FromPointSize(view.Host()->ClientToScreen({ 0, 0 }), size));
+}
+
+// How many points differ between two pictures of one size, and the box
+// around them.
+int Differences(const gfx::Surface& a, const gfx::Surface& b, Rect& box)
+{
+    int count = 0;
+    box = {};
+    for (int y = 0; y < std::min(a.Height(), b.Height()); ++y)
+        for (int x = 0; x < std::min(a.Width(), b.Width()); ++x)
+            if (a.GetPixel(x, y) != b.GetPixel(x, y)) {
+                ++count;
+                box = box.Union({ x, y, x + 1, y + 1 });
+            }
+    return count;
+}
+
+// A player's fire by the mouse in each flat view and in the 3D view: once
+// the fire and its report are over, the map on the screen is what a full
+// repaint of the same battle draws (the target whole, the fire trace as the
+// markers draw it), and it stays so after a click elsewhere.
+TEST_F(VlFrameOnScreenTest, AfterAFireTheMapIsWhatAFullRepaintDraws)
+{
+    for (const auto& [key, mode] : { std::pair { '5', 2 }, { '4', 1 }, { '1', 0 } }) {
+        SCOPED_TRACE(mode);
+        StartDemo();
+        CGame& game = frame->Game();
+        const HexPos from { 18, 12 };
+        const HexPos target { 22, 13 };
+        host->Raise();
+        host->SetFocus();
+        input.Char(key);
+        CMapView& view = frame->MapView();
+        ASSERT_TRUE(PumpUntil([&, mode = mode] { return view.GetViewMode() == mode; }, 3000));
+        view.ScrollHexIntoView(20, 13, true);
+        frame->SelectUnitsInHex(from.column, from.row, { 0 });
+        input.Char('M');
+        ASSERT_TRUE(PumpUntil([&] { return !frame->IsMoveMode(); }, 3000)) << "fire mode by its key";
+        const Point over = HexOnScreen(view, target);
+        input.MouseMove(over.x, over.y);
+        ASSERT_TRUE(PumpUntil([&] { return frame->FireValueWindow().IsShown(); }, 3000)) << "the fire value";
+        const UnitNode* const firer = game.GetStackNode(from.column, from.row, 1);
+        ASSERT_NE(firer, nullptr);
+        {
+            SetTimeSource([]() -> std::int64_t { return 1000; });
+            SetRandomSeed(1);
+            input.MouseClick(wxMOUSE_BTN_RIGHT);
+            ASSERT_TRUE(
+                PumpUntil([&] { return HasStatus(firer->value, kUnitFired) && !frame->Guard().IsNested(); }, 20000))
+                << "the fire";
+            SetTimeSource(nullptr);
+        }
+        const auto compare = [&](const char* when) {
+            const auto shown = MapOnScreen(view);
+            ASSERT_TRUE(shown);
+            view.Redraw();
+            const auto repainted = MapOnScreen(view);
+            ASSERT_TRUE(repainted);
+            Rect box;
+            const int count = Differences(*shown, *repainted, box);
+            EXPECT_EQ(count, 0) << when << ": points unlike a full repaint in " << box.left << "," << box.top << " - "
+                                << box.right << "," << box.bottom;
+        };
+        compare("after the fire");
+        if (mode == 2)
+            Screenshot("after-fire", "vl-");
+        // A click on an empty hex away from both.
+        const Point elsewhere = HexOnScreen(view, { 20, 10 });
+        input.MouseMove(elsewhere.x, elsewhere.y);
+        input.MouseClick();
+        ASSERT_TRUE(PumpUntil([&] { return view.GetHotSpot() == view.RotateHex(HexPos { 20, 10 }); }, 3000));
+        compare("after a click");
+        host->DestroyFrame();
+        wx::ToolkitSession::ProcessPending();
+        host = nullptr;
+    }
 }
 
 // A short record played back through the File menu: the battle it holds,

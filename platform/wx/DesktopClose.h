@@ -1,0 +1,46 @@
+#pragma once
+// A desktop's close of a window while a modal dialog or box of the program
+// is up. The toolkit drops it then (the window is disabled under the modal
+// one), so a player's close would do nothing until the box was answered; the
+// watch sees the window manager's request itself and tells the owner, who
+// ends the boxes and closes as usual.
+
+#include <functional>
+#include <memory>
+
+class wxDialog;
+class wxTopLevelWindow;
+
+namespace platform::wx {
+
+class DesktopCloseWatch {
+public:
+    // `onDropped` runs (posted to the window's event queue) for each close
+    // request that comes while the toolkit would drop it.
+    DesktopCloseWatch(wxTopLevelWindow& window, std::function<void()> onDropped);
+    ~DesktopCloseWatch();
+    DesktopCloseWatch(const DesktopCloseWatch&) = delete;
+    DesktopCloseWatch& operator=(const DesktopCloseWatch&) = delete;
+
+    // Ends every modal dialog and box of the program as a Cancel.
+    static void EndModalWindows();
+
+    // A box of the toolkit runs its own loop, out of the toolkit's list of
+    // windows: it is known while it is up.
+    class BoxScope {
+    public:
+        explicit BoxScope(wxDialog& box);
+        ~BoxScope();
+        BoxScope(const BoxScope&) = delete;
+        BoxScope& operator=(const BoxScope&) = delete;
+
+    private:
+        wxDialog& m_box;
+    };
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
+
+} // namespace platform::wx

@@ -1,0 +1,531 @@
+// The built `vl` as a new player meets it, on the virtual display with a
+// window manager: real keys and clicks through XTest (xdotool), each step
+// waiting for what the program shows (a window shown or gone, a file, the
+// process ended), with time-outs only a failure reaches. A file that is not
+// a battle leaves no battle; a signal ends the program at once and cleanly;
+// a close in the computer's phase asks to save and brings the launcher back.
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/gfx/Png.h"
+#include "platform/gfx/Surface.h"
+#include "tests/TempDir.h"
+#include "tests/TestFiles.h"
+// Last: Xlib defines names (None, Window) our headers use.
+#include "tests/DesktopWindows.h"
+#include <X11/Xutil.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::gfx::Surface;
+using Clock = std::chrono::steady_clock;
+
+// xdotool with a time-out of its own, so a stuck window fails the step.
+bool Xdo(const std::string& arguments)
+{
+    return std::system(("timeout 20 xdotool " + arguments + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// Polls `done` until it holds or `seconds` passed (then false): the waits
+// below end on what the program shows, the time-out is only for failures.
+bool Until(const std::function<bool()>& done, int seconds = 30)
+{
+    const auto end = Clock::now() + std::chrono::seconds(seconds);
+    while (!done()) {
+        if (Clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+struct Shown {
+    ::Window id = 0;
+    std::string name;
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// The viewable windows of that process that carry a title property
+// (top-level windows: the window manager's frames have none of their own).
+std::vector<Shown> WindowsOf(Display* display, pid_t pid)
+{
+    std::vector<Shown> out;
+    std::function<void(::Window)> walk = [&](::Window parent) {
+        ::Window root = 0, up = 0;
+        ::Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display, parent, &root, &up, &children, &count))
+            return;
+        for (unsigned i = 0; i < count; ++i) {
+            XWindowAttributes attributes {};
+            if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable)
+                continue;
+            if (WindowProcess(display, children[i]) == pid) {
+                Shown shown { children[i], {}, 0, 0, attributes.width, attributes.height };
+                char* name = nullptr;
+                if (XFetchName(display, children[i], &name) && name) {
+                    shown.name = name;
+                    XFree(name);
+                }
+                ::Window child = 0;
+                XTranslateCoordinates(
+                    display, children[i], DefaultRootWindow(display), 0, 0, &shown.x, &shown.y, &child);
+                out.push_back(shown);
+            } else {
+                walk(children[i]);
+            }
+        }
+        if (children)
+            XFree(children);
+    };
+    walk(DefaultRootWindow(display));
+    return out;
+}
+
+std::optional<Shown> FindShown(Display* display, pid_t pid, const std::string& title)
+{
+    for (const Shown& shown : WindowsOf(display, pid))
+        if (shown.name == title)
+            return shown;
+    return std::nullopt;
+}
+
+std::optional<Shown> WaitShown(Display* display, pid_t pid, const std::string& title, int seconds = 60)
+{
+    std::optional<Shown> found;
+    Until([&] { return (found = FindShown(display, pid, title)).has_value(); }, seconds);
+    return found;
+}
+
+bool WaitGone(Display* display, pid_t pid, const std::string& title)
+{
+    return Until([&] { return !FindShown(display, pid, title); });
+}
+
+// A window raised over the others before it is clicked: a dialog that came up
+// while the battle window was still being shown may lie under it.
+bool RaiseWindow(const Shown& window) { return Xdo("windowraise " + std::to_string(window.id)); }
+
+bool ClickAt(int x, int y)
+{
+    return Xdo("mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+}
+
+bool KeysTo(const Shown& window, const std::string& keys)
+{
+    return Xdo("windowactivate --sync " + std::to_string(window.id) + " key --delay 60 " + keys);
+}
+
+// The whole screen as this test's own connection sees it.
+std::optional<Surface> Grab(Display* display)
+{
+    XSync(display, False);
+    XWindowAttributes root {};
+    XGetWindowAttributes(display, DefaultRootWindow(display), &root);
+    XImage* image = XGetImage(
+        display, DefaultRootWindow(display), 0, 0, unsigned(root.width), unsigned(root.height), AllPlanes, ZPixmap);
+    if (!image)
+        return std::nullopt;
+    Surface picture(root.width, root.height);
+    for (int y = 0; y < root.height; ++y)
+        for (int x = 0; x < root.width; ++x)
+            picture.Row(y)[x] = static_cast<platform::gfx::Pixel>(XGetPixel(image, x, y)) & 0x00FFFFFF;
+    XDestroyImage(image);
+    return picture;
+}
+
+void Screenshot(Display* display, const std::string& name)
+{
+    if (const char* dir = std::getenv("VL_SCREENSHOT_DIR")) {
+        fs::create_directories(dir);
+        const auto screen = Grab(display);
+        EXPECT_TRUE(screen && platform::gfx::WritePngFile(fs::path(dir) / name, *screen));
+    }
+}
+
+// Whether a process that is not ours has ended (gone, or a zombie nobody
+// reaped yet).
+bool Ended(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return true;
+    const auto close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z';
+}
+
+class VlFirstHourTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // tools/run-gui-test.sh --wm starts one beside the program and says so.
+        if (!std::getenv("VL_WINDOW_MANAGER"))
+            GTEST_SKIP() << "needs a window manager (tools/run-gui-test.sh --wm)";
+        m_display = XOpenDisplay(nullptr);
+        ASSERT_NE(m_display, nullptr);
+        // The battle's folder of the test's own: the marker file and saves land
+        // there, and nothing of the built data folder changes.
+        fs::copy(VL_DATA_DIR, m_data, fs::copy_options::recursive);
+        fs::create_directories(m_profile);
+        fs::create_directories(m_bin);
+        // The launcher: records its arguments.
+        std::ofstream(m_bin / "Velmora") << "#!/bin/sh\necho \"$@\" > '" << m_launcherRecord.string() << "'\n";
+        fs::permissions(m_bin / "Velmora", fs::perms::owner_all);
+        fs::copy_file(VL_PROGRAM, m_bin / "vl");
+    }
+    void TearDown() override
+    {
+        if (m_pid) {
+            kill(m_pid, SIGKILL);
+            int status = 0;
+            WaitForExit(m_pid, status, 10);
+        }
+        if (m_display)
+            XCloseDisplay(m_display);
+    }
+
+    void WriteProfile(const std::string& options)
+    {
+        std::ofstream(m_profile / "vl.ini") << "[Video]\nbits=24\n[Options]\n" << options;
+    }
+    // `vl` started from the stub launcher's folder, as the launcher starts it.
+    void StartVl(const std::vector<std::string>& args)
+    {
+        m_pid = SpawnIn(m_data, (m_bin / "vl").string(), args,
+            { "PATH=" + m_bin.string() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : ""),
+                "VL_CONFIG_DIR=" + m_profile.string() },
+            m_console);
+        ASSERT_NE(m_pid, 0);
+    }
+    // Waits for the end of `vl`; false when it did not end in time.
+    bool WaitEnd(int seconds)
+    {
+        const bool ended = WaitForExit(m_pid, m_status, seconds);
+        if (ended)
+            m_pid = 0;
+        return ended;
+    }
+    // The A/I Selection confirmed with its OK button (the dialog's left
+    // button in its bottom row), NATO's Computer button (the second of the
+    // first group) clicked first when asked.
+    void ConfirmOpponents(bool natoComputer = false)
+    {
+        ASSERT_TRUE(WaitShown(m_display, m_pid, "A/I Selection")) << "no A/I Selection";
+        // A click that comes before the dialog's controls are placed is lost:
+        // clicked again until the dialog goes.
+        ASSERT_TRUE(Until([&] {
+            const auto dialog = FindShown(m_display, m_pid, "A/I Selection");
+            if (!dialog)
+                return true;
+            RaiseWindow(*dialog);
+            if (natoComputer && !ClickAt(dialog->x + 19, dialog->y + 65))
+                return true;
+            return !ClickAt(dialog->x + 48, dialog->y + dialog->height - 26)
+                || Until([&] { return !FindShown(m_display, m_pid, "A/I Selection"); }, 1);
+        })) << "the A/I Selection did not close"
+            << (Screenshot(m_display, "vl-failure-ai-selection.png"), "");
+    }
+    // A question's No (its left button), clicked until the box goes.
+    void AnswerNo(const std::string& title)
+    {
+        ASSERT_TRUE(Until([&] {
+            const auto box = FindShown(m_display, m_pid, title);
+            return !box || !ClickAt(box->x + box->width / 6, box->y + box->height - 18)
+                || Until([&] { return !FindShown(m_display, m_pid, title); }, 1);
+        })) << title
+            << " stayed";
+    }
+    // A box or dialog of `vl` answered by a key, waited for until it goes.
+    void Answer(const std::string& title, const std::string& key)
+    {
+        const auto box = WaitShown(m_display, m_pid, title);
+        ASSERT_TRUE(box) << "no " << title
+                         << (Screenshot(m_display, "vl-failure-" + std::to_string(m_pid) + ".png"), "");
+        ASSERT_TRUE(KeysTo(*box, key));
+        ASSERT_TRUE(WaitGone(m_display, m_pid, title)) << title << " stayed";
+    }
+
+    Display* m_display = nullptr;
+    TempDir m_dir;
+    const fs::path m_data = m_dir.Path("data");
+    const fs::path m_profile = m_dir.Path("profile");
+    const fs::path m_bin = m_dir.Path("bin");
+    const fs::path m_launcherRecord = m_dir.Path("launcher-args");
+    const fs::path m_console = m_dir.Path("stderr");
+    pid_t m_pid = 0;
+    int m_status = 0;
+};
+
+// A file that is not a battle: the opponent is asked, the refusal shown, and
+// then the program stands as if started without a file (the New Battle
+// offer), with no battle on the title.
+TEST_F(VlFirstHourTest, GarbageFileLeavesNoBattle)
+{
+    std::ofstream(m_data / "garbage.scn") << "this is no battle\n";
+    WriteProfile("prompt=1\n");
+    StartVl({ "garbage.scn" });
+    ConfirmOpponents();
+    const auto box = WaitShown(m_display, m_pid, "File Read Error");
+    ASSERT_TRUE(box) << "no refusal";
+    ASSERT_TRUE(KeysTo(*box, "Return"));
+    ASSERT_TRUE(WaitGone(m_display, m_pid, "File Read Error"));
+    // The New Battle offer: the scenario file dialog, untitled.
+    std::optional<Shown> offer;
+    ASSERT_TRUE(Until([&] {
+        for (const Shown& shown : WindowsOf(m_display, m_pid))
+            if (shown.name.empty() && shown.width < 1200)
+                offer = shown;
+        return offer.has_value();
+    })) << "no New Battle offer";
+    Screenshot(m_display, "vl-garbage-file.png");
+    bool titled = false;
+    for (const Shown& shown : WindowsOf(m_display, m_pid))
+        titled = titled || shown.name.find("Turn") != std::string::npos;
+    EXPECT_FALSE(titled) << "a battle is shown";
+    EXPECT_TRUE(FindShown(m_display, m_pid, "Velmora"));
+    ASSERT_TRUE(KeysTo(*offer, "Escape"));
+    const auto main = FindShown(m_display, m_pid, "Velmora");
+    ASSERT_TRUE(main);
+    SendDeleteRequest(m_display, main->id);
+    ASSERT_TRUE(WaitEnd(15));
+}
+
+// SIGTERM, SIGINT and SIGHUP end `vl` at once, even in a modal dialog: no
+// question, no box, the marker gone, the options written, no launcher.
+TEST_F(VlFirstHourTest, SignalEndsAtOnceAndCleanly)
+{
+    for (const int signal : { SIGTERM, SIGINT, SIGHUP }) {
+        SCOPED_TRACE(signal);
+        WriteProfile("prompt=0\n");
+        StartVl({ "-f", "demo.scn" });
+        ASSERT_TRUE(WaitShown(m_display, m_pid, "A/I Selection"));
+        EXPECT_TRUE(fs::exists(m_data / "NoAutoRun"));
+        kill(m_pid, signal);
+        ASSERT_TRUE(WaitEnd(2)) << "still running 2 s after the signal";
+        EXPECT_TRUE(WIFSIGNALED(m_status) && WTERMSIG(m_status) == signal);
+        EXPECT_FALSE(fs::exists(m_data / "NoAutoRun"));
+        EXPECT_NE(ReadFileText(m_profile / "vl.ini").find("beep="), std::string::npos);
+        // Started by the launcher, a normal end would have started it before
+        // the process ended.
+        EXPECT_FALSE(fs::exists(m_launcherRecord));
+    }
+}
+
+// Whether at least `share` of a grid of the screen's points outside `hole`
+// (and outside the bars at the top and bottom) is not black.
+bool MostlyPainted(const Surface& screen, const Shown& hole, double share)
+{
+    int points = 0;
+    int painted = 0;
+    for (int y = 40; y < screen.Height() - 40; y += 8)
+        for (int x = 0; x < screen.Width(); x += 8) {
+            if (x >= hole.x && x < hole.x + hole.width && y >= hole.y - 24 && y < hole.y + hole.height)
+                continue;
+            ++points;
+            painted += screen.Row(y)[x] != 0 ? 1 : 0;
+        }
+    return points > 0 && painted >= share * points;
+}
+
+// The fire value's text colour, and the red of the plotted-fire target mark.
+bool IsFireValueText(platform::gfx::Pixel p) { return p == 0xFFFF40; }
+bool IsMarkRed(platform::gfx::Pixel p)
+{
+    using namespace platform::gfx;
+    return RedOf(p) > 200 && GreenOf(p) < 80 && BlueOf(p) < 80;
+}
+
+// How many points of the rectangle (clipped to the screen) are of a kind.
+int CountInRect(const Surface& screen, bool (*kind)(platform::gfx::Pixel), int left, int top, int right, int bottom)
+{
+    int count = 0;
+    for (int y = std::max(top, 0); y < std::min(bottom, screen.Height()); ++y)
+        for (int x = std::max(left, 0); x < std::min(right, screen.Width()); ++x)
+            count += kind(screen.Row(y)[x]) ? 1 : 0;
+    return count;
+}
+
+// The Artillery Dialog beside the map: the map stays painted while it is
+// open, its highlighted targets can be picked on the map with the right
+// button (no fire value before the pointer is on the map), and the order
+// lands there: its mark on the target's hex.
+TEST_F(VlFirstHourTest, ArtilleryDialogKeepsTheMapAndTakesATargetOnIt)
+{
+    WriteProfile("prompt=0\n");
+    StartVl({ "demo.scn" });
+    ConfirmOpponents();
+    Answer("Command Report", "Escape");
+    Answer("Scenario Information", "Return");
+    ASSERT_TRUE(FindShown(m_display, m_pid, "Demo: Saint-Ovrin and the Orvette crossing, July 1944"));
+    // The tool bar's Artillery Dialog button: the second, after Move/Fire.
+    ASSERT_TRUE(ClickAt(129, 13));
+    const auto dialog = WaitShown(m_display, m_pid, "Artillery Dialog");
+    ASSERT_TRUE(dialog) << "no Artillery Dialog";
+    std::optional<Surface> screen;
+    EXPECT_TRUE(Until([&] { return (screen = Grab(m_display)) && MostlyPainted(*screen, *dialog, 0.9); }, 20))
+        << "the map is black behind the Artillery Dialog";
+    Screenshot(m_display, "vl-artillery-open.png");
+    ASSERT_TRUE(screen);
+    // The pointer is on the tool bar: no fire value anywhere yet.
+    EXPECT_EQ(CountInRect(*screen, IsFireValueText, 0, 0, screen->Width(), screen->Height()), 0)
+        << "a fire value for a hex the pointer is not over";
+    // A target in the mortar's reach: a unit drawn in the highlight's yellow.
+    int tx = -1, ty = -1;
+    for (int y = 40; y < screen->Height() - 40 && tx < 0; ++y)
+        for (int x = 0; x < dialog->x - 10 && tx < 0; ++x) {
+            using namespace platform::gfx;
+            const auto p = screen->Row(y)[x];
+            if (RedOf(p) > 220 && GreenOf(p) > 200 && BlueOf(p) < 80)
+                tx = x, ty = y;
+        }
+    ASSERT_GE(tx, 0) << "no highlighted target";
+    // The first yellow point is the top of the figure: its hex lies below.
+    tx += 15;
+    ty += 15;
+    ASSERT_TRUE(Xdo("mousemove --sync " + std::to_string(tx) + " " + std::to_string(ty)));
+    // The target's hex: its centre lies right of and below the figure.
+    const int left = tx - 60, top = ty - 60, right = tx + 100, bottom = ty + 60;
+    const auto redElsewhere = [&](const Surface& now) {
+        return CountInRect(now, IsMarkRed, 0, 0, now.Width(), now.Height())
+            - CountInRect(now, IsMarkRed, left, top, right, bottom);
+    };
+    const int redBefore = redElsewhere(*screen);
+    ASSERT_TRUE(Xdo("click 3"));
+    // The order lands: the target mark shows on the target's hex, and
+    // nowhere else.
+    EXPECT_TRUE(Until(
+        [&] {
+            const auto now = Grab(m_display);
+            return now && CountInRect(*now, IsMarkRed, left, top, right, bottom) > 20;
+        },
+        20))
+        << "no target mark at the target";
+    screen = Grab(m_display);
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(redElsewhere(*screen), redBefore) << "a mark away from the target";
+    Screenshot(m_display, "vl-artillery-target.png");
+    EXPECT_TRUE((screen = Grab(m_display)) && MostlyPainted(*screen, *dialog, 0.9));
+    const auto main = FindShown(m_display, m_pid, "Demo: Saint-Ovrin and the Orvette crossing, July 1944");
+    ASSERT_TRUE(main);
+    SendDeleteRequest(m_display, main->id);
+    // The order changed the battle: No to the question to save.
+    ASSERT_TRUE(Until([&] {
+        if (Ended(m_pid))
+            return true;
+        const auto box = FindShown(m_display, m_pid, "File Has Changed");
+        return box
+            && (!ClickAt(box->x + box->width / 6, box->y + box->height - 18)
+                || Until([&] { return !FindShown(m_display, m_pid, "File Has Changed"); }, 1));
+    }));
+    ASSERT_TRUE(WaitEnd(30));
+}
+
+// The window closed while a modal dialog is up (the scenario's information
+// at the start; the toolkit drops a desktop's close then): the dialog goes,
+// nothing more is shown but the question to save, and `vl` ends.
+TEST_F(VlFirstHourTest, ClosedUnderAModalBoxEnds)
+{
+    WriteProfile("prompt=0\n");
+    StartVl({ "demo.scn" });
+    ConfirmOpponents();
+    Answer("Command Report", "Escape");
+    ASSERT_TRUE(WaitShown(m_display, m_pid, "Scenario Information")) << "no Scenario Information";
+    const auto main = FindShown(m_display, m_pid, "Demo: Saint-Ovrin and the Orvette crossing, July 1944");
+    ASSERT_TRUE(main) << "no battle window";
+    SendDeleteRequest(m_display, main->id);
+    // The phase start changed the battle: the question, and nothing else.
+    const auto question = WaitShown(m_display, m_pid, "File Has Changed", 15);
+    ASSERT_TRUE(question) << "no question to save" << (Screenshot(m_display, "vl-failure-closed-under-a-box.png"), "");
+    Screenshot(m_display, "vl-closed-under-a-box.png");
+    for (const Shown& shown : WindowsOf(m_display, m_pid))
+        EXPECT_TRUE(shown.name == "File Has Changed" || shown.width >= 1200) << shown.name << " is still up";
+    AnswerNo("File Has Changed");
+    ASSERT_TRUE(WaitEnd(15)) << "vl did not end";
+    EXPECT_TRUE(WIFEXITED(m_status));
+    EXPECT_FALSE(fs::exists(m_data / "NoAutoRun"));
+}
+
+// The same under one of the toolkit's own boxes (a refusal of a file that is
+// no battle): the box goes and `vl` ends, nothing changed to ask about.
+TEST_F(VlFirstHourTest, ClosedUnderABoxEnds)
+{
+    std::ofstream(m_data / "garbage.scn") << "this is no battle\n";
+    WriteProfile("prompt=0\n");
+    StartVl({ "garbage.scn" });
+    ConfirmOpponents();
+    ASSERT_TRUE(WaitShown(m_display, m_pid, "File Read Error")) << "no refusal";
+    const auto main = FindShown(m_display, m_pid, "Velmora");
+    ASSERT_TRUE(main) << "no main window";
+    SendDeleteRequest(m_display, main->id);
+    ASSERT_TRUE(WaitEnd(15)) << "vl did not end" << (Screenshot(m_display, "vl-failure-closed-under-a-box.png"), "");
+    EXPECT_TRUE(WIFEXITED(m_status));
+    EXPECT_FALSE(fs::exists(m_data / "NoAutoRun"));
+}
+
+// The window closed during the computer's phase: the computer stops at its
+// next safe point, the question to save comes (its moves changed the
+// battle), and once answered `vl` ends and the launcher comes back.
+TEST_F(VlFirstHourTest, ClosedInTheComputersPhaseAsksAndBringsTheLauncherBack)
+{
+    // The real launcher this time, beside the copy of vl.
+    fs::remove(m_bin / "Velmora");
+    fs::copy_file(fs::path(VL_PROGRAM).parent_path() / "Velmora", m_bin / "Velmora");
+    WriteProfile("prompt=0\n");
+    StartVl({ "-f", "demo.scn" });
+    ConfirmOpponents(true);
+    // The computer side's headquarters report and the phase box, then its moves.
+    Answer("Command Report", "Escape");
+    Answer("Scenario Information", "Return");
+    const auto main = FindShown(m_display, m_pid, "Demo: Saint-Ovrin and the Orvette crossing, July 1944");
+    ASSERT_TRUE(main) << "no battle window";
+    SendDeleteRequest(m_display, main->id);
+    const auto question = WaitShown(m_display, m_pid, "File Has Changed");
+    ASSERT_TRUE(question) << "no question to save";
+    Screenshot(m_display, "vl-closed-in-computer-phase.png");
+    AnswerNo("File Has Changed");
+    ASSERT_TRUE(WaitEnd(30)) << "vl did not end";
+    EXPECT_TRUE(WIFEXITED(m_status));
+    EXPECT_FALSE(fs::exists(m_data / "NoAutoRun"));
+    // The launcher's window, from a process of its own.
+    pid_t launcher = 0;
+    ASSERT_TRUE(Until(
+        [&] {
+            const ::Window window = FindWindow(m_display, DefaultRootWindow(m_display), "Brindlewick");
+            launcher = window ? WindowProcess(m_display, window) : 0;
+            return launcher != 0;
+        },
+        60))
+        << "the launcher did not come back";
+    // Its first picture drawn: the screen is no longer all black.
+    EXPECT_TRUE(Until([&] {
+        const auto screen = Grab(m_display);
+        if (!screen)
+            return false;
+        for (int y = 0; y < screen->Height(); y += 16)
+            for (int x = 0; x < screen->Width(); x += 16)
+                if (screen->Row(y)[x] != 0)
+                    return true;
+        return false;
+    }));
+    Screenshot(m_display, "vl-launcher-back.png");
+    kill(launcher, SIGTERM);
+    EXPECT_TRUE(Until([&] { return Ended(launcher); }, 10)) << "the launcher did not end on SIGTERM";
+}
+
+} // namespace
