@@ -1,12 +1,7 @@
 #include "platform/gfx/Bmp.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -173,8 +168,7 @@ namespace {
     // instead of being read and decoded anew.
     struct ReadPicture {
         std::uint64_t size = 0;
-        std::int64_t modifiedSeconds = 0;
-        std::int64_t modifiedNanoseconds = 0;
+        std::filesystem::file_time_type modified;
         int width = 0;
         int height = 0;
         BmpInfo info;
@@ -184,18 +178,12 @@ namespace {
     struct ReadPictures {
         std::mutex lock;
         bool keep = false;
-        std::map<std::pair<std::uint64_t, std::uint64_t>, ReadPicture> byFile; // device, inode
+        std::map<std::filesystem::path, ReadPicture> byFile; // by the file's own path, links followed
     };
     ReadPictures& Pictures()
     {
         static ReadPictures pictures;
         return pictures;
-    }
-
-    bool SameFile(const ReadPicture& picture, const struct stat& status)
-    {
-        return picture.size == std::uint64_t(status.st_size) && picture.modifiedSeconds == status.st_mtim.tv_sec
-            && picture.modifiedNanoseconds == status.st_mtim.tv_nsec;
     }
 
 } // namespace
@@ -212,22 +200,22 @@ void KeepPicturesRead(bool keep)
 
 BmpError ReadBmpFile(const std::filesystem::path& path, Surface& out, BmpInfo* info)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path file = fs::canonical(path, error);
+    if (error || !fs::is_regular_file(file, error))
         return BmpError::CannotOpen;
-    struct stat status { };
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
+    std::ifstream stream(file, std::ios::binary);
+    const std::uint64_t size = fs::file_size(file, error);
+    const fs::file_time_type modified = fs::last_write_time(file, error);
+    if (!stream || error)
         return BmpError::CannotOpen;
-    }
     ReadPictures& pictures = Pictures();
-    const std::pair<std::uint64_t, std::uint64_t> file { std::uint64_t(status.st_dev), std::uint64_t(status.st_ino) };
     {
         const std::lock_guard<std::mutex> guard(pictures.lock);
         const auto found = pictures.byFile.find(file);
-        if (found != pictures.byFile.end() && SameFile(found->second, status)) {
+        if (found != pictures.byFile.end() && found->second.size == size && found->second.modified == modified) {
             if (auto pixels = found->second.pixels.lock()) {
-                ::close(fd);
                 out = Surface(found->second.width, found->second.height, std::move(pixels));
                 if (info)
                     *info = found->second.info;
@@ -237,29 +225,24 @@ BmpError ReadBmpFile(const std::filesystem::path& path, Surface& out, BmpInfo* i
     }
     BmpInfo read;
     Surface picture;
+    // The rows are asked in file order: the stream seeks only to the first.
+    std::uint64_t position = 0;
     const BmpError result = Decode(
-        std::uint64_t(status.st_size),
-        [fd](std::uint64_t at, std::span<std::uint8_t> into) {
-            std::size_t done = 0;
-            while (done < into.size()) {
-                const ssize_t n = ::pread(fd, into.data() + done, into.size() - done, off_t(at + done));
-                if (n < 0 && errno == EINTR)
-                    continue;
-                if (n <= 0)
-                    return false;
-                done += std::size_t(n);
-            }
-            return true;
+        size,
+        [&](std::uint64_t at, std::span<std::uint8_t> into) {
+            if (at != position && !stream.seekg(std::streamoff(at)))
+                return false;
+            stream.read(reinterpret_cast<char*>(into.data()), std::streamsize(into.size()));
+            position = at + std::uint64_t(stream.gcount());
+            return std::size_t(stream.gcount()) == into.size();
         },
         picture, &read);
-    ::close(fd);
     if (result != BmpError::None)
         return result;
     {
         const std::lock_guard<std::mutex> guard(pictures.lock);
         ReadPicture& entry = pictures.byFile[file];
-        entry = { std::uint64_t(status.st_size), status.st_mtim.tv_sec, status.st_mtim.tv_nsec, picture.Width(),
-            picture.Height(), read, {}, {} };
+        entry = { size, modified, picture.Width(), picture.Height(), read, {}, {} };
         const auto pixels = picture.SharePixels();
         entry.pixels = pixels;
         if (pictures.keep)

@@ -181,7 +181,7 @@ protected:
         ASSERT_NE(m_display, nullptr);
         // The battle's folder of the test's own: the marker file and saves land
         // there, and nothing of the built data folder changes.
-        fs::copy(VL_DATA_DIR, m_data, fs::copy_options::recursive);
+        LinkedDataFolder(m_data, VL_DATA_DIR);
         fs::create_directories(m_profile);
         fs::create_directories(m_bin);
         // The launcher: records its arguments.
