@@ -87,10 +87,11 @@ private:
     // The two selection searches differ only in whether the walk may detour.
     int FindSelectionPath(
         int startX, int startY, int goalX, int goalY, const int* positions, int count, HexList& path, bool withDetours);
-    int WalkTowardGoal(SearchList& nodes, bool withDetours);
+    int WalkTowardGoal(bool withDetours);
+    SearchNode* AddWalkStep(const SearchStep& step);
     SearchStep ChooseNextStep(int& bound, bool keepAll);
     SearchStep ChooseDetourStep(int& bound);
-    static void CopyPathFromLastNode(HexList& path, const SearchList& nodes);
+    static void CopyPathFromNode(HexList& path, const SearchNode* last);
     int& State(int x, int y) { return m_searchState.At(x, y); }
     bool OnGrid(int x, int y) const { return m_searchState.Contains(x, y); }
     // The step cost of the kind from the node's hex across the side; the
@@ -161,15 +162,32 @@ private:
                 cheapest = std::min(cheapest, ClampToInt(std::int64_t { stepCost } + neighbour.cost));
         }
         void Forget();
+        bool IsSpent() const;
+        // A node left out of the list keeps its place empty until the
+        // holes are removed.
+        void MakeHole();
+        bool IsHole() const { return node == nullptr; }
     };
     void AddWalkNode(SearchNode* node);
 
     // The walk's open nodes in list order, those that may still offer a
     // step; and those set aside while none of their neighbours lies within
-    // the bound (only a detour, which raises it, takes them back).
+    // the bound (only a detour, which raises it, takes them back). The set
+    // aside are kept by the least distance of their neighbours: a detour
+    // passes over those beyond its reach, so they wait for a later one.
     std::vector<WalkNode> m_walkNodes;
-    std::vector<WalkNode> m_farNodes;
-    // The detour's merge of the two, kept so its storage is reused.
+    std::size_t m_walkHoles = 0;
+    void RemoveWalkHoles();
+    // The walk's hexes in the order taken, room for every hex of the map
+    // held from the start: the parents point into it, so it never moves.
+    std::vector<SearchNode> m_walkSteps;
+    std::vector<std::vector<WalkNode>> m_farNodes;
+    std::size_t m_farLowest = 0; // no node set aside below
+    std::size_t m_farHighest = 0; // nor above
+    void SetAside(const WalkNode& node);
+    // The detour's nodes taken back and its merge, kept so their storage is
+    // reused.
+    std::vector<WalkNode> m_returningNodes;
     std::vector<WalkNode> m_mergedNodes;
     std::vector<WalkNeighbour> m_walkNeighbours;
     std::vector<std::uint32_t> m_costStamp;
