@@ -124,6 +124,7 @@ void CGamePathSearch::BeginSearch()
 {
     m_searchState.Fill(kStateUnseen);
     m_walkNodes.clear();
+    m_walkKeys.clear();
     m_walkHoles = 0;
     for (std::size_t distance = m_farLowest; distance <= m_farHighest && distance < m_farNodes.size(); ++distance)
         m_farNodes[distance].clear();
@@ -365,6 +366,7 @@ void CGamePathSearch::AddWalkNode(SearchNode* node)
         ++walk.count;
     }
     m_walkNodes.push_back(walk);
+    m_walkKeys.push_back(walk.Key());
 }
 
 bool CGamePathSearch::WalkNode::IsSpent() const
@@ -380,12 +382,26 @@ void CGamePathSearch::WalkNode::MakeHole()
     Forget();
 }
 
+CGamePathSearch::WalkKey CGamePathSearch::WalkNode::Key() const
+{
+    // A hole reads as beyond any bound, and apart from a node that is.
+    return node ? WalkKey { nearest, nearestUnasked, cheapest } : WalkKey { kIntMax, kIntMax, WalkKey::kHole };
+}
+
 void CGamePathSearch::RemoveWalkHoles()
 {
     m_walkNodes.erase(
         std::remove_if(m_walkNodes.begin(), m_walkNodes.end(), [](const WalkNode& walk) { return walk.IsHole(); }),
         m_walkNodes.end());
     m_walkHoles = 0;
+    RebuildWalkKeys();
+}
+
+void CGamePathSearch::RebuildWalkKeys()
+{
+    m_walkKeys.clear();
+    for (const WalkNode& walk : m_walkNodes)
+        m_walkKeys.push_back(walk.Key());
 }
 
 void CGamePathSearch::SetAside(const WalkNode& node)
@@ -416,29 +432,33 @@ SearchStep CGamePathSearch::ChooseNextStep(int& bound, bool keepAll)
     // once here, they need not be read again after every store.
     const int limit = bound;
     WalkNode* const nodes = m_walkNodes.data();
+    WalkKey* const keys = m_walkKeys.data();
     const std::size_t count = m_walkNodes.size();
     std::size_t holes = m_walkHoles;
     for (std::size_t index = 0; index < count; ++index) {
-        WalkNode& passed = nodes[index];
+        WalkKey& key = keys[index];
         // Nothing within the bound: no offer, and only a detour can bring
         // one back. Or every offer it has costs more than the best so far,
         // which an offer only ever lowers: it is neither taken nor drawn for.
-        if (passed.nearest > limit || passed.IsHole()) {
-            if (!passed.IsHole()) {
+        if (key.nearest > limit || key.IsHole()) {
+            if (!key.IsHole()) {
                 if (keepAll)
-                    SetAside(passed);
-                passed.MakeHole();
+                    SetAside(nodes[index]);
+                nodes[index].MakeHole();
+                key = nodes[index].Key();
                 ++holes;
             }
             continue;
         }
-        if (passed.nearestUnasked > limit && passed.cheapest > choice.Best())
+        if (key.nearestUnasked > limit && key.cheapest > choice.Best())
             continue;
+        WalkNode& passed = nodes[index];
         WalkNode walk = passed;
         const SearchStep& step = walk.node->value;
         int& state = State(walk.column, walk.row);
         if (state == kStateExpanded) {
             passed.MakeHole();
+            key = passed.Key();
             ++holes;
             continue;
         }
@@ -472,6 +492,7 @@ SearchStep CGamePathSearch::ChooseNextStep(int& bound, bool keepAll)
             passed.MakeHole();
             ++holes;
         }
+        key = passed.Key();
     }
     m_walkHoles = holes;
     if (2 * holes > count)
@@ -565,6 +586,7 @@ SearchStep CGamePathSearch::ChooseDetourStep(int& bound)
     }
     m_walkNodes.resize(kept);
     m_walkHoles = 0;
+    RebuildWalkKeys();
     bound = choice.Result().IsValid() ? choice.ChosenDistance() : ClampToInt(reach);
     return choice.Result();
 }

@@ -125,6 +125,16 @@ private:
     // neighbour within the bound can step, or every one that can costs more
     // than the best offer of the scan so far, the node can change nothing
     // and its neighbours are not looked at.
+    // What the plain walk's scan reads of every node, kept apart from the
+    // rest so that the nodes it passes over cost it little to read.
+    struct WalkKey {
+        static constexpr int kHole = std::numeric_limits<int>::min();
+        int nearest;
+        int nearestUnasked;
+        int cheapest;
+
+        bool IsHole() const { return cheapest == kHole; }
+    };
     struct WalkNode {
         SearchNode* node;
         int column;
@@ -167,6 +177,7 @@ private:
         // holes are removed.
         void MakeHole();
         bool IsHole() const { return node == nullptr; }
+        WalkKey Key() const;
     };
     void AddWalkNode(SearchNode* node);
 
@@ -176,8 +187,10 @@ private:
     // aside are kept by the least distance of their neighbours: a detour
     // passes over those beyond its reach, so they wait for a later one.
     std::vector<WalkNode> m_walkNodes;
+    std::vector<WalkKey> m_walkKeys; // one per node of m_walkNodes
     std::size_t m_walkHoles = 0;
     void RemoveWalkHoles();
+    void RebuildWalkKeys();
     // The walk's hexes in the order taken, room for every hex of the map
     // held from the start: the parents point into it, so it never moves.
     std::vector<SearchNode> m_walkSteps;
