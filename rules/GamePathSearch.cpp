@@ -124,10 +124,17 @@ void CGamePathSearch::BeginSearch()
 {
     m_searchState.Fill(kStateUnseen);
     m_walkNodes.clear();
-    m_farNodes.clear();
+    m_walkKeys.clear();
+    m_walkHoles = 0;
+    for (std::size_t distance = m_farLowest; distance <= m_farHighest && distance < m_farNodes.size(); ++distance)
+        m_farNodes[distance].clear();
+    m_farLowest = std::numeric_limits<std::size_t>::max();
+    m_farHighest = 0;
     m_walkNeighbours.clear();
     const std::size_t hexes
         = static_cast<std::size_t>(m_searchState.Width()) * static_cast<std::size_t>(m_searchState.Height());
+    m_walkSteps.clear();
+    m_walkSteps.reserve(hexes);
     if (m_costStamp.size() != hexes || ++m_searchNumber == 0) {
         m_costStamp.assign(hexes, 0);
         m_stepCosts.assign(hexes * kStepCostKinds * kDirections, kUnknownStepCost);
@@ -261,9 +268,9 @@ void CGamePathSearch::ExtractPath(HexList& path, const SearchList& nodes, int st
     path.Free();
 }
 
-void CGamePathSearch::CopyPathFromLastNode(HexList& path, const SearchList& nodes)
+void CGamePathSearch::CopyPathFromNode(HexList& path, const SearchNode* last)
 {
-    for (const SearchNode* node = nodes.Last(); node; node = node->value.parent)
+    for (const SearchNode* node = last; node; node = node->value.parent)
         PrependHexListNode(path, node->value.column, node->value.row);
 }
 
@@ -289,9 +296,8 @@ int CGamePathSearch::FindSelectionPath(
         return kNoSearch;
     BeginSearch();
     const HeldMovementPoints held(*this);
-    SearchList nodes;
-    const int bound = WalkTowardGoal(nodes, withDetours);
-    CopyPathFromLastNode(path, nodes);
+    const int bound = WalkTowardGoal(withDetours);
+    CopyPathFromNode(path, m_walkSteps.empty() ? nullptr : &m_walkSteps.back());
     return bound;
 }
 
@@ -308,23 +314,29 @@ int CGamePathSearch::FindPathForProfile(const PlacedUnit& profile, int startX, i
         return kNoSearch;
     BeginSearch();
     const HeldMovementPoints held(*this);
-    SearchList nodes;
-    return WalkTowardGoal(nodes, false);
+    return WalkTowardGoal(false);
 }
 
-int CGamePathSearch::WalkTowardGoal(SearchList& nodes, bool withDetours)
+SearchNode* CGamePathSearch::AddWalkStep(const SearchStep& step)
+{
+    // A walk takes each hex once, so the room held is never outgrown.
+    State(step.column, step.row) = kStateOpen;
+    return &m_walkSteps.emplace_back(step);
+}
+
+int CGamePathSearch::WalkTowardGoal(bool withDetours)
 {
     int bound = HexDistance(m_start.column, m_start.row, m_goal.column, m_goal.row);
     SearchStep current { m_start.column, m_start.row, 0, nullptr };
     while (current.IsValid() && !At(current, m_goal.column, m_goal.row)) {
-        AddWalkNode(AddSearchNode(nodes, current));
+        AddWalkNode(AddWalkStep(current));
         SearchStep next = ChooseNextStep(bound, withDetours);
         if (withDetours && !next.IsValid())
             next = ChooseDetourStep(bound);
         current = next;
     }
     if (current.IsValid())
-        AddSearchNode(nodes, current);
+        AddWalkStep(current);
     return bound;
 }
 
@@ -354,6 +366,54 @@ void CGamePathSearch::AddWalkNode(SearchNode* node)
         ++walk.count;
     }
     m_walkNodes.push_back(walk);
+    m_walkKeys.push_back(walk.Key());
+}
+
+bool CGamePathSearch::WalkNode::IsSpent() const
+{
+    // Nothing the plain walk may step to, nothing whose cost is unknown
+    // and nothing a detour could pay for: neither scan looks at it again.
+    return nearest == kIntMax && nearestUnknown == kIntMax && cheapestDetour == kNoDetourOffer;
+}
+
+void CGamePathSearch::WalkNode::MakeHole()
+{
+    node = nullptr;
+    Forget();
+}
+
+CGamePathSearch::WalkKey CGamePathSearch::WalkNode::Key() const
+{
+    // A hole reads as beyond any bound, and apart from a node that is.
+    return node ? WalkKey { nearest, nearestUnasked, cheapest } : WalkKey { kIntMax, kIntMax, WalkKey::kHole };
+}
+
+void CGamePathSearch::RemoveWalkHoles()
+{
+    m_walkNodes.erase(
+        std::remove_if(m_walkNodes.begin(), m_walkNodes.end(), [](const WalkNode& walk) { return walk.IsHole(); }),
+        m_walkNodes.end());
+    m_walkHoles = 0;
+    RebuildWalkKeys();
+}
+
+void CGamePathSearch::RebuildWalkKeys()
+{
+    m_walkKeys.clear();
+    for (const WalkNode& walk : m_walkNodes)
+        m_walkKeys.push_back(walk.Key());
+}
+
+void CGamePathSearch::SetAside(const WalkNode& node)
+{
+    if (node.IsSpent())
+        return;
+    const auto distance = static_cast<std::size_t>(node.nearestAny);
+    if (distance >= m_farNodes.size())
+        m_farNodes.resize(distance + 1);
+    m_farNodes[distance].push_back(node);
+    m_farLowest = std::min(m_farLowest, distance);
+    m_farHighest = std::max(m_farHighest, distance);
 }
 
 SearchStep CGamePathSearch::ChooseNextStep(int& bound, bool keepAll)
@@ -366,32 +426,42 @@ SearchStep CGamePathSearch::ChooseNextStep(int& bound, bool keepAll)
     // and hexes are only ever added. They are left out of later scans
     // (unless detours may raise the bound again). A neighbour once seen
     // stays seen, so it is dropped from its node's list.
+    // A node left out leaves a hole in its place, so that those kept are
+    // not moved down one by one; the holes go once they are half the list.
     // The bound and the list stay as they are until the scan ends; read
     // once here, they need not be read again after every store.
     const int limit = bound;
     WalkNode* const nodes = m_walkNodes.data();
+    WalkKey* const keys = m_walkKeys.data();
     const std::size_t count = m_walkNodes.size();
-    std::size_t kept = 0;
+    std::size_t holes = m_walkHoles;
     for (std::size_t index = 0; index < count; ++index) {
-        const WalkNode& passed = nodes[index];
+        WalkKey& key = keys[index];
         // Nothing within the bound: no offer, and only a detour can bring
         // one back. Or every offer it has costs more than the best so far,
         // which an offer only ever lowers: it is neither taken nor drawn for.
-        if (passed.nearest > limit) {
-            if (keepAll)
-                m_farNodes.push_back(passed);
+        if (key.nearest > limit || key.IsHole()) {
+            if (!key.IsHole()) {
+                if (keepAll)
+                    SetAside(nodes[index]);
+                nodes[index].MakeHole();
+                key = nodes[index].Key();
+                ++holes;
+            }
             continue;
         }
-        if (passed.nearestUnasked > limit && passed.cheapest > choice.Best()) {
-            if (kept++ != index)
-                nodes[kept - 1] = passed;
+        if (key.nearestUnasked > limit && key.cheapest > choice.Best())
             continue;
-        }
+        WalkNode& passed = nodes[index];
         WalkNode walk = passed;
         const SearchStep& step = walk.node->value;
         int& state = State(walk.column, walk.row);
-        if (state == kStateExpanded)
+        if (state == kStateExpanded) {
+            passed.MakeHole();
+            key = passed.Key();
+            ++holes;
             continue;
+        }
         state = kStateExpanded;
         choice.BeginNode();
         bool offers = false;
@@ -416,10 +486,17 @@ SearchStep CGamePathSearch::ChooseNextStep(int& bound, bool keepAll)
             choice.Offer(ClampToInt(std::int64_t { step.cost } + neighbour.cost), next, walk.node, neighbour.distance);
         }
         walk.count = unseen;
-        if (state == kStateOpen && (keepAll || offers))
-            nodes[kept++] = walk;
+        if (state == kStateOpen && (keepAll || offers)) {
+            passed = walk;
+        } else {
+            passed.MakeHole();
+            ++holes;
+        }
+        key = passed.Key();
     }
-    m_walkNodes.resize(kept);
+    m_walkHoles = holes;
+    if (2 * holes > count)
+        RemoveWalkHoles();
     if (choice.ChosenDistance() < bound)
         bound = choice.ChosenDistance();
     return choice.Result();
@@ -431,22 +508,31 @@ SearchStep CGamePathSearch::ChooseDetourStep(int& bound)
     StepChoice choice(random);
     const bool roughGoal = GetEffectiveTerrain(m_goal.column, m_goal.row) == kDetourFreeTerrain;
     const std::int64_t reach = std::int64_t { bound } + 1;
-    // The nodes set aside come back in their places: the detour may reach
-    // their neighbours, and the bound it leaves may too.
-    if (!m_farNodes.empty()) {
+    // The nodes set aside within reach come back in their places: the
+    // detour may reach their neighbours, and the bound it leaves may too.
+    // Those beyond it would be passed over and set aside again by the next
+    // step, the bound it leaves being no more than its reach.
+    m_returningNodes.clear();
+    for (; m_farLowest <= m_farHighest && static_cast<std::int64_t>(m_farLowest) <= reach; ++m_farLowest) {
+        std::vector<WalkNode>& bucket = m_farNodes[m_farLowest];
+        m_returningNodes.insert(m_returningNodes.end(), bucket.begin(), bucket.end());
+        bucket.clear();
+    }
+    if (!m_returningNodes.empty()) {
         const auto byOrder = [](const WalkNode& a, const WalkNode& b) { return a.first < b.first; };
-        std::sort(m_farNodes.begin(), m_farNodes.end(), byOrder);
+        std::sort(m_returningNodes.begin(), m_returningNodes.end(), byOrder);
         m_mergedNodes.clear();
-        std::merge(m_walkNodes.begin(), m_walkNodes.end(), m_farNodes.begin(), m_farNodes.end(),
+        std::merge(m_walkNodes.begin(), m_walkNodes.end(), m_returningNodes.begin(), m_returningNodes.end(),
             std::back_inserter(m_mergedNodes), byOrder);
         m_walkNodes.swap(m_mergedNodes);
-        m_farNodes.clear();
     }
     // As in the plain walk, a node whose every offer costs more than the
     // best so far, or that has none, is passed over.
     std::size_t kept = 0;
     for (std::size_t index = 0; index < m_walkNodes.size(); ++index) {
         const WalkNode& passed = m_walkNodes[index];
+        if (passed.IsHole())
+            continue;
         if (passed.nearestAny > reach
             || (passed.nearestUnknown > reach
                 && (passed.cheapestDetour > choice.Best() || passed.cheapestDetour == kNoDetourOffer))) {
@@ -495,10 +581,12 @@ SearchStep CGamePathSearch::ChooseDetourStep(int& bound)
             choice.Offer(ClampToInt(std::int64_t { step.cost } + cost), next, walk.node, neighbour.distance);
         }
         walk.count = unseen;
-        if (state == kStateOpen)
+        if (state == kStateOpen && !walk.IsSpent())
             m_walkNodes[kept++] = walk;
     }
     m_walkNodes.resize(kept);
+    m_walkHoles = 0;
+    RebuildWalkKeys();
     bound = choice.Result().IsValid() ? choice.ChosenDistance() : ClampToInt(reach);
     return choice.Result();
 }

@@ -87,10 +87,11 @@ private:
     // The two selection searches differ only in whether the walk may detour.
     int FindSelectionPath(
         int startX, int startY, int goalX, int goalY, const int* positions, int count, HexList& path, bool withDetours);
-    int WalkTowardGoal(SearchList& nodes, bool withDetours);
+    int WalkTowardGoal(bool withDetours);
+    SearchNode* AddWalkStep(const SearchStep& step);
     SearchStep ChooseNextStep(int& bound, bool keepAll);
     SearchStep ChooseDetourStep(int& bound);
-    static void CopyPathFromLastNode(HexList& path, const SearchList& nodes);
+    static void CopyPathFromNode(HexList& path, const SearchNode* last);
     int& State(int x, int y) { return m_searchState.At(x, y); }
     bool OnGrid(int x, int y) const { return m_searchState.Contains(x, y); }
     // The step cost of the kind from the node's hex across the side; the
@@ -124,6 +125,16 @@ private:
     // neighbour within the bound can step, or every one that can costs more
     // than the best offer of the scan so far, the node can change nothing
     // and its neighbours are not looked at.
+    // What the plain walk's scan reads of every node, kept apart from the
+    // rest so that the nodes it passes over cost it little to read.
+    struct WalkKey {
+        static constexpr int kHole = std::numeric_limits<int>::min();
+        int nearest;
+        int nearestUnasked;
+        int cheapest;
+
+        bool IsHole() const { return cheapest == kHole; }
+    };
     struct WalkNode {
         SearchNode* node;
         int column;
@@ -161,15 +172,35 @@ private:
                 cheapest = std::min(cheapest, ClampToInt(std::int64_t { stepCost } + neighbour.cost));
         }
         void Forget();
+        bool IsSpent() const;
+        // A node left out of the list keeps its place empty until the
+        // holes are removed.
+        void MakeHole();
+        bool IsHole() const { return node == nullptr; }
+        WalkKey Key() const;
     };
     void AddWalkNode(SearchNode* node);
 
     // The walk's open nodes in list order, those that may still offer a
     // step; and those set aside while none of their neighbours lies within
-    // the bound (only a detour, which raises it, takes them back).
+    // the bound (only a detour, which raises it, takes them back). The set
+    // aside are kept by the least distance of their neighbours: a detour
+    // passes over those beyond its reach, so they wait for a later one.
     std::vector<WalkNode> m_walkNodes;
-    std::vector<WalkNode> m_farNodes;
-    // The detour's merge of the two, kept so its storage is reused.
+    std::vector<WalkKey> m_walkKeys; // one per node of m_walkNodes
+    std::size_t m_walkHoles = 0;
+    void RemoveWalkHoles();
+    void RebuildWalkKeys();
+    // The walk's hexes in the order taken, room for every hex of the map
+    // held from the start: the parents point into it, so it never moves.
+    std::vector<SearchNode> m_walkSteps;
+    std::vector<std::vector<WalkNode>> m_farNodes;
+    std::size_t m_farLowest = 0; // no node set aside below
+    std::size_t m_farHighest = 0; // nor above
+    void SetAside(const WalkNode& node);
+    // The detour's nodes taken back and its merge, kept so their storage is
+    // reused.
+    std::vector<WalkNode> m_returningNodes;
     std::vector<WalkNode> m_mergedNodes;
     std::vector<WalkNeighbour> m_walkNeighbours;
     std::vector<std::uint32_t> m_costStamp;
