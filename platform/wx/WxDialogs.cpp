@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/wx/App.h"
@@ -1018,8 +1019,23 @@ int XrcDialogHost::RunModal(ui::Dialog& logic)
     // Centred first: the logic may size and place it otherwise.
     dialog.CentreOnParent();
     logic.OnInitDialog();
+    // A main window that the window manager maps after its dialog (a slow
+    // start: the battle's first questions come at once) is put over the
+    // dialog and takes the focus: the dialog is raised over it again.
+    wxWindow* owner = dialog.GetParent();
+    const auto running = std::make_shared<wxDialog*>(&dialog);
+    const auto raise = [running](wxActivateEvent& event) {
+        event.Skip();
+        if (event.GetActive() && *running && (*running)->IsShown())
+            (*running)->Raise();
+    };
+    if (owner)
+        owner->Bind(wxEVT_ACTIVATE, raise);
     if (logic.EndCode() == 0)
         dialog.ShowModal();
+    *running = nullptr;
+    if (owner)
+        owner->Unbind(wxEVT_ACTIVATE, raise);
     controls.StopTimers();
     logic.OnDestroy();
     logic.Bind(nullptr);

@@ -27,6 +27,7 @@
 #include "tests/TestFiles.h"
 // Last: Xlib defines names (None, Window) our headers use.
 #include "tests/DesktopWindows.h"
+#include "tests/ScreenGrab.h"
 #include <X11/Xutil.h>
 
 namespace {
@@ -200,17 +201,7 @@ bool RaisePainted(Display* display, ::Window window, platform::Rect area = {})
 // The screen as this test's own connection sees it.
 std::optional<Surface> Grab(Display* display, int top = 0, int bottom = kScreenHeight)
 {
-    XSync(display, False);
-    XImage* image = XGetImage(
-        display, DefaultRootWindow(display), 0, top, kScreenWidth, unsigned(bottom - top), AllPlanes, ZPixmap);
-    if (!image)
-        return std::nullopt;
-    Surface picture(kScreenWidth, bottom - top);
-    for (int y = 0; y < bottom - top; ++y)
-        for (int x = 0; x < kScreenWidth; ++x)
-            picture.Row(y)[x] = static_cast<platform::gfx::Pixel>(XGetPixel(image, x, y)) & 0x00FFFFFF;
-    XDestroyImage(image);
-    return picture;
+    return GrabScreen(display, top, bottom);
 }
 
 // Waits up to `seconds` for some pixel of `area` on the screen to differ
@@ -228,14 +219,7 @@ bool AreaChanges(Display* display, const std::optional<Surface>& before, const p
     return false;
 }
 
-void Screenshot(Display* display, const std::string& name)
-{
-    if (const char* dir = std::getenv("VL_SCREENSHOT_DIR")) {
-        fs::create_directories(dir);
-        const auto screen = Grab(display);
-        EXPECT_TRUE(screen && platform::gfx::WritePngFile(fs::path(dir) / name, *screen));
-    }
-}
+void Screenshot(Display* display, const std::string& name) { ScreenshotTo(display, name); }
 
 // The width of the last two words of the status bar's title text (the
 // control suffix, "(Local Control)" or "(Remote Control)"): the text is

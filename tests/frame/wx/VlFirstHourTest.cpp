@@ -27,6 +27,7 @@
 #include "tests/TestFiles.h"
 // Last: Xlib defines names (None, Window) our headers use.
 #include "tests/DesktopWindows.h"
+#include "tests/ScreenGrab.h"
 #include <X11/Xutil.h>
 
 namespace {
@@ -132,31 +133,9 @@ bool KeysTo(const Shown& window, const std::string& keys)
 }
 
 // The whole screen as this test's own connection sees it.
-std::optional<Surface> Grab(Display* display)
-{
-    XSync(display, False);
-    XWindowAttributes root {};
-    XGetWindowAttributes(display, DefaultRootWindow(display), &root);
-    XImage* image = XGetImage(
-        display, DefaultRootWindow(display), 0, 0, unsigned(root.width), unsigned(root.height), AllPlanes, ZPixmap);
-    if (!image)
-        return std::nullopt;
-    Surface picture(root.width, root.height);
-    for (int y = 0; y < root.height; ++y)
-        for (int x = 0; x < root.width; ++x)
-            picture.Row(y)[x] = static_cast<platform::gfx::Pixel>(XGetPixel(image, x, y)) & 0x00FFFFFF;
-    XDestroyImage(image);
-    return picture;
-}
+std::optional<Surface> Grab(Display* display) { return GrabScreen(display); }
 
-void Screenshot(Display* display, const std::string& name)
-{
-    if (const char* dir = std::getenv("VL_SCREENSHOT_DIR")) {
-        fs::create_directories(dir);
-        const auto screen = Grab(display);
-        EXPECT_TRUE(screen && platform::gfx::WritePngFile(fs::path(dir) / name, *screen));
-    }
-}
+void Screenshot(Display* display, const std::string& name) { ScreenshotTo(display, name); }
 
 // Whether a process that is not ours has ended (gone, or a zombie nobody
 // reaped yet).
