@@ -27,7 +27,7 @@
 #include "tests/TestFiles.h"
 // Last: Xlib defines names (None, Window) our headers use.
 #include "tests/DesktopWindows.h"
-#include "tests/ScreenGrab.h"
+#include "tests/frame/wx/ScreenGrab.h"
 #include <X11/Xutil.h>
 
 namespace {
