@@ -60,6 +60,7 @@
 #include "special/CommDialog.h"
 #include "special/MultiPlayerDialog.h"
 #include "tests/FunctionCallback.h"
+#include "tests/LinkedDataFolder.h"
 #include "tests/TempDir.h"
 #include "tests/TestFiles.h"
 #include "tests/frame/StackSearch.h"
@@ -230,8 +231,13 @@ protected:
         }
     }
 
-    ScopedCurrentDir cwd { VL_DATA_DIR };
-    wx::WxServices wxServices { fs::absolute(VL_DATA_DIR), "vl" };
+    // A data folder of the test's own: the working files of its modes (play
+    // by e-mail, records) land there, not where the other on-screen tests
+    // running side by side write theirs.
+    TempDir work;
+    fs::path data = LinkedDataFolder(work.Path("data"), VL_DATA_DIR);
+    ScopedCurrentDir cwd { data };
+    wx::WxServices wxServices { fs::absolute(data), "vl" };
     platform::testing::MemoryProfile profile;
     platform::testing::RecordingLauncher processes;
     platform::testing::ScriptedMessageBoxes boxes;
