@@ -1,15 +1,15 @@
 #include "tools/art/TerrainLook.h"
 
 #include <cctype>
+#include <string_view>
+
+#include "model/HexMap.h"
 
 namespace art {
 
 namespace {
 
     using platform::gfx::Rgb;
-
-    // Order of the views' theme prefixes.
-    constexpr std::string_view kPrefixes[] = { "NWE-", "MED-", "DES-", "TRO-", "TEM-" };
 
     const TerrainLook kLooks[5] = {
         // North-west Europe: mixed woods, ploughed fields, red-roofed villages.
@@ -55,8 +55,8 @@ namespace {
 
 int ThemeOfFile(std::string_view file)
 {
-    for (int theme = 0; theme < 5; ++theme) {
-        const std::string_view prefix = kPrefixes[theme];
+    for (int theme = 0; theme < kRegionCount; ++theme) {
+        const std::string_view prefix = TerrainThemePrefix(theme);
         if (file.size() <= prefix.size())
             continue;
         bool same = true;
