@@ -35,16 +35,17 @@ bool CGameAiAssault::TryAssaultFromCursor()
     if (!m_stacks.Contains(x, y) || SideInHex(x, y) != m_map.GetSide())
         return false;
     int position = 0;
-    for (const PlacedUnit& unit : m_stacks.At(x, y)) {
+    for (UnitNode* node = m_stacks.At(x, y).Head(); node; node = node->next) {
         ++position;
-        if (!HasStatus(unit, kUnitCarried) && OpenAssault(unit, position) && JoinAndWeigh())
+        if (!HasStatus(node->value, kUnitCarried) && OpenAssault(*node, position) && JoinAndWeigh())
             return true;
     }
     return false;
 }
 
-bool CGameAiAssault::OpenAssault(const PlacedUnit& unit, int position)
+bool CGameAiAssault::OpenAssault(UnitNode& node, int position)
 {
+    const PlacedUnit& unit = node.value;
     if (!unit.m_type || unit.m_type->AssaultFactor() == 0)
         return false;
     const HexPos from = m_sweep;
@@ -53,12 +54,10 @@ bool CGameAiAssault::OpenAssault(const PlacedUnit& unit, int position)
         if (!m_map.GetNeighbour(side, from.column, from.row, defending))
             continue;
         m_defendingHex = defending;
-        int listed = position;
         if (CanAssaultHex(defending.column, defending.row)
-            && (HasStatus(unit, kUnitBanzai) || FavoursAssault(from, defending))
-            && AddToAssault(from.column, from.row, &listed, 1)) {
+            && (HasStatus(unit, kUnitBanzai) || FavoursAssault(from, defending)) && Offer(from, node, position)) {
             m_assaultReport = String("Assault attack\n");
-            AppendUnitLine(unit);
+            AppendOfferLines(node);
             return true;
         }
         ClearAssault();
@@ -91,13 +90,14 @@ bool CGameAiAssault::JoinAndWeigh()
             || SideInHex(from.column, from.row) != side)
             continue;
         int position = 0;
-        for (const PlacedUnit& unit : m_stacks.At(from.column, from.row)) {
-            int listed = ++position;
+        for (UnitNode* node = m_stacks.At(from.column, from.row).Head(); node; node = node->next) {
+            ++position;
+            const PlacedUnit& unit = node->value;
             if (!unit.m_type || HasStatus(unit, kUnitCarried)
                 || (!unit.m_type->IsLeader() && unit.m_type->AssaultFactor() == 0))
                 continue;
-            if (AddToAssault(from.column, from.row, &listed, 1))
-                AppendUnitLine(unit);
+            if (Offer(from, *node, position))
+                AppendOfferLines(*node);
         }
     }
     // A Banzai charge goes in whatever the odds: any committed unit under
@@ -124,6 +124,31 @@ bool CGameAiAssault::JoinAndWeigh()
     m_assaultReport.AppendText("against defenders");
     m_assaultReport.Append(location);
     return true;
+}
+
+UnitNode* CGameAiAssault::PassengerOf(const UnitNode& node)
+{
+    return node.next && HasStatus(node.next->value, kUnitCarried) ? node.next : nullptr;
+}
+
+bool CGameAiAssault::Offer(HexPos from, UnitNode& node, int position)
+{
+    const UnitNode* passenger = PassengerOf(node);
+    const bool committed = HasStatus(node.value, kUnitInAssault);
+    const int listed[2] = { position, position + 1 };
+    if (AddToAssault(from.column, from.row, listed, passenger ? 2 : 1))
+        return true;
+    // A refused passenger would leave its carrier committed alone.
+    if (passenger && !committed)
+        node.value.m_status &= ~static_cast<std::uint32_t>(kUnitInAssault);
+    return false;
+}
+
+void CGameAiAssault::AppendOfferLines(const UnitNode& node)
+{
+    AppendUnitLine(node.value);
+    if (const UnitNode* passenger = PassengerOf(node))
+        AppendUnitLine(passenger->value);
 }
 
 void CGameAiAssault::AppendUnitLine(const PlacedUnit& unit)

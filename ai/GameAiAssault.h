@@ -27,14 +27,15 @@ public:
     bool TryAssaultFromCursor();
     // The unit at the position of the cursor hex opens an assault on the
     // first neighbour, N to NW, that may be assaulted, where the ground
-    // favours it (a Banzai unit needs no such ground) and which it may join.
-    bool OpenAssault(const PlacedUnit& unit, int position);
+    // favours it (a Banzai unit needs no such ground) and which it may join
+    // (with its passenger, when it carries one).
+    bool OpenAssault(UnitNode& node, int position);
     // Attacking from hex a into hex d gains no cover nor gives any up.
     bool FavoursAssault(HexPos a, HexPos d) const;
-    // Every other unit around the defending hex that may assault joins; the
-    // assault stands when forced or when the attack times the attackers'
-    // defence is at least the defence times the counter-assault. Else it is
-    // cleared.
+    // Every other unit around the defending hex that may assault joins (a
+    // carrier with its passenger); the assault stands when forced or when
+    // the attack times the attackers' defence is at least the defence times
+    // the counter-assault. Else it is cleared.
     bool JoinAndWeigh();
 
     // "Add to Assault": the listed units of hex (x, y) join the assault on
@@ -52,6 +53,14 @@ public:
     HexPos m_defendingHex { -1, -1 };
 
 private:
+    // The carried unit right after the node, if any.
+    static UnitNode* PassengerOf(const UnitNode& node);
+    // The unit at the position of hex from joins the open assault, a carrier
+    // together with its passenger: the assault takes neither alone. On a
+    // refusal nothing this offer committed stays so.
+    bool Offer(HexPos from, UnitNode& node, int position);
+    // The label lines of an accepted offer.
+    void AppendOfferLines(const UnitNode& node);
     // The unit's label line, unless the side to move's information is
     // hidden.
     void AppendUnitLine(const PlacedUnit& unit);

@@ -7,6 +7,7 @@
 
 #include "model/HexMap.h"
 #include "model/PlatoonType.h"
+#include "model/Random.h"
 #include "tests/ai/AiGame.h"
 
 namespace {
@@ -304,4 +305,93 @@ TEST_F(AiAssaultTest, AnAssaultRefusedForItsOddsLetsTheNextUnitOfTheStackTry)
         "Assault attack\n    M4A1 Sherman Platoon\n    Rifle Platoon\nagainst defenders at 4, 2");
     EXPECT_EQ(Committed(3, 3), 2);
     EXPECT_EQ(Committed(3, 2), 0);
+}
+
+// A loaded half-track goes into an assault with its passenger, the two in
+// one offer: alone neither is taken. Its only enemy is the weak grenadier
+// platoon S of it at (3, 4); in the second case a rifle platoon SW of that
+// hex opens first (the sweep meets column 2 first) and the carrier joins.
+TEST_F(AiAssaultTest, ALoadedCarrierOpensOrJoinsWithItsPassengerAndTheAssaultIsResolved)
+{
+    struct Case {
+        const char* name;
+        bool riflesOpen;
+        const char* announcement;
+    };
+    const Case cases[] = {
+        { "the carrier opens", false,
+            "Assault attack\n    M3 Half-track Section\n    Rifle Platoon\nagainst defenders at 3, 4" },
+        { "the carrier joins", true,
+            "Assault attack\n    Rifle Platoon\n    M3 Half-track Section\n"
+            "    Rifle Platoon\nagainst defenders at 3, 4" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_game.reset();
+        AiScenario scenario;
+        scenario.Unit(3, 3, kUsHalfTrack, 124)
+            .Unit(3, 3, kUsRifle, 112, 4, kUnitCarried)
+            .Unit(3, 4, kDeGrenadier, 213, 1);
+        if (c.riflesOpen)
+            scenario.Unit(2, 4, kUsRifle, 113);
+        Load(scenario);
+        CGame& game = Game();
+        ASSERT_TRUE(HasStatus(game.GetStackNode(3, 3, 1)->value, kUnitCarrying));
+
+        const Choice choice = Choose();
+        EXPECT_EQ(choice.text, c.announcement);
+        EXPECT_EQ(choice.hex, (HexPos { 3, 4 }));
+        EXPECT_EQ(Committed(3, 3), 2) << "the carrier with its passenger";
+        EXPECT_EQ(Committed(2, 4), c.riflesOpen ? 1 : 0);
+
+        SetRandomSeed(68);
+        HexPos defending;
+        const std::string report = game.ExecuteAssault(defending).str();
+        EXPECT_EQ(defending, (HexPos { 3, 4 }));
+        EXPECT_EQ(report.rfind("Defenders result:\n", 0), 0u) << report;
+        EXPECT_NE(report.find("\nAttackers result:\n    M3 HT "), std::string::npos) << report;
+        EXPECT_FALSE(game.HasAssault());
+        // Wherever the assault left it, the half-track has fought and still
+        // carries its rifles, and nothing stays committed.
+        bool found = false;
+        for (int x = 0; x < game.m_map.GetWidth(); ++x) {
+            for (int y = 0; y < game.m_map.GetHeight(); ++y) {
+                EXPECT_EQ(Committed(x, y), 0);
+                for (const UnitNode* node = game.m_stacks.At(x, y).Head(); node; node = node->next) {
+                    if (node->value.m_node != Node(124))
+                        continue;
+                    found = true;
+                    EXPECT_TRUE(HasStatus(node->value, kUnitAssaulted));
+                    ASSERT_NE(node->next, nullptr);
+                    EXPECT_EQ(node->next->value.m_node, Node(112));
+                    EXPECT_TRUE(HasStatus(node->next->value, kUnitCarried));
+                }
+            }
+        }
+        EXPECT_TRUE(found);
+    }
+}
+
+// A passenger the assault checks (a mount's rider) and refuses takes its
+// carrier back out: the assault keeps neither, or it does not open.
+TEST_F(AiAssaultTest, ARefusedPassengerLeavesItsCarrierUncommitted)
+{
+    for (const bool riflesOpen : { false, true }) {
+        SCOPED_TRACE(riflesOpen ? "joining" : "opening");
+        m_game.reset();
+        AiScenario scenario;
+        scenario.Unit(3, 3, kUsHalfTrack, 124)
+            .Unit(3, 3, kUsRifle, 112, 4, kUnitCarried | kUnitDisrupted)
+            .Unit(3, 4, kDeGrenadier, 213, 1);
+        if (riflesOpen)
+            scenario.Unit(2, 4, kUsRifle, 113);
+        Load(scenario);
+        // Ridden like a horse: its rider is checked, and a disrupted one
+        // cannot attack.
+        Type(kUsHalfTrack).m_carryFlags |= kCarryHorses;
+        const Choice choice = Choose();
+        EXPECT_EQ(Committed(3, 3), 0);
+        EXPECT_EQ(Game().HasAssault(), riflesOpen);
+        EXPECT_EQ(choice.text, riflesOpen ? "Assault attack\n    Rifle Platoon\nagainst defenders at 3, 4" : "");
+    }
 }
