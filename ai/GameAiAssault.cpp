@@ -138,9 +138,13 @@ bool CGameAiAssault::Offer(HexPos from, UnitNode& node, int position)
     const int listed[2] = { position, position + 1 };
     if (AddToAssault(from.column, from.row, listed, passenger ? 2 : 1))
         return true;
-    // A refused passenger would leave its carrier committed alone.
-    if (passenger && !committed)
+    // The rules keep a carrier committed when its passenger is refused; the
+    // computer's carrier goes in with its passenger or not at all, and the
+    // odds it weighs must not count it.
+    if (passenger && !committed && HasStatus(node.value, kUnitInAssault)) {
         node.value.m_status &= ~static_cast<std::uint32_t>(kUnitInAssault);
+        RecomputeAssaultTotals();
+    }
     return false;
 }
 

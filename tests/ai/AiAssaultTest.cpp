@@ -392,6 +392,8 @@ TEST_F(AiAssaultTest, ARefusedPassengerLeavesItsCarrierUncommitted)
         const Choice choice = Choose();
         EXPECT_EQ(Committed(3, 3), 0);
         EXPECT_EQ(Game().HasAssault(), riflesOpen);
+        // The odds weighed counted the rifles alone.
+        EXPECT_EQ(Game().m_attackerUnits, riflesOpen ? 1 : 0);
         EXPECT_EQ(choice.text, riflesOpen ? "Assault attack\n    Rifle Platoon\nagainst defenders at 3, 4" : "");
     }
 }

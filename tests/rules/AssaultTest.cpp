@@ -307,6 +307,10 @@ TEST_F(AssaultTest, AddRefusalsInOrder)
         for (const PlacedUnit& unit : m_game.m_stacks.At(m_north.column, m_north.row))
             committed += (unit.m_status & kUnitInAssault) != 0 ? 1 : 0;
         EXPECT_EQ(committed, row.committed);
+        if (row.committed == 0) {
+            EXPECT_EQ(m_game.m_attackTotal, 0);
+            EXPECT_EQ(m_game.m_attackerUnits, 0);
+        }
     }
 }
 
