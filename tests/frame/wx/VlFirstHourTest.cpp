@@ -449,8 +449,8 @@ int CountInRect(const Surface& screen, bool (*kind)(platform::gfx::Pixel), int l
 
 // The Artillery Dialog beside the map: the map stays painted while it is
 // open, its highlighted targets can be picked on the map with the right
-// button (no fire value before the pointer is on the map), and the order
-// lands there: its mark on the target's hex.
+// button (the fire value beside the pointer, never before the pointer is on
+// the map), and the order lands there: its mark on the target's hex.
 TEST_F(VlFirstHourTest, ArtilleryDialogKeepsTheMapAndTakesATargetOnIt)
 {
     WriteProfile("prompt=0\n");
@@ -484,7 +484,13 @@ TEST_F(VlFirstHourTest, ArtilleryDialogKeepsTheMapAndTakesATargetOnIt)
     // The first yellow point is the top of the figure: its hex lies below.
     tx += 15;
     ty += 15;
+    // Over the target, the fire value shows beside the pointer.
     ASSERT_TRUE(Xdo("mousemove --sync " + std::to_string(tx) + " " + std::to_string(ty)));
+    EXPECT_TRUE(Until([&] {
+        const auto now = Grab(m_display);
+        return now && CountInRect(*now, IsFireValueText, tx, ty, tx + 80, ty + 50) > 0;
+    })) << "no fire value beside the pointer"
+        << (Screenshot(m_display, "vl-failure-fire-value.png"), "");
     // The target's hex: its centre lies right of and below the figure.
     const int left = tx - 60, top = ty - 60, right = tx + 100, bottom = ty + 60;
     const auto redElsewhere = [&](const Surface& now) {
