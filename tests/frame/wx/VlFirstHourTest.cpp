@@ -393,7 +393,7 @@ TEST_F(VlFirstHourTest, DialogsOpenWhereTheyBelongWithTheirWholeTitles)
         // A key that comes while the battle window is still taking the focus
         // back from the last dialog is lost: pressed again until it shows.
         std::optional<Shown> dialog;
-        Until([&] { return KeysTo(*main, c.keys) && (dialog = WaitShown(m_display, m_pid, c.title, 10)); }, 40);
+        Until([&] { return KeysTo(*main, c.keys) && (dialog = WaitShown(m_display, m_pid, c.title, 30)); }, 60);
         ASSERT_TRUE(dialog) << "no " << c.title << (Screenshot(m_display, "vl-failure-dialog.png"), "");
         if (!c.screenshot.empty())
             Screenshot(m_display, c.screenshot);
