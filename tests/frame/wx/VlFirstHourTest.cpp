@@ -395,8 +395,18 @@ TEST_F(VlFirstHourTest, DialogsOpenWhereTheyBelongWithTheirWholeTitles)
         std::optional<Shown> dialog;
         Until([&] { return KeysTo(*main, c.keys) && (dialog = WaitShown(m_display, m_pid, c.title, 30)); }, 60);
         ASSERT_TRUE(dialog) << "no " << c.title << (Screenshot(m_display, "vl-failure-dialog.png"), "");
-        if (!c.screenshot.empty())
+        if (!c.screenshot.empty()) {
+            // Once its face is drawn: the dialog's light grey at its corner.
+            Until(
+                [&] {
+                    using namespace platform::gfx;
+                    const auto now = Grab(m_display);
+                    const auto p = now ? now->Row(dialog->y + 2)[dialog->x + 2] : 0;
+                    return RedOf(p) > 200 && GreenOf(p) > 200 && BlueOf(p) > 200;
+                },
+                10);
             Screenshot(m_display, c.screenshot);
+        }
         EXPECT_TRUE(PlacedWithItsWholeTitle(*dialog, *main, c.placement, why)) << why;
         ASSERT_TRUE(KeysTo(*dialog, c.answer));
         ASSERT_TRUE(WaitGone(m_display, m_pid, c.title));
