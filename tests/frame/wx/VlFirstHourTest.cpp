@@ -473,6 +473,12 @@ TEST_F(VlFirstHourTest, ArtilleryDialogKeepsTheMapAndTakesATargetOnIt)
     ASSERT_TRUE(ClickAt(129, 13));
     const auto dialog = WaitShown(m_display, m_pid, "Artillery Dialog");
     ASSERT_TRUE(dialog) << "no Artillery Dialog";
+    // Beside the map's targets: its centre at two thirds of the battle
+    // window's width and three quarters of its height.
+    std::string why;
+    EXPECT_TRUE(PlacedWithItsWholeTitle(*dialog,
+        *FindShown(m_display, m_pid, "Demo: Saint-Ovrin and the Orvette crossing, July 1944"), { 2, 3, 3, 4 }, why))
+        << why;
     std::optional<Surface> screen;
     EXPECT_TRUE(Until([&] { return (screen = Grab(m_display)) && MostlyPainted(*screen, *dialog, 0.9); }, 20))
         << "the map is black behind the Artillery Dialog";
