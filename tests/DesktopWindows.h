@@ -106,12 +106,12 @@ inline pid_t WindowProcess(Display* display, Window window)
     return pid;
 }
 
-// Waits up to a minute for a window of that title: a sanitizer build of a
-// program that opens in a 3D view takes its time.
-inline Window WaitForWindow(Display* display, const std::string& title)
+// Waits up to a minute (or `seconds`) for a window of that title: a
+// sanitizer build of a program that opens in a 3D view takes its time.
+inline Window WaitForWindow(Display* display, const std::string& title, int seconds = 60)
 {
     Window window = 0;
-    for (int i = 0; i < 1200 && !window; ++i) {
+    for (int i = 0; i < seconds * 20 && !window; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         window = FindWindow(display, DefaultRootWindow(display), title);
     }

@@ -2,9 +2,6 @@
 
 #include <dlfcn.h>
 
-#include <algorithm>
-#include <vector>
-
 #include <wx/dialog.h>
 #include <wx/toplevel.h>
 
@@ -22,7 +19,6 @@ namespace {
         // The same, as the toolkit installs it as the handler.
         Handler toolkitHandler = nullptr;
         void* (*widgetWindow)(void* widget) = nullptr;
-        void (*dialogResponse)(void* dialog, int response) = nullptr;
 
         Gdk()
         {
@@ -30,7 +26,6 @@ namespace {
             mainDoEvent = reinterpret_cast<decltype(mainDoEvent)>(dlsym(RTLD_DEFAULT, "gtk_main_do_event"));
             toolkitHandler = reinterpret_cast<Handler>(dlsym(RTLD_DEFAULT, "gtk_main_do_event"));
             widgetWindow = reinterpret_cast<decltype(widgetWindow)>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
-            dialogResponse = reinterpret_cast<decltype(dialogResponse)>(dlsym(RTLD_DEFAULT, "gtk_dialog_response"));
         }
         bool Usable() const { return setHandler && mainDoEvent && widgetWindow; }
     };
@@ -47,18 +42,9 @@ namespace {
         void* window;
     };
     constexpr int kDeleteEvent = 0;
-    constexpr int kResponseDeleteEvent = -4;
-
-    std::vector<wxDialog*>& Boxes()
-    {
-        static std::vector<wxDialog*> boxes;
-        return boxes;
-    }
 
     bool AnyModalWindow()
     {
-        if (!Boxes().empty())
-            return true;
         for (wxWindow* window : wxTopLevelWindows)
             if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->IsModal())
                 return true;
@@ -105,21 +91,9 @@ DesktopCloseWatch::~DesktopCloseWatch()
 
 void DesktopCloseWatch::EndModalWindows()
 {
-    // A box ends only by its response.
-    for (wxDialog* box : Boxes())
-        if (Calls().dialogResponse && box->GetHandle())
-            Calls().dialogResponse(box->GetHandle(), kResponseDeleteEvent);
     for (wxWindow* window : wxTopLevelWindows)
         if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->IsModal())
             dialog->EndModal(wxID_CANCEL);
 }
-
-DesktopCloseWatch::BoxScope::BoxScope(wxDialog& box)
-    : m_box(box)
-{
-    Boxes().push_back(&box);
-}
-
-DesktopCloseWatch::BoxScope::~BoxScope() { std::erase(Boxes(), &m_box); }
 
 } // namespace platform::wx

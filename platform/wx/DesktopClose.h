@@ -8,7 +8,6 @@
 #include <functional>
 #include <memory>
 
-class wxDialog;
 class wxTopLevelWindow;
 
 namespace platform::wx {
@@ -24,19 +23,6 @@ public:
 
     // Ends every modal dialog and box of the program as a Cancel.
     static void EndModalWindows();
-
-    // A box of the toolkit runs its own loop, out of the toolkit's list of
-    // windows: it is known while it is up.
-    class BoxScope {
-    public:
-        explicit BoxScope(wxDialog& box);
-        ~BoxScope();
-        BoxScope(const BoxScope&) = delete;
-        BoxScope& operator=(const BoxScope&) = delete;
-
-    private:
-        wxDialog& m_box;
-    };
 
 private:
     struct State;

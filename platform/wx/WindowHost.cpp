@@ -121,9 +121,12 @@ bool WindowHost::CreateHost(wxWindow* parent, wxPoint at, wxSize size)
         return false;
     Bind(wxEVT_PAINT, &WindowHost::OnPaintEvent, this);
     Bind(wxEVT_SIZE, &WindowHost::OnSizeEvent, this);
-    for (auto type :
-        { wxEVT_MOTION, wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP,
-            wxEVT_RIGHT_DCLICK, wxEVT_MIDDLE_DOWN, wxEVT_MIDDLE_UP, wxEVT_MOUSEWHEEL, wxEVT_LEAVE_WINDOW })
+    // The entry is a move to where the pointer came in: the toolkit holds a
+    // lone motion event back until its next frame, which may come only with
+    // the next input (a pointer that jumps onto the map would show nothing).
+    for (auto type : { wxEVT_MOTION, wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_RIGHT_DOWN,
+             wxEVT_RIGHT_UP, wxEVT_RIGHT_DCLICK, wxEVT_MIDDLE_DOWN, wxEVT_MIDDLE_UP, wxEVT_MOUSEWHEEL,
+             wxEVT_LEAVE_WINDOW, wxEVT_ENTER_WINDOW })
         Bind(type, &WindowHost::OnMouseEvent, this);
     Bind(wxEVT_KEY_DOWN, &WindowHost::OnKeyEvent, this);
     Bind(wxEVT_KEY_UP, &WindowHost::OnKeyEvent, this);

@@ -1,15 +1,17 @@
 #include "platform/wx/WxDialogs.h"
 
 #include <wx/app.h>
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/dcclient.h>
+#include <wx/dcscreen.h>
+#include <wx/settings.h>
 #include <wx/ctrlsub.h>
 #include <wx/dialog.h>
 #include <wx/display.h>
 #include <wx/filedlg.h>
 #include <wx/html/helpctrl.h>
 #include <wx/listbox.h>
-#include <wx/msgdlg.h>
 #include <wx/panel.h>
 #include <wx/radiobut.h>
 #include <wx/slider.h>
@@ -30,7 +32,6 @@
 #include <vector>
 
 #include "platform/wx/App.h"
-#include "platform/wx/DesktopClose.h"
 #include "platform/wx/WindowHost.h"
 #include "platform/wx/WxPictures.h"
 
@@ -39,6 +40,22 @@ namespace platform::wx {
 namespace {
 
     wxWindow* TopWindow() { return wxTheApp ? wxTheApp->GetTopWindow() : nullptr; }
+
+    // A dialog with a title bar is made at least as wide as its whole title
+    // (the window manager cuts a title that does not fit); sizers lay the
+    // controls out again in the wider window.
+    void FitTitle(wxDialog& dialog)
+    {
+        if (!dialog.HasFlag(wxCAPTION) || dialog.GetTitle().empty())
+            return;
+        const int wanted = TitleBarWidth(dialog.GetFont(), dialog.GetTitle());
+        const wxSize size = dialog.GetSize();
+        if (size.GetWidth() >= wanted)
+            return;
+        dialog.SetMinSize(wxSize(wanted, dialog.GetMinSize().GetHeight()));
+        dialog.SetSize(wanted, size.GetHeight());
+        dialog.Layout();
+    }
 
     // Our end codes and control ids as wx ids and back.
     int ToolkitId(int id)
@@ -528,6 +545,7 @@ namespace {
         void SetClientSize(Size size) override
         {
             m_dialog.SetClientSize(size.width, size.height);
+            FitTitle(m_dialog);
             for (auto& [id, area] : m_areas)
                 area.window->SetSize(0, 0, size.width, size.height);
         }
@@ -647,42 +665,77 @@ namespace {
 
 } // namespace
 
+int TitleBarWidth(const wxFont& font, const wxString& title)
+{
+    // Window managers draw the title in a bold face of about the dialog's
+    // size, with the window's icon before it and its three buttons after.
+    wxFont bold = font;
+    bold.MakeBold();
+    wxScreenDC dc;
+    dc.SetFont(bold);
+    const wxSize text = dc.GetTextExtent(title);
+    return text.GetWidth() + 6 * text.GetHeight();
+}
+
+int TitleBarWidth(const std::string& title)
+{
+    return TitleBarWidth(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT), wxString::FromUTF8(title));
+}
+
 int WxMessageBoxes::Show(const std::string& text, const std::string& caption, int type, bool owned)
 {
-    long style = 0;
+    // The buttons left to right as the desktop's own boxes have them: No and
+    // Cancel before Yes or OK, which is the default.
+    std::vector<int> buttons;
     switch (type & 0xF) {
     case ui::kBoxOkCancel:
-        style = wxOK | wxCANCEL;
+        buttons = { wxID_CANCEL, wxID_OK };
         break;
     case ui::kBoxYesNoCancel:
-        style = wxYES_NO | wxCANCEL;
+        buttons = { wxID_NO, wxID_CANCEL, wxID_YES };
         break;
     case ui::kBoxYesNo:
-        style = wxYES_NO;
+        buttons = { wxID_NO, wxID_YES };
         break;
     default:
-        style = wxOK;
+        buttons = { wxID_OK };
         break;
     }
-    switch (type & 0xF0) {
-    case ui::kBoxIconStop:
-        style |= wxICON_ERROR;
-        break;
-    case ui::kBoxIconQuestion:
-        style |= wxICON_QUESTION;
-        break;
-    case ui::kBoxIconExclamation:
-        style |= wxICON_EXCLAMATION;
-        break;
-    case ui::kBoxIconInformation:
-        style |= wxICON_INFORMATION;
-        break;
-    default:
-        break;
+    // A dialog of our own rather than the toolkit's box, which takes the width
+    // of its text and buttons only (the window manager then cuts a longer
+    // title) and stands wherever the window manager puts it.
+    wxWindow* owner = owned ? TopWindow() : nullptr;
+    wxDialog box(owner, wxID_ANY, wxString::FromUTF8(caption), wxDefaultPosition, wxDefaultSize,
+        wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    auto* message = new wxStaticText(
+        &box, wxID_ANY, wxString::FromUTF8(text), wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL);
+    message->Wrap(box.FromDIP(420));
+    column->Add(message, 1, wxALL | wxALIGN_CENTRE_HORIZONTAL, box.FromDIP(18));
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    for (const int id : buttons) {
+        auto* button = new wxButton(&box, id);
+        button->Bind(wxEVT_BUTTON, [&box, id](wxCommandEvent&) { box.EndModal(id); });
+        row->Add(button, 1, wxLEFT | wxRIGHT, box.FromDIP(3));
+        if (id == buttons.back()) {
+            button->SetDefault();
+            button->SetFocus();
+        }
     }
-    wxMessageDialog box(owned ? TopWindow() : nullptr, wxString::FromUTF8(text), wxString::FromUTF8(caption), style);
-    const DesktopCloseWatch::BoxScope known(box);
-    switch (box.ShowModal()) {
+    column->Add(row, 0, wxEXPAND | wxALL, box.FromDIP(6));
+    box.SetSizerAndFit(column);
+    FitTitle(box);
+    if (owner)
+        box.CentreOnParent();
+    else
+        box.CentreOnScreen();
+    // The keys go back where they went before the box (the map's accelerators
+    // are seen by the window that has the focus).
+    const wxWeakRef<wxWindow> focused(wxWindow::FindFocus());
+    const int answer = box.ShowModal();
+    if (focused)
+        focused->SetFocus();
+    switch (answer) {
     case wxID_YES:
         return ui::kAnswerYes;
     case wxID_NO:
@@ -754,6 +807,7 @@ bool XrcDialogHost::ShowModeless(ui::Dialog& logic)
     shown.controls = std::make_unique<WxControls>(*dialog, logic);
     logic.Bind(shown.controls.get());
     logic.ResetEnd();
+    FitTitle(*dialog);
     logic.OnInitDialog();
     dialog->CentreOnParent();
     dialog->Show();
@@ -797,6 +851,9 @@ bool XrcDialogHost::CreateToolDialog(ui::Dialog& logic)
     made.tool->treeQuiet = [shown = controls.get()] { return shown->IsTreeQuiet(); };
     made.controls = std::move(controls);
     BindToolDialog(*dialog, made.tool);
+    // Centred unless its logic places it.
+    FitTitle(*dialog);
+    dialog->CentreOnParent();
     logic.Bind(made.controls.get());
     logic.ResetEnd();
     logic.OnInitDialog();
@@ -1017,6 +1074,7 @@ int XrcDialogHost::RunModal(ui::Dialog& logic)
     });
     dialog.SetEscapeId(wxID_CANCEL);
     // Centred first: the logic may size and place it otherwise.
+    FitTitle(dialog);
     dialog.CentreOnParent();
     logic.OnInitDialog();
     // A main window that the window manager maps after its dialog (a slow

@@ -16,9 +16,17 @@
 #include "platform/ui/MessageBoxes.h"
 
 class wxDialog;
+class wxFont;
 class wxHtmlHelpController;
+class wxString;
 
 namespace platform::wx {
+
+// The width a dialog's window needs for its whole title in the window
+// manager's title bar (beside the bar's icon and buttons), measured with the
+// dialog's font; the second with the toolkit's usual dialog font.
+int TitleBarWidth(const wxFont& font, const wxString& title);
+int TitleBarWidth(const std::string& title);
 
 class WxMessageBoxes final : public ui::MessageBoxes {
 public:

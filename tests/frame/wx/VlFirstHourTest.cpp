@@ -23,6 +23,7 @@
 
 #include "platform/gfx/Png.h"
 #include "platform/gfx/Surface.h"
+#include "platform/wx/WxDialogs.h"
 #include "tests/TempDir.h"
 #include "tests/TestFiles.h"
 // Last: Xlib defines names (None, Window) our headers use.
@@ -59,7 +60,29 @@ struct Shown {
     ::Window id = 0;
     std::string name;
     int x = 0, y = 0, width = 0, height = 0;
+    // The width of the window manager's frame around it (its own without one).
+    int frameWidth = 0;
 };
+
+// The width of the window manager's frame of a top-level window: its
+// ancestor just below the root.
+int FrameWidth(Display* display, ::Window window)
+{
+    for (;;) {
+        ::Window root = 0, up = 0;
+        ::Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display, window, &root, &up, &children, &count))
+            return 0;
+        if (children)
+            XFree(children);
+        if (up == root || up == 0)
+            break;
+        window = up;
+    }
+    XWindowAttributes attributes {};
+    return XGetWindowAttributes(display, window, &attributes) ? attributes.width : 0;
+}
 
 // The viewable windows of that process that carry a title property
 // (top-level windows: the window manager's frames have none of their own).
@@ -77,7 +100,8 @@ std::vector<Shown> WindowsOf(Display* display, pid_t pid)
             if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable)
                 continue;
             if (WindowProcess(display, children[i]) == pid) {
-                Shown shown { children[i], {}, 0, 0, attributes.width, attributes.height };
+                Shown shown { children[i], {}, 0, 0, attributes.width, attributes.height,
+                    FrameWidth(display, children[i]) };
                 char* name = nullptr;
                 if (XFetchName(display, children[i], &name) && name) {
                     shown.name = name;
@@ -306,6 +330,99 @@ TEST_F(VlFirstHourTest, SignalEndsAtOnceAndCleanly)
     }
 }
 
+// Where a dialog belongs over its parent: centred, or centred on a point at
+// fractions of the parent's width and height.
+struct Placement {
+    int xNumerator = 1, xDenominator = 2, yNumerator = 1, yDenominator = 2;
+};
+
+// Whether `dialog` (its client area; the window manager's title bar lies
+// above it) stands where `placement` puts it over `parent` and is wide enough
+// for its whole title; the failures said in `why`.
+bool PlacedWithItsWholeTitle(const Shown& dialog, const Shown& parent, Placement placement, std::string& why)
+{
+    const int wantX = parent.x + parent.width * placement.xNumerator / placement.xDenominator;
+    const int wantY = parent.y + parent.height * placement.yNumerator / placement.yDenominator;
+    const int atX = dialog.x + dialog.width / 2;
+    const int atY = dialog.y + dialog.height / 2;
+    why.clear();
+    // The frame's borders and title bar move the client area a little.
+    if (std::abs(atX - wantX) > 8 || std::abs(atY - wantY) > 24)
+        why += "centre at (" + std::to_string(atX) + ", " + std::to_string(atY) + "), wanted (" + std::to_string(wantX)
+            + ", " + std::to_string(wantY) + "); ";
+    if (dialog.x < parent.x || dialog.y < parent.y || dialog.x + dialog.width > parent.x + parent.width
+        || dialog.y + dialog.height > parent.y + parent.height)
+        why += "not within its parent; ";
+    const int title = platform::wx::TitleBarWidth(dialog.name);
+    if (dialog.frameWidth < title)
+        why += "width " + std::to_string(dialog.frameWidth) + " < its title's " + std::to_string(title) + "; ";
+    return why.empty();
+}
+
+// Dialogs and boxes opened by the player's keys stand over the battle window
+// where they belong (centred, unless placed otherwise), with their whole
+// titles in their title bars.
+TEST_F(VlFirstHourTest, DialogsOpenWhereTheyBelongWithTheirWholeTitles)
+{
+    WriteProfile("prompt=0\n");
+    StartVl({ "demo.scn" });
+    const auto opponents = WaitShown(m_display, m_pid, "A/I Selection");
+    ASSERT_TRUE(opponents);
+    const auto velmora = FindShown(m_display, m_pid, "Velmora");
+    ASSERT_TRUE(velmora);
+    std::string why;
+    EXPECT_TRUE(PlacedWithItsWholeTitle(*opponents, *velmora, {}, why)) << "A/I Selection: " << why;
+    ConfirmOpponents();
+    Answer("Command Report", "Escape");
+    Answer("Scenario Information", "Return");
+    const auto main = FindShown(m_display, m_pid, "Demo: Saint-Ovrin and the Orvette crossing, July 1944");
+    ASSERT_TRUE(main);
+    struct Case {
+        std::string keys, title, screenshot;
+        Placement placement;
+        std::string answer;
+    };
+    const Case cases[] = {
+        { "ctrl+k", "Continuous Mode", "vl-dialog-centred.png", {}, "Return" },
+        { "s", "Schedule Dialog", "vl-dialog-schedule.png", {}, "Escape" },
+        { "f", "Release Dialog", "vl-dialog-release.png", { 3, 4, 3, 4 }, "Escape" },
+        { "ctrl+k", "Continuous Mode", "", {}, "Return" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        // A key that comes while the battle window is still taking the focus
+        // back from the last dialog is lost: pressed again until it shows.
+        std::optional<Shown> dialog;
+        Until([&] { return KeysTo(*main, c.keys) && (dialog = WaitShown(m_display, m_pid, c.title, 30)); }, 60);
+        ASSERT_TRUE(dialog) << "no " << c.title << (Screenshot(m_display, "vl-failure-dialog.png"), "");
+        if (!c.screenshot.empty()) {
+            // Once its face is drawn: the dialog's light grey at its corner.
+            Until(
+                [&] {
+                    using namespace platform::gfx;
+                    const auto now = Grab(m_display);
+                    const auto p = now ? now->Row(dialog->y + 2)[dialog->x + 2] : 0;
+                    return RedOf(p) > 200 && GreenOf(p) > 200 && BlueOf(p) > 200;
+                },
+                10);
+            Screenshot(m_display, c.screenshot);
+        }
+        EXPECT_TRUE(PlacedWithItsWholeTitle(*dialog, *main, c.placement, why)) << why;
+        ASSERT_TRUE(KeysTo(*dialog, c.answer));
+        ASSERT_TRUE(WaitGone(m_display, m_pid, c.title));
+    }
+    SendDeleteRequest(m_display, main->id);
+    ASSERT_TRUE(Until([&] {
+        if (Ended(m_pid))
+            return true;
+        const auto box = FindShown(m_display, m_pid, "File Has Changed");
+        return box
+            && (!ClickAt(box->x + box->width / 6, box->y + box->height - 18)
+                || Until([&] { return !FindShown(m_display, m_pid, "File Has Changed"); }, 1));
+    }));
+    ASSERT_TRUE(WaitEnd(30));
+}
+
 // Whether at least `share` of a grid of the screen's points outside `hole`
 // (and outside the bars at the top and bottom) is not black.
 bool MostlyPainted(const Surface& screen, const Shown& hole, double share)
@@ -342,8 +459,8 @@ int CountInRect(const Surface& screen, bool (*kind)(platform::gfx::Pixel), int l
 
 // The Artillery Dialog beside the map: the map stays painted while it is
 // open, its highlighted targets can be picked on the map with the right
-// button (no fire value before the pointer is on the map), and the order
-// lands there: its mark on the target's hex.
+// button (the fire value beside the pointer, never before the pointer is on
+// the map), and the order lands there: its mark on the target's hex.
 TEST_F(VlFirstHourTest, ArtilleryDialogKeepsTheMapAndTakesATargetOnIt)
 {
     WriteProfile("prompt=0\n");
@@ -356,6 +473,12 @@ TEST_F(VlFirstHourTest, ArtilleryDialogKeepsTheMapAndTakesATargetOnIt)
     ASSERT_TRUE(ClickAt(129, 13));
     const auto dialog = WaitShown(m_display, m_pid, "Artillery Dialog");
     ASSERT_TRUE(dialog) << "no Artillery Dialog";
+    // Beside the map's targets: its centre at two thirds of the battle
+    // window's width and three quarters of its height.
+    std::string why;
+    EXPECT_TRUE(PlacedWithItsWholeTitle(*dialog,
+        *FindShown(m_display, m_pid, "Demo: Saint-Ovrin and the Orvette crossing, July 1944"), { 2, 3, 3, 4 }, why))
+        << why;
     std::optional<Surface> screen;
     EXPECT_TRUE(Until([&] { return (screen = Grab(m_display)) && MostlyPainted(*screen, *dialog, 0.9); }, 20))
         << "the map is black behind the Artillery Dialog";
@@ -377,7 +500,13 @@ TEST_F(VlFirstHourTest, ArtilleryDialogKeepsTheMapAndTakesATargetOnIt)
     // The first yellow point is the top of the figure: its hex lies below.
     tx += 15;
     ty += 15;
+    // Over the target, the fire value shows beside the pointer.
     ASSERT_TRUE(Xdo("mousemove --sync " + std::to_string(tx) + " " + std::to_string(ty)));
+    EXPECT_TRUE(Until([&] {
+        const auto now = Grab(m_display);
+        return now && CountInRect(*now, IsFireValueText, tx, ty, tx + 80, ty + 50) > 0;
+    })) << "no fire value beside the pointer"
+        << (Screenshot(m_display, "vl-failure-fire-value.png"), "");
     // The target's hex: its centre lies right of and below the figure.
     const int left = tx - 60, top = ty - 60, right = tx + 100, bottom = ty + 60;
     const auto redElsewhere = [&](const Surface& now) {

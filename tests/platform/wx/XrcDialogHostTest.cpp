@@ -2,10 +2,14 @@
 // columns and their notices, a painted area shown where the logic places it,
 // its mouse and keys seen by the logic first, and ends asked for by a timer;
 // a tool dialog made hidden, shown where the logic puts it, hidden by its
-// end and its close box, its other keys the frame's.
+// end and its close box, its other keys the frame's. Every dialog of both
+// programs, and the message boxes, centred over the frame and wide enough for
+// their whole titles.
 
 #include <gtest/gtest.h>
 
+#include <wx/dialog.h>
+#include <wx/display.h>
 #include <wx/event.h>
 #include <wx/frame.h>
 #include <wx/listbox.h>
@@ -18,9 +22,12 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "platform/wx/App.h"
+#include "platform/wx/WxDialogs.h"
 #include "platform/wx/ScreenGrab.h"
 #include "platform/wx/WxServices.h"
 #include "tests/TempDir.h"
@@ -439,3 +446,110 @@ TEST_F(XrcDialogHostTest, ToolDialogIsMadeHiddenShownWhereTheLogicPutsItAndHidde
 }
 
 } // namespace
+
+namespace {
+
+// Any dialog of the programs, with no logic of its own: where the host puts
+// it and how wide it makes it, seen once it is up.
+class TemplateProbe final : public ui::Dialog {
+public:
+    explicit TemplateProbe(std::string name)
+        : Dialog(std::move(name))
+    {
+    }
+    void OnInitDialog() override { Controls()->StartTimer(1, 1); }
+    void OnTimer(int) override
+    {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->IsModal())
+                seen = Seen { dialog->GetScreenRect(), dialog->GetTitle(), dialog->HasFlag(wxCAPTION),
+                    TitleBarWidth(dialog->GetFont(), dialog->GetTitle()) };
+        EndDialog(ui::kEndOk);
+    }
+    struct Seen {
+        wxRect rect;
+        wxString title;
+        bool captioned = false;
+        int titleWidth = 0;
+    };
+    std::optional<Seen> seen;
+};
+
+// The modal dialog or box that is up, seen and ended as a Cancel.
+std::optional<TemplateProbe::Seen> SeeAndEndTheModalOne()
+{
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->IsModal()) {
+            TemplateProbe::Seen seen { dialog->GetScreenRect(), dialog->GetTitle(), dialog->HasFlag(wxCAPTION),
+                TitleBarWidth(dialog->GetFont(), dialog->GetTitle()) };
+            dialog->EndModal(wxID_CANCEL);
+            return seen;
+        }
+    return std::nullopt;
+}
+
+void ExpectCentredOn(const wxRect& box, const wxRect& on)
+{
+    EXPECT_NEAR(box.x + box.width / 2, on.x + on.width / 2, 1);
+    EXPECT_NEAR(box.y + box.height / 2, on.y + on.height / 2, 1);
+}
+
+} // namespace
+
+// Every dialog template of vl and Velmora, shown as its logic first gets it:
+// centred over the frame (its logic may place it elsewhere later), and, with
+// a title bar, at least as wide as its whole title.
+TEST_F(XrcDialogHostTest, EveryDialogOpensCentredAndWideEnoughForItsTitle)
+{
+    m_frame->SetSize(100, 60, 1000, 900);
+    PumpFor(100);
+    const wxRect frame = m_frame->GetScreenRect();
+    int checked = 0;
+    for (const char* program : { "vl", "velmora" }) {
+        const auto folder = std::filesystem::path(VL_RESOURCES) / program / "dialogs";
+        services.dialogs.SetTemplateFolder(folder);
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            if (entry.path().extension() != ".xrc")
+                continue;
+            const std::string name = entry.path().stem().string();
+            SCOPED_TRACE(std::string(program) + " " + name);
+            TemplateProbe probe(name);
+            EXPECT_EQ(services.dialogs.RunModal(probe), ui::kEndOk);
+            ASSERT_TRUE(probe.seen) << "not shown";
+            ExpectCentredOn(probe.seen->rect, frame);
+            if (probe.seen->captioned && !probe.seen->title.empty()) {
+                EXPECT_GE(probe.seen->rect.width, probe.seen->titleWidth) << probe.seen->title;
+            }
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, 39);
+}
+
+// A message box: centred over the frame (on the screen when it is a box of
+// its own) and as wide as its title, however short its text.
+TEST_F(XrcDialogHostTest, MessageBoxIsCentredAndWideEnoughForItsTitle)
+{
+    m_frame->SetSize(100, 60, 1000, 900);
+    PumpFor(100);
+    struct Case {
+        int type;
+        std::string caption, text;
+        bool owned;
+    };
+    const Case cases[] = {
+        { ui::kBoxOk, "Continuous Mode", "Continuous mode on", true },
+        { ui::kBoxYesNoCancel | ui::kBoxIconQuestion, "File Has Changed", "Save?", true },
+        { ui::kBoxOk, "A Long Caption Of A Region Dialog Box", "No", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        std::optional<TemplateProbe::Seen> seen;
+        LaterSteps steps([&] { seen = SeeAndEndTheModalOne(); });
+        EXPECT_EQ(services.boxes.Show(c.text, c.caption, c.type, c.owned), ui::kAnswerCancel);
+        ASSERT_TRUE(seen) << "no box";
+        EXPECT_EQ(seen->title, c.caption);
+        EXPECT_GE(seen->rect.width, seen->titleWidth);
+        ExpectCentredOn(seen->rect, c.owned ? m_frame->GetScreenRect() : wxDisplay(0u).GetGeometry());
+    }
+}
