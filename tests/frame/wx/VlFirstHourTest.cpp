@@ -254,6 +254,21 @@ protected:
         })) << title
             << " stayed";
     }
+    // The main window closed by the window manager, No answered to the
+    // question to save if it comes, and the end of `vl` waited for.
+    void CloseAnsweringNo(const Shown& main)
+    {
+        SendDeleteRequest(m_display, main.id);
+        ASSERT_TRUE(Until([&] {
+            if (Ended(m_pid))
+                return true;
+            const auto box = FindShown(m_display, m_pid, "File Has Changed");
+            return box
+                && (!ClickAt(box->x + box->width / 6, box->y + box->height - 18)
+                    || Until([&] { return !FindShown(m_display, m_pid, "File Has Changed"); }, 1));
+        }));
+        ASSERT_TRUE(WaitEnd(30));
+    }
     // A box or dialog of `vl` answered by a key, waited for until it goes.
     void Answer(const std::string& title, const std::string& key)
     {
@@ -411,16 +426,7 @@ TEST_F(VlFirstHourTest, DialogsOpenWhereTheyBelongWithTheirWholeTitles)
         ASSERT_TRUE(KeysTo(*dialog, c.answer));
         ASSERT_TRUE(WaitGone(m_display, m_pid, c.title));
     }
-    SendDeleteRequest(m_display, main->id);
-    ASSERT_TRUE(Until([&] {
-        if (Ended(m_pid))
-            return true;
-        const auto box = FindShown(m_display, m_pid, "File Has Changed");
-        return box
-            && (!ClickAt(box->x + box->width / 6, box->y + box->height - 18)
-                || Until([&] { return !FindShown(m_display, m_pid, "File Has Changed"); }, 1));
-    }));
-    ASSERT_TRUE(WaitEnd(30));
+    CloseAnsweringNo(*main);
 }
 
 // Whether at least `share` of a grid of the screen's points outside `hole`
@@ -531,17 +537,8 @@ TEST_F(VlFirstHourTest, ArtilleryDialogKeepsTheMapAndTakesATargetOnIt)
     EXPECT_TRUE((screen = Grab(m_display)) && MostlyPainted(*screen, *dialog, 0.9));
     const auto main = FindShown(m_display, m_pid, "Demo: Saint-Ovrin and the Orvette crossing, July 1944");
     ASSERT_TRUE(main);
-    SendDeleteRequest(m_display, main->id);
     // The order changed the battle: No to the question to save.
-    ASSERT_TRUE(Until([&] {
-        if (Ended(m_pid))
-            return true;
-        const auto box = FindShown(m_display, m_pid, "File Has Changed");
-        return box
-            && (!ClickAt(box->x + box->width / 6, box->y + box->height - 18)
-                || Until([&] { return !FindShown(m_display, m_pid, "File Has Changed"); }, 1));
-    }));
-    ASSERT_TRUE(WaitEnd(30));
+    CloseAnsweringNo(*main);
 }
 
 // The window closed while a modal dialog is up (the scenario's information
