@@ -625,18 +625,15 @@ TEST_F(NetworkProgramTest, HostAndTwoCallersShareControlChatAndSurviveAPlayerLea
     EXPECT_TRUE(Dismiss(host, "Multi-Player Dialog", 5)) << "Escape did not close the Multi-Player dialog";
 
     // A line typed in the first caller's chat reaches the host's: the
-    // host's chat, on top, changes.
+    // host's conversation, raised again over the caller's chat that stands
+    // in the same place, changes.
     const ::Window chat = WaitForTitle(display, first, "Comm Dialog", 10);
     ASSERT_NE(chat, 0u);
-    const ::Window hostChat = WaitForTitle(display, host, "Comm Dialog", 10);
-    ASSERT_NE(hostChat, 0u);
-    RaisePainted(display, hostWindow);
-    RaisePainted(display, hostChat);
-    const auto before = Grab(display);
+    NewsView hostChat = News(host);
+    ASSERT_NE(hostChat.chat, 0u);
     EXPECT_TRUE(Type(chat, "Crossing at dawn"));
     EXPECT_TRUE(Keys(chat, "Return"));
-    EXPECT_TRUE(AreaChanges(display, before, WindowRect(display, hostChat), 10))
-        << "the line did not reach the host's chat";
+    EXPECT_TRUE(NewsArrives(hostChat, 10, false)) << "the line did not reach the host's chat";
     Screenshot(display, "vl-net-chat.png");
 
     // The second caller vanishes in its side's phase: the host is told on
