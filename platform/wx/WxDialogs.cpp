@@ -1087,13 +1087,44 @@ int XrcDialogHost::RunModal(ui::Dialog& logic)
         if (event.GetActive() && *running && (*running)->IsShown())
             (*running)->Raise();
     };
-    if (owner)
+    // The same slow start can size or place the main window after the dialog
+    // was placed over it (at the window's first, small size): the dialog
+    // follows, keeping its centre where it stood in the window.
+    // A dialog that stood outside the window (the window not yet placed) is
+    // centred in it.
+    const auto centreIn = [](int at, int origin, int extent) {
+        return extent > 0 && at >= origin && at < origin + extent ? double(at - origin) / extent : 0.5;
+    };
+    const wxRect first = owner ? owner->GetScreenRect() : wxRect();
+    const wxRect placed = dialog.GetScreenRect();
+    const double alongX = centreIn(placed.x + placed.width / 2, first.x, first.width);
+    const double alongY = centreIn(placed.y + placed.height / 2, first.y, first.height);
+    const auto follow = [running, owner, alongX, alongY](wxEvent& event) {
+        event.Skip();
+        if (!*running || !(*running)->IsShown())
+            return;
+        const wxRect now = owner->GetScreenRect();
+        const wxSize size = (*running)->GetSize();
+        if (now.width <= 0 || now.height <= 0)
+            return;
+        const int x = now.x + int(alongX * now.width) - size.x / 2;
+        const int y = now.y + int(alongY * now.height) - size.y / 2;
+        (*running)->Move(std::max(now.x, std::min(x, now.GetRight() - size.x)),
+            std::max(now.y, std::min(y, now.GetBottom() - size.y)));
+    };
+    if (owner) {
         owner->Bind(wxEVT_ACTIVATE, raise);
+        owner->Bind(wxEVT_SIZE, follow);
+        owner->Bind(wxEVT_MOVE, follow);
+    }
     if (logic.EndCode() == 0)
         dialog.ShowModal();
     *running = nullptr;
-    if (owner)
+    if (owner) {
         owner->Unbind(wxEVT_ACTIVATE, raise);
+        owner->Unbind(wxEVT_SIZE, follow);
+        owner->Unbind(wxEVT_MOVE, follow);
+    }
     controls.StopTimers();
     logic.OnDestroy();
     logic.Bind(nullptr);

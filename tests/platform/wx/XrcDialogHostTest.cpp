@@ -553,3 +553,52 @@ TEST_F(XrcDialogHostTest, MessageBoxIsCentredAndWideEnoughForItsTitle)
         ExpectCentredOn(seen->rect, c.owned ? m_frame->GetScreenRect() : wxDisplay(0u).GetGeometry());
     }
 }
+
+namespace {
+
+// A dialog whose main window is sized and placed anew while it is up, as a
+// slow start's window manager does: seen after the change.
+class MovedOwnerProbe final : public ui::Dialog {
+public:
+    MovedOwnerProbe(wxFrame& frame, wxRect to)
+        : Dialog("ChooseDialog_AI")
+        , m_frame(frame)
+        , m_to(to)
+    {
+    }
+    void OnInitDialog() override { Controls()->StartTimer(1, 1); }
+    void OnTimer(int id) override
+    {
+        if (id == 1) {
+            Controls()->StopTimer(1);
+            m_frame.SetSize(m_to);
+            Controls()->StartTimer(2, 100);
+            return;
+        }
+        seen = SeeAndEndTheModalOne();
+    }
+    std::optional<TemplateProbe::Seen> seen;
+
+private:
+    wxFrame& m_frame;
+    wxRect m_to;
+};
+
+} // namespace
+
+// The main window sized or placed after its dialog came up takes the dialog
+// along: still centred over it, not left where the window first stood.
+TEST_F(XrcDialogHostTest, ADialogFollowsItsMainWindowSizedAfterIt)
+{
+    m_frame->SetSize(100, 60, 500, 400);
+    PumpFor(100);
+    services.dialogs.SetTemplateFolder(std::filesystem::path(VL_RESOURCES) / "vl" / "dialogs");
+    MovedOwnerProbe probe(*m_frame, wxRect(200, 40, 1000, 900));
+    services.dialogs.RunModal(probe);
+    ASSERT_TRUE(probe.seen) << "not shown";
+    // Within a few pixels: its first centre was kept as a share of the window.
+    const wxRect box = probe.seen->rect;
+    const wxRect frame = m_frame->GetScreenRect();
+    EXPECT_NEAR(box.x + box.width / 2, frame.x + frame.width / 2, 4);
+    EXPECT_NEAR(box.y + box.height / 2, frame.y + frame.height / 2, 4);
+}
