@@ -5,12 +5,12 @@
 // the size) and north-west European ones, at every command level.
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <algorithm>
-#include <string>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <queue>
+#include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -40,8 +40,8 @@ std::vector<int> TurnsToEveryHex(CGame& game, const PlacedUnit& mover, HexPos st
     const int width = game.m_map.GetWidth();
     const int height = game.m_map.GetHeight();
     // The state of a hex: turns taken so far, then points spent in the last.
-    std::vector<std::pair<int, int>> best(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
-        { kUnreached, 0 });
+    std::vector<std::pair<int, int>> best(
+        static_cast<std::size_t>(width) * static_cast<std::size_t>(height), { kUnreached, 0 });
     using Entry = std::tuple<int, int, int>; // turn, points spent, hex index
     std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
     const auto index = [height](int column, int row) { return static_cast<std::size_t>(column * height + row); };
@@ -123,7 +123,6 @@ struct ObjectiveReach {
     int value = 0;
     int movers = 0;
     int reaching = 0;
-    int fewestTurns = kUnreached;
 };
 
 struct BattleReach {
@@ -160,9 +159,8 @@ BattleReach MeasureReach(CGame& game)
         if (found == searched.end())
             found = searched
                         .emplace(key,
-                            mover.turnsLeft > 0
-                                ? TurnsToEveryHex(game, *mover.carrier, mover.start, mover.turnsLeft)
-                                : std::vector<int>())
+                            mover.turnsLeft > 0 ? TurnsToEveryHex(game, *mover.carrier, mover.start, mover.turnsLeft)
+                                                : std::vector<int>())
                         .first;
         ++reach.movers;
         bool any = false;
@@ -172,7 +170,6 @@ BattleReach MeasureReach(CGame& game)
                 continue;
             const int turns
                 = found->second[static_cast<std::size_t>(objective.hex.column * reach.height + objective.hex.row)];
-            objective.fewestTurns = std::min(objective.fewestTurns, turns + (reach.turns - mover.turnsLeft));
             if (turns <= mover.turnsLeft) {
                 ++objective.reaching;
                 any = true;
