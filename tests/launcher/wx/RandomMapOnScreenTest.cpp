@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "launcher/wx/DialogOverPicture.h"
 #include "launcher/randommap/RandomMapScreen.h"
 #include "launcher/randommap/RegionDialog.h"
 #include "launcher/shell/LauncherShell.h"
@@ -54,8 +55,9 @@ wxPoint OnScreen(int x, int y) { return { 2 * x, 32 + 2 * y }; }
 // list, then a real click on OK.
 class RegionDialogDriver final : public wxTimer {
 public:
-    RegionDialogDriver(int entry, std::string screenshot)
-        : m_entry(entry)
+    RegionDialogDriver(const wx::PictureFrame& frame, int entry, std::string screenshot)
+        : m_frame(frame)
+        , m_entry(entry)
         , m_screenshot(std::move(screenshot))
     {
     }
@@ -69,13 +71,17 @@ public:
             auto* ok = dynamic_cast<wxButton*>(dialog->FindWindow(wxID_OK));
             if (!list || !ok)
                 return;
-            if (++m_seen < 3)
-                return; // let it draw
+            // Drawn, and placed where it belongs (given a few seconds).
+            ++m_seen;
+            centred = launcher_dialogs::CentredOverPicture("Region Dialog", m_frame);
+            if (m_seen < 3 || (!centred && m_seen < 50))
+                return;
             items = list->GetCount();
             preselected = list->GetSelection();
-            centred = std::abs(dialog->GetScreenRect().GetX() + dialog->GetSize().x / 2 - 640) <= 2;
-            if (!m_screenshot.empty())
+            if (!m_screenshot.empty()) {
                 Screenshot(m_screenshot);
+                Screenshot("velmora-region.png");
+            }
             list->SetSelection(m_entry);
             const wxRect button = ok->GetScreenRect();
             wxUIActionSimulator input;
@@ -89,6 +95,7 @@ public:
     bool centred = false;
 
 private:
+    const wx::PictureFrame& m_frame;
     int m_entry;
     std::string m_screenshot;
     int m_seen = 0;
@@ -107,6 +114,7 @@ TEST(RandomMapOnScreen, EachRegionAfterItsDialogAndADragAlongASlider)
     RandomMapScreen& screen = *made;
     shell.RegisterScreen(RandomMapScreen::kId, std::move(made));
     shell.Start("-i");
+    ASSERT_TRUE(launcher_dialogs::WaitForWindowManager());
 
     auto* frame = new wx::PictureFrame(shell, services, { LauncherShell::kWidth, LauncherShell::kHeight });
     ASSERT_TRUE(frame->CreateFrame("Brindlewick"));
@@ -128,7 +136,7 @@ TEST(RandomMapOnScreen, EachRegionAfterItsDialogAndADragAlongASlider)
              { 1, "Med-MapEdit.bmp", "random-map-med.png", "", { 356, 426 } },
              { 2, "Des-MapEdit.bmp", "random-map-des.png", "", { 190, 451 } } }) {
         SCOPED_TRACE(c.backdrop);
-        RegionDialogDriver driver(c.entry, c.dialogShot);
+        RegionDialogDriver driver(*frame, c.entry, c.dialogShot);
         driver.Start(100);
         shell.RequestScreen(RandomMapScreen::kId);
         ASSERT_TRUE(PumpUntil([&] { return shell.CurrentScreen() == RandomMapScreen::kId; }, 3000));
