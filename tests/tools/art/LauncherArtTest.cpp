@@ -375,6 +375,49 @@ TEST(LauncherArt, EachCommanderPortraitHasItsInfoBoxPicture)
     EXPECT_GE(nations, 2);
 }
 
+// A commander's portrait is his face on a plain ground, nothing written in
+// its corners (the campaign screens show the cell whole).
+TEST(LauncherArt, CommanderPortraitsCarryNoWritingInTheirCorners)
+{
+    const ArtLayout layout = DemoLayout();
+    for (const ArtEntry& entry : layout.entries) {
+        if (entry.recipe != "launcherleaders")
+            continue;
+        SCOPED_TRACE(entry.file);
+        const Surface sheet = Draw(entry.file.c_str());
+        for (int n = 0; n < 24; ++n) {
+            const int x = (n % 12) * 132, y = (n / 12) * 105;
+            // The ground inside the cell's rim, left and right of the cap.
+            for (const Rect corner : { Rect { x + 2, y + 2, x + 36, y + 20 }, Rect { x + 96, y + 2, x + 130, y + 20 } })
+                EXPECT_EQ(CountColour(sheet, corner, sheet.GetPixel(corner.left, corner.top)),
+                    corner.Width() * corner.Height())
+                    << "portrait " << n + 1;
+        }
+    }
+}
+
+// The labels of the campaign select screen's new, continue and delete
+// buttons are written alike: the same letters' height on the same line.
+TEST(LauncherArt, TheCampaignSelectButtonsLabelsShareOneSize)
+{
+    constexpr Pixel kLabelInk = platform::gfx::Rgb(224, 200, 128);
+    const Surface s = Draw("CAMPCMDR.BMP");
+    std::vector<std::pair<int, int>> rows;
+    for (const int button : { 60, 195, 325 }) {
+        int top = 480, bottom = -1;
+        for (int y = 100; y < 152; ++y)
+            for (int x = button + 32; x < button + 130; ++x)
+                if (s.GetPixel(x, y) == kLabelInk) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        ASSERT_GE(bottom, top) << "a label beside the button at " << button;
+        rows.emplace_back(top, bottom);
+    }
+    EXPECT_EQ(rows[0], rows[1]) << "new and continue";
+    EXPECT_EQ(rows[2], rows[1]) << "delete and continue";
+}
+
 // The single campaign's map is drawn from the real coasts, and each battle
 // place of "location.dat" puts its marker where the place lies: on land,
 // Tunisia's places west of Sicily's.
