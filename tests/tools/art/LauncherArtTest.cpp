@@ -2,7 +2,8 @@
 // its place, apart from the others but where two uses force a shared pixel;
 // black is transparent and nothing shown is dark enough to turn
 // transparent; the glyph sheet has a letter in 8 columns for every printable
-// character; the random map backdrops label their region's sliders.
+// character; the random map backdrops label their region's sliders, each
+// label whole above its slider.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -308,9 +309,21 @@ TEST(MapEditArt, EachRegionLabelsItsOwnSlidersOnAPictureWithoutBlack)
             const platform::Point at = place.at[std::size_t(region)];
             if (at.x < 0)
                 continue;
-            const Rect above { at.x + kTerrainSliderWidth - 8 * int(place.label.size()), at.y - 13,
-                at.x + kTerrainSliderWidth, at.y - 1 };
-            EXPECT_GT(CountColour(s, above, kLabelInk), 10) << place.label;
+            // The label written alone: every pixel of it is on the backdrop
+            // (its descenders too), clear of the slider's frame below.
+            Surface alone(640, 480, 0);
+            const platform::Point label { at.x + kTerrainSliderWidth - 8 * int(place.label.size()),
+                at.y - kTerrainLabelRise };
+            art::DrawStrokeText(alone, label, place.label, kLabelInk);
+            int ink = 0;
+            for (int y = 0; y < 480; ++y)
+                for (int x = 0; x < 640; ++x)
+                    if (alone.GetPixel(x, y) != 0) {
+                        ++ink;
+                        EXPECT_EQ(s.GetPixel(x, y), kLabelInk) << place.label << " at " << x << "," << y;
+                        EXPECT_LT(y, at.y - 1) << place.label;
+                    }
+            EXPECT_GT(ink, 10) << place.label;
         }
         // Where the overlay writes the level and the place-name set.
         EXPECT_EQ(s.GetPixel(310, 115), LauncherOverlay::kBackColour);
