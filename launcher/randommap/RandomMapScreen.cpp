@@ -22,7 +22,6 @@ constexpr Point kSmallButton { 60, 148 }, kSmallButtonLit { 89, 148 };
 constexpr Point kToggle { 0, 144 }, kToggleLit { 28, 144 };
 
 constexpr Colour16 kSizeColour = MakeColour16(200, 200, 0);
-constexpr Colour16 kSliderValueColour = MakeColour16(127, 127, 0);
 constexpr platform::gfx::Pixel kNameColour = platform::gfx::Rgb(200, 200, 0);
 
 constexpr const char* kBackdrops[] = { "Nwe-MapEdit.bmp", "Med-MapEdit.bmp", "Des-MapEdit.bmp" };
@@ -222,7 +221,8 @@ void RandomMapScreen::OnPaint(platform::gfx::Surface& back)
     font.DrawText(back, 95, 151, std::to_string(m_height), kSizeColour);
     for (const PlacedSlider& terrain : m_terrain) {
         terrain.slider.Draw(back);
-        font.DrawText(back, terrain.at.x, terrain.at.y - 4, std::to_string(terrain.slider.Value()), kSliderValueColour);
+        font.DrawRimmedText(back, terrain.at.x, terrain.at.y - kTerrainValueRise,
+            std::to_string(terrain.slider.Value()), kSliderValueColour, kSliderValueRim);
     }
     if (m_elevation)
         m_elevation->Draw(back);

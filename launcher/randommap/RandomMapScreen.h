@@ -15,6 +15,7 @@
 
 #include "launcher/generator/RandomMap.h"
 #include "launcher/randommap/TerrainSliderLayout.h"
+#include "launcher/shell/Colour16.h"
 #include "launcher/shell/ImageButton.h"
 #include "launcher/shell/LauncherScreen.h"
 #include "launcher/shell/Slider.h"
@@ -38,6 +39,10 @@ public:
     static constexpr int kSizeStep = 2;
     // The one place-name set this screen uses ("Middle East").
     static constexpr int kPlaceNameSet = 13;
+    // A terrain slider's value: light letters in a dark rim, which read on
+    // the bar's yellow, on its dark ground and on the frame alike.
+    static constexpr Colour16 kSliderValueColour = MakeColour16(248, 240, 200);
+    static constexpr Colour16 kSliderValueRim = MakeColour16(24, 16, 16);
 
     explicit RandomMapScreen(LauncherShell& shell);
     ~RandomMapScreen() override;

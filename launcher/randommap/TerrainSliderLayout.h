@@ -19,6 +19,14 @@ struct TerrainSliderPlace {
 
 inline constexpr int kTerrainSliderWidth = 150;
 inline constexpr int kTerrainSliderHeight = 8;
+// A label's letter cells (the launcher font's, 16 rows with the descenders
+// in rows 12 to 14) start this far above its slider: the letters end two
+// rows above the slider's frame, which the backdrop draws one pixel round
+// the bar.
+inline constexpr int kTerrainLabelRise = 16;
+// The slider's value is written in the launcher font from its slider's left
+// end, this far up: over the bar.
+inline constexpr int kTerrainValueRise = 4;
 
 inline std::span<const TerrainSliderPlace> TerrainSliderPlaces()
 {

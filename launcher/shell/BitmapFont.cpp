@@ -27,3 +27,13 @@ void BitmapFont::DrawText(platform::gfx::Surface& target, int x, int y, std::str
         ++i;
     }
 }
+
+void BitmapFont::DrawRimmedText(
+    platform::gfx::Surface& target, int x, int y, std::string_view text, Colour16 colour, Colour16 rim) const
+{
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (dx != 0 || dy != 0)
+                DrawText(target, x + dx, y + dy, text, rim);
+    DrawText(target, x, y, text, colour);
+}

@@ -17,6 +17,10 @@ public:
     void LoadGlyphs(const Image16& image, int x, int y, int columns, int rows);
     // One cell a character, `advance` apart, up to the end or a NUL.
     void DrawText(platform::gfx::Surface& target, int x, int y, std::string_view text, Colour16 colour) const;
+    // The same with a one-pixel rim round every letter, in `rim`: light
+    // letters in a dark rim read on any ground.
+    void DrawRimmedText(
+        platform::gfx::Surface& target, int x, int y, std::string_view text, Colour16 colour, Colour16 rim) const;
 
     const Image16& Sheet() const { return m_sheet; }
 

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "platform/wx/App.h"
+#include "platform/wx/PictureFrame.h"
 #include "platform/wx/WindowHost.h"
 #include "platform/wx/WxPictures.h"
 
@@ -40,6 +41,112 @@ namespace platform::wx {
 namespace {
 
     wxWindow* TopWindow() { return wxTheApp ? wxTheApp->GetTopWindow() : nullptr; }
+
+    // What a dialog of `owner` is placed over: the picture of a picture frame
+    // (the launcher's frame covers the screen and shows its picture in the
+    // middle, black around it), the owner's window otherwise, the screen
+    // without an owner.
+    wxRect OwnerArea(const wxWindow* owner)
+    {
+        if (const auto* frame = dynamic_cast<const PictureFrame*>(owner)) {
+            const PictureLayout& layout = frame->Layout();
+            const Point at = frame->ClientToScreen(Point { 0, 0 });
+            return { at.x, at.y, layout.picture.width * layout.factor, layout.picture.height * layout.factor };
+        }
+        if (owner)
+            return owner->GetScreenRect();
+        return wxDisplay(static_cast<unsigned>(0)).GetGeometry();
+    }
+
+    // The top-left corner that puts a window of that size with its centre on
+    // the point, kept on the screen.
+    wxPoint CornerForCentre(wxPoint centre, wxSize size)
+    {
+        const wxRect screen = wxDisplay(static_cast<unsigned>(0)).GetGeometry();
+        const int x = std::min(centre.x - size.x / 2, screen.GetRight() + 1 - size.x);
+        const int y = std::min(centre.y - size.y / 2, screen.GetBottom() + 1 - size.y);
+        return { std::max(x, screen.x), std::max(y, screen.y) };
+    }
+
+    void CentreOver(wxTopLevelWindow& window, const wxRect& area)
+    {
+        window.Move(CornerForCentre({ area.x + area.width / 2, area.y + area.height / 2 }, window.GetSize()));
+    }
+
+    // Keeps a new window where it was placed until it has stood there with
+    // its frame: the window manager may put a new window by its own rule,
+    // and the frame's size, which counts in the centring, is known only once
+    // the window manager has framed it. `place` gives the wanted corner for
+    // the window's size of the moment. A window the player moves after it
+    // stood in its place is left alone, and so is one the program moves
+    // once shown (the returned call says so).
+    std::function<void()> HoldPlace(wxTopLevelWindow& window, std::function<wxPoint()> place)
+    {
+        struct State {
+            bool settled = false;
+            bool moving = false;
+            int tries = 0;
+        };
+        auto state = std::make_shared<State>();
+        const auto hold = [&window, state, place = std::move(place)](wxEvent& event) {
+            event.Skip();
+            // The toolkit tells of its own move at once; only the window
+            // manager's answer says where the window stands.
+            if (state->settled || state->moving || !window.IsShown())
+                return;
+            const wxPoint wanted = place();
+            const wxPoint at = window.GetPosition();
+            if (std::abs(at.x - wanted.x) <= 1 && std::abs(at.y - wanted.y) <= 1) {
+                // Without a window manager no frame comes, and nothing else
+                // moves the window.
+                state->settled = window.GetSize() != window.GetClientSize();
+                return;
+            }
+            // A window manager that will not have it there wins in the end.
+            if (++state->tries > 8) {
+                state->settled = true;
+                return;
+            }
+            state->moving = true;
+            window.Move(wanted);
+            state->moving = false;
+        };
+        window.Bind(wxEVT_MOVE, hold);
+        window.Bind(wxEVT_SIZE, hold);
+        return [state] { state->settled = true; };
+    }
+
+    // A dialog shown as soon as it is asked to be: the toolkit holds back
+    // a program's first framed window until the window manager has told it
+    // the frame's size, and that late showing loses the place the window was
+    // given (openbox then puts it in the screen's corner).
+    class PlacedDialog final : public wxDialog {
+    public:
+        PlacedDialog() { ShowAtOnce(); }
+        PlacedDialog(wxWindow* owner, const wxString& title, long style)
+            : wxDialog(owner, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, style)
+        {
+            ShowAtOnce();
+        }
+
+    private:
+        void ShowAtOnce()
+        {
+#ifdef __WXGTK__
+            m_deferShow = false;
+#endif
+        }
+    };
+
+    // A window centred over its owner's area and kept there.
+    std::function<void()> PlaceCentred(wxTopLevelWindow& window, const wxWindow* owner)
+    {
+        CentreOver(window, OwnerArea(owner));
+        return HoldPlace(window, [&window, owner] {
+            const wxRect area = OwnerArea(owner);
+            return CornerForCentre({ area.x + area.width / 2, area.y + area.height / 2 }, window.GetSize());
+        });
+    }
 
     // A dialog with a title bar is made at least as wide as its whole title
     // (the window manager cuts a title that does not fit); sizers lay the
@@ -551,15 +658,13 @@ namespace {
         }
         void Centre(bool onParent) override
         {
-            if (onParent && m_dialog.GetParent())
-                m_dialog.CentreOnParent();
-            else
-                m_dialog.CentreOnScreen();
+            MovedByProgram();
+            CentreOver(m_dialog, OwnerArea(onParent ? m_dialog.GetParent() : nullptr));
         }
         void CentreOnParentAt(int xNumerator, int xDenominator, int yNumerator, int yDenominator) override
         {
-            const wxWindow* parent = m_dialog.GetParent();
-            const wxRect outer = parent ? parent->GetScreenRect() : wxDisplay(static_cast<unsigned>(0)).GetGeometry();
+            MovedByProgram();
+            const wxRect outer = OwnerArea(m_dialog.GetParent());
             const Point at = Rect::FromPointSize({ outer.x, outer.y }, { outer.width, outer.height })
                                  .AtFraction(xNumerator, xDenominator, yNumerator, yDenominator);
             const wxSize size = m_dialog.GetSize();
@@ -567,16 +672,21 @@ namespace {
         }
         void MoveTo(Point screen) override
         {
+            MovedByProgram();
             const wxPoint offset = ClientOffset();
             m_dialog.Move(screen.x - offset.x, screen.y - offset.y);
         }
         void MoveBy(int dx, int dy) override
         {
+            MovedByProgram();
             const wxPoint at = m_dialog.GetPosition();
             m_dialog.Move(at.x + dx, at.y + dy);
         }
+        // Told when the logic places the dialog again once it is shown.
+        void SetOnMovedByProgram(std::function<void()> moved) { m_onMoved = std::move(moved); }
         void CoverScreen() override
         {
+            MovedByProgram();
             const wxRect screen = wxDisplay(static_cast<unsigned>(0)).GetGeometry();
             m_dialog.SetSize(screen);
             const wxSize client = m_dialog.GetClientSize();
@@ -600,6 +710,12 @@ namespace {
         void HideOnEnd() { m_hideOnEnd = true; }
 
     private:
+        void MovedByProgram()
+        {
+            if (m_onMoved && m_dialog.IsShown())
+                m_onMoved();
+        }
+        std::function<void()> m_onMoved;
         bool m_hideOnEnd = false;
         // The client area's place in the window; the toolkit knows it only
         // once the window is shown (and a painted dialog has no decoration).
@@ -705,8 +821,7 @@ int WxMessageBoxes::Show(const std::string& text, const std::string& caption, in
     // of its text and buttons only (the window manager then cuts a longer
     // title) and stands wherever the window manager puts it.
     wxWindow* owner = owned ? TopWindow() : nullptr;
-    wxDialog box(owner, wxID_ANY, wxString::FromUTF8(caption), wxDefaultPosition, wxDefaultSize,
-        wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
+    PlacedDialog box(owner, wxString::FromUTF8(caption), wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
     auto* column = new wxBoxSizer(wxVERTICAL);
     auto* message = new wxStaticText(
         &box, wxID_ANY, wxString::FromUTF8(text), wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL);
@@ -725,10 +840,7 @@ int WxMessageBoxes::Show(const std::string& text, const std::string& caption, in
     column->Add(row, 0, wxEXPAND | wxALL, box.FromDIP(6));
     box.SetSizerAndFit(column);
     FitTitle(box);
-    if (owner)
-        box.CentreOnParent();
-    else
-        box.CentreOnScreen();
+    PlaceCentred(box, owner);
     // The keys go back where they went before the box (the map's accelerators
     // are seen by the window that has the focus).
     const wxWeakRef<wxWindow> focused(wxWindow::FindFocus());
@@ -787,7 +899,7 @@ wxDialog* XrcDialogHost::MakeModelessDialog(const ui::Dialog& logic)
 {
     if (!LoadTemplate(logic.Template()))
         return nullptr;
-    auto* dialog = new wxDialog;
+    auto* dialog = new PlacedDialog;
     if (!wxXmlResource::Get()->LoadDialog(dialog, TopWindow(), wxString::FromUTF8(logic.Template()))) {
         delete dialog;
         return nullptr;
@@ -804,12 +916,14 @@ bool XrcDialogHost::ShowModeless(ui::Dialog& logic)
         return false;
     Modeless& shown = m_modeless[&logic];
     shown.dialog = dialog;
-    shown.controls = std::make_unique<WxControls>(*dialog, logic);
+    auto controls = std::make_unique<WxControls>(*dialog, logic);
+    WxControls& placed = *controls;
+    shown.controls = std::move(controls);
     logic.Bind(shown.controls.get());
     logic.ResetEnd();
     FitTitle(*dialog);
     logic.OnInitDialog();
-    dialog->CentreOnParent();
+    placed.SetOnMovedByProgram(PlaceCentred(*dialog, dialog->GetParent()));
     dialog->Show();
     dialog->Raise();
     // The program works without returning to the loop while the box
@@ -853,7 +967,7 @@ bool XrcDialogHost::CreateToolDialog(ui::Dialog& logic)
     BindToolDialog(*dialog, made.tool);
     // Centred unless its logic places it.
     FitTitle(*dialog);
-    dialog->CentreOnParent();
+    CentreOver(*dialog, OwnerArea(dialog->GetParent()));
     logic.Bind(made.controls.get());
     logic.ResetEnd();
     logic.OnInitDialog();
@@ -998,7 +1112,7 @@ int XrcDialogHost::RunModal(ui::Dialog& logic)
     wxXmlResource* resources = wxXmlResource::Get();
     if (!LoadTemplate(logic.Template()))
         return -1;
-    wxDialog dialog;
+    PlacedDialog dialog;
     if (!resources->LoadDialog(&dialog, TopWindow(), wxString::FromUTF8(logic.Template())))
         return -1;
     WxControls controls(dialog, logic);
@@ -1075,7 +1189,7 @@ int XrcDialogHost::RunModal(ui::Dialog& logic)
     dialog.SetEscapeId(wxID_CANCEL);
     // Centred first: the logic may size and place it otherwise.
     FitTitle(dialog);
-    dialog.CentreOnParent();
+    CentreOver(dialog, OwnerArea(dialog.GetParent()));
     logic.OnInitDialog();
     // A main window that the window manager maps after its dialog (a slow
     // start: the battle's first questions come at once) is put over the
@@ -1095,23 +1209,37 @@ int XrcDialogHost::RunModal(ui::Dialog& logic)
     const auto centreIn = [](int at, int origin, int extent) {
         return extent > 0 && at >= origin && at < origin + extent ? double(at - origin) / extent : 0.5;
     };
-    const wxRect first = owner ? owner->GetScreenRect() : wxRect();
+    const wxRect first = owner ? OwnerArea(owner) : wxRect();
     const wxRect placed = dialog.GetScreenRect();
     const double alongX = centreIn(placed.x + placed.width / 2, first.x, first.width);
     const double alongY = centreIn(placed.y + placed.height / 2, first.y, first.height);
-    const auto follow = [running, owner, alongX, alongY](wxEvent& event) {
+    // Where the dialog belongs over the owner's area of the moment.
+    const auto place = [owner, alongX, alongY](wxSize size) {
+        const wxRect now = OwnerArea(owner);
+        const int x = now.x + int(alongX * now.width) - size.x / 2;
+        const int y = now.y + int(alongY * now.height) - size.y / 2;
+        return wxPoint(std::max(now.x, std::min(x, now.GetRight() - size.x)),
+            std::max(now.y, std::min(y, now.GetBottom() - size.y)));
+    };
+    const auto follow = [running, owner, place](wxEvent& event) {
         event.Skip();
         if (!*running || !(*running)->IsShown())
             return;
         const wxRect now = owner->GetScreenRect();
-        const wxSize size = (*running)->GetSize();
         if (now.width <= 0 || now.height <= 0)
             return;
-        const int x = now.x + int(alongX * now.width) - size.x / 2;
-        const int y = now.y + int(alongY * now.height) - size.y / 2;
-        (*running)->Move(std::max(now.x, std::min(x, now.GetRight() - size.x)),
-            std::max(now.y, std::min(y, now.GetBottom() - size.y)));
+        (*running)->Move(place((*running)->GetSize()));
     };
+    // Its first showing keeps that place: its centre at the same share of
+    // the owner's area; one placed outside the area keeps its corner.
+    const wxPoint given = dialog.GetPosition();
+    const bool overOwner = owner && first.Contains(placed.x + placed.width / 2, placed.y + placed.height / 2);
+    controls.SetOnMovedByProgram(HoldPlace(dialog, [&dialog, owner, overOwner, alongX, alongY, given] {
+        if (!overOwner)
+            return given;
+        const wxRect now = OwnerArea(owner);
+        return CornerForCentre({ now.x + int(alongX * now.width), now.y + int(alongY * now.height) }, dialog.GetSize());
+    }));
     if (owner) {
         owner->Bind(wxEVT_ACTIVATE, raise);
         owner->Bind(wxEVT_SIZE, follow);

@@ -709,7 +709,7 @@ namespace {
     {
         Ground(s);
         Title(s, 30, "CAMPAIGNS", 4);
-        Label(s, { 100, 110 }, 32, "NEW");
+        DrawStrokeText(s, { 100, 119 }, "NEW", kLabel, 1);
         DrawStrokeText(s, { 235, 119 }, "CONTINUE", kLabel, 1);
         DrawStrokeText(s, { 365, 119 }, "DELETE", kLabel, 1);
         Panel(s, { 52, 170, 184, 275 });
@@ -755,7 +755,7 @@ namespace {
     // A nation's commanders, 132 x 105 each, twelve to a row: head and
     // shoulders in the nation's uniform before a plain ground, each face,
     // cap and collar a little different.
-    void DrawLeaderSheet(Surface& s, int nation, bool numbered = true)
+    void DrawLeaderSheet(Surface& s, int nation)
     {
         // Field grey, British khaki, American olive.
         const Pixel coat = nation == 1 ? Rgb(104, 112, 96) : nation == 9 ? Rgb(150, 128, 84) : Rgb(124, 112, 72);
@@ -785,8 +785,6 @@ namespace {
             s.Fill({ x + 56, y + 48, x + 61, y + 52 }, Rgb(60, 50, 40));
             s.Fill({ x + 71, y + 48, x + 76, y + 52 }, Rgb(60, 50, 40));
             s.Fill({ x + 58 + n % 3, y + 64, x + 74 - n % 3, y + 66 }, Rgb(150, 70, 60));
-            if (numbered)
-                DrawStrokeText(s, { x + 4, y + 4 }, std::to_string(n + 1), Rgb(90, 80, 60), 1);
         }
     }
 
@@ -1242,7 +1240,7 @@ void DrawStrokeText(Surface& s, Point at, std::string_view text, Pixel colour, i
 
 bool IsLauncherRecipe(std::string_view recipe) { return recipe.rfind("launcher", 0) == 0; }
 
-void DrawCommanderPortraits(Surface& s, int nation) { DrawLeaderSheet(s, nation, false); }
+void DrawCommanderPortraits(Surface& s, int nation) { DrawLeaderSheet(s, nation); }
 
 bool DrawLauncherArt(std::string_view recipe, Surface& s, int argument)
 {

@@ -40,9 +40,8 @@ std::string_view GlyphStrokes(char c);
 // Writes text in stroke letters with the top-left of its first letter at
 // `at`, each letter `scale` times the glyph sheet's size (8 pixels a letter
 // at scale 1).
-// Commander portraits of a nation (132 x 105 cells, twelve to a row)
-// without their numbers, as many as the picture holds: the launcher's 24
-// fill 1584 x 210.
+// Commander portraits of a nation (132 x 105 cells, twelve to a row), as
+// many as the picture holds: the launcher's 24 fill 1584 x 210.
 void DrawCommanderPortraits(platform::gfx::Surface& s, int nation);
 
 void DrawStrokeText(

@@ -94,7 +94,7 @@ bool DrawMapEditBackdrop(std::string_view recipe, Surface& s)
         const Point at = place.at[std::size_t(region)];
         if (at.x < 0)
             continue;
-        RightText(s, at.x + kTerrainSliderWidth, at.y - 13, place.label, kLabelInk);
+        RightText(s, at.x + kTerrainSliderWidth, at.y - kTerrainLabelRise, place.label, kLabelInk);
         s.Fill({ at.x - 1, at.y - 1, at.x + kTerrainSliderWidth + 2, at.y + kTerrainSliderHeight + 2 }, kPanelEdge);
     }
 

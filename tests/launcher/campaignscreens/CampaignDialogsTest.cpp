@@ -66,6 +66,21 @@ TEST(CampaignDialogTemplates, HoldEveryControlTheDialogsUse)
         EXPECT_NE(text.str().find(std::string("<label>") + label + "</label>"), std::string::npos) << label;
 }
 
+// Each launcher dialog's title bar says what it asks; only the please-wait
+// boxes stand without a title, their one line says it.
+TEST(CampaignDialogTemplates, EveryDialogWithATitleBarNamesWhatItAsks)
+{
+    const std::pair<const char*, const char*> captions[]
+        = { { "Dialog138", "Leader Dialog" }, { "Dialog139", "Select Organization" }, { "Dialog140", "Replacements" },
+              { "Dialog141", "" }, { "Dialog147", "" }, { "Dialog150", "Region Dialog" } };
+    std::size_t templates = 0;
+    for (const auto& entry : fs::directory_iterator(fs::path(VELMORA_RESOURCE_DIR) / "dialogs"))
+        templates += entry.path().extension() == ".xrc";
+    EXPECT_EQ(templates, std::size(captions)) << "a template without its caption here";
+    for (const auto& [name, caption] : captions)
+        EXPECT_EQ(ReadTemplate(name).caption, caption) << name;
+}
+
 class CampaignDialogsTest : public CampaignScreensTest {
 protected:
     void SetUp() override { Open(); }

@@ -37,6 +37,7 @@
 #include "launcher/campaignscreens/NewCampaignScreen.h"
 #include "launcher/campaignscreens/ReplacementDialog.h"
 #include "launcher/shell/LauncherShell.h"
+#include "launcher/wx/DialogOverPicture.h"
 #include "mapview/wx/Pump.h"
 #include "platform/audio/NullAudioDevice.h"
 #include "platform/audio/StreamPlayer.h"
@@ -159,6 +160,7 @@ TEST(CampaignOnScreen, ANewCampaignThroughItsDialogsThenOnTheSelectScreen)
     NewCampaignScreen& newScreen = *made;
     shell.RegisterScreen(NewCampaignScreen::kId, std::move(made));
     shell.Start("-i");
+    ASSERT_TRUE(launcher_dialogs::WaitForWindowManager());
 
     auto* frame = new wx::PictureFrame(shell, services, { LauncherShell::kWidth, LauncherShell::kHeight });
     ASSERT_TRUE(frame->CreateFrame("Brindlewick"));
@@ -189,6 +191,9 @@ TEST(CampaignOnScreen, ANewCampaignThroughItsDialogsThenOnTheSelectScreen)
     DialogDriver driver;
     int seen = 0;
     bool leaderCentred = false;
+    std::string leaderTitle;
+    bool organisationCentred = false;
+    std::string organisationTitle;
     std::string typed;
     int listsShown = 0;
     auto& steps = driver.steps;
@@ -197,7 +202,11 @@ TEST(CampaignOnScreen, ANewCampaignThroughItsDialogsThenOnTheSelectScreen)
         wxDialog* dialog = ShownDialogWith<wxTextCtrl>(LeaderDialogWindow::kNameEdit);
         if (!dialog || ++seen < 3)
             return false;
-        leaderCentred = std::abs(dialog->GetScreenRect().GetX() + dialog->GetSize().x / 2 - 640) <= 2;
+        // Placed where it belongs, given a few seconds.
+        leaderCentred = launcher_dialogs::CentredOverPicture("Leader Dialog", *frame);
+        if (!leaderCentred && seen < 60)
+            return false;
+        leaderTitle = dialog->GetTitle().ToStdString();
         Screenshot("leader-dialog.png");
         ClickAt(CentreOf(dialog->FindWindow(LeaderDialogWindow::kNameEdit)));
         wxUIActionSimulator input;
@@ -245,10 +254,16 @@ TEST(CampaignOnScreen, ANewCampaignThroughItsDialogsThenOnTheSelectScreen)
             wxDialog* dialog = ShownDialogWith<wxListBox>(OrganizationDialogWindow::kFormationList);
             if (!dialog || ++ticks < 3)
                 return false;
+            if (list == 0) {
+                organisationCentred = launcher_dialogs::CentredOverPicture("Select Organization", *frame);
+                if (!organisationCentred && ticks < 60)
+                    return false;
+                organisationTitle = dialog->GetTitle().ToStdString();
+                Screenshot("organisation-dialog.png");
+                Screenshot("velmora-organisation.png");
+            }
             ++listsShown;
             auto* box = static_cast<wxListBox*>(dialog->FindWindow(OrganizationDialogWindow::kFormationList));
-            if (list == 0)
-                Screenshot("organisation-dialog.png");
             if (list == 2) {
                 const wxRect r = box->GetScreenRect();
                 ClickAt({ r.GetX() + 30, r.GetY() + 10 });
@@ -278,6 +293,9 @@ TEST(CampaignOnScreen, ANewCampaignThroughItsDialogsThenOnTheSelectScreen)
         << "step " << driver.next << " of " << steps.size();
     driver.Stop();
     EXPECT_TRUE(leaderCentred);
+    EXPECT_EQ(leaderTitle, "Leader Dialog");
+    EXPECT_TRUE(organisationCentred);
+    EXPECT_EQ(organisationTitle, "Select Organization");
     EXPECT_EQ(typed, "Hal Brenner");
     EXPECT_EQ(listsShown, 3);
 
@@ -299,6 +317,7 @@ TEST(CampaignOnScreen, ANewCampaignThroughItsDialogsThenOnTheSelectScreen)
         const wxPoint face = OnScreen(52 + 66, 170 + 50);
         EXPECT_EQ(grab->GetPixel(face.x, face.y), sheet.Surface().GetPixel(2 * 132 + 66, 50)) << "portrait 2";
         Screenshot("campaign-select.png");
+        Screenshot("velmora-campaign-select.png");
     }
     ClickButton(CampaignSelectScreen::kButtons[CampaignSelectScreen::kBack]);
     ASSERT_TRUE(PumpUntil([&] { return shell.CurrentScreen() == LauncherShell::kMainMenu; }));
@@ -352,6 +371,7 @@ TEST(CampaignOnScreen, TheReviewAndFateScreensAndTheReplacementDialog)
     FirstRowDialogs answers;
     NewCampaignChoices choices(shell.Campaign());
     ASSERT_TRUE(CreateNewCampaign(shell.Campaign(), choices, shell.Generator().levelRolls, answers));
+    ASSERT_TRUE(launcher_dialogs::WaitForWindowManager());
 
     auto* frame = new wx::PictureFrame(shell, services, { LauncherShell::kWidth, LauncherShell::kHeight });
     ASSERT_TRUE(frame->CreateFrame("Brindlewick"));
@@ -393,6 +413,7 @@ TEST(CampaignOnScreen, TheReviewAndFateScreensAndTheReplacementDialog)
     ClickButton(FateScreen::kContinueButton);
     ASSERT_TRUE(PumpUntil([&] { return shell.CurrentScreen() == CampaignStatusScreen::kId; }));
     PumpFor(300);
+    Screenshot("velmora-campaign-status.png");
 
     // The replacement dialog over a company with two platoons under
     // strength: the first row gets one replacement by the up arrow.

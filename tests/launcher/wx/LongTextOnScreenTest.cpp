@@ -28,6 +28,7 @@
 #include "launcher/campaignscreens/NewCampaignScreen.h"
 #include "launcher/shell/LauncherShell.h"
 #include "launcher/shell/ScenarioChooserScreen.h"
+#include "launcher/wx/DialogOverPicture.h"
 #include "mapview/wx/Pump.h"
 #include "platform/audio/NullAudioDevice.h"
 #include "platform/audio/StreamPlayer.h"
@@ -110,6 +111,7 @@ protected:
         newScreen = fresh.get();
         shell.RegisterScreen(NewCampaignScreen::kId, std::move(fresh));
         shell.Start("-i");
+        ASSERT_TRUE(launcher_dialogs::WaitForWindowManager());
         frame = new wx::PictureFrame(shell, services, { LauncherShell::kWidth, LauncherShell::kHeight });
         ASSERT_TRUE(frame->CreateFrame("Velmora"));
         wxTheApp->SetTopWindow(frame);

@@ -2,7 +2,9 @@
 // doubled below a 32-pixel band): for each region the real region dialog is
 // answered (its list set, OK clicked), the region's backdrop shows, and a
 // drag with the real pointer along a terrain slider moves its bar at the
-// shell's tick. Screenshots of the dialog and of each region's screen.
+// shell's tick; the dialog stands centred over the picture (under a window
+// manager), the sliders' labels are whole and their values read on the
+// bars. Screenshots of the dialog and of each region's screen.
 
 #include <gtest/gtest.h>
 
@@ -12,10 +14,17 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <set>
+#include <string>
+#include <utility>
 
+#include "launcher/wx/DialogOverPicture.h"
+#include "launcher/generator/RandomMapParameters.h"
 #include "launcher/randommap/RandomMapScreen.h"
 #include "launcher/randommap/RegionDialog.h"
 #include "launcher/shell/LauncherShell.h"
@@ -50,12 +59,85 @@ void Screenshot(const std::string& name)
 // Picture point to screen point: doubled, 32 pixels down.
 wxPoint OnScreen(int x, int y) { return { 2 * x, 32 + 2 * y }; }
 
+// Contrast of two colours as their relative luminances give it (1 to 21).
+double Contrast(gfx::Pixel a, gfx::Pixel b)
+{
+    const auto luminance = [](gfx::Pixel p) {
+        const auto linear = [](unsigned c) {
+            const double v = c / 255.0;
+            return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(gfx::RedOf(p)) + 0.7152 * linear(gfx::GreenOf(p)) + 0.0722 * linear(gfx::BlueOf(p));
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The picture points the launcher font inks for `text` written from (x, y).
+std::set<std::pair<int, int>> FontInk(const Image16& sheet, int x, int y, std::string_view text)
+{
+    std::set<std::pair<int, int>> ink;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        for (int v = 0; v < 16; ++v)
+            for (int u = 0; u < 16; ++u)
+                if (sheet.Surface().GetPixel((c % 16) * 16 + u, (c / 16) * 16 + v) != 0)
+                    ink.insert({ x + 8 * int(i) + u, y + v });
+    }
+    return ink;
+}
+
+// Each terrain slider's label is whole on the screen, in the backdrop's ink
+// and above the slider's frame, and each value's letters stand out from what
+// rims them on the bar (yellow where the bar has grown, its dark ground
+// where not).
+void ExpectLabelsAndValuesReadable(
+    const gfx::Surface& grab, const Image16& backdrop, const Image16& font, RandomMapScreen& screen, int region)
+{
+    const auto shown = [&](std::pair<int, int> p) {
+        const wxPoint at = OnScreen(p.first, p.second);
+        return grab.GetPixel(at.x, at.y);
+    };
+    for (const TerrainSliderPlace& place : TerrainSliderPlaces()) {
+        const Point at = place.at[std::size_t(region)];
+        if (at.x < 0)
+            continue;
+        SCOPED_TRACE(std::string(place.label));
+        const auto label = FontInk(
+            font, at.x + kTerrainSliderWidth - 8 * int(place.label.size()), at.y - kTerrainLabelRise, place.label);
+        ASSERT_FALSE(label.empty());
+        const gfx::Pixel ink = backdrop.Surface().GetPixel(label.begin()->first, label.begin()->second);
+        int whole = 0;
+        for (const auto& p : label) {
+            whole += shown(p) == ink && p.second < at.y - 1;
+        }
+        EXPECT_EQ(whole, int(label.size())) << "label pixels in their place";
+
+        const Slider* slider = screen.TerrainSlider(FindRandomMapParameter(place.parameter)->member);
+        ASSERT_NE(slider, nullptr);
+        const auto value = FontInk(font, at.x, at.y - kTerrainValueRise, std::to_string(slider->Value()));
+        int edges = 0, readable = 0;
+        for (const auto& p : value)
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const std::pair<int, int> q { p.first + dx, p.second + dy };
+                    if (value.count(q))
+                        continue;
+                    ++edges;
+                    readable += Contrast(shown(p), shown(q)) >= 7.0;
+                }
+        EXPECT_GT(edges, 0);
+        EXPECT_EQ(readable, edges) << "value " << slider->Value() << ": letter edges that read";
+    }
+}
+
 // Answers the region dialog from inside its modal loop: the entry set in its
 // list, then a real click on OK.
 class RegionDialogDriver final : public wxTimer {
 public:
-    RegionDialogDriver(int entry, std::string screenshot)
-        : m_entry(entry)
+    RegionDialogDriver(const wx::PictureFrame& frame, int entry, std::string screenshot)
+        : m_frame(frame)
+        , m_entry(entry)
         , m_screenshot(std::move(screenshot))
     {
     }
@@ -69,13 +151,17 @@ public:
             auto* ok = dynamic_cast<wxButton*>(dialog->FindWindow(wxID_OK));
             if (!list || !ok)
                 return;
-            if (++m_seen < 3)
-                return; // let it draw
+            // Drawn, and placed where it belongs (given a few seconds).
+            ++m_seen;
+            centred = launcher_dialogs::CentredOverPicture("Region Dialog", m_frame);
+            if (m_seen < 3 || (!centred && m_seen < 50))
+                return;
             items = list->GetCount();
             preselected = list->GetSelection();
-            centred = std::abs(dialog->GetScreenRect().GetX() + dialog->GetSize().x / 2 - 640) <= 2;
-            if (!m_screenshot.empty())
+            if (!m_screenshot.empty()) {
                 Screenshot(m_screenshot);
+                Screenshot("velmora-region.png");
+            }
             list->SetSelection(m_entry);
             const wxRect button = ok->GetScreenRect();
             wxUIActionSimulator input;
@@ -89,6 +175,7 @@ public:
     bool centred = false;
 
 private:
+    const wx::PictureFrame& m_frame;
     int m_entry;
     std::string m_screenshot;
     int m_seen = 0;
@@ -107,6 +194,7 @@ TEST(RandomMapOnScreen, EachRegionAfterItsDialogAndADragAlongASlider)
     RandomMapScreen& screen = *made;
     shell.RegisterScreen(RandomMapScreen::kId, std::move(made));
     shell.Start("-i");
+    ASSERT_TRUE(launcher_dialogs::WaitForWindowManager());
 
     auto* frame = new wx::PictureFrame(shell, services, { LauncherShell::kWidth, LauncherShell::kHeight });
     ASSERT_TRUE(frame->CreateFrame("Brindlewick"));
@@ -128,7 +216,7 @@ TEST(RandomMapOnScreen, EachRegionAfterItsDialogAndADragAlongASlider)
              { 1, "Med-MapEdit.bmp", "random-map-med.png", "", { 356, 426 } },
              { 2, "Des-MapEdit.bmp", "random-map-des.png", "", { 190, 451 } } }) {
         SCOPED_TRACE(c.backdrop);
-        RegionDialogDriver driver(c.entry, c.dialogShot);
+        RegionDialogDriver driver(*frame, c.entry, c.dialogShot);
         driver.Start(100);
         shell.RequestScreen(RandomMapScreen::kId);
         ASSERT_TRUE(PumpUntil([&] { return shell.CurrentScreen() == RandomMapScreen::kId; }, 3000));
@@ -141,6 +229,7 @@ TEST(RandomMapOnScreen, EachRegionAfterItsDialogAndADragAlongASlider)
         PumpFor(400);
 
         const Image16 backdrop(services, c.backdrop);
+        const Image16& font = shell.Font().Sheet();
         auto grab = wx::ScreenGrab::Grab({ 0, 0, 1280, 1024 });
         ASSERT_TRUE(grab);
         const wxPoint title = OnScreen(300, 80);
@@ -167,7 +256,10 @@ TEST(RandomMapOnScreen, EachRegionAfterItsDialogAndADragAlongASlider)
         const wxPoint past = OnScreen(c.slider.x + 110, c.slider.y + 4);
         EXPECT_EQ(grab->GetPixel(along.x, along.y), kSliderBar) << "the bar reached the pointer";
         EXPECT_EQ(grab->GetPixel(past.x, past.y), kSliderBack) << "and stopped there";
+        ExpectLabelsAndValuesReadable(*grab, backdrop, font, screen, c.entry);
         Screenshot(c.screenshot);
+        if (c.entry == 2)
+            Screenshot("velmora-random-map.png");
         if (c.entry == 0)
             Screenshot("launcher-random-map.png");
 

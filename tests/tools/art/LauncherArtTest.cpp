@@ -2,7 +2,8 @@
 // its place, apart from the others but where two uses force a shared pixel;
 // black is transparent and nothing shown is dark enough to turn
 // transparent; the glyph sheet has a letter in 8 columns for every printable
-// character; the random map backdrops label their region's sliders.
+// character; the random map backdrops label their region's sliders, each
+// label whole above its slider.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -308,9 +309,21 @@ TEST(MapEditArt, EachRegionLabelsItsOwnSlidersOnAPictureWithoutBlack)
             const platform::Point at = place.at[std::size_t(region)];
             if (at.x < 0)
                 continue;
-            const Rect above { at.x + kTerrainSliderWidth - 8 * int(place.label.size()), at.y - 13,
-                at.x + kTerrainSliderWidth, at.y - 1 };
-            EXPECT_GT(CountColour(s, above, kLabelInk), 10) << place.label;
+            // The label written alone: every pixel of it is on the backdrop
+            // (its descenders too), clear of the slider's frame below.
+            Surface alone(640, 480, 0);
+            const platform::Point label { at.x + kTerrainSliderWidth - 8 * int(place.label.size()),
+                at.y - kTerrainLabelRise };
+            art::DrawStrokeText(alone, label, place.label, kLabelInk);
+            int ink = 0;
+            for (int y = 0; y < 480; ++y)
+                for (int x = 0; x < 640; ++x)
+                    if (alone.GetPixel(x, y) != 0) {
+                        ++ink;
+                        EXPECT_EQ(s.GetPixel(x, y), kLabelInk) << place.label << " at " << x << "," << y;
+                        EXPECT_LT(y, at.y - 1) << place.label;
+                    }
+            EXPECT_GT(ink, 10) << place.label;
         }
         // Where the overlay writes the level and the place-name set.
         EXPECT_EQ(s.GetPixel(310, 115), LauncherOverlay::kBackColour);
@@ -373,6 +386,49 @@ TEST(LauncherArt, EachCommanderPortraitHasItsInfoBoxPicture)
         EXPECT_EQ(seen.size(), 24u) << "the faces differ";
     }
     EXPECT_GE(nations, 2);
+}
+
+// A commander's portrait is his face on a plain ground, nothing written in
+// its corners (the campaign screens show the cell whole).
+TEST(LauncherArt, CommanderPortraitsCarryNoWritingInTheirCorners)
+{
+    const ArtLayout layout = DemoLayout();
+    for (const ArtEntry& entry : layout.entries) {
+        if (entry.recipe != "launcherleaders")
+            continue;
+        SCOPED_TRACE(entry.file);
+        const Surface sheet = Draw(entry.file.c_str());
+        for (int n = 0; n < 24; ++n) {
+            const int x = (n % 12) * 132, y = (n / 12) * 105;
+            // The ground inside the cell's rim, left and right of the cap.
+            for (const Rect corner : { Rect { x + 2, y + 2, x + 36, y + 20 }, Rect { x + 96, y + 2, x + 130, y + 20 } })
+                EXPECT_EQ(CountColour(sheet, corner, sheet.GetPixel(corner.left, corner.top)),
+                    corner.Width() * corner.Height())
+                    << "portrait " << n + 1;
+        }
+    }
+}
+
+// The labels of the campaign select screen's new, continue and delete
+// buttons are written alike: the same letters' height on the same line.
+TEST(LauncherArt, TheCampaignSelectButtonsLabelsShareOneSize)
+{
+    constexpr Pixel kLabelInk = platform::gfx::Rgb(224, 200, 128);
+    const Surface s = Draw("CAMPCMDR.BMP");
+    std::vector<std::pair<int, int>> rows;
+    for (const int button : { 60, 195, 325 }) {
+        int top = 480, bottom = -1;
+        for (int y = 100; y < 152; ++y)
+            for (int x = button + 32; x < button + 130; ++x)
+                if (s.GetPixel(x, y) == kLabelInk) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        ASSERT_GE(bottom, top) << "a label beside the button at " << button;
+        rows.emplace_back(top, bottom);
+    }
+    EXPECT_EQ(rows[0], rows[1]) << "new and continue";
+    EXPECT_EQ(rows[2], rows[1]) << "delete and continue";
 }
 
 // The single campaign's map is drawn from the real coasts, and each battle
