@@ -8,42 +8,42 @@ namespace platform::gfx {
 
 namespace {
 
-bool IsContinuationByte(std::string_view text, std::size_t at)
-{
-    return at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
-}
-
-// A cut that does not split a UTF-8 sequence: back over continuation bytes,
-// not below `lowest`.
-std::size_t CharacterBoundary(std::string_view text, std::size_t lowest, std::size_t cut)
-{
-    while (cut > lowest && IsContinuationByte(text, cut))
-        --cut;
-    return cut;
-}
-
-// The longest piece of text from `start` (one character at least, at most
-// `limit` bytes) that fits the width.
-std::size_t LongestFittingEnd(
-    const TextMeasure& measure, std::string_view text, std::size_t start, std::size_t limit, int width)
-{
-    const std::size_t last = limit >= text.size() - start ? text.size() : start + limit;
-    std::size_t lo = start + 1, hi = last;
-    // Widths grow with the length: the last end that fits, by halves.
-    while (lo < hi) {
-        const std::size_t mid = hi - (hi - lo) / 2;
-        if (measure(text.substr(start, mid - start)) <= width)
-            lo = mid;
-        else
-            hi = mid - 1;
+    bool IsContinuationByte(std::string_view text, std::size_t at)
+    {
+        return at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
     }
-    std::size_t end = CharacterBoundary(text, start, std::min(lo, last));
-    // At least one whole character, whatever its width.
-    if (end == start)
-        for (end = start + 1; IsContinuationByte(text, end);)
-            ++end;
-    return end;
-}
+
+    // A cut that does not split a UTF-8 sequence: back over continuation bytes,
+    // not below `lowest`.
+    std::size_t CharacterBoundary(std::string_view text, std::size_t lowest, std::size_t cut)
+    {
+        while (cut > lowest && IsContinuationByte(text, cut))
+            --cut;
+        return cut;
+    }
+
+    // The longest piece of text from `start` (one character at least, at most
+    // `limit` bytes) that fits the width.
+    std::size_t LongestFittingEnd(
+        const TextMeasure& measure, std::string_view text, std::size_t start, std::size_t limit, int width)
+    {
+        const std::size_t last = limit >= text.size() - start ? text.size() : start + limit;
+        std::size_t lo = start + 1, hi = last;
+        // Widths grow with the length: the last end that fits, by halves.
+        while (lo < hi) {
+            const std::size_t mid = hi - (hi - lo) / 2;
+            if (measure(text.substr(start, mid - start)) <= width)
+                lo = mid;
+            else
+                hi = mid - 1;
+        }
+        std::size_t end = CharacterBoundary(text, start, std::min(lo, last));
+        // At least one whole character, whatever its width.
+        if (end == start)
+            for (end = start + 1; IsContinuationByte(text, end);)
+                ++end;
+        return end;
+    }
 
 } // namespace
 
