@@ -31,6 +31,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/gfx/TextFit.h"
 #include "platform/wx/App.h"
 #include "platform/wx/WindowHost.h"
 #include "platform/wx/WxPictures.h"
@@ -90,6 +91,24 @@ namespace {
 
     // GTK lists have no tab stops: a list whose entries hold tabs shows in a
     // fixed-width font with each field padded to its column's widest.
+    // A list box's line as its list shows it: measured with the list's own
+    // font, cut to end in "..." where it would run past the list's right
+    // edge (room kept for the scroll bar a long list brings and the rows'
+    // padding). Drop-down lists show their lines whole.
+    wxString FittedLine(wxControlWithItems& items, const std::string& text)
+    {
+        constexpr int kRowPadding = 12;
+        auto* list = dynamic_cast<wxListBox*>(&items);
+        const int room = list
+            ? list->GetClientSize().GetWidth() - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, list) - kRowPadding
+            : 0;
+        if (room <= 0)
+            return wxString::FromUTF8(text);
+        return wxString::FromUTF8(gfx::FitTextToWidth(text, room, [list](std::string_view piece) {
+            return list->GetTextExtent(wxString::FromUTF8(piece.data(), piece.size())).GetWidth();
+        }));
+    }
+
     std::vector<std::string> AlignedColumns(const std::vector<std::string>& entries)
     {
         std::vector<std::vector<std::string>> rows;
@@ -331,7 +350,7 @@ namespace {
             auto& entries = m_lists[id];
             entries.push_back(text);
             if (text.find('\t') == std::string::npos && !m_tabbed.count(id)) {
-                list->Append(wxString::FromUTF8(text));
+                list->Append(FittedLine(*list, text));
             } else {
                 // Columns: every entry again at the new widths.
                 if (m_tabbed.insert(id).second)
@@ -340,7 +359,7 @@ namespace {
                 const int selection = list->GetSelection();
                 wxArrayString shown;
                 for (const std::string& line : AlignedColumns(entries))
-                    shown.Add(wxString::FromUTF8(line));
+                    shown.Add(FittedLine(*list, line));
                 list->Set(shown);
                 if (selection != wxNOT_FOUND)
                     list->SetSelection(selection);

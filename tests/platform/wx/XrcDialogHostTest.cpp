@@ -99,6 +99,8 @@ public:
         Controls()->ListAdd(101, "American\t(9, 13)\tvalue = 100");
         Controls()->ListAdd(101, "German\t(19, 126)\tvalue = 2 X");
         Controls()->ListAdd(101, "Plain line");
+        for (const std::string& line : more)
+            Controls()->ListAdd(101, line);
     }
     void OnListNotice(int id, ui::ListNotice notice) override
     {
@@ -107,6 +109,7 @@ public:
             OnOk();
     }
     std::vector<std::pair<ui::ListNotice, int>> notices;
+    std::vector<std::string> more; // lines after the first three
 };
 
 class PaintedProbe : public ui::Dialog {
@@ -270,6 +273,44 @@ TEST_F(XrcDialogHostTest, ListShowsAlignedColumnsAndTellsTheLogic)
     ASSERT_EQ(probe.notices.size(), 2u);
     EXPECT_EQ(probe.notices[0], (std::pair { ui::ListNotice::SelectionChanged, 1 }));
     EXPECT_EQ(probe.notices[1].first, ui::ListNotice::DoubleClick);
+}
+
+// A line wider than its list is shown cut, ending in "..." short of the
+// list's right edge (measured with the list's font, room left for a scroll
+// bar); the logic still reads the whole line. Lines that fit stay whole.
+TEST_F(XrcDialogHostTest, ListCutsALineWiderThanTheList)
+{
+    ListProbe probe;
+    std::string wide;
+    while (wide.size() < 300)
+        wide += "Capt Lennart Sorensen-Wahlberg, ";
+    probe.more = { wide };
+    std::vector<std::string> shown;
+    int room = 0, widest = 0;
+    std::string read;
+    LaterSteps steps([&] {
+        wxListBox* list = nullptr;
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* found = dynamic_cast<wxListBox*>(window->FindWindow(101)))
+                list = found;
+        ASSERT_NE(list, nullptr);
+        room = list->GetClientSize().GetWidth();
+        for (unsigned i = 0; i < list->GetCount(); ++i) {
+            shown.push_back(list->GetString(i).ToStdString());
+            widest = std::max(widest, list->GetTextExtent(list->GetString(i)).GetWidth());
+        }
+        read = probe.Controls()->ListText(101, 3);
+        probe.OnOk();
+    });
+    EXPECT_EQ(services.dialogs.RunModal(probe), ui::kEndOk);
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(shown[2], "Plain line");
+    ASSERT_GT(shown[3].size(), 3u);
+    EXPECT_EQ(shown[3].substr(shown[3].size() - 3), "...");
+    EXPECT_EQ(wide.compare(0, shown[3].size() - 3, shown[3], 0, shown[3].size() - 3), 0);
+    EXPECT_GT(widest, room / 2) << "cut far shorter than the list";
+    EXPECT_LT(widest, room) << "runs past the list's right edge";
+    EXPECT_EQ(read, wide);
 }
 
 TEST_F(XrcDialogHostTest, PaintedAreaWhereTheLogicPutsItWithItsMouseAndKeys)
