@@ -9,6 +9,7 @@
 
 #include "frame/ScenarioInfoDialog.h"
 #include "tests/frame/FrameFixture.h"
+#include "tests/frame/ScenarioPageChecks.h"
 
 using namespace platform;
 using platform::testing::ScriptedDialogHost;
@@ -120,15 +121,6 @@ TEST_F(ScenarioInfoTest, PageTextsAtTheirPoints)
     EXPECT_TRUE(services.dialogs.failures.empty()) << ::testing::PrintToString(services.dialogs.failures);
 }
 
-// Whether a point of the page belongs to a text: white, or the grey of a
-// glyph's smoothed edge on a dark well (the picture's own colours are tan,
-// olive and near-black).
-bool IsTextPixel(gfx::Pixel p) { return std::min({ gfx::RedOf(p), gfx::GreenOf(p), gfx::BlueOf(p) }) >= 150; }
-bool IsLabelPixel(gfx::Pixel p)
-{
-    return gfx::RedOf(p) > 190 && gfx::GreenOf(p) > 165 && gfx::BlueOf(p) >= 90 && gfx::BlueOf(p) < 150;
-}
-
 // Every text of the page inside its field of the picture, however long: a
 // battle title, subtitle and scenario title of 200 characters, the longest
 // visibility, a description of long words and one word wider than its box;
@@ -147,37 +139,11 @@ TEST_F(ScenarioInfoTest, EveryTextInsideItsLabelledField)
         { longText, std::string(60, 'M'), "NATO holds the bridge at Saint-Ovrin", longText, longText, longText });
     services.dialogs.Script("BlankDialog", [&](Dialog&, Controls& controls) {
         const gfx::Surface& shown = controls.Picture(CScenarioInfoDialog::kArea);
-        std::vector<int> inField(std::size(CScenarioInfoDialog::kFields), 0);
-        int outside = 0;
-        Point firstOutside;
-        for (int y = 0; y < shown.Height(); ++y)
-            for (int x = 0; x < shown.Width(); ++x) {
-                if (!IsTextPixel(shown.GetPixel(x, y)))
-                    continue;
-                bool inside = false;
-                for (std::size_t f = 0; f < std::size(CScenarioInfoDialog::kFields); ++f)
-                    if (CScenarioInfoDialog::kFields[f].Contains({ x, y })) {
-                        ++inField[f];
-                        inside = true;
-                    }
-                if (!inside && outside++ == 0)
-                    firstOutside = { x, y };
-            }
-        EXPECT_EQ(outside, 0) << "text outside the fields, the first at " << firstOutside.x << ", " << firstOutside.y;
-        for (std::size_t f = 0; f < inField.size(); ++f) {
-            EXPECT_GT(inField[f], 20) << "field " << f << " is empty";
-            // The label in the strip just above the field.
-            const Rect field = CScenarioInfoDialog::kFields[f];
-            int label = 0;
-            for (int y = field.top - 15; y < field.top; ++y)
-                for (int x = field.left; x < field.right; ++x)
-                    label += IsLabelPixel(shown.GetPixel(x, y)) ? 1 : 0;
-            EXPECT_GT(label, 20) << CScenarioInfoDialog::kLabels[f] << ": no label above its field";
-        }
+        EXPECT_EQ(PageTextFaults(shown, Rect::FromSize({ shown.Width(), shown.Height() })), "");
         int heading = 0;
         for (int y = 20; y < 80; ++y)
             for (int x = 100; x < 336; ++x)
-                heading += IsLabelPixel(shown.GetPixel(x, y)) ? 1 : 0;
+                heading += IsPageLabel(shown.GetPixel(x, y)) ? 1 : 0;
         EXPECT_GT(heading, 100) << "no heading in the top band";
         controls.Key(kKeyEscape);
         return 0;
