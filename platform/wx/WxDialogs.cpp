@@ -291,6 +291,27 @@ namespace {
                 ctrl->ChangeValue(wxString::FromUTF8(text));
             else if (window)
                 window->SetLabel(wxString::FromUTF8(text));
+            if (auto* label = dynamic_cast<wxStaticText*>(window))
+                MakeRoomFor(*label);
+        }
+        // A label given a text longer than its place in the template widens
+        // its place and, when need be, the dialog (never narrower), so that
+        // the whole text shows.
+        void MakeRoomFor(wxStaticText& label)
+        {
+            wxSizer* sizer = m_dialog.GetSizer();
+            if (!sizer || !label.GetContainingSizer())
+                return;
+            label.InvalidateBestSize();
+            const wxSize best = label.GetBestSize();
+            const wxSize least = label.GetMinSize();
+            if (least.GetWidth() >= 0 && least.GetWidth() < best.GetWidth())
+                label.SetMinSize(wxSize(best.GetWidth(), least.GetHeight()));
+            const wxSize need = sizer->ComputeFittingWindowSize(&m_dialog);
+            const wxSize now = m_dialog.GetSize();
+            if (need.GetWidth() > now.GetWidth() || need.GetHeight() > now.GetHeight())
+                m_dialog.SetSize(std::max(now.GetWidth(), need.GetWidth()), std::max(now.GetHeight(), need.GetHeight()));
+            m_dialog.Layout();
         }
         void SetTextAtEnd(int id, const std::string& text) override
         {

@@ -13,6 +13,7 @@
 #include <wx/event.h>
 #include <wx/frame.h>
 #include <wx/listbox.h>
+#include <wx/stattext.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
 #include <wx/treectrl.h>
@@ -48,6 +49,23 @@ constexpr const char* kListProbe = R"(<?xml version="1.0" encoding="UTF-8"?>
         <object class="wxListBox" name="101"><size>300,120</size></object></object>
       <object class="sizeritem"><flag>wxALL</flag><border>4</border>
         <object class="wxButton" name="wxID_OK"><label>OK</label><default>1</default><focused>1</focused></object></object>
+    </object>
+  </object>
+</resource>
+)";
+
+// A label with a place of its own width beside another, as the Victory
+// Conditions' fields stand.
+constexpr const char* kLabelProbe = R"(<?xml version="1.0" encoding="UTF-8"?>
+<resource xmlns="http://www.wxwidgets.org/wxxrc" version="2.5.3.0">
+  <object class="wxDialog" name="LabelProbe">
+    <title>Label Probe</title>
+    <style>wxCAPTION</style>
+    <object class="wxFlexGridSizer"><cols>2</cols>
+      <object class="sizeritem"><flag>wxALL</flag><border>4</border>
+        <object class="wxStaticText"><label>Outcome</label></object></object>
+      <object class="sizeritem"><flag>wxALL</flag><border>4</border>
+        <object class="wxStaticText" name="116"><label>0</label><size>60,-1</size></object></object>
     </object>
   </object>
 </resource>
@@ -110,6 +128,15 @@ public:
     }
     std::vector<std::pair<ui::ListNotice, int>> notices;
     std::vector<std::string> more; // lines after the first three
+};
+
+class LabelProbe : public ui::Dialog {
+public:
+    LabelProbe()
+        : Dialog("LabelProbe")
+    {
+    }
+    void OnInitDialog() override { Controls()->SetText(116, "Soviet Bloc Minor Victory after a long day"); }
 };
 
 class PaintedProbe : public ui::Dialog {
@@ -219,6 +246,7 @@ protected:
         PumpFor(200);
         std::ofstream(Dir().Path() / "ListProbe.xrc") << kListProbe;
         std::ofstream(Dir().Path() / "PaintedProbe.xrc") << kPaintedProbe;
+        std::ofstream(Dir().Path() / "LabelProbe.xrc") << kLabelProbe;
         std::ofstream(Dir().Path() / "TreeProbe.xrc") << kTreeProbe;
         services.dialogs.SetTemplateFolder(Dir().Path());
     }
@@ -311,6 +339,28 @@ TEST_F(XrcDialogHostTest, ListCutsALineWiderThanTheList)
     EXPECT_GT(widest, room / 2) << "cut far shorter than the list";
     EXPECT_LT(widest, room) << "runs past the list's right edge";
     EXPECT_EQ(read, wide);
+}
+
+// A label given a text longer than its place widens the place and the
+// dialog: the whole text shows, inside the dialog.
+TEST_F(XrcDialogHostTest, LabelMakesRoomForALongerText)
+{
+    LabelProbe probe;
+    int wanted = 0, given = 0, right = 0, inside = 0;
+    LaterSteps steps([&] {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* label = dynamic_cast<wxStaticText*>(window->FindWindow(116))) {
+                wanted = label->GetTextExtent(label->GetLabel()).GetWidth();
+                given = label->GetSize().GetWidth();
+                right = label->GetRect().GetRight();
+                inside = window->GetClientSize().GetWidth();
+            }
+        probe.OnOk();
+    });
+    EXPECT_EQ(services.dialogs.RunModal(probe), ui::kEndOk);
+    ASSERT_GT(wanted, 60);
+    EXPECT_GE(given, wanted) << "the label is narrower than its text";
+    EXPECT_LT(right, inside) << "the label runs past the dialog";
 }
 
 TEST_F(XrcDialogHostTest, PaintedAreaWhereTheLogicPutsItWithItsMouseAndKeys)
