@@ -310,7 +310,8 @@ namespace {
             const wxSize need = sizer->ComputeFittingWindowSize(&m_dialog);
             const wxSize now = m_dialog.GetSize();
             if (need.GetWidth() > now.GetWidth() || need.GetHeight() > now.GetHeight())
-                m_dialog.SetSize(std::max(now.GetWidth(), need.GetWidth()), std::max(now.GetHeight(), need.GetHeight()));
+                m_dialog.SetSize(
+                    std::max(now.GetWidth(), need.GetWidth()), std::max(now.GetHeight(), need.GetHeight()));
             m_dialog.Layout();
         }
         void SetTextAtEnd(int id, const std::string& text) override
