@@ -3,6 +3,7 @@
 #include "mapview/BitmapSurface.h"
 #include "mapview/graphics/FontObjects.h"
 #include "platform/gfx/Canvas.h"
+#include "platform/gfx/TextFit.h"
 
 using namespace platform;
 
@@ -10,6 +11,10 @@ namespace {
 
 constexpr const char* kSurfaceNames[4] = { "Dry", "Soft", "Mud", "Snow" };
 constexpr Size kDefaultSize { 436, 360 };
+// Room kept between a text and its field's rim.
+constexpr int kFieldMargin = 3;
+// The top band's heading, centred on the page.
+constexpr int kHeadingTop = 36;
 
 } // namespace
 
@@ -43,6 +48,8 @@ CScenarioInfoDialog::CScenarioInfoDialog(platform::Services& services, const CGa
     , m_services(services)
     , m_game(game)
     , m_font(CreateFontObject("Times Roman", 14, 700))
+    , m_labelFont(CreateFontObject("MS Sans Serif", 12, 700))
+    , m_headingFont(CreateFontObject("Times Roman", 24, 700))
 {
 }
 
@@ -57,53 +64,61 @@ void CScenarioInfoDialog::SetTexts(
     m_scroll = 0;
 }
 
+int CScenarioInfoDialog::Width(std::string_view text) const { return m_font ? gfx::InkWidth(*m_font, text) : 0; }
+
 std::vector<CScenarioInfoDialog::Piece> CScenarioInfoDialog::Layout() const
 {
     const int surface = std::clamp(m_game.m_terrain.surface, 0, 3);
     const bool dry = m_game.m_map.GetRegion() == 2;
     const bool winter = surface == TerrainConditions::kSnow;
     const int visibility = m_game.m_visibility;
-    std::vector<Piece> pieces {
-        { m_game.GetBattleTitle().str(), { 108, 122 } },
-        { m_subtitle, { 108, 173 } },
-        { std::to_string(m_game.GetTurnCount()), { 108, 224 } },
-        { WeatherName(visibility, dry, winter), { 108, 275 } },
-        { kSurfaceNames[surface], { 59, 328 } },
-        { m_game.m_night ? "Night (" + std::to_string(visibility) + ")" : std::to_string(visibility), { 161, 328 } },
+    const auto measure = [this](std::string_view text) { return Width(text); };
+    const auto fitted = [&](const std::string& text, int field) {
+        return gfx::FitTextToWidth(text, kFields[field].Width() - 2 * kFieldMargin, measure);
     };
-    // The description runs on word by word; rows before the scroll position
-    // take no room, and nothing is drawn past the box's bottom.
-    const auto width = [&](const std::string& text) { return m_font ? m_font->Extent(text).width : 0; };
-    int x = kBoxLeft;
+    std::vector<Piece> pieces {
+        { fitted(m_game.GetBattleTitle().str(), 0), { 108, 122 } },
+        { fitted(m_subtitle, 1), { 108, 173 } },
+        { fitted(std::to_string(m_game.GetTurnCount()), 2), { 108, 224 } },
+        { fitted(WeatherName(visibility, dry, winter), 3), { 108, 275 } },
+        { fitted(kSurfaceNames[surface], 4), { 59, 328 } },
+        { fitted(m_game.m_night ? "Night (" + std::to_string(visibility) + ")" : std::to_string(visibility), 5),
+            { 161, 328 } },
+    };
+    // The description's lines run on, one blank between them, wrapped word
+    // by word at the box's width (a word wider than the box is broken);
+    // rows before the scroll position take no room, and nothing is drawn
+    // past the box's bottom.
+    std::string text;
+    for (const std::string& line : m_lines)
+        text += (text.empty() ? "" : " ") + line;
+    const std::vector<std::string> rows
+        = gfx::WrapTextLines(text, kBoxRight - kBoxLeft, measure, static_cast<std::size_t>(m_scroll) + kPageRows);
     int y = kBoxTop;
-    int row = 0;
-    for (const std::string& line : m_lines) {
-        std::size_t start = 0;
-        while (start < line.size() && y <= kBoxBottom) {
-            const std::size_t blank = line.find(' ', start);
-            const std::size_t end = blank == std::string::npos ? line.size() : blank + 1;
-            const std::string word = line.substr(start, end - start);
-            start = end;
-            const int w = width(word);
-            if (x + w > kBoxRight && x > kBoxLeft) {
-                if (row >= m_scroll)
-                    y += kRowHeight;
-                ++row;
-                x = kBoxLeft;
-                if (y > kBoxBottom)
-                    break;
-            }
-            if (row >= m_scroll)
-                pieces.push_back({ word, { x, y }, false });
-            x += w;
+    for (std::size_t row = static_cast<std::size_t>(m_scroll); row < rows.size() && y <= kBoxBottom; ++row) {
+        const std::string& shown = rows[row];
+        for (std::size_t start = 0; start < shown.size();) {
+            std::size_t end = shown.find(' ', start);
+            if (end == std::string::npos)
+                end = shown.size();
+            if (end > start)
+                pieces.push_back(
+                    { shown.substr(start, end - start), { kBoxLeft + Width(shown.substr(0, start)), y }, false });
+            start = end + 1;
         }
-        if (y > kBoxBottom)
-            break;
-        // Lines run on: a blank, not a new row.
-        x += width(" ");
+        y += kRowHeight;
     }
-    pieces.push_back({ m_title, { 228, 328 }, false });
+    pieces.push_back({ fitted(m_title, 7), { 228, 328 }, false });
     return pieces;
+}
+
+std::vector<CScenarioInfoDialog::Piece> CScenarioInfoDialog::Labels() const
+{
+    std::vector<Piece> labels { { kHeading, { kDefaultSize.width / 2, kHeadingTop } } };
+    const int height = m_labelFont ? m_labelFont->CellHeight() : 12;
+    for (std::size_t i = 0; i < std::size(kFields); ++i)
+        labels.push_back({ kLabels[i], { kFields[i].left + 2, kFields[i].top - height - 1 }, false });
+    return labels;
 }
 
 void CScenarioInfoDialog::OnInitDialog()
@@ -140,8 +155,14 @@ void CScenarioInfoDialog::Repaint()
     gfx::Canvas canvas(m_picture);
     if (m_backdrop && m_backdrop->IsLoaded())
         canvas.DrawSurface({ 0, 0 }, m_backdrop->Surface(), Rect::FromSize(size), false);
-    canvas.SetFont(m_font.get());
     canvas.SetTransparentText(true);
+    canvas.SetTextColour(kLabelColour);
+    for (const Piece& label : Labels()) {
+        canvas.SetFont(label.centred ? m_headingFont.get() : m_labelFont.get());
+        canvas.SetTextAlign(label.centred ? gfx::HAlign::Centre : gfx::HAlign::Left, gfx::VAlign::Top);
+        canvas.TextOut(label.at, label.text);
+    }
+    canvas.SetFont(m_font.get());
     canvas.SetTextColour(0xFFFFFF);
     for (const Piece& piece : Layout()) {
         canvas.SetTextAlign(piece.centred ? gfx::HAlign::Centre : gfx::HAlign::Left, gfx::VAlign::Top);

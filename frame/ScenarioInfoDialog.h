@@ -2,7 +2,10 @@
 // The scenario information page ("BlankDialog" painted on "sceninfo.bmp"):
 // the battle's title, the scenario's subtitle, the number of turns, the
 // weather, ground and visibility, and the scenario's description wrapped in
-// its box, paged with Page Up and Page Down; a click closes it.
+// its box, paged with Page Up and Page Down; a click closes it. Each text
+// stays inside its field of the picture, measured with the page's font: a
+// line too long for its field is cut and ends in "...", and each field
+// carries its label.
 
 #include <memory>
 #include <string>
@@ -10,6 +13,7 @@
 
 #include "ai/Game.h"
 #include "platform/core/Point.h"
+#include "platform/core/Rect.h"
 #include "platform/core/Services.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/Surface.h"
@@ -29,6 +33,16 @@ public:
     // The description's box.
     static constexpr int kBoxLeft = 228, kBoxRight = 408, kBoxTop = 121, kBoxBottom = 285;
     static constexpr int kRowHeight = 12;
+    // The picture's fields, in the order of Layout's first six texts, then
+    // the description's and the scenario title's.
+    static constexpr platform::Rect kFields[8]
+        = { { 13, 116, 204, 140 }, { 13, 167, 204, 191 }, { 13, 218, 204, 242 }, { 13, 269, 204, 293 },
+              { 13, 322, 106, 346 }, { 112, 322, 210, 346 }, { 220, 113, 418, 300 }, { 220, 322, 418, 346 } };
+    static constexpr const char* kLabels[8]
+        = { "Battle Title", "Subtitle", "Turns", "Weather", "Surface", "Visibility", "Description", "Scenario" };
+    static constexpr const char* kHeading = "Scenario Information";
+    // The labels' colour, the picture's rim lit; the texts are white.
+    static constexpr platform::gfx::Pixel kLabelColour = platform::gfx::Rgb(226, 204, 132);
 
     CScenarioInfoDialog(platform::Services& services, const CGame& game);
     ~CScenarioInfoDialog() override;
@@ -48,11 +62,14 @@ public:
         friend bool operator==(const Piece&, const Piece&) = default;
     };
     std::vector<Piece> Layout() const;
+    // The heading over the top band and each field's label above it.
+    std::vector<Piece> Labels() const;
     int Scroll() const { return m_scroll; }
     const platform::gfx::Surface& Picture() const { return m_picture; }
 
 private:
     void Repaint();
+    int Width(std::string_view text) const;
 
     platform::Services& m_services;
     const CGame& m_game;
@@ -62,5 +79,7 @@ private:
     int m_scroll = 0;
     std::unique_ptr<BitmapSurface> m_backdrop;
     std::unique_ptr<platform::gfx::Font> m_font;
+    std::unique_ptr<platform::gfx::Font> m_labelFont;
+    std::unique_ptr<platform::gfx::Font> m_headingFont;
     platform::gfx::Surface m_picture;
 };

@@ -6,6 +6,7 @@
 #include "launcher/shell/ScenarioFileList.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/Region.h"
+#include "platform/gfx/TextFit.h"
 
 platform::gfx::FontSpec LauncherOverlay::FontSpec()
 {
@@ -18,15 +19,7 @@ platform::gfx::FontSpec LauncherOverlay::FontSpec()
 
 int LauncherOverlay::TextWidth(const platform::gfx::Font& font, std::string_view text)
 {
-    int pen = 0;
-    int reach = 0;
-    for (const char32_t c : platform::gfx::Font::Decode(text)) {
-        const platform::gfx::Font::Glyph& glyph = font.GetGlyph(c);
-        if (glyph.width > 0)
-            reach = std::max(reach, pen + glyph.left + glyph.width);
-        pen += glyph.advance;
-    }
-    return std::max(pen, reach);
+    return platform::gfx::InkWidth(font, text);
 }
 
 void LauncherOverlay::DrawTextLine(

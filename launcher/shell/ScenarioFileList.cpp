@@ -6,6 +6,7 @@
 #include "launcher/campaign/CampaignRecord.h"
 #include "model/DataFile.h"
 #include "model/TextScan.h"
+#include "platform/gfx/TextFit.h"
 
 namespace {
 
@@ -358,80 +359,12 @@ int MeasureText(const TextMeasure& measure, std::string_view text)
     return measure ? measure(text) : kGlyphAdvance * static_cast<int>(text.size());
 }
 
-namespace {
-
-bool IsContinuationByte(std::string_view text, std::size_t at)
-{
-    return at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
-}
-
-// A cut that does not split a UTF-8 sequence: back over continuation bytes,
-// not below `lowest`.
-std::size_t CharacterBoundary(std::string_view text, std::size_t lowest, std::size_t cut)
-{
-    while (cut > lowest && IsContinuationByte(text, cut))
-        --cut;
-    return cut;
-}
-
-// The longest piece of text from `start` (one character at least, at most
-// `limit` bytes) that fits the width.
-std::size_t LongestFittingEnd(
-    const TextMeasure& measure, std::string_view text, std::size_t start, std::size_t limit, int width)
-{
-    const std::size_t last = std::min(text.size(), start + limit);
-    std::size_t lo = start + 1, hi = last;
-    // Widths grow with the length: the last end that fits, by halves.
-    while (lo < hi) {
-        const std::size_t mid = hi - (hi - lo) / 2;
-        if (MeasureText(measure, text.substr(start, mid - start)) <= width)
-            lo = mid;
-        else
-            hi = mid - 1;
-    }
-    std::size_t end = CharacterBoundary(text, start, std::min(lo, last));
-    // At least one whole character, whatever its width.
-    if (end == start)
-        for (end = start + 1; IsContinuationByte(text, end);)
-            ++end;
-    return end;
-}
-
-} // namespace
-
 std::vector<std::string> WrapTextLines(
     std::string_view text, int width, const TextMeasure& measure, std::size_t maxLines)
 {
-    const std::size_t length = text.size();
-    const auto fits = [&](std::size_t from, std::size_t to) {
-        return to - from <= WrappedLineTable::kMaxLineLength
-            && MeasureText(measure, text.substr(from, to - from)) <= width;
-    };
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < length && lines.size() < maxLines) {
-        std::size_t end = length;
-        std::size_t next = length;
-        if (!fits(start, length)) {
-            // The last blank whose words before it fit; the blank is dropped.
-            std::size_t blank = std::string_view::npos;
-            for (std::size_t b = text.find(' ', start + 1); b != std::string_view::npos && fits(start, b);
-                 b = text.find(' ', b + 1))
-                blank = b;
-            if (blank != std::string_view::npos) {
-                end = blank;
-                next = blank + 1;
-            } else {
-                // A word wider than the box breaks where the box ends,
-                // losing no character.
-                end = LongestFittingEnd(measure, text, start, WrappedLineTable::kMaxLineLength, width);
-                next = end;
-            }
-        }
-        lines.emplace_back(text.substr(start, end - start));
-        start = next;
-    }
-    return lines;
+    return platform::gfx::WrapTextLines(
+        text, width, [&](std::string_view piece) { return MeasureText(measure, piece); }, maxLines,
+        WrappedLineTable::kMaxLineLength);
 }
 
 int WrapTextToWidth(std::string_view text, int width, WrappedLineTable& lines)
@@ -451,26 +384,6 @@ void WrapDescriptionText(std::string_view text, WrappedLineTable& lines)
 
 std::string FitTextToWidth(std::string_view text, int width, const TextMeasure& measure)
 {
-    if (MeasureText(measure, text) <= width)
-        return std::string(text);
-    constexpr std::string_view kEllipsis = "...";
-    // The most characters that leave room for the three dots.
-    std::size_t lo = 0, hi = text.size();
-    const auto fitsWithDots = [&](std::size_t n) {
-        return MeasureText(measure, std::string(text.substr(0, n)) + std::string(kEllipsis)) <= width;
-    };
-    while (lo < hi) {
-        const std::size_t mid = hi - (hi - lo) / 2;
-        if (fitsWithDots(mid))
-            lo = mid;
-        else
-            hi = mid - 1;
-    }
-    std::size_t cut = CharacterBoundary(text, 0, lo);
-    // A cut after blanks ends in the dots, not in a gap before them.
-    while (cut > 0 && text[cut - 1] == ' ')
-        --cut;
-    if (cut == 0 && !fitsWithDots(0))
-        return {};
-    return std::string(text.substr(0, cut)) + std::string(kEllipsis);
+    return platform::gfx::FitTextToWidth(
+        text, width, [&](std::string_view piece) { return MeasureText(measure, piece); });
 }

@@ -31,6 +31,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/gfx/TextFit.h"
 #include "platform/wx/App.h"
 #include "platform/wx/PictureFrame.h"
 #include "platform/wx/WindowHost.h"
@@ -197,6 +198,24 @@ namespace {
 
     // GTK lists have no tab stops: a list whose entries hold tabs shows in a
     // fixed-width font with each field padded to its column's widest.
+    // A list box's line as its list shows it: measured with the list's own
+    // font, cut to end in "..." where it would run past the list's right
+    // edge (room kept for the scroll bar a long list brings and the rows'
+    // padding). Drop-down lists show their lines whole.
+    wxString FittedLine(wxControlWithItems& items, const std::string& text)
+    {
+        constexpr int kRowPadding = 12;
+        auto* list = dynamic_cast<wxListBox*>(&items);
+        const int room = list
+            ? list->GetClientSize().GetWidth() - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, list) - kRowPadding
+            : 0;
+        if (room <= 0)
+            return wxString::FromUTF8(text);
+        return wxString::FromUTF8(gfx::FitTextToWidth(text, room, [list](std::string_view piece) {
+            return list->GetTextExtent(wxString::FromUTF8(piece.data(), piece.size())).GetWidth();
+        }));
+    }
+
     std::vector<std::string> AlignedColumns(const std::vector<std::string>& entries)
     {
         std::vector<std::vector<std::string>> rows;
@@ -379,6 +398,28 @@ namespace {
                 ctrl->ChangeValue(wxString::FromUTF8(text));
             else if (window)
                 window->SetLabel(wxString::FromUTF8(text));
+            if (auto* label = dynamic_cast<wxStaticText*>(window))
+                MakeRoomFor(*label);
+        }
+        // A label given a text longer than its place in the template widens
+        // its place and, when need be, the dialog (never narrower), so that
+        // the whole text shows.
+        void MakeRoomFor(wxStaticText& label)
+        {
+            wxSizer* sizer = m_dialog.GetSizer();
+            if (!sizer || !label.GetContainingSizer())
+                return;
+            label.InvalidateBestSize();
+            const wxSize best = label.GetBestSize();
+            const wxSize least = label.GetMinSize();
+            if (least.GetWidth() >= 0 && least.GetWidth() < best.GetWidth())
+                label.SetMinSize(wxSize(best.GetWidth(), least.GetHeight()));
+            const wxSize need = sizer->ComputeFittingWindowSize(&m_dialog);
+            const wxSize now = m_dialog.GetSize();
+            if (need.GetWidth() > now.GetWidth() || need.GetHeight() > now.GetHeight())
+                m_dialog.SetSize(
+                    std::max(now.GetWidth(), need.GetWidth()), std::max(now.GetHeight(), need.GetHeight()));
+            m_dialog.Layout();
         }
         void SetTextAtEnd(int id, const std::string& text) override
         {
@@ -438,7 +479,7 @@ namespace {
             auto& entries = m_lists[id];
             entries.push_back(text);
             if (text.find('\t') == std::string::npos && !m_tabbed.count(id)) {
-                list->Append(wxString::FromUTF8(text));
+                list->Append(FittedLine(*list, text));
             } else {
                 // Columns: every entry again at the new widths.
                 if (m_tabbed.insert(id).second)
@@ -447,7 +488,7 @@ namespace {
                 const int selection = list->GetSelection();
                 wxArrayString shown;
                 for (const std::string& line : AlignedColumns(entries))
-                    shown.Add(wxString::FromUTF8(line));
+                    shown.Add(FittedLine(*list, line));
                 list->Set(shown);
                 if (selection != wxNOT_FOUND)
                     list->SetSelection(selection);

@@ -1,6 +1,7 @@
 // The scenario information page: the demo's scenario text, the weather
-// table, the page's texts at their points, the description's wrapping and
-// paging, and when the page is not shown.
+// table, the page's texts at their points, each inside its labelled field
+// however long, the description's wrapping and paging, and when the page is
+// not shown.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 
 #include "frame/ScenarioInfoDialog.h"
 #include "tests/frame/FrameFixture.h"
+#include "tests/frame/ScenarioPageChecks.h"
 
 using namespace platform;
 using platform::testing::ScriptedDialogHost;
@@ -89,7 +91,12 @@ TEST_F(ScenarioInfoTest, PageTextsAtTheirPoints)
             ADD_FAILURE() << "too few texts";
             return 0;
         }
-        EXPECT_EQ(pieces[0], (Piece { game.GetBattleTitle().str(), { 108, 122 } }));
+        // The demo's battle title is wider than its field: cut, with dots.
+        const std::string battle = game.GetBattleTitle().str();
+        EXPECT_EQ(pieces[0].at, (Point { 108, 122 }));
+        EXPECT_EQ(pieces[0].text.substr(0, 10), battle.substr(0, 10));
+        EXPECT_LT(pieces[0].text.size(), battle.size());
+        EXPECT_EQ(pieces[0].text.substr(pieces[0].text.size() - 3), "...");
         EXPECT_EQ(pieces[1], (Piece { "Jul 18 1944", { 108, 173 } }));
         EXPECT_EQ(pieces[2], (Piece { std::to_string(game.GetTurnCount()), { 108, 224 } }));
         EXPECT_EQ(pieces[3].at, (Point { 108, 275 }));
@@ -111,6 +118,45 @@ TEST_F(ScenarioInfoTest, PageTextsAtTheirPoints)
         return 0;
     });
     ASSERT_TRUE(host->Command(601));
+    EXPECT_TRUE(services.dialogs.failures.empty()) << ::testing::PrintToString(services.dialogs.failures);
+}
+
+// Every text of the page inside its field of the picture, however long: a
+// battle title, subtitle and scenario title of 200 characters, the longest
+// visibility, a description of long words and one word wider than its box;
+// each field labelled just above it, the heading in the top band.
+TEST_F(ScenarioInfoTest, EveryTextInsideItsLabelledField)
+{
+    CGame& game = frame->Game();
+    std::string longText;
+    for (int i = 0; longText.size() < 200; ++i)
+        longText += (i % 3 == 0 ? "Grenadiers " : i % 3 == 1 ? "WWWWWW " : "of Saint-Ovrin, 1944 ");
+    game.m_title = String(longText);
+    game.m_visibility = 9;
+    game.m_night = 1;
+    CScenarioInfoDialog page(services.Get(), game);
+    page.SetTexts(longText, longText,
+        { longText, std::string(60, 'M'), "NATO holds the bridge at Saint-Ovrin", longText, longText, longText });
+    services.dialogs.Script("BlankDialog", [&](Dialog&, Controls& controls) {
+        const gfx::Surface& shown = controls.Picture(CScenarioInfoDialog::kArea);
+        EXPECT_EQ(PageTextFaults(shown, Rect::FromSize({ shown.Width(), shown.Height() })), "");
+        int heading = 0;
+        for (int y = 20; y < 80; ++y)
+            for (int x = 100; x < 336; ++x)
+                heading += IsPageLabel(shown.GetPixel(x, y)) ? 1 : 0;
+        EXPECT_GT(heading, 100) << "no heading in the top band";
+        controls.Key(kKeyEscape);
+        return 0;
+    });
+    services.dialogs.RunModal(page);
+    // The single lines are cut where the field ends.
+    const std::vector<Piece> pieces = page.Layout();
+    ASSERT_GE(pieces.size(), 8u);
+    for (const Piece* piece : { &pieces[0], &pieces[1], &pieces.back() }) {
+        ASSERT_GT(piece->text.size(), 3u);
+        EXPECT_EQ(piece->text.substr(piece->text.size() - 3), "...");
+        EXPECT_EQ(longText.compare(0, piece->text.size() - 3, piece->text, 0, piece->text.size() - 3), 0);
+    }
     EXPECT_TRUE(services.dialogs.failures.empty()) << ::testing::PrintToString(services.dialogs.failures);
 }
 

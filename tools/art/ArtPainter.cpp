@@ -753,7 +753,7 @@ namespace {
     }
 
     // The scenario information page: a framed field with dark wells where
-    // the program writes its white texts.
+    // the program writes its white texts and, above each, its label.
     void DrawScenarioPage(Surface& s, SheetRandom& random)
     {
         Canvas canvas(s);
@@ -762,10 +762,21 @@ namespace {
         FramedField(canvas, random, field, 5, 30);
         const Pixel well = Rgb(30, 34, 30);
         const Pixel rim = Rgb(150, 130, 80);
-        // A band across the top in place of a heading.
-        Box(canvas, { 12, 12, w - 12, 100 }, Shade(field, -20), rim);
-        for (int i = 0; i < 5; ++i)
-            Line(canvas, { 24, 30 + i * 14 }, { w - 24 - i * 40, 30 + i * 14 }, Shade(field, 18), 2);
+        // The heading's band: a piece of hex map, each hex outlined a
+        // little lighter than the band, under a sunk plate in the middle
+        // where the page writes its heading.
+        const Pixel band = Shade(field, -20);
+        Box(canvas, { 12, 12, w - 12, 86 }, band, rim);
+        canvas.SetBrush(Brush::None());
+        canvas.SetPen(Pen { Shade(band, 30), 1 });
+        for (int column = 0; 30 + column * 18 + 12 < w - 14; ++column)
+            for (int row = 0; row < 4; ++row) {
+                const int cy = 24 + row * 20 + (column % 2) * 10;
+                if (cy + 10 <= 84)
+                    canvas.Polygon(HexAround(30 + column * 18, cy, 6, 12, 10));
+            }
+        Box(canvas, { w / 2 - 124, 24, w / 2 + 124, 74 }, well, rim);
+        Box(canvas, { w / 2 - 121, 27, w / 2 + 121, 71 }, well, Shade(rim, -50));
         for (int top : { 116, 167, 218, 269 })
             Box(canvas, { 13, top, 204, top + 24 }, well, rim);
         Box(canvas, { 13, 322, 106, 346 }, well, rim);

@@ -13,6 +13,7 @@
 #include <wx/event.h>
 #include <wx/frame.h>
 #include <wx/listbox.h>
+#include <wx/stattext.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
 #include <wx/treectrl.h>
@@ -48,6 +49,23 @@ constexpr const char* kListProbe = R"(<?xml version="1.0" encoding="UTF-8"?>
         <object class="wxListBox" name="101"><size>300,120</size></object></object>
       <object class="sizeritem"><flag>wxALL</flag><border>4</border>
         <object class="wxButton" name="wxID_OK"><label>OK</label><default>1</default><focused>1</focused></object></object>
+    </object>
+  </object>
+</resource>
+)";
+
+// A label with a place of its own width beside another, as the Victory
+// Conditions' fields stand.
+constexpr const char* kLabelProbe = R"(<?xml version="1.0" encoding="UTF-8"?>
+<resource xmlns="http://www.wxwidgets.org/wxxrc" version="2.5.3.0">
+  <object class="wxDialog" name="LabelProbe">
+    <title>Label Probe</title>
+    <style>wxCAPTION</style>
+    <object class="wxFlexGridSizer"><cols>2</cols>
+      <object class="sizeritem"><flag>wxALL</flag><border>4</border>
+        <object class="wxStaticText"><label>Outcome</label></object></object>
+      <object class="sizeritem"><flag>wxALL</flag><border>4</border>
+        <object class="wxStaticText" name="116"><label>0</label><size>60,-1</size></object></object>
     </object>
   </object>
 </resource>
@@ -99,6 +117,8 @@ public:
         Controls()->ListAdd(101, "American\t(9, 13)\tvalue = 100");
         Controls()->ListAdd(101, "German\t(19, 126)\tvalue = 2 X");
         Controls()->ListAdd(101, "Plain line");
+        for (const std::string& line : more)
+            Controls()->ListAdd(101, line);
     }
     void OnListNotice(int id, ui::ListNotice notice) override
     {
@@ -107,6 +127,16 @@ public:
             OnOk();
     }
     std::vector<std::pair<ui::ListNotice, int>> notices;
+    std::vector<std::string> more; // lines after the first three
+};
+
+class LabelProbe : public ui::Dialog {
+public:
+    LabelProbe()
+        : Dialog("LabelProbe")
+    {
+    }
+    void OnInitDialog() override { Controls()->SetText(116, "Soviet Bloc Minor Victory after a long day"); }
 };
 
 class PaintedProbe : public ui::Dialog {
@@ -216,6 +246,7 @@ protected:
         PumpFor(200);
         std::ofstream(Dir().Path() / "ListProbe.xrc") << kListProbe;
         std::ofstream(Dir().Path() / "PaintedProbe.xrc") << kPaintedProbe;
+        std::ofstream(Dir().Path() / "LabelProbe.xrc") << kLabelProbe;
         std::ofstream(Dir().Path() / "TreeProbe.xrc") << kTreeProbe;
         services.dialogs.SetTemplateFolder(Dir().Path());
     }
@@ -270,6 +301,66 @@ TEST_F(XrcDialogHostTest, ListShowsAlignedColumnsAndTellsTheLogic)
     ASSERT_EQ(probe.notices.size(), 2u);
     EXPECT_EQ(probe.notices[0], (std::pair { ui::ListNotice::SelectionChanged, 1 }));
     EXPECT_EQ(probe.notices[1].first, ui::ListNotice::DoubleClick);
+}
+
+// A line wider than its list is shown cut, ending in "..." short of the
+// list's right edge (measured with the list's font, room left for a scroll
+// bar); the logic still reads the whole line. Lines that fit stay whole.
+TEST_F(XrcDialogHostTest, ListCutsALineWiderThanTheList)
+{
+    ListProbe probe;
+    std::string wide;
+    while (wide.size() < 300)
+        wide += "Capt Lennart Sorensen-Wahlberg, ";
+    probe.more = { wide };
+    std::vector<std::string> shown;
+    int room = 0, widest = 0;
+    std::string read;
+    LaterSteps steps([&] {
+        wxListBox* list = nullptr;
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* found = dynamic_cast<wxListBox*>(window->FindWindow(101)))
+                list = found;
+        ASSERT_NE(list, nullptr);
+        room = list->GetClientSize().GetWidth();
+        for (unsigned i = 0; i < list->GetCount(); ++i) {
+            shown.push_back(list->GetString(i).ToStdString());
+            widest = std::max(widest, list->GetTextExtent(list->GetString(i)).GetWidth());
+        }
+        read = probe.Controls()->ListText(101, 3);
+        probe.OnOk();
+    });
+    EXPECT_EQ(services.dialogs.RunModal(probe), ui::kEndOk);
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(shown[2], "Plain line");
+    ASSERT_GT(shown[3].size(), 3u);
+    EXPECT_EQ(shown[3].substr(shown[3].size() - 3), "...");
+    EXPECT_EQ(wide.compare(0, shown[3].size() - 3, shown[3], 0, shown[3].size() - 3), 0);
+    EXPECT_GT(widest, room / 2) << "cut far shorter than the list";
+    EXPECT_LT(widest, room) << "runs past the list's right edge";
+    EXPECT_EQ(read, wide);
+}
+
+// A label given a text longer than its place widens the place and the
+// dialog: the whole text shows, inside the dialog.
+TEST_F(XrcDialogHostTest, LabelMakesRoomForALongerText)
+{
+    LabelProbe probe;
+    int wanted = 0, given = 0, right = 0, inside = 0;
+    LaterSteps steps([&] {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* label = dynamic_cast<wxStaticText*>(window->FindWindow(116))) {
+                wanted = label->GetTextExtent(label->GetLabel()).GetWidth();
+                given = label->GetSize().GetWidth();
+                right = label->GetRect().GetRight();
+                inside = window->GetClientSize().GetWidth();
+            }
+        probe.OnOk();
+    });
+    EXPECT_EQ(services.dialogs.RunModal(probe), ui::kEndOk);
+    ASSERT_GT(wanted, 60);
+    EXPECT_GE(given, wanted) << "the label is narrower than its text";
+    EXPECT_LT(right, inside) << "the label runs past the dialog";
 }
 
 TEST_F(XrcDialogHostTest, PaintedAreaWhereTheLogicPutsItWithItsMouseAndKeys)
