@@ -711,4 +711,27 @@ TEST_F(NetworkPlayersTest, ReportsFromAnotherCopyShowOnlyWhereItsPlayBringsThem)
     EXPECT_EQ(shownCount(), 2u);
 }
 
+TEST_F(NetworkPlayersTest, APlayerWithoutUnitsGivesNoOrders)
+{
+    PlayersFrame& frame = Start(CSpecialFrame::kModemCaller, kCaller);
+    frame.SetPlaysHostSide(true);
+    frame.DispatchGameMessage("A0 1 Host", kHost);
+    frame.DispatchGameMessage("A0 2 Caller", kHost);
+    ASSERT_EQ(frame.Game().m_map.GetSide(), 0);
+    ASSERT_TRUE(frame.IsLocalInControl());
+    // The side's opportunity fire limits, answered with OK.
+    services.dialogs.ScriptEvery("OpFireDialog", [&](platform::ui::Dialog&, auto& controls) {
+        controls.Click(platform::ui::kEndOk);
+        return 0;
+    });
+    sent.messages.clear();
+    host->Command(311);
+    EXPECT_EQ(frame.StatusBar().GetPaneText(0), "Units are not under your command");
+    EXPECT_TRUE(sent.messages.empty());
+    // Given organisations, the player gives it.
+    frame.DispatchGameMessage("F0 2 1\n" + std::to_string(FindChain(frame, 0).company), kHost);
+    host->Command(311);
+    EXPECT_FALSE(sent.messages.empty());
+}
+
 } // namespace
