@@ -581,6 +581,30 @@ TEST_F(NetPlayTest, AChangeAddressedToOneCallerAloneIsRefusedAndAssignmentsAreTo
     EXPECT_EQ(std::count(boxes.begin(), boxes.end(), "Your org assignments have been changed"), 1);
 }
 
+TEST_F(NetPlayTest, TheHostTakesNoChangeAddressedToItAlone)
+{
+    NetFrame& host = StartCopy();
+    const std::uint16_t port = host.Host();
+    ASSERT_NE(port, 0);
+    Peer peer(services);
+    JoinAsCaller(peer, port, "Peer");
+    services.Pump();
+    const std::uint32_t id = peer.transport->LocalPlayerId();
+    peer.Send("B" + std::to_string(id) + " 0 Peer");
+    services.Pump();
+    ASSERT_EQ(host.PlayerList(0).size(), 2u);
+    // A player of the side to move with organisations of it.
+    ASSERT_EQ(host.Game().m_map.GetSide(), 0);
+    host.SetPlayerAssignments(id, 0, host.PlayerList(0).front().assignments);
+    const int before = host.Limit();
+    peer.Send("q0 0 0 " + std::to_string(before + 1), host.OwnPlayerId());
+    services.Pump();
+    EXPECT_EQ(host.Limit(), before);
+    peer.Send("q0 0 0 " + std::to_string(before + 2));
+    services.Pump();
+    EXPECT_EQ(host.Limit(), before + 2);
+}
+
 TEST_F(NetPlayTest, ALineForTheSideGoesToThatSidesPlayersAlone)
 {
     NetFrame& host = StartCopy();
