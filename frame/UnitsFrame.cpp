@@ -133,6 +133,9 @@ bool CUnitsFrame::PassGuards(bool setupGuard, const char* remoteText)
         refusal = remoteText;
     else if (IsComputerRunSideToMove())
         refusal = kAiRefusal;
+    else if (HasNetSession() && !CommandsUnits(OwnPlayerId(), Game().m_map.GetSide()))
+        // The other copies take no order from a player without units.
+        refusal = kCommandRefusal;
     if (refusal)
         ReportError(refusal);
     return refusal == nullptr;

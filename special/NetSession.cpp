@@ -102,6 +102,7 @@ bool NetSession::Receive(std::uint32_t& from, std::vector<std::byte>& bytes)
     if (!message)
         return false;
     from = message->from;
+    m_lastAddressee = message->to;
     bytes = std::move(message->bytes);
     return true;
 }

@@ -59,6 +59,9 @@ public:
     bool SendTo(std::uint32_t to, std::span<const std::byte> bytes);
     // The next message and its sender (0: a system record); false when none waits.
     bool Receive(std::uint32_t& from, std::vector<std::byte>& bytes);
+    // Whom the last message received was addressed to: 0 for all, else
+    // this player alone.
+    std::uint32_t LastAddressee() const { return m_lastAddressee; }
     // The name given to HostSession or JoinSession; empty before, and without a transport.
     String GetLocalPlayerName() const;
     // Idempotent; no wake-up arrives after it.
@@ -79,5 +82,6 @@ private:
     std::unique_ptr<platform::net::Transport> m_transport;
     std::uint32_t m_ownPlayerId = 0;
     bool m_isHost = false;
+    std::uint32_t m_lastAddressee = 0;
     String m_playerName;
 };

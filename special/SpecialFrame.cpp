@@ -466,8 +466,20 @@ void CSpecialFrame::SendReport(const std::string& text)
 
 void CSpecialFrame::SendChatText()
 {
-    if (IsModemMode())
-        SendGameMessage(BuildChatMessage(m_commDialog->GetOutgoingText(), m_commDialog->IsSideOnly()));
+    if (!IsModemMode())
+        return;
+    const std::string text = BuildChatMessage(m_commDialog->GetOutgoingText(), m_commDialog->IsSideOnly());
+    if (!m_commDialog->IsSideOnly()) {
+        SendGameMessage(text);
+        return;
+    }
+    // A line for the side goes to the side's players alone: the other side
+    // never receives it.
+    if (!MaySend() || text.empty())
+        return;
+    for (const GamePlayer& player : m_playerLists[m_localSide == 1 ? 1 : 0])
+        if (player.id != OwnPlayerId())
+            SendToPlayer(text, player.id);
 }
 
 void CSpecialFrame::SendMove(HexPos from, HexPos to)

@@ -131,6 +131,20 @@ public:
     // The control letters of network play ('A'-'H' but 'D', 'u', 'y');
     // false for any other letter. Fields out of range do nothing.
     bool DispatchControlMessage(std::string_view text, std::uint32_t senderId);
+    bool IsListedPlayer(std::uint32_t id) const;
+    // The units an order acts with (those moved, the firer) are the
+    // sender's to command.
+    bool ActsWithSendersUnits(const game_message::GameMessage& message, std::uint32_t senderId) const;
+    // The player is the side's Commander, holds organisations of it, or the
+    // side has none to hold.
+    bool CommandsUnits(std::uint32_t id, int side) const;
+    // A message addressed to this copy alone that it may take.
+    bool MayComeToOneAlone(char letter, std::uint32_t senderId) const;
+    // "Your org assignments have been changed", when they were.
+    void ShowAssignmentsNotice();
+    // Whether a report from another copy comes where its play brings one:
+    // a result after the sender's own order, the HQ report once a phase.
+    bool IsReportExpected(const game_message::GameMessage& message, std::uint32_t senderId);
     static std::string BuildPlayerAddedMessage(int side, std::uint32_t id, const String& name);
     std::string BuildPlayerAnnouncedMessage() const;
     static std::string BuildAssignmentsMessage(const GamePlayer& player, int side);
@@ -380,11 +394,13 @@ private:
     void ApplyMoveStep(const game_message::GameMessage& message);
     void ShowReceivedReport(const std::string& text);
     // 's' and 'k': the battle replaced whole, or left as it was.
-    bool TakeOverBattle(const game_message::GameMessage& message);
+    bool TakeOverBattle(const game_message::GameMessage& message, std::uint32_t senderId = 0);
     // A player's checkpoint is taken only for the phase in progress and
     // never once a newer one was sent or taken: either would set the battle
     // back. Noted as the newest when it is taken.
-    bool IsNewCheckpoint(const game_message::GameMessage& message);
+    bool IsCheckpointOfThisPhase(const game_message::GameMessage& message) const;
+    // False for a battle noted before a newer one of this phase; a new one is noted.
+    bool IsNewCheckpoint(std::string_view battleText);
     void NoteCheckpoint(std::string_view battleText);
     // The record closed, its timer and wait cursor gone.
     void StopReplay();
@@ -408,6 +424,13 @@ private:
     // The mode in force left, quietly, once a new network game is set up.
     void LeaveModeForNetworkPlay();
     bool m_draining = false;
+    // This player's assignments changed since the box last said so.
+    bool m_assignmentsNotice = false;
+    // The sender of the last order taken, whose result report may follow;
+    // 0 when none may.
+    std::uint32_t m_reportFrom = 0;
+    // The phase whose HQ report was shown.
+    std::array<int, 3> m_hqReportClock { -1, -1, -1 };
     // The checkpoints of the phase in progress, sent or taken, by digest,
     // the newest last.
     std::vector<std::uint64_t> m_checkpoints;

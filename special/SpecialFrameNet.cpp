@@ -90,6 +90,8 @@ void CSpecialFrame::OnNetMessage()
         else
             DispatchReceivedMessage(from);
     }
+    // Told once for all the assignment changes the drain took.
+    ShowAssignmentsNotice();
     // Each message brings its own bytes: a long one's need not stay.
     if (m_receiveBuffer.capacity() > kKeptReceiveBytes)
         m_receiveBuffer = {};
@@ -103,6 +105,10 @@ void CSpecialFrame::DispatchReceivedMessage(std::uint32_t senderId)
     const void* nul = size ? std::memchr(text, 0, size) : nullptr;
     const std::string_view message(text, nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - text) : size);
     if (message.empty() || !IsAllowedSender(message, senderId))
+        return;
+    // What changes the battle or the lists goes to every copy, or copies
+    // would part: only the host's catch-up and a side's chat come to one.
+    if (m_netSession && m_netSession->LastAddressee() != 0 && !MayComeToOneAlone(message.front(), senderId))
         return;
     if (m_awaitingBattle) {
         // Orders from before the battle were already in it; chat is not an order.

@@ -9,6 +9,7 @@
 #include "ai/Game.h"
 #include "platform/net/HostRelay.h"
 #include "platform/ui/MessageBoxes.h"
+#include "special/GameMessage.h"
 #include "special/MultiPlayerDialog.h"
 #include "special/NetSession.h"
 #include "special/SpecialFrame.h"
@@ -287,8 +288,10 @@ void CSpecialFrame::SetPlayerAssignments(std::uint32_t id, int side, const std::
         m_multiPlayerDialog->MarkAssignments(list[i], static_cast<int>(i) + 1, side);
     }
     if (found && id == OwnPlayerId() && m_netSession) {
-        OnMultiPlayerDialog();
-        ShowBox("Your org assignments have been changed", kDefaultCaption, kBoxOk);
+        // Within a drain the box waits for its end: many changes, one box.
+        m_assignmentsNotice = true;
+        if (!m_draining)
+            ShowAssignmentsNotice();
     }
 }
 
@@ -536,13 +539,16 @@ bool CSpecialFrame::IsAllowedSender(std::string_view text, std::uint32_t senderI
     case 'u':
         return fromHost;
     case 'B': {
+        // A caller's side is set once, at its announce; only the host's
+        // Switch changes it after.
         std::uint32_t id = 0;
-        return m_specialMode == kModemHost && fields.Id(id) && id == senderId;
+        return m_specialMode == kModemHost && fields.Id(id) && id == senderId && !IsListedPlayer(id);
     }
     case 'C': {
         std::uint32_t id = 0;
         return fields.Id(id) && id == senderId && fromMovingSide;
     }
+    case 'D':
     case 'k':
     case 'p':
     case 'y':
@@ -559,8 +565,91 @@ bool CSpecialFrame::IsAllowedSender(std::string_view text, std::uint32_t senderI
     case 'c':
         return true;
     default:
-        return fromHost || fromMovingSide;
+        // An order comes from a player of the side to move that commands
+        // units of it: the Commander, or one holding organisations.
+        return fromHost || (fromMovingSide && CommandsUnits(senderId, toMove));
     }
+}
+
+bool CSpecialFrame::ActsWithSendersUnits(const game_message::GameMessage& message, std::uint32_t senderId) const
+{
+    if (senderId == 0 || !m_netSession || senderId == HostPlayerId())
+        return true;
+    const CGame& game = Game();
+    const int toMove = SideIndex(game.m_map.GetSide());
+    const std::vector<GamePlayer>& moving = m_playerLists[toMove];
+    // The Commander acts for the whole side (what lands at a phase start too).
+    if (!moving.empty() && moving.front().id == senderId)
+        return true;
+    // A unit of the other side acts in this phase only as the mover's
+    // copy computes it (opportunity fire); one of the side to move is the
+    // sender's when its organisation is; one outside the tree, the Commander's.
+    const auto own = [&](const PlacedUnit& unit) {
+        if (!unit.m_type || unit.m_type->GetSide() != toMove)
+            return true;
+        return unit.m_node && FindCommandingPlayer(unit.m_node) == static_cast<std::int64_t>(senderId);
+    };
+    switch (message.letter) {
+    case 'j':
+        for (std::size_t i = 0; i < message.moved.size(); ++i) {
+            // A carrier's loaded units answer for it.
+            const bool carrier = i + 1 < message.moved.size() && HasStatus(message.moved[i + 1].unit, kUnitCarried);
+            if (!carrier && !own(message.moved[i].unit))
+                return false;
+        }
+        return true;
+    case 'f':
+        return own(message.unit);
+    case 'n': {
+        if (message.position >= 0)
+            return true;
+        const UnitNode* firer = game.GetStackNode(message.hex.column, message.hex.row, message.stackPosition);
+        return firer && own(firer->value);
+    }
+    default:
+        return true;
+    }
+}
+
+bool CSpecialFrame::IsListedPlayer(std::uint32_t id) const
+{
+    for (const std::vector<GamePlayer>& list : m_playerLists)
+        for (const GamePlayer& player : list)
+            if (player.id == id)
+                return true;
+    return false;
+}
+
+bool CSpecialFrame::CommandsUnits(std::uint32_t id, int side) const
+{
+    const std::vector<GamePlayer>& list = m_playerLists[SideIndex(side)];
+    if (!list.empty() && list.front().id == id)
+        return true;
+    for (const GamePlayer& player : list)
+        if (player.id == id && !player.assignments.empty())
+            return true;
+    // A side without organisations has nothing to assign: its units are
+    // everybody's of the side.
+    for (const OrgNode* node : Game().m_orgTree.m_topNodes)
+        if (node->GetSide() == SideIndex(side))
+            return false;
+    return true;
+}
+
+bool CSpecialFrame::MayComeToOneAlone(char letter, std::uint32_t senderId) const
+{
+    if (letter == 'c')
+        return true;
+    return senderId == HostPlayerId() && (letter == 's' || letter == 'A' || letter == 'F');
+}
+
+void CSpecialFrame::ShowAssignmentsNotice()
+{
+    if (!m_assignmentsNotice)
+        return;
+    m_assignmentsNotice = false;
+    OnMultiPlayerDialog();
+    ShowBox("Your org assignments have been changed", kDefaultCaption, kBoxOk);
 }
 
 bool CSpecialFrame::DispatchControlMessage(std::string_view text, std::uint32_t /*senderId*/)

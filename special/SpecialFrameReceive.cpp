@@ -67,10 +67,12 @@ void CSpecialFrame::DispatchGameMessage(std::string_view text, std::uint32_t sen
         }
     } else if (wholeBattle) {
         // An old checkpoint sent again is dropped like a late order.
-        if (message.letter == 'k' && senderId != 0 && !IsNewCheckpoint(message))
+        if (message.letter == 'k' && senderId != 0 && !IsCheckpointOfThisPhase(message))
             return;
-        battleRead = TakeOverBattle(message);
+        battleRead = TakeOverBattle(message, senderId);
     } else if (message.handled) {
+        if (senderId != 0 && (!ActsWithSendersUnits(message, senderId) || !IsReportExpected(message, senderId)))
+            return;
         delay = ApplyGameMessage(message);
     }
     // The entries after a battle that could not be read would play on over
@@ -80,6 +82,37 @@ void CSpecialFrame::DispatchGameMessage(std::string_view text, std::uint32_t sen
         return;
     }
     ScheduleReplayStep(delay);
+}
+
+bool CSpecialFrame::IsReportExpected(const GameMessage& message, std::uint32_t senderId)
+{
+    // A report is a box on this screen: another copy gets one shown only
+    // where its own play brings one.
+    switch (message.letter) {
+    case 't':
+        // The result of the sender's own order, once.
+        if (m_reportFrom != senderId)
+            return false;
+        m_reportFrom = 0;
+        return true;
+    case 'D': {
+        // The HQ report of a phase start, once.
+        const BattleClock& now = Game().m_map;
+        const std::array<int, 3> clock { now.GetCounter(), now.GetSide(), now.GetPhase() };
+        if (clock == m_hqReportClock)
+            return false;
+        m_hqReportClock = clock;
+        return true;
+    }
+    case 'c':
+        return true;
+    case 'p':
+        m_reportFrom = 0;
+        return true;
+    default:
+        m_reportFrom = senderId;
+        return true;
+    }
 }
 
 int CSpecialFrame::ApplyGameMessage(const GameMessage& message)
@@ -296,30 +329,30 @@ void CSpecialFrame::NoteCheckpoint(std::string_view battleText)
     m_checkpoints.push_back(digest);
 }
 
-bool CSpecialFrame::IsNewCheckpoint(const GameMessage& message)
+bool CSpecialFrame::IsCheckpointOfThisPhase(const GameMessage& message) const
 {
     // The sender's 'p' came before the checkpoint of the phase it began, so
     // a checkpoint of any other clock than this copy's is not of this phase.
     const BattleClock& now = Game().m_map;
-    const GameMessage::Clock clock { now.GetCounter(), now.GetSide(), now.GetPhase() };
-    if (message.clock != clock)
-        return false;
+    return message.clock == GameMessage::Clock { now.GetCounter(), now.GetSide(), now.GetPhase() };
+}
+
+bool CSpecialFrame::IsNewCheckpoint(std::string_view battleText)
+{
     // One noted before a newer one would set the battle back; the newest
     // again is the sender's own (a phase end with nothing done since its
-    // start), and one equal to this copy's battle changes nothing.
-    const std::uint64_t digest = Digest(message.payload);
-    const bool sameClock = m_checkpointClock == std::array<int, 3> { clock.counter, clock.side, clock.phase };
+    // start).
+    const BattleClock& now = Game().m_map;
+    const std::uint64_t digest = Digest(battleText);
+    const bool sameClock = m_checkpointClock == std::array<int, 3> { now.GetCounter(), now.GetSide(), now.GetPhase() };
     if (sameClock && !m_checkpoints.empty() && m_checkpoints.back() != digest
-        && std::find(m_checkpoints.begin(), m_checkpoints.end(), digest) != m_checkpoints.end()) {
-        std::ostringstream battle;
-        if (!Game().WriteBattle(battle) || battle.str() != message.payload)
-            return false;
-    }
-    NoteCheckpoint(message.payload);
+        && std::find(m_checkpoints.begin(), m_checkpoints.end(), digest) != m_checkpoints.end())
+        return false;
+    NoteCheckpoint(battleText);
     return true;
 }
 
-bool CSpecialFrame::TakeOverBattle(const GameMessage& message)
+bool CSpecialFrame::TakeOverBattle(const GameMessage& message, std::uint32_t senderId)
 {
     CGame& game = Game();
     // Everything the read may change, to put back when it fails.
@@ -356,6 +389,24 @@ bool CSpecialFrame::TakeOverBattle(const GameMessage& message)
         ShowBox(
             "Error reading scenario file", "File Read Error", platform::ui::kBoxOk | platform::ui::kBoxIconExclamation);
         return false;
+    }
+    if (checkpoint && senderId != 0) {
+        // Known by the battle it holds, as this program writes it, not by its
+        // bytes: an old one sent again with a byte more is still old, and
+        // the battle goes back to how it was.
+        std::ostringstream held;
+        if (!game.WriteBattle(held) || !IsNewCheckpoint(held.str())) {
+            if (kept) {
+                std::istringstream back(saved.str());
+                game.ReadBattle(back, true);
+            }
+            for (int side = 0; side < 2; ++side) {
+                game.m_aiMode[side] = modes[side];
+                game.m_aiFog[side] = fog[side];
+            }
+            OnBattleLoaded();
+            return true;
+        }
     }
     if (checkpoint) {
         // The copy keeps who plays which side and what each side sees.

@@ -7,12 +7,50 @@
 
 namespace platform::gfx {
 
+namespace {
+
+    bool RequestSize(FT_Face face, int height)
+    {
+        FT_Size_RequestRec request {};
+        request.type = height > 0 ? FT_SIZE_REQUEST_TYPE_CELL : FT_SIZE_REQUEST_TYPE_NOMINAL;
+        request.height = FT_Long(height > 0 ? height : -height) * 64;
+        return FT_Request_Size(face, &request) == 0;
+    }
+
+} // namespace
+
 struct Font::Impl {
     FT_Library library = nullptr;
     FT_Face face = nullptr;
+    // For characters the face lacks, opened at the first such one.
+    FT_Face fallback = nullptr;
+    bool fallbackTried = false;
+
+    FT_Face FaceFor(char32_t c, const FontSpec& spec)
+    {
+        if (c < 0x80 || FT_Get_Char_Index(face, c) != 0)
+            return face;
+        // A character the face has no glyph for (the replacement character
+        // in a repaired name, say) is drawn from a face that has more.
+        if (!fallbackTried) {
+            fallbackTried = true;
+            const auto file = FontMap::FallbackFileFor(spec.weight >= 600);
+            if (FT_New_Face(library, file.c_str(), 0, &fallback) != 0) {
+                fallback = nullptr;
+            } else if (!RequestSize(fallback, spec.height == 0 ? -13 : spec.height)) {
+                FT_Done_Face(fallback);
+                fallback = nullptr;
+            }
+        }
+        if (fallback && FT_Get_Char_Index(fallback, c) != 0)
+            return fallback;
+        return face;
+    }
 
     ~Impl()
     {
+        if (fallback)
+            FT_Done_Face(fallback);
         if (face)
             FT_Done_Face(face);
         if (library)
@@ -33,11 +71,7 @@ Font::Font(FontSpec spec)
         m_impl->face = nullptr;
         return;
     }
-    const int height = m_spec.height == 0 ? -13 : m_spec.height;
-    FT_Size_RequestRec request {};
-    request.type = height > 0 ? FT_SIZE_REQUEST_TYPE_CELL : FT_SIZE_REQUEST_TYPE_NOMINAL;
-    request.height = FT_Long(height > 0 ? height : -height) * 64;
-    if (FT_Request_Size(m_impl->face, &request) != 0) {
+    if (!RequestSize(m_impl->face, m_spec.height == 0 ? -13 : m_spec.height)) {
         FT_Done_Face(m_impl->face);
         m_impl->face = nullptr;
         return;
@@ -57,9 +91,9 @@ const Font::Glyph& Font::GetGlyph(char32_t c) const
     if (found != m_glyphs.end())
         return found->second;
     Glyph& glyph = m_glyphs[c];
-    FT_Face face = m_impl->face;
-    if (!face)
+    if (!m_impl->face)
         return glyph;
+    FT_Face face = m_impl->FaceFor(c, m_spec);
     const FT_Int32 flags = FT_LOAD_RENDER | (m_spec.monochrome ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL);
     if (FT_Load_Char(face, c, flags) != 0)
         return glyph;

@@ -24,6 +24,11 @@ std::filesystem::path FontMap::FontFolder()
     return folder && *folder ? std::filesystem::path(folder) : std::filesystem::path("/usr/share/fonts/truetype");
 }
 
+std::filesystem::path FontMap::FallbackFileFor(bool bold)
+{
+    return FontFolder() / (bold ? "dejavu/DejaVuSans-Bold.ttf" : "dejavu/DejaVuSans.ttf");
+}
+
 std::filesystem::path FontMap::FileFor(std::string_view face, bool bold, bool italic)
 {
     if (SameName(face, "DejaVu Sans Bold"))

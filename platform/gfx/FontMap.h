@@ -14,6 +14,8 @@ class FontMap {
 public:
     static std::filesystem::path FontFolder();
     static std::filesystem::path FileFor(std::string_view face, bool bold, bool italic);
+    // DejaVu Sans: for the characters a face's file lacks.
+    static std::filesystem::path FallbackFileFor(bool bold);
 };
 
 } // namespace platform::gfx

@@ -115,7 +115,7 @@ void HostRelay::FromCaller(std::uint32_t id, std::uint32_t to, std::vector<std::
             return;
         ++m_order;
         if (to == kHostId) {
-            m_hostQueue.Push({ id, std::move(bytes) }, m_order);
+            m_hostQueue.Push({ id, std::move(bytes), to }, m_order);
         } else if (to == 0) {
             const Outgoing message { FrameKind::kData, id, 0, Share(bytes) };
             m_hostQueue.Push({ id, std::move(bytes) }, m_order);

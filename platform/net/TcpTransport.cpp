@@ -543,7 +543,7 @@ struct TcpTransport::Impl {
             break;
         }
         case FrameKind::kData:
-            inbound.Push({ frame.from, std::move(frame.payload) });
+            inbound.Push({ frame.from, std::move(frame.payload), frame.to });
             break;
         case FrameKind::kSystem:
             // Records of a type we do not know are ignored.

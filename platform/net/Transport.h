@@ -46,6 +46,8 @@ struct SessionInfo {
 struct Received {
     std::uint32_t from = 0;
     std::vector<std::byte> bytes;
+    // The addressee the sender named: 0 for all, else this program alone.
+    std::uint32_t to = 0;
 };
 
 struct SystemRecord {

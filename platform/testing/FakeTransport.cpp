@@ -190,7 +190,8 @@ void FakeTransportHub::State::Flush(const std::shared_ptr<Session>& session, std
     if (!outbox)
         return;
     for (const Outgoing& message : outbox->TakeAll()) {
-        it->second->inbound.Push({ message.kind == FrameKind::kSystem ? 0 : message.from, *message.payload });
+        it->second->inbound.Push(
+            { message.kind == FrameKind::kSystem ? 0 : message.from, *message.payload, message.to });
         outbox->Written(message.Bytes());
     }
 }

@@ -47,9 +47,12 @@ TEST_F(ChatMessageTest, ALineTypedGoesToThePlayersWithItsSideMarks)
         SCOPED_TRACE(c.mode);
         ChatFrame& frame = CreateChatFrame();
         MessageRecorder sink;
-        frame.SetMessageSink(&sink);
         frame.SetMode(c.mode);
         frame.SetPlaysHostSide(c.playsHostSide);
+        // A player of this side and one of the other.
+        frame.AddPlayer("Mate", frame.GetLocalSide(), 9);
+        frame.AddPlayer("Enemy", 1 - frame.GetLocalSide(), 8);
+        frame.SetMessageSink(&sink);
         frame.Chat().SetPlayerName("Anna");
         frame.Chat().Show();
         auto* controls = services.dialogs.ModelessControls(frame.Chat());
@@ -59,6 +62,10 @@ TEST_F(ChatMessageTest, ALineTypedGoesToThePlayersWithItsSideMarks)
         controls->Type(CCommDialog::kInputEdit, "hi");
         frame.Chat().OnOk();
         EXPECT_EQ(sink.messages, c.sent ? std::vector<std::string> { c.sent } : std::vector<std::string> {});
+        // A line for the side goes to its players alone.
+        if (c.sent) {
+            EXPECT_EQ(sink.addressees, std::vector<std::uint32_t> { c.sideOnly ? 9u : 0u });
+        }
         frame.SetMessageSink(nullptr);
     }
 }
@@ -107,6 +114,8 @@ TEST_F(ChatMessageTest, ReportsOfTheOtherSideGoToTheHiddenReportWindow)
     ChatFrame& frame = CreateChatFrame();
     ASSERT_NE(services.dialogs.ModelessControls(frame.Reports()), nullptr) << "made with the frame";
     frame.SetMode(CSpecialFrame::kModemCaller);
+    // The result of the sender's order.
+    frame.DispatchGameMessage("q0 0 0 5", 2);
     frame.DispatchGameMessage("tEnemy fires", 2);
     EXPECT_EQ(frame.Reports().GetText(), "Enemy fires");
     EXPECT_FALSE(services.dialogs.IsToolDialogShown(frame.Reports()));

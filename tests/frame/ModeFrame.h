@@ -71,8 +71,13 @@ private:
 
 class MessageRecorder : public IGameMessageSink {
 public:
-    void Send(const std::string& message, std::uint32_t /*playerId*/) override { messages.push_back(message); }
+    void Send(const std::string& message, std::uint32_t playerId) override
+    {
+        messages.push_back(message);
+        addressees.push_back(playerId);
+    }
     std::vector<std::string> messages;
+    std::vector<std::uint32_t> addressees; // 0: all
 };
 
 class ModeFrameFixture : public FrameFixture {

@@ -368,6 +368,7 @@ TEST_F(NetPlayOverTcpTest, ACheckpointOrBattleSentAgainByACallerIsDropped)
     const std::pair<const char*, std::string> replays[] = {
         { "the host's checkpoint of the phase before", hostsCheckpoint },
         { "its own checkpoint from before its move", firstCheckpoint },
+        { "that checkpoint with one more line end", firstCheckpoint + "\n" },
         { "the host's battle", hostsBattle },
     };
     for (const auto& [what, text] : replays) {

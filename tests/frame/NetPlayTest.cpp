@@ -542,4 +542,98 @@ TEST_F(NetStartTest, StartingNetworkPlayClosesTheSessionInForce)
     EXPECT_NE(std::find(records.begin(), records.end(), platform::net::kSystemLeft), records.end());
 }
 
+// A bare transport joined as another caller of the session on `port`.
+void JoinAsCaller(Peer& peer, std::uint16_t port, const char* name)
+{
+    std::vector<platform::net::SessionInfo> found;
+    ASSERT_TRUE(peer.transport->EnumSessions("127.0.0.1:" + std::to_string(port), port, found));
+    ASSERT_EQ(found.size(), 1u);
+    ASSERT_TRUE(peer.transport->Join(found.at(0), name));
+}
+
+TEST_F(NetPlayTest, AChangeAddressedToOneCallerAloneIsRefusedAndAssignmentsAreToldOnce)
+{
+    Peer hostPeer(services);
+    NetFrame& caller = CallerWithItsBattle(hostPeer);
+    Peer other(services);
+    JoinAsCaller(other, hostPeer.transport->BoundPort(), "Other");
+    const std::uint32_t otherId = other.transport->LocalPlayerId();
+    const std::string own = std::to_string(caller.OwnPlayerId());
+    // The host made the other caller the Commander of the side to move.
+    const std::string toMove = std::to_string(caller.Game().m_map.GetSide());
+    hostPeer.Send("A" + toMove + " " + std::to_string(otherId) + " Other");
+    services.Pump();
+    const int before = caller.Limit();
+    other.Send("q0 0 0 " + std::to_string(before + 1), caller.OwnPlayerId());
+    services.Pump();
+    EXPECT_EQ(caller.Limit(), before);
+    // The same order to every copy is taken.
+    other.Send("q0 0 0 " + std::to_string(before + 2));
+    services.Pump();
+    EXPECT_EQ(caller.Limit(), before + 2);
+
+    // Many changes of this player's assignments in one go: one box.
+    hostPeer.Send("A1 " + own + " Caller");
+    for (int i = 0; i < 21; ++i)
+        hostPeer.Send("F1 " + own + " 0");
+    services.Pump();
+    const auto boxes = BoxTexts();
+    EXPECT_EQ(std::count(boxes.begin(), boxes.end(), "Your org assignments have been changed"), 1);
+}
+
+TEST_F(NetPlayTest, TheHostTakesNoChangeAddressedToItAlone)
+{
+    NetFrame& host = StartCopy();
+    const std::uint16_t port = host.Host();
+    ASSERT_NE(port, 0);
+    Peer peer(services);
+    JoinAsCaller(peer, port, "Peer");
+    services.Pump();
+    const std::uint32_t id = peer.transport->LocalPlayerId();
+    peer.Send("B" + std::to_string(id) + " 0 Peer");
+    services.Pump();
+    ASSERT_EQ(host.PlayerList(0).size(), 2u);
+    // A player of the side to move with organisations of it.
+    ASSERT_EQ(host.Game().m_map.GetSide(), 0);
+    host.SetPlayerAssignments(id, 0, host.PlayerList(0).front().assignments);
+    const int before = host.Limit();
+    peer.Send("q0 0 0 " + std::to_string(before + 1), host.OwnPlayerId());
+    services.Pump();
+    EXPECT_EQ(host.Limit(), before);
+    peer.Send("q0 0 0 " + std::to_string(before + 2));
+    services.Pump();
+    EXPECT_EQ(host.Limit(), before + 2);
+}
+
+TEST_F(NetPlayTest, ALineForTheSideGoesToThatSidesPlayersAlone)
+{
+    NetFrame& host = StartCopy();
+    const std::uint16_t port = host.Host();
+    ASSERT_NE(port, 0);
+    Peer friendPeer(services);
+    Peer enemyPeer(services);
+    JoinAsCaller(friendPeer, port, "Friend");
+    JoinAsCaller(enemyPeer, port, "Enemy");
+    services.Pump();
+    friendPeer.Send("B" + std::to_string(friendPeer.transport->LocalPlayerId()) + " 0 Friend");
+    enemyPeer.Send("B" + std::to_string(enemyPeer.transport->LocalPlayerId()) + " 1 Enemy");
+    services.Pump();
+    ASSERT_EQ(host.PlayerList(0).size(), 2u);
+    ASSERT_EQ(host.PlayerList(1).size(), 1u);
+    friendPeer.Texts();
+    enemyPeer.Texts();
+
+    auto* controls = services.dialogs.ModelessControls(host.Chat());
+    ASSERT_NE(controls, nullptr);
+    controls->Click(CCommDialog::kSideOnlyCheck);
+    controls->Type(CCommDialog::kInputEdit, "flank left");
+    host.Chat().OnOk();
+    services.Pump();
+    const auto chat = [](const std::vector<std::string>& texts) {
+        return std::count_if(texts.begin(), texts.end(), [](const std::string& t) { return t.starts_with('c'); });
+    };
+    EXPECT_EQ(chat(friendPeer.Texts()), 1);
+    EXPECT_EQ(chat(enemyPeer.Texts()), 0);
+}
+
 } // namespace

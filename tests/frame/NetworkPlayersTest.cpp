@@ -452,6 +452,9 @@ TEST_F(NetworkPlayersTest, EachLetterComesOnlyFromTheSendersAllowedToSendIt)
     frame.AddPlayer("Mover", 0, 5); // the Commander of the side to move
     frame.AddPlayer("Helper", 0, 6);
     frame.AddPlayer("Waiter", 1, 7);
+    // Each holds units of its side.
+    frame.SetPlayerAssignments(6, 0, { FindChain(frame, 0).company });
+    frame.SetPlayerAssignments(7, 1, { 200 });
     struct Case {
         const char* text;
         std::uint32_t allowed, refused;
@@ -463,7 +466,7 @@ TEST_F(NetworkPlayersTest, EachLetterComesOnlyFromTheSendersAllowedToSendIt)
         { "G0 6 Helper", kHost, 5 },
         { "H2 0", kHost, 5 },
         { "u5", kHost, 5 },
-        { "B7 1 Waiter", 7, 6 }, // the sender's own id only
+        { "B8 1 Newcomer", 8, 6 }, // the sender's own id only
         { "C6", 6, 7 }, // its own id, a player of the side to move
         { "C6", 6, 5 }, // another player's id
         { "k0\nbattle", 5, 6 }, // the Commander of the side to move only
@@ -492,7 +495,7 @@ TEST_F(NetworkPlayersTest, EachLetterComesOnlyFromTheSendersAllowedToSendIt)
     EXPECT_EQ(frame.GetLocalSide(), 0);
     // At a caller 'B' comes from nobody.
     frame.SetMode(CSpecialFrame::kModemCaller);
-    EXPECT_FALSE(frame.IsAllowedSender("B7 1 Waiter", 7));
+    EXPECT_FALSE(frame.IsAllowedSender("B8 1 Newcomer", 8));
     // The phase ended: the old side's late order is dropped, the new side's passes.
     frame.SetMode(CSpecialFrame::kModemHost);
     frame.Game().m_map.SetSide(1);
@@ -621,6 +624,114 @@ TEST_F(NetworkPlayersTest, ASideChangeSwapsTheListsAndTellsTheOthers)
     ASSERT_TRUE(frame.ReadEncryptedBattle(again));
     EXPECT_EQ(frame.PlayerList(0).size(), 1u);
     EXPECT_TRUE(frame.PlayerList(1).empty());
+}
+
+TEST_F(NetworkPlayersTest, ACallersSideIsSetOnceAtItsAnnounce)
+{
+    PlayersFrame& frame = Start(CSpecialFrame::kModemHost);
+    frame.AddPlayer("Host", 0, kHost);
+    frame.DispatchGameMessage("B5 1 Evil", 5);
+    ASSERT_EQ(frame.PlayerList(1).size(), 1u);
+    // Announced again on the other side: still where it was.
+    frame.DispatchGameMessage("B5 0 Evil", 5);
+    EXPECT_EQ(frame.PlayerList(0).size(), 1u);
+    ASSERT_EQ(frame.PlayerList(1).size(), 1u);
+    EXPECT_EQ(frame.PlayerList(1).front().id, 5u);
+}
+
+TEST_F(NetworkPlayersTest, AnOrderIsTakenOnlyFromAPlayerOfTheSideToMoveThatCommandsUnits)
+{
+    PlayersFrame& frame = Start(CSpecialFrame::kModemHost);
+    const Chain chain = FindChain(frame, 0);
+    ASSERT_EQ(frame.Game().m_map.GetSide(), 0);
+    frame.AddPlayer("Host", 0, kHost);
+    frame.AddPlayer("Ann", 0, 5);
+    frame.AddPlayer("Bob", 1, 6);
+    int& limit = frame.Game().m_unitLimits[0][0][0];
+    const int before = limit;
+    const struct {
+        std::uint32_t sender;
+        const char* who;
+    } refused[] = { { 5, "a player of the side to move without units" }, { 6, "a player of the other side" } };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.who);
+        frame.DispatchGameMessage("q0 0 0 " + std::to_string(before + 7), c.sender);
+        EXPECT_EQ(limit, before);
+    }
+    // Given a company, Ann gives orders, with its units.
+    frame.DispatchGameMessage(Cat(std::string("F0 5 1\n"), std::to_string(chain.company)), kHost);
+    frame.DispatchGameMessage("q0 0 0 " + std::to_string(before + 8), 5);
+    EXPECT_EQ(limit, before + 8);
+    CGame& game = frame.Game();
+    const OrgNode* company = game.m_orgTree.FindNode(chain.company);
+    HexPos other { -1, -1 };
+    int otherPosition = 0;
+    for (int x = 0; x < game.m_stacks.Width(); ++x)
+        for (int y = 0; y < game.m_stacks.Height(); ++y)
+            for (int p = 1; const UnitNode* unit = game.GetStackNode(x, y, p); ++p)
+                if (unit->value.m_node && unit->value.m_node->GetSide() == 0
+                    && !company->IsAncestorOf(unit->value.m_node) && !HasStatus(unit->value, kUnitCarrying)) {
+                    other = { x, y };
+                    otherPosition = p;
+                }
+    ASSERT_NE(other.column, -1);
+    const auto plot = [](HexPos hex, int position) {
+        const std::string at = std::to_string(hex.column) + " " + std::to_string(hex.row);
+        return Cat(std::string("n"), at, " ", at, " ", std::to_string(position), " 0 0");
+    };
+    const std::size_t plotted = game.m_pendingFire.Count();
+    frame.DispatchGameMessage(plot(other, otherPosition), 5);
+    EXPECT_EQ(game.m_pendingFire.Count(), plotted);
+    frame.DispatchGameMessage(plot(chain.hex, chain.position), 5);
+    EXPECT_EQ(game.m_pendingFire.Count(), plotted + 1);
+}
+
+TEST_F(NetworkPlayersTest, ReportsFromAnotherCopyShowOnlyWhereItsPlayBringsThem)
+{
+    PlayersFrame& frame = Start(CSpecialFrame::kModemCaller, kCaller);
+    frame.SetPlaysHostSide(true);
+    frame.Options().details = 2;
+    frame.DispatchGameMessage("A0 1 Host", kHost);
+    frame.DispatchGameMessage("A0 2 Caller", kHost);
+    ASSERT_EQ(frame.Game().m_map.GetSide(), 0);
+    services.dialogs.shown.clear();
+    const auto shownCount = [&] { return services.dialogs.shown.size(); };
+    // The HQ report of a phase start: once, from the side's Commander.
+    for (int i = 0; i < 10; ++i)
+        frame.DispatchGameMessage("D0 Reinforcements arrive", kHost);
+    EXPECT_EQ(shownCount(), 1u);
+    // A result report without an order before it: none.
+    for (int i = 0; i < 20; ++i)
+        frame.DispatchGameMessage("t Damage", kHost);
+    EXPECT_EQ(shownCount(), 1u);
+    // After the sender's order, its result once.
+    frame.DispatchGameMessage("q0 0 0 5", kHost);
+    frame.DispatchGameMessage("t Damage", kHost);
+    frame.DispatchGameMessage("t Damage", kHost);
+    EXPECT_EQ(shownCount(), 2u);
+}
+
+TEST_F(NetworkPlayersTest, APlayerWithoutUnitsGivesNoOrders)
+{
+    PlayersFrame& frame = Start(CSpecialFrame::kModemCaller, kCaller);
+    frame.SetPlaysHostSide(true);
+    frame.DispatchGameMessage("A0 1 Host", kHost);
+    frame.DispatchGameMessage("A0 2 Caller", kHost);
+    ASSERT_EQ(frame.Game().m_map.GetSide(), 0);
+    ASSERT_TRUE(frame.IsLocalInControl());
+    // The side's opportunity fire limits, answered with OK.
+    services.dialogs.ScriptEvery("OpFireDialog", [&](platform::ui::Dialog&, auto& controls) {
+        controls.Click(platform::ui::kEndOk);
+        return 0;
+    });
+    sent.messages.clear();
+    host->Command(311);
+    EXPECT_EQ(frame.StatusBar().GetPaneText(0), "Units are not under your command");
+    EXPECT_TRUE(sent.messages.empty());
+    // Given organisations, the player gives it.
+    frame.DispatchGameMessage("F0 2 1\n" + std::to_string(FindChain(frame, 0).company), kHost);
+    host->Command(311);
+    EXPECT_FALSE(sent.messages.empty());
 }
 
 } // namespace

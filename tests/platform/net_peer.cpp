@@ -13,8 +13,7 @@
 //       hello-version, hello-app, enum-version, enum-app, over-cap: sends it,
 //       prints what comes back, "closed" when the other side closes, and ends;
 //       cut-short: the start of a frame after a good HELLO, then closes;
-//       flood: joins as "Flood", announces itself on the host's side, sends
-//       the host a phase report (its program shows a box), then writes
+//       flood: joins as "Flood", announces itself on the host's side, then writes
 //       COUNT (6 unless given) messages of the longest length to the host
 //       alone, printing "frame N" as each is written, "flooded" at the end,
 //       and reads on until closed.
@@ -86,11 +85,9 @@ int RunFlood(int fd, std::uint32_t instance, int count)
         if (decoder.Next(frame) == FrameDecoder::Status::kFrame && frame.kind == FrameKind::kWelcome)
             id = DecodeWelcome(frame.payload)->callerId;
     }
-    for (const std::string& text : { "B" + std::to_string(id) + " 0 Flood", std::string("D0 Flooding the host.") }) {
-        const auto data = EncodeFrame(FrameKind::kData, 0, 0, Bytes(text));
-        if (!WriteAll(fd, data.data(), data.size()))
-            return 1;
-    }
+    const auto announce = EncodeFrame(FrameKind::kData, 0, 0, Bytes("B" + std::to_string(id) + " 0 Flood"));
+    if (!WriteAll(fd, announce.data(), announce.size()))
+        return 1;
     std::printf("announced %u\n", id);
     // A letter no copy acts on, to the host alone.
     const std::vector<std::byte> payload(kMaxDataPayload, std::byte { 'w' });

@@ -734,8 +734,18 @@ TEST_F(NetworkProgramTest, AFloodWithABoxUpOnTheHostWaitsAndPlayGoesOnAfterIt)
     ASSERT_EQ(listed.rfind("session ", 0), 0u) << listed;
     const std::string instance = listed.substr(8, listed.find('\n') - 8);
 
-    // A peer joins the host's side, sends it a report (a box the host's
-    // program waits on until it is closed), then messages of the longest
+    // The host's phase, then the caller's: the host opens its phase with
+    // its boxes, which its program waits on until they are closed.
+    Settle(host);
+    ASSERT_TRUE(Keys(hostWindow, "ctrl+n"));
+    ASSERT_TRUE(PhaseBoxCloses(caller)) << "the host's phase end did not reach the caller";
+    ASSERT_TRUE(Keys(MainWindow(display, caller), "ctrl+n"));
+    const ::Window box = WaitFor(
+        display, host,
+        [](const TopWindow& w) { return w.name == "Command Report" || w.name == "Scenario Information"; }, 90);
+    ASSERT_NE(box, 0u) << "the caller's phase end raised no box on the host";
+
+    // A peer joins the host's side, then sends messages of the longest
     // length, far past what the host reads for its program meanwhile.
     constexpr int kFrames = 3;
     const fs::path said = dir.Path("flood.out");
@@ -747,15 +757,13 @@ TEST_F(NetworkProgramTest, AFloodWithABoxUpOnTheHostWaitsAndPlayGoesOnAfterIt)
     ASSERT_NE(flood, 0);
     pids.push_back(flood);
     ASSERT_TRUE(FileHasLine(said, "frame 1", 90)) << "the flood did not begin";
-    const ::Window report = WaitForTitle(display, host, "Command Report", 90);
-    ASSERT_NE(report, 0u) << "the peer's report raised no box on the host";
-    RaisePainted(display, report);
+    RaisePainted(display, box);
     Screenshot(display, "vl-net-flood.png");
     // The box is up: the host holds the peer back, its flood unfinished.
     EXPECT_FALSE(FileHasLine(said, "flooded", 0)) << "the host read the whole flood with its box up";
 
-    // The box closes: the host takes the flood and reads the rest of it.
-    EXPECT_TRUE(ActUntilGone(report, [&] { Keys(report, "Escape"); }));
+    // The boxes close: the host takes the flood and reads the rest of it.
+    Settle(host);
     EXPECT_TRUE(FileHasLine(said, "flooded", 120)) << "the host did not read the rest of the flood";
 
     // The caller's play goes on: the host's phase end reaches it.

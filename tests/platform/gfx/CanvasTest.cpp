@@ -280,6 +280,21 @@ TEST_F(CanvasText, ExtentsGrowWithTheTextAndKeepTheCellHeight)
     EXPECT_GT(bold.Extent("abcdefghijklmnop").width, m_font.Extent("abcdefghijklmnop").width);
 }
 
+TEST_F(CanvasText, ACharacterTheFaceLacksIsDrawnFromOneThatHasIt)
+{
+    ASSERT_TRUE(m_font.IsValid());
+    // The replacement character of a repaired name: a glyph of its own, not
+    // the empty box of a character no face has.
+    const auto ink = [](const Font::Glyph& glyph) {
+        return std::vector<std::uint8_t>(glyph.coverage.begin(), glyph.coverage.end());
+    };
+    const Font::Glyph replacement = m_font.GetGlyph(U'\uFFFD');
+    const Font::Glyph missing = m_font.GetGlyph(U'\U0010FFFD');
+    EXPECT_GT(replacement.advance, 0);
+    EXPECT_NE(ink(replacement), ink(missing));
+    EXPECT_GT(replacement.height, m_font.GetGlyph(U'o').height);
+}
+
 TEST_F(CanvasText, AlignmentPlacesTheInkAroundThePoint)
 {
     struct AlignCase {
