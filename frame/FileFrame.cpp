@@ -179,6 +179,7 @@ void CFileFrame::StartNewBattle()
     }
     FileDialogSettings settings;
     settings.flags = kOpenFlags;
+    settings.title = "New Battle: Choose a Scenario";
     settings.SetFilter("Scenario Files (*.scn)|*.scn|");
     settings.SetDefaultExtension("scn");
     const auto chosen = Services().fileDialogs.Run(settings.ToRequest(false));
@@ -415,6 +416,7 @@ bool CFileFrame::WriteDocument(std::ostream& out)
 void CFileFrame::FillBattleFileSettings(FileDialogSettings& settings, bool save) const
 {
     settings.flags = save ? kSaveFlags : kOpenFlags;
+    settings.title = save ? "Save Battle As" : "Old Battle: Open a Saved Battle";
     switch (FileMode()) {
     case kPbem:
         settings.SetFilter("PBEM Battle Files (*.bte)|*.bte|");
@@ -529,6 +531,7 @@ void CFileFrame::OnReplay()
         return;
     FileDialogSettings settings;
     settings.flags = kOpenFlags;
+    settings.title = "Replay: Choose a Recorded Battle";
     settings.SetFilter("Replay Files (*.btr)|*.btr|");
     settings.SetDefaultExtension("btr");
     if (const auto chosen = Services().fileDialogs.Run(settings.ToRequest(false)))

@@ -45,6 +45,7 @@ bool CSpecialFrame::OpenRecordFile()
 {
     FileDialogSettings settings;
     settings.flags = FileDialogSettings::kHideReadOnly | FileDialogSettings::kOverwritePrompt;
+    settings.title = "Record: Save the Battle's Record As";
     settings.SetFilter("Replay Files (*.btr)|*.btr|");
     settings.SetDefaultExtension("btr");
     settings.SetFileName("battle.btr");

@@ -57,6 +57,70 @@ namespace {
         dialog.Layout();
     }
 
+    // While a modal dialog runs over its owner (the main window): a main
+    // window that the window manager maps after its dialog (a slow start: the
+    // battle's first questions come at once) is put over the dialog and takes
+    // the focus, so the dialog is raised over it again. The same slow start
+    // can size or place the main window after the dialog was placed over it
+    // (at the window's first, small size): the dialog follows, keeping its
+    // centre where it stood in the window. A dialog that stood outside the
+    // window (the window not yet placed) is centred in it.
+    class OwnerFollow {
+    public:
+        explicit OwnerFollow(wxDialog& dialog)
+            : m_running(std::make_shared<wxDialog*>(&dialog))
+            , m_owner(dialog.GetParent())
+        {
+            if (!m_owner)
+                return;
+            const auto centreIn = [](int at, int origin, int extent) {
+                return extent > 0 && at >= origin && at < origin + extent ? double(at - origin) / extent : 0.5;
+            };
+            const wxRect first = m_owner->GetScreenRect();
+            const wxRect placed = dialog.GetScreenRect();
+            const double alongX = centreIn(placed.x + placed.width / 2, first.x, first.width);
+            const double alongY = centreIn(placed.y + placed.height / 2, first.y, first.height);
+            m_raise = [running = m_running](wxActivateEvent& event) {
+                event.Skip();
+                if (event.GetActive() && *running && (*running)->IsShown())
+                    (*running)->Raise();
+            };
+            m_follow = [running = m_running, owner = m_owner, alongX, alongY](wxEvent& event) {
+                event.Skip();
+                if (!*running || !(*running)->IsShown())
+                    return;
+                const wxRect now = owner->GetScreenRect();
+                const wxSize size = (*running)->GetSize();
+                if (now.width <= 0 || now.height <= 0)
+                    return;
+                const int x = now.x + int(alongX * now.width) - size.x / 2;
+                const int y = now.y + int(alongY * now.height) - size.y / 2;
+                (*running)->Move(std::max(now.x, std::min(x, now.GetRight() - size.x)),
+                    std::max(now.y, std::min(y, now.GetBottom() - size.y)));
+            };
+            m_owner->Bind(wxEVT_ACTIVATE, m_raise);
+            m_owner->Bind(wxEVT_SIZE, m_follow);
+            m_owner->Bind(wxEVT_MOVE, m_follow);
+        }
+        ~OwnerFollow()
+        {
+            *m_running = nullptr;
+            if (!m_owner)
+                return;
+            m_owner->Unbind(wxEVT_ACTIVATE, m_raise);
+            m_owner->Unbind(wxEVT_SIZE, m_follow);
+            m_owner->Unbind(wxEVT_MOVE, m_follow);
+        }
+        OwnerFollow(const OwnerFollow&) = delete;
+        OwnerFollow& operator=(const OwnerFollow&) = delete;
+
+    private:
+        std::shared_ptr<wxDialog*> m_running;
+        wxWindow* m_owner;
+        std::function<void(wxActivateEvent&)> m_raise;
+        std::function<void(wxEvent&)> m_follow;
+    };
+
     // Our end codes and control ids as wx ids and back.
     int ToolkitId(int id)
     {
@@ -732,7 +796,11 @@ int WxMessageBoxes::Show(const std::string& text, const std::string& caption, in
     // The keys go back where they went before the box (the map's accelerators
     // are seen by the window that has the focus).
     const wxWeakRef<wxWindow> focused(wxWindow::FindFocus());
-    const int answer = box.ShowModal();
+    int answer = wxID_CANCEL;
+    {
+        const OwnerFollow follow(box);
+        answer = box.ShowModal();
+    }
     if (focused)
         focused->SetFocus();
     switch (answer) {
@@ -755,7 +823,8 @@ std::optional<std::string> WxFileDialogs::Run(const ui::FileDialogRequest& reque
     if (request.overwritePrompt && request.save)
         style |= wxFD_OVERWRITE_PROMPT;
     const wxString folder = wxString::FromUTF8(std::filesystem::absolute(request.folder).string());
-    wxFileDialog dialog(TopWindow(), wxEmptyString, folder, wxString::FromUTF8(request.fileName),
+    const std::string title = !request.title.empty() ? request.title : request.save ? "Save File" : "Open File";
+    wxFileDialog dialog(TopWindow(), wxString::FromUTF8(title), folder, wxString::FromUTF8(request.fileName),
         wxString::FromUTF8(ui::ToToolkitFilter(request.filter)), style);
     dialog.CentreOnParent();
     if (dialog.ShowModal() != wxID_OK)
@@ -1077,53 +1146,10 @@ int XrcDialogHost::RunModal(ui::Dialog& logic)
     FitTitle(dialog);
     dialog.CentreOnParent();
     logic.OnInitDialog();
-    // A main window that the window manager maps after its dialog (a slow
-    // start: the battle's first questions come at once) is put over the
-    // dialog and takes the focus: the dialog is raised over it again.
-    wxWindow* owner = dialog.GetParent();
-    const auto running = std::make_shared<wxDialog*>(&dialog);
-    const auto raise = [running](wxActivateEvent& event) {
-        event.Skip();
-        if (event.GetActive() && *running && (*running)->IsShown())
-            (*running)->Raise();
-    };
-    // The same slow start can size or place the main window after the dialog
-    // was placed over it (at the window's first, small size): the dialog
-    // follows, keeping its centre where it stood in the window.
-    // A dialog that stood outside the window (the window not yet placed) is
-    // centred in it.
-    const auto centreIn = [](int at, int origin, int extent) {
-        return extent > 0 && at >= origin && at < origin + extent ? double(at - origin) / extent : 0.5;
-    };
-    const wxRect first = owner ? owner->GetScreenRect() : wxRect();
-    const wxRect placed = dialog.GetScreenRect();
-    const double alongX = centreIn(placed.x + placed.width / 2, first.x, first.width);
-    const double alongY = centreIn(placed.y + placed.height / 2, first.y, first.height);
-    const auto follow = [running, owner, alongX, alongY](wxEvent& event) {
-        event.Skip();
-        if (!*running || !(*running)->IsShown())
-            return;
-        const wxRect now = owner->GetScreenRect();
-        const wxSize size = (*running)->GetSize();
-        if (now.width <= 0 || now.height <= 0)
-            return;
-        const int x = now.x + int(alongX * now.width) - size.x / 2;
-        const int y = now.y + int(alongY * now.height) - size.y / 2;
-        (*running)->Move(std::max(now.x, std::min(x, now.GetRight() - size.x)),
-            std::max(now.y, std::min(y, now.GetBottom() - size.y)));
-    };
-    if (owner) {
-        owner->Bind(wxEVT_ACTIVATE, raise);
-        owner->Bind(wxEVT_SIZE, follow);
-        owner->Bind(wxEVT_MOVE, follow);
-    }
-    if (logic.EndCode() == 0)
-        dialog.ShowModal();
-    *running = nullptr;
-    if (owner) {
-        owner->Unbind(wxEVT_ACTIVATE, raise);
-        owner->Unbind(wxEVT_SIZE, follow);
-        owner->Unbind(wxEVT_MOVE, follow);
+    {
+        const OwnerFollow follow(dialog);
+        if (logic.EndCode() == 0)
+            dialog.ShowModal();
     }
     controls.StopTimers();
     logic.OnDestroy();
@@ -1149,10 +1175,39 @@ wxHtmlHelpController* WxHelp::Book(const std::string& book)
     return (m_books[book] = std::move(controller)).get();
 }
 
+namespace {
+
+    // A help window the toolkit has just made stands small in a corner: it is
+    // given three quarters of the main window (a readable page at least) and
+    // centred over it.
+    void PlaceNewHelpWindow(wxHtmlHelpController& controller)
+    {
+        wxFrame* frame = controller.GetFrame();
+        if (!frame)
+            return;
+        const wxRect screen = wxDisplay(static_cast<unsigned>(0)).GetClientArea();
+        const wxWindow* top = TopWindow();
+        wxRect over = top && top != frame && top->IsShown() ? top->GetScreenRect() : screen;
+        if (over.width < 400 || over.height < 300)
+            over = screen;
+        const int width = std::min(screen.width, std::max(800, over.width * 3 / 4));
+        const int height = std::min(screen.height, std::max(600, over.height * 3 / 4));
+        const int x = std::clamp(over.x + (over.width - width) / 2, screen.x, screen.GetRight() + 1 - width);
+        const int y = std::clamp(over.y + (over.height - height) / 2, screen.y, screen.GetBottom() + 1 - height);
+        frame->SetSize(x, y, width, height);
+    }
+
+} // namespace
+
 void WxHelp::ShowContents(const std::string& book)
 {
-    if (auto* controller = Book(book))
-        controller->DisplayContents();
+    auto* controller = Book(book);
+    if (!controller)
+        return;
+    const bool made = !controller->GetFrame();
+    controller->DisplayContents();
+    if (made)
+        PlaceNewHelpWindow(*controller);
 }
 
 void WxHelp::ShowKeyword(const std::string& book, const std::string& keyword)
@@ -1166,7 +1221,10 @@ void WxHelp::ShowKeyword(const std::string& book, const std::string& keyword)
     const wxHtmlHelpDataItems& index = controller->GetHelpData()->GetIndexArray();
     for (std::size_t i = 0; i < index.GetCount(); ++i)
         if (index[i].name.CmpNoCase(wanted) == 0) {
+            const bool made = !controller->GetFrame();
             controller->KeywordSearch(wanted, wxHELP_SEARCH_INDEX);
+            if (made)
+                PlaceNewHelpWindow(*controller);
             return;
         }
 }

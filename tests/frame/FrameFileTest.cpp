@@ -37,6 +37,7 @@ TEST_F(FrameFileTest, SaveAsAsksWithTheBattleFilterAndName)
     const FileDialogRequest& request = services.fileDialogs.requests.back();
     EXPECT_TRUE(request.save);
     EXPECT_TRUE(request.overwritePrompt);
+    EXPECT_EQ(request.title, "Save Battle As");
     EXPECT_EQ(request.filter, "Battle Files (*.btl)|*.btl|");
     EXPECT_EQ(request.defaultExtension, "btl");
     EXPECT_EQ(request.fileName, "battle.btl");

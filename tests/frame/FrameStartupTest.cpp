@@ -179,6 +179,7 @@ TEST_F(FrameStartupTest, UnreadableFileLeavesTheProgramAsIfStartedWithoutOne)
         EXPECT_EQ(DialogsShown().size(), c.choose ? 1u : 0u);
         ASSERT_EQ(services.fileDialogs.requests.size(), 1u);
         EXPECT_EQ(services.fileDialogs.requests[0].filter, "Scenario Files (*.scn)|*.scn|");
+        EXPECT_EQ(services.fileDialogs.requests[0].title, "New Battle: Choose a Scenario");
         std::ostringstream after;
         ASSERT_TRUE(frame->Game().WriteBattle(after));
         EXPECT_EQ(after.str(), none.str());
