@@ -180,7 +180,7 @@ void CFileFrame::StartNewBattle()
     FileDialogSettings settings;
     settings.flags = kOpenFlags;
     settings.title = "New Battle: Choose a Scenario";
-    settings.SetFilter("Scenario Files (*.scn)|*.scn|");
+    settings.SetFilter("Scenario files (*.scn)|*.scn|");
     settings.SetDefaultExtension("scn");
     const auto chosen = Services().fileDialogs.Run(settings.ToRequest(false));
     if (chosen)
@@ -419,21 +419,21 @@ void CFileFrame::FillBattleFileSettings(FileDialogSettings& settings, bool save)
     settings.title = save ? "Save Battle As" : "Old Battle: Open a Saved Battle";
     switch (FileMode()) {
     case kPbem:
-        settings.SetFilter("PBEM Battle Files (*.bte)|*.bte|");
+        settings.SetFilter("Play-by-e-mail battles (*.bte)|*.bte|");
         settings.SetDefaultExtension("bte");
         break;
     case kHotSeat:
-        settings.SetFilter("Hot Seat Battle Files (*.btt)|*.btt|");
+        settings.SetFilter("Hot-seat battles (*.btt)|*.btt|");
         settings.SetDefaultExtension("btt");
         break;
     case kModemHost:
     case kModemCaller:
-        settings.SetFilter("Encrypted Battle Files (*.btx)|*.btx|");
+        settings.SetFilter("Network battles (*.btx)|*.btx|");
         settings.SetDefaultExtension("btx");
         settings.binary = true;
         break;
     default:
-        settings.SetFilter("Battle Files (*.btl)|*.btl|");
+        settings.SetFilter("Saved battles (*.btl)|*.btl|");
         settings.SetDefaultExtension("btl");
         break;
     }
@@ -532,7 +532,7 @@ void CFileFrame::OnReplay()
     FileDialogSettings settings;
     settings.flags = kOpenFlags;
     settings.title = "Replay: Choose a Recorded Battle";
-    settings.SetFilter("Replay Files (*.btr)|*.btr|");
+    settings.SetFilter("Recorded battles (*.btr)|*.btr|");
     settings.SetDefaultExtension("btr");
     if (const auto chosen = Services().fileDialogs.Run(settings.ToRequest(false)))
         StartReplay(*chosen);

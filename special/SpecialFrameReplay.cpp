@@ -46,7 +46,7 @@ bool CSpecialFrame::OpenRecordFile()
     FileDialogSettings settings;
     settings.flags = FileDialogSettings::kHideReadOnly | FileDialogSettings::kOverwritePrompt;
     settings.title = "Record: Save the Battle's Record As";
-    settings.SetFilter("Replay Files (*.btr)|*.btr|");
+    settings.SetFilter("Recorded battles (*.btr)|*.btr|");
     settings.SetDefaultExtension("btr");
     settings.SetFileName("battle.btr");
     const auto chosen = Services().fileDialogs.Run(settings.ToRequest(true));

@@ -96,9 +96,9 @@ TEST_P(StartupDispatchTest, ActsOnTheCommandLine)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, StartupDispatchTest,
-    ::testing::Values(DispatchCase { "Prompt", "", true, "Scenario Files (*.scn)|*.scn|", false },
+    ::testing::Values(DispatchCase { "Prompt", "", true, "Scenario files (*.scn)|*.scn|", false },
         DispatchCase { "NoPrompt", "", false, "", false }, DispatchCase { "Scenario", "demo.scn", true, "", true },
-        DispatchCase { "OldBattleDialog", "-o", false, "Battle Files (*.btl)|*.btl|", false },
+        DispatchCase { "OldBattleDialog", "-o", false, "Saved battles (*.btl)|*.btl|", false },
         // A modem caller never opens the scenario of its command line.
         DispatchCase { "ModemCaller", "-c demo.scn", true, "", false, true },
         DispatchCase { "ModemCallerPromptsNothing", "-c", true, "", false, true },
@@ -178,7 +178,7 @@ TEST_F(FrameStartupTest, UnreadableFileLeavesTheProgramAsIfStartedWithoutOne)
         // The order of the start stays: the opponent is chosen before the read.
         EXPECT_EQ(DialogsShown().size(), c.choose ? 1u : 0u);
         ASSERT_EQ(services.fileDialogs.requests.size(), 1u);
-        EXPECT_EQ(services.fileDialogs.requests[0].filter, "Scenario Files (*.scn)|*.scn|");
+        EXPECT_EQ(services.fileDialogs.requests[0].filter, "Scenario files (*.scn)|*.scn|");
         EXPECT_EQ(services.fileDialogs.requests[0].title, "New Battle: Choose a Scenario");
         std::ostringstream after;
         ASSERT_TRUE(frame->Game().WriteBattle(after));
