@@ -1194,7 +1194,18 @@ namespace {
         const int height = std::min(screen.height, std::max(600, over.height * 3 / 4));
         const int x = std::clamp(over.x + (over.width - width) / 2, screen.x, screen.GetRight() + 1 - width);
         const int y = std::clamp(over.y + (over.height - height) / 2, screen.y, screen.GetBottom() + 1 - height);
-        frame->SetSize(x, y, width, height);
+        const wxRect place(x, y, width, height);
+        frame->SetSize(place);
+        // A window manager places a new window where it likes once it maps
+        // it: the place is given again when the window first comes up.
+        auto placed = std::make_shared<bool>(false);
+        frame->Bind(wxEVT_ACTIVATE, [frame, place, placed](wxActivateEvent& event) {
+            event.Skip();
+            if (*placed || !event.GetActive())
+                return;
+            *placed = true;
+            frame->CallAfter([frame, place] { frame->SetSize(place); });
+        });
     }
 
 } // namespace
