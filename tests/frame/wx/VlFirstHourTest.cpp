@@ -174,6 +174,16 @@ bool Ended(pid_t pid)
     return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z';
 }
 
+// How many points of the rectangle (clipped to the screen) are of a kind.
+int CountInRect(const Surface& screen, bool (*kind)(platform::gfx::Pixel), int left, int top, int right, int bottom)
+{
+    int count = 0;
+    for (int y = std::max(top, 0); y < std::min(bottom, screen.Height()); ++y)
+        for (int x = std::max(left, 0); x < std::min(right, screen.Width()); ++x)
+            count += kind(screen.Row(y)[x]) ? 1 : 0;
+    return count;
+}
+
 class VlFirstHourTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -305,14 +315,9 @@ TEST_F(VlFirstHourTest, GarbageFileLeavesNoBattle)
     ASSERT_TRUE(box) << "no refusal";
     ASSERT_TRUE(KeysTo(*box, "Return"));
     ASSERT_TRUE(WaitGone(m_display, m_pid, "File Read Error"));
-    // The New Battle offer: the scenario file dialog, untitled.
-    std::optional<Shown> offer;
-    ASSERT_TRUE(Until([&] {
-        for (const Shown& shown : WindowsOf(m_display, m_pid))
-            if (shown.name.empty() && shown.width < 1200)
-                offer = shown;
-        return offer.has_value();
-    })) << "no New Battle offer";
+    // The New Battle offer: the scenario file dialog, titled by its purpose.
+    const auto offer = WaitShown(m_display, m_pid, "New Battle: Choose a Scenario");
+    ASSERT_TRUE(offer) << "no New Battle offer";
     Screenshot(m_display, "vl-garbage-file.png");
     bool titled = false;
     for (const Shown& shown : WindowsOf(m_display, m_pid))
@@ -322,6 +327,19 @@ TEST_F(VlFirstHourTest, GarbageFileLeavesNoBattle)
     ASSERT_TRUE(KeysTo(*offer, "Escape"));
     const auto main = FindShown(m_display, m_pid, "Velmora");
     ASSERT_TRUE(main);
+    // As `vl` without a battle: the map shows nothing (no lone hex).
+    ASSERT_TRUE(WaitGone(m_display, m_pid, "New Battle: Choose a Scenario"));
+    const auto drawn = [](platform::gfx::Pixel p) { return p != 0; };
+    EXPECT_TRUE(Until(
+        [&] {
+            const auto screen = Grab(m_display);
+            return screen
+                && CountInRect(
+                       *screen, drawn, main->x, main->y + 40, main->x + main->width / 2, main->y + main->height - 40)
+                == 0;
+        },
+        10))
+        << "something drawn on the map with no battle" << (Screenshot(m_display, "vl-garbage-cancelled.png"), "");
     SendDeleteRequest(m_display, main->id);
     ASSERT_TRUE(WaitEnd(15));
 }
@@ -453,16 +471,6 @@ bool IsMarkRed(platform::gfx::Pixel p)
 {
     using namespace platform::gfx;
     return RedOf(p) > 200 && GreenOf(p) < 80 && BlueOf(p) < 80;
-}
-
-// How many points of the rectangle (clipped to the screen) are of a kind.
-int CountInRect(const Surface& screen, bool (*kind)(platform::gfx::Pixel), int left, int top, int right, int bottom)
-{
-    int count = 0;
-    for (int y = std::max(top, 0); y < std::min(bottom, screen.Height()); ++y)
-        for (int x = std::max(left, 0); x < std::min(right, screen.Width()); ++x)
-            count += kind(screen.Row(y)[x]) ? 1 : 0;
-    return count;
 }
 
 // The Artillery Dialog beside the map: the map stays painted while it is
@@ -775,10 +783,18 @@ TEST_F(VlFirstHourTest, OneBoxAtATimeResultsStayAutoSaveAndContinuousPlay)
     saveAsked = false;
     ASSERT_TRUE(playToPlayersPhase()) << "the computer's phase did not end"
                                       << (Screenshot(m_display, "vl-failure-second-phase.png"), "");
-    // The second saves to that file and asks nothing.
+    // The second saves to that file and asks nothing: no file dialog (the
+    // one window of `vl` this big, titled or not) comes.
+    const auto fileDialogUp = [&] {
+        for (const Shown& shown : WindowsOf(m_display, m_pid))
+            if (!isMain(shown) && shown.width >= 400 && shown.height >= 300)
+                return true;
+        return false;
+    };
     ASSERT_TRUE(KeysTo(*mainWindow, "ctrl+n"));
     EXPECT_TRUE(Until([&] {
         watch(true);
+        saveAsked = saveAsked || fileDialogUp();
         return saveAsked || fs::last_write_time(saved) != firstSave;
     })) << "the battle was not saved";
     EXPECT_FALSE(saveAsked) << "the second Next asked for a name again";
