@@ -44,6 +44,25 @@ TEST_F(FrameStartupTest, ScenarioOnTheCommandLineStartsTheBattle)
     EXPECT_EQ(services.profile.GetInt("Options", "rules", -1), 88);
 }
 
+// Without a sound output the start says so before the battle's first
+// question, so that no box of the start comes up under another.
+TEST_F(FrameStartupTest, TheMissingSoundIsSaidBeforeTheFirstQuestion)
+{
+    services.audio.available = false;
+    services.boxes.Answer(platform::ui::kAnswerOk);
+    std::size_t boxesBefore = 0;
+    services.dialogs.Script("ChooseDialog_AI", [&](platform::ui::Dialog& dialog, auto&) {
+        boxesBefore = services.boxes.shown.size();
+        dialog.OnOk();
+        return 0;
+    });
+    Start(Scenario("demo.scn"));
+    services.Pump();
+    EXPECT_EQ(boxesBefore, 1u);
+    ASSERT_EQ(services.boxes.shown.size(), 1u);
+    EXPECT_EQ(services.boxes.shown[0].text, "No sound device: sound effects and music are off");
+}
+
 TEST_F(FrameStartupTest, SecondShowDoesNotStartAgain)
 {
     ConfirmChooseDialog();
