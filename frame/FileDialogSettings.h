@@ -15,6 +15,8 @@ struct FileDialogSettings {
     static constexpr std::uint32_t kFileMustExist = 0x1000;
 
     std::uint32_t flags = 0;
+    // The dialog's title: what the file is chosen for.
+    std::string title;
     std::string filter;
     std::string defaultExtension;
     std::string fileName;
@@ -29,6 +31,7 @@ struct FileDialogSettings {
     {
         platform::ui::FileDialogRequest request;
         request.save = save;
+        request.title = title;
         request.filter = filter;
         request.defaultExtension = defaultExtension;
         request.fileName = fileName;

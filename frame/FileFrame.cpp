@@ -179,7 +179,8 @@ void CFileFrame::StartNewBattle()
     }
     FileDialogSettings settings;
     settings.flags = kOpenFlags;
-    settings.SetFilter("Scenario Files (*.scn)|*.scn|");
+    settings.title = "New Battle: Choose a Scenario";
+    settings.SetFilter("Scenario files (*.scn)|*.scn|");
     settings.SetDefaultExtension("scn");
     const auto chosen = Services().fileDialogs.Run(settings.ToRequest(false));
     if (chosen)
@@ -415,23 +416,24 @@ bool CFileFrame::WriteDocument(std::ostream& out)
 void CFileFrame::FillBattleFileSettings(FileDialogSettings& settings, bool save) const
 {
     settings.flags = save ? kSaveFlags : kOpenFlags;
+    settings.title = save ? "Save Battle As" : "Old Battle: Open a Saved Battle";
     switch (FileMode()) {
     case kPbem:
-        settings.SetFilter("PBEM Battle Files (*.bte)|*.bte|");
+        settings.SetFilter("Play-by-e-mail battles (*.bte)|*.bte|");
         settings.SetDefaultExtension("bte");
         break;
     case kHotSeat:
-        settings.SetFilter("Hot Seat Battle Files (*.btt)|*.btt|");
+        settings.SetFilter("Hot-seat battles (*.btt)|*.btt|");
         settings.SetDefaultExtension("btt");
         break;
     case kModemHost:
     case kModemCaller:
-        settings.SetFilter("Encrypted Battle Files (*.btx)|*.btx|");
+        settings.SetFilter("Network battles (*.btx)|*.btx|");
         settings.SetDefaultExtension("btx");
         settings.binary = true;
         break;
     default:
-        settings.SetFilter("Battle Files (*.btl)|*.btl|");
+        settings.SetFilter("Saved battles (*.btl)|*.btl|");
         settings.SetDefaultExtension("btl");
         break;
     }
@@ -529,7 +531,8 @@ void CFileFrame::OnReplay()
         return;
     FileDialogSettings settings;
     settings.flags = kOpenFlags;
-    settings.SetFilter("Replay Files (*.btr)|*.btr|");
+    settings.title = "Replay: Choose a Recorded Battle";
+    settings.SetFilter("Recorded battles (*.btr)|*.btr|");
     settings.SetDefaultExtension("btr");
     if (const auto chosen = Services().fileDialogs.Run(settings.ToRequest(false)))
         StartReplay(*chosen);

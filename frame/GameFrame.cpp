@@ -193,6 +193,7 @@ void CGameFrame::PlaceResultsWindow()
     if (IWindowHost* map = m_mapView->Host()) {
         const Point corner = map->ClientToScreen({ 20, map->ClientSize().height - 20 });
         m_results->SetPosition(corner.x, corner.y);
+        m_results->SetArea(Rect::FromPointSize(map->ClientToScreen({ 0, 0 }), map->ClientSize()));
     }
 }
 
@@ -220,6 +221,9 @@ void CGameFrame::OnFirstShow()
     // on the screen, which a window not yet shown does not have.
     m_mapView->ToggleCursorFollow();
     PlaceResultsWindow();
+    // A missing sound output is said before the battle's first question, so
+    // that no box of the start stands under another.
+    m_soundPlayer->SayWhenSilent();
     RunStartup();
 }
 

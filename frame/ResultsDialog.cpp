@@ -38,8 +38,14 @@ void CResultsDialog::Layout()
     ui::IDialogControls& controls = *Controls();
     controls.SetClientSize({ m_width, m_height });
     m_close.MoveTo({ m_width - 25, 5 });
-    if (m_left != -1 || m_bottom != -1)
-        controls.MoveTo({ m_left, m_bottom - m_height });
+    if (m_left == -1 && m_bottom == -1)
+        return;
+    const Rect window { m_left, m_bottom - m_height, m_left + m_width, m_bottom };
+    if (!m_area.IsEmpty() && window.Intersect(m_area) != window) {
+        m_left = m_home.x;
+        m_bottom = m_home.y;
+    }
+    controls.MoveTo({ m_left, m_bottom - m_height });
 }
 
 void CResultsDialog::OnInitDialog()
@@ -93,7 +99,18 @@ void CResultsDialog::OnSurfaceMouse(int /*id*/, const MouseEvent& event)
         break;
     case MouseKind::Move:
         if (m_dragAnchor.x != -1 && (screen.x != m_dragAnchor.x || screen.y != m_dragAnchor.y)) {
-            Controls()->MoveBy(screen.x - m_dragAnchor.x, screen.y - m_dragAnchor.y);
+            const int dx = screen.x - m_dragAnchor.x;
+            const int dy = screen.y - m_dragAnchor.y;
+            Controls()->MoveBy(dx, dy);
+            if (m_left == -1 && m_bottom == -1) {
+                m_dragAnchor = screen;
+                break;
+            }
+            // The place is kept as the drags moved it: a window manager's
+            // frame makes the window's own reading of its place differ
+            // between showings, and the difference would add up.
+            m_left += dx;
+            m_bottom += dy;
             m_dragAnchor = screen;
         }
         break;
@@ -107,6 +124,9 @@ void CResultsDialog::OnSurfaceMouse(int /*id*/, const MouseEvent& event)
 
 void CResultsDialog::OnDestroy()
 {
+    // Never placed by the frame: the place it had is the one to keep.
+    if (m_left != -1 || m_bottom != -1)
+        return;
     const Rect rect = Controls()->ScreenRect();
     m_left = rect.left;
     m_bottom = rect.bottom;

@@ -4,7 +4,8 @@
 // Header lines (a leading '>') show only at Report Details 2 and up; below 2
 // the window closes itself after a delay that grows with the text. Its
 // details button switches between details 2 and 1; the player drags it
-// anywhere, and it opens again where it was last.
+// anywhere, and it opens again where it was last, unless that would put it
+// off the map's area: then where the frame placed it.
 
 #include "frame/ReportDialog.h"
 
@@ -19,12 +20,16 @@ public:
 
     // The caption: the default one when null.
     void SetTexts(const std::string& text, const char* caption);
-    // The bottom-left corner, in screen pixels, of the next showing.
+    // The bottom-left corner, in screen pixels, of the next showing; the
+    // place it goes back to when a dragged one would leave the map's area.
     void SetPosition(int left, int bottom)
     {
         m_left = left;
         m_bottom = bottom;
+        m_home = { left, bottom };
     }
+    // The map's area on the screen; an empty one keeps every place.
+    void SetArea(platform::Rect area) { m_area = area; }
     platform::Point GetPosition() const { return { m_left, m_bottom }; }
     // Sizes the window and sets the auto-close delay; the lines counted.
     int MeasureText();
@@ -51,5 +56,7 @@ private:
     int m_delayMs = 2000;
     int m_left = -1;
     int m_bottom = -1;
+    platform::Point m_home { -1, -1 };
+    platform::Rect m_area;
     platform::Point m_dragAnchor { -1, -1 };
 };

@@ -18,14 +18,19 @@ void CSoundPlayerWnd::Create(ui::HandlerGuard* guard)
     m_guard = guard;
     m_player = std::make_unique<audio::StreamPlayer>(m_services.audio, m_services.dispatcher, m_settings);
     if (!m_player->HasOutput()) {
-        // Said once the window it belongs to is on the screen, centred over
-        // it, rather than in a corner while the window is still being made.
-        ui::MessageBoxes& boxes = m_services.boxes;
-        m_services.dispatcher.Post([&boxes] { boxes.Show(kNoDevice, kCaption, ui::kBoxOk); });
+        m_silenceUnsaid = true;
         return;
     }
     // Refill errors come to the GUI thread; the sound is already dropped.
     m_player->SetErrorHandler([this](const std::string& text) { m_services.boxes.Show(text, kCaption, ui::kBoxOk); });
+}
+
+void CSoundPlayerWnd::SayWhenSilent()
+{
+    if (!m_silenceUnsaid)
+        return;
+    m_silenceUnsaid = false;
+    m_services.boxes.Show(kNoDevice, kCaption, ui::kBoxOk);
 }
 
 int CSoundPlayerWnd::PlaySound(const std::filesystem::path& path, std::function<void()> notice)

@@ -3,7 +3,8 @@
 // stream player (a ring of `seconds` per sound, refilled every `period`
 // seconds). A sound's notice runs once on the GUI thread, inside a handler
 // scope, when it has played to its end, never after StopSound. Without an
-// output the player says so once, when created, and stays silent.
+// output the player stays silent and says so once, when its owner asks
+// (the frame, once it is on the screen and before any other box).
 
 #include <filesystem>
 #include <functional>
@@ -24,8 +25,10 @@ public:
     CSoundPlayerWnd(const CSoundPlayerWnd&) = delete;
     CSoundPlayerWnd& operator=(const CSoundPlayerWnd&) = delete;
 
-    // Starts the output; the box when there is none.
+    // Starts the output.
     void Create(platform::ui::HandlerGuard* guard);
+    // The box that says there is no output, the first time only.
+    void SayWhenSilent();
     // An id from 1 up, or 0 when nothing plays.
     int PlaySound(const std::filesystem::path& path, std::function<void()> notice = {});
     // True when that sound was playing and is now stopped; its notice is
@@ -39,4 +42,5 @@ private:
     platform::audio::StreamPlayer::Settings m_settings;
     platform::ui::HandlerGuard* m_guard = nullptr;
     std::unique_ptr<platform::audio::StreamPlayer> m_player;
+    bool m_silenceUnsaid = false;
 };

@@ -38,6 +38,7 @@ void CTurnFrame::OnNextTurn(int /*id*/)
 {
     if (m_campaignSetupMode) {
         m_campaignSetupMode = false;
+        UpdateStatusTexts();
         ShowBox(kLeavingSetup, kNextPhaseCaption, kBoxOk);
         StartComputerTurnIfNeeded(true);
         return;
@@ -69,9 +70,12 @@ void CTurnFrame::OnNextTurn(int /*id*/)
 
 void CTurnFrame::OnContinuousMode(int id)
 {
-    CStatusFrame::OnContinuousMode(id);
-    if (IsContinuousMode() && !m_phaseBox->IsContinuous())
+    // The computer's turn that the layer below starts runs the next phase
+    // boxes before it returns: the box closes itself from the first one.
+    const bool turningOn = !IsContinuousMode();
+    if (turningOn && !m_phaseBox->IsContinuous())
         m_phaseBox->ToggleContinuous();
+    CStatusFrame::OnContinuousMode(id);
 }
 
 // ---- hooks ----

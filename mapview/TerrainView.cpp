@@ -523,7 +523,7 @@ void CTerrainView::PaintMapRect(const Rect& mapRect)
 {
     PushClipRegion(Region::FromRect(mapRect), true);
     PaintRect(mapRect);
-    if (Is2D() && m_blinkPhase)
+    if (Is2D() && m_blinkPhase && HasMap())
         DrawHotSpotOutline();
     PopClipRegion(true);
     if (m_labelsShown)
@@ -533,12 +533,16 @@ void CTerrainView::PaintMapRect(const Rect& mapRect)
 void CTerrainView::PaintRect(const Rect& mapRect)
 {
     PaintTerrain(mapRect);
-    if (Is3D())
+    if (Is3D() && HasMap())
         DrawHotSpotOutline();
 }
 
 void CTerrainView::PaintTerrain(const Rect& mapRect)
 {
+    if (!HasMap()) {
+        GetSurfaceCanvas().FillRect(mapRect, kBackdrop);
+        return;
+    }
     FillBackdrop(mapRect);
     const auto range = Geometry().RectToHexRange(mapRect.left, mapRect.top, mapRect.Width(), mapRect.Height());
     PaintHexRange(range.firstColumn, range.firstRow, range.columns, range.rows);

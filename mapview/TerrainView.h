@@ -141,6 +141,9 @@ public:
 
     // ---- paint pipeline ----
     void PaintMapRect(const platform::Rect& mapRect);
+    // Before any battle the game holds a placeholder map of one hex: there
+    // is nothing to show yet.
+    bool HasMap() const { return Geometry().GetMapWidth() > 1 || Geometry().GetMapHeight() > 1; }
     // This layer's part of the view's paint operation; later layers call it first.
     virtual void PaintRect(const platform::Rect& mapRect);
     void PaintTerrain(const platform::Rect& mapRect);

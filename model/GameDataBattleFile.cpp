@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -46,6 +47,16 @@ enum BattleTag : int {
     kTagFireMark = 20,
     kTagStarshellMark = 21,
 };
+
+// What a section line holds, for the error that names it.
+const char* SectionName(int tag)
+{
+    static constexpr const char* kNames[] = { "unit", "wrecks", "hex flags", "unknown", "contact", "objective",
+        "off-map unit", "reinforcements", "phase byte", "smoke mark", "air strike", "pontoon", "release", "hex value",
+        "pending fire", "eliminated unit", "exited unit", "damaged bridges", "arrival mark", "aircraft", "fire mark",
+        "starshell mark" };
+    return tag >= 0 && tag < static_cast<int>(std::size(kNames)) ? kNames[tag] : "unknown";
+}
 
 // A read that failed only because the file ended (nothing but white space
 // was left) ends a part of the file that may be left out; a failure with
@@ -135,8 +146,10 @@ public:
                 return FailedAtEnd(m_in); // a file may end without the "-1" line
             if (tag == -1)
                 return true;
+            const int line = m_in.LineAt(m_in.Position());
             if (!ReadSection(tag)) {
-                m_game.m_battleReadError = String("Error reading battle file: section " + std::to_string(tag));
+                m_game.m_battleReadError = String("Error reading battle file: " + std::string(SectionName(tag))
+                    + " (section " + std::to_string(tag) + "), line " + std::to_string(line));
                 return false;
             }
         }

@@ -183,6 +183,12 @@ public:
 
     // How much of the text has been read.
     std::size_t Position() const { return m_position; }
+    // The line (from 1) that holds the text at `position`.
+    int LineAt(std::size_t position) const
+    {
+        const std::string_view before = m_text.substr(0, std::min(position, m_text.size()));
+        return 1 + static_cast<int>(std::count(before.begin(), before.end(), '\n'));
+    }
 
 private:
     // Most numbers are a few digits after a blank: read here, inline. Blanks,

@@ -45,7 +45,8 @@ bool CSpecialFrame::OpenRecordFile()
 {
     FileDialogSettings settings;
     settings.flags = FileDialogSettings::kHideReadOnly | FileDialogSettings::kOverwritePrompt;
-    settings.SetFilter("Replay Files (*.btr)|*.btr|");
+    settings.title = "Record: Save the Battle's Record As";
+    settings.SetFilter("Recorded battles (*.btr)|*.btr|");
     settings.SetDefaultExtension("btr");
     settings.SetFileName("battle.btr");
     const auto chosen = Services().fileDialogs.Run(settings.ToRequest(true));

@@ -120,6 +120,7 @@ platform::ui::FileDialogRequest LauncherCampaignDialogs::LinkedCampaignRequest()
 {
     platform::ui::FileDialogRequest request;
     request.save = true;
+    request.title = "Save the Linked Campaign As";
     request.filter = "Linked Campaign Files (*.ccl)|*.ccl|";
     request.defaultExtension = "ccl";
     request.fileName = "campaign.ccl";

@@ -12,6 +12,7 @@ namespace platform::ui {
 
 struct FileDialogRequest {
     bool save = false;
+    std::string title; // what the dialog is for; the toolkit's own when empty
     std::string filter;
     std::string defaultExtension; // without the dot
     std::string fileName; // initial name

@@ -165,6 +165,95 @@ namespace {
         dialog.Layout();
     }
 
+    // While a modal dialog runs over its owner (the main window): a main
+    // window that the window manager maps after its dialog (a slow start: the
+    // battle's first questions come at once) is put over the dialog and takes
+    // the focus, so the dialog is raised over it again. The same slow start
+    // can size or place the main window after the dialog was placed over it
+    // (at the window's first, small size): the dialog follows, keeping its
+    // centre at the same share of the owner's area. A dialog that stood
+    // outside that area (the window not yet placed) is centred in it.
+    class OwnerFollow {
+    public:
+        explicit OwnerFollow(wxDialog& dialog)
+            : m_running(std::make_shared<wxDialog*>(&dialog))
+            , m_owner(dialog.GetParent())
+            , m_given(dialog.GetPosition())
+        {
+            const auto centreIn = [](int at, int origin, int extent) {
+                return extent > 0 && at >= origin && at < origin + extent ? double(at - origin) / extent : 0.5;
+            };
+            const wxRect first = m_owner ? OwnerArea(m_owner) : wxRect();
+            const wxRect placed = dialog.GetScreenRect();
+            const int centreX = placed.x + placed.width / 2;
+            const int centreY = placed.y + placed.height / 2;
+            m_alongX = centreIn(centreX, first.x, first.width);
+            m_alongY = centreIn(centreY, first.y, first.height);
+            m_overOwner = m_owner && first.Contains(centreX, centreY);
+            if (!m_owner)
+                return;
+            m_raise = [running = m_running](wxActivateEvent& event) {
+                event.Skip();
+                if (event.GetActive() && *running && (*running)->IsShown())
+                    (*running)->Raise();
+            };
+            m_follow = [running = m_running, owner = m_owner, alongX = m_alongX, alongY = m_alongY](wxEvent& event) {
+                event.Skip();
+                if (!*running || !(*running)->IsShown())
+                    return;
+                const wxRect now = owner->GetScreenRect();
+                if (now.width <= 0 || now.height <= 0)
+                    return;
+                const wxRect area = OwnerArea(owner);
+                const wxSize size = (*running)->GetSize();
+                const int x = area.x + int(alongX * area.width) - size.x / 2;
+                const int y = area.y + int(alongY * area.height) - size.y / 2;
+                (*running)->Move(std::max(area.x, std::min(x, area.GetRight() - size.x)),
+                    std::max(area.y, std::min(y, area.GetBottom() - size.y)));
+            };
+            m_owner->Bind(wxEVT_ACTIVATE, m_raise);
+            m_owner->Bind(wxEVT_SIZE, m_follow);
+            m_owner->Bind(wxEVT_MOVE, m_follow);
+        }
+        ~OwnerFollow()
+        {
+            *m_running = nullptr;
+            if (!m_owner)
+                return;
+            m_owner->Unbind(wxEVT_ACTIVATE, m_raise);
+            m_owner->Unbind(wxEVT_SIZE, m_follow);
+            m_owner->Unbind(wxEVT_MOVE, m_follow);
+        }
+        OwnerFollow(const OwnerFollow&) = delete;
+        OwnerFollow& operator=(const OwnerFollow&) = delete;
+
+        // Where the dialog's first showing keeps it (for HoldPlace): its
+        // centre at the same share of the owner's area; one placed outside
+        // the area keeps its corner. It holds values only, as it outlives
+        // this object in the dialog's bindings.
+        std::function<wxPoint()> KeptPlace(wxDialog& dialog) const
+        {
+            return
+                [&dialog, owner = m_owner, over = m_overOwner, alongX = m_alongX, alongY = m_alongY, given = m_given] {
+                    if (!over)
+                        return given;
+                    const wxRect now = OwnerArea(owner);
+                    return CornerForCentre(
+                        { now.x + int(alongX * now.width), now.y + int(alongY * now.height) }, dialog.GetSize());
+                };
+        }
+
+    private:
+        std::shared_ptr<wxDialog*> m_running;
+        wxWindow* m_owner;
+        wxPoint m_given;
+        double m_alongX = 0.5;
+        double m_alongY = 0.5;
+        bool m_overOwner = false;
+        std::function<void(wxActivateEvent&)> m_raise;
+        std::function<void(wxEvent&)> m_follow;
+    };
+
     // Our end codes and control ids as wx ids and back.
     int ToolkitId(int id)
     {
@@ -885,7 +974,11 @@ int WxMessageBoxes::Show(const std::string& text, const std::string& caption, in
     // The keys go back where they went before the box (the map's accelerators
     // are seen by the window that has the focus).
     const wxWeakRef<wxWindow> focused(wxWindow::FindFocus());
-    const int answer = box.ShowModal();
+    int answer = wxID_CANCEL;
+    {
+        const OwnerFollow follow(box);
+        answer = box.ShowModal();
+    }
     if (focused)
         focused->SetFocus();
     switch (answer) {
@@ -908,7 +1001,8 @@ std::optional<std::string> WxFileDialogs::Run(const ui::FileDialogRequest& reque
     if (request.overwritePrompt && request.save)
         style |= wxFD_OVERWRITE_PROMPT;
     const wxString folder = wxString::FromUTF8(std::filesystem::absolute(request.folder).string());
-    wxFileDialog dialog(TopWindow(), wxEmptyString, folder, wxString::FromUTF8(request.fileName),
+    const std::string title = !request.title.empty() ? request.title : request.save ? "Save File" : "Open File";
+    wxFileDialog dialog(TopWindow(), wxString::FromUTF8(title), folder, wxString::FromUTF8(request.fileName),
         wxString::FromUTF8(ui::ToToolkitFilter(request.filter)), style);
     dialog.CentreOnParent();
     if (dialog.ShowModal() != wxID_OK)
@@ -1232,67 +1326,11 @@ int XrcDialogHost::RunModal(ui::Dialog& logic)
     FitTitle(dialog);
     CentreOver(dialog, OwnerArea(dialog.GetParent()));
     logic.OnInitDialog();
-    // A main window that the window manager maps after its dialog (a slow
-    // start: the battle's first questions come at once) is put over the
-    // dialog and takes the focus: the dialog is raised over it again.
-    wxWindow* owner = dialog.GetParent();
-    const auto running = std::make_shared<wxDialog*>(&dialog);
-    const auto raise = [running](wxActivateEvent& event) {
-        event.Skip();
-        if (event.GetActive() && *running && (*running)->IsShown())
-            (*running)->Raise();
-    };
-    // The same slow start can size or place the main window after the dialog
-    // was placed over it (at the window's first, small size): the dialog
-    // follows, keeping its centre where it stood in the window.
-    // A dialog that stood outside the window (the window not yet placed) is
-    // centred in it.
-    const auto centreIn = [](int at, int origin, int extent) {
-        return extent > 0 && at >= origin && at < origin + extent ? double(at - origin) / extent : 0.5;
-    };
-    const wxRect first = owner ? OwnerArea(owner) : wxRect();
-    const wxRect placed = dialog.GetScreenRect();
-    const double alongX = centreIn(placed.x + placed.width / 2, first.x, first.width);
-    const double alongY = centreIn(placed.y + placed.height / 2, first.y, first.height);
-    // Where the dialog belongs over the owner's area of the moment.
-    const auto place = [owner, alongX, alongY](wxSize size) {
-        const wxRect now = OwnerArea(owner);
-        const int x = now.x + int(alongX * now.width) - size.x / 2;
-        const int y = now.y + int(alongY * now.height) - size.y / 2;
-        return wxPoint(std::max(now.x, std::min(x, now.GetRight() - size.x)),
-            std::max(now.y, std::min(y, now.GetBottom() - size.y)));
-    };
-    const auto follow = [running, owner, place](wxEvent& event) {
-        event.Skip();
-        if (!*running || !(*running)->IsShown())
-            return;
-        const wxRect now = owner->GetScreenRect();
-        if (now.width <= 0 || now.height <= 0)
-            return;
-        (*running)->Move(place((*running)->GetSize()));
-    };
-    // Its first showing keeps that place: its centre at the same share of
-    // the owner's area; one placed outside the area keeps its corner.
-    const wxPoint given = dialog.GetPosition();
-    const bool overOwner = owner && first.Contains(placed.x + placed.width / 2, placed.y + placed.height / 2);
-    controls.SetOnMovedByProgram(HoldPlace(dialog, [&dialog, owner, overOwner, alongX, alongY, given] {
-        if (!overOwner)
-            return given;
-        const wxRect now = OwnerArea(owner);
-        return CornerForCentre({ now.x + int(alongX * now.width), now.y + int(alongY * now.height) }, dialog.GetSize());
-    }));
-    if (owner) {
-        owner->Bind(wxEVT_ACTIVATE, raise);
-        owner->Bind(wxEVT_SIZE, follow);
-        owner->Bind(wxEVT_MOVE, follow);
-    }
-    if (logic.EndCode() == 0)
-        dialog.ShowModal();
-    *running = nullptr;
-    if (owner) {
-        owner->Unbind(wxEVT_ACTIVATE, raise);
-        owner->Unbind(wxEVT_SIZE, follow);
-        owner->Unbind(wxEVT_MOVE, follow);
+    {
+        const OwnerFollow follow(dialog);
+        controls.SetOnMovedByProgram(HoldPlace(dialog, follow.KeptPlace(dialog)));
+        if (logic.EndCode() == 0)
+            dialog.ShowModal();
     }
     controls.StopTimers();
     logic.OnDestroy();
@@ -1318,10 +1356,50 @@ wxHtmlHelpController* WxHelp::Book(const std::string& book)
     return (m_books[book] = std::move(controller)).get();
 }
 
+namespace {
+
+    // A help window the toolkit has just made stands small in a corner: it is
+    // given three quarters of the main window (a readable page at least) and
+    // centred over it.
+    void PlaceNewHelpWindow(wxHtmlHelpController& controller)
+    {
+        wxFrame* frame = controller.GetFrame();
+        if (!frame)
+            return;
+        const wxRect screen = wxDisplay(static_cast<unsigned>(0)).GetClientArea();
+        const wxWindow* top = TopWindow();
+        wxRect over = top && top != frame && top->IsShown() ? top->GetScreenRect() : screen;
+        if (over.width < 400 || over.height < 300)
+            over = screen;
+        const int width = std::min(screen.width, std::max(800, over.width * 3 / 4));
+        const int height = std::min(screen.height, std::max(600, over.height * 3 / 4));
+        const int x = std::clamp(over.x + (over.width - width) / 2, screen.x, screen.GetRight() + 1 - width);
+        const int y = std::clamp(over.y + (over.height - height) / 2, screen.y, screen.GetBottom() + 1 - height);
+        const wxRect place(x, y, width, height);
+        frame->SetSize(place);
+        // A window manager places a new window where it likes once it maps
+        // it: the place is given again when the window first comes up.
+        auto placed = std::make_shared<bool>(false);
+        frame->Bind(wxEVT_ACTIVATE, [frame, place, placed](wxActivateEvent& event) {
+            event.Skip();
+            if (*placed || !event.GetActive())
+                return;
+            *placed = true;
+            frame->CallAfter([frame, place] { frame->SetSize(place); });
+        });
+    }
+
+} // namespace
+
 void WxHelp::ShowContents(const std::string& book)
 {
-    if (auto* controller = Book(book))
-        controller->DisplayContents();
+    auto* controller = Book(book);
+    if (!controller)
+        return;
+    const bool made = !controller->GetFrame();
+    controller->DisplayContents();
+    if (made)
+        PlaceNewHelpWindow(*controller);
 }
 
 void WxHelp::ShowKeyword(const std::string& book, const std::string& keyword)
@@ -1335,7 +1413,10 @@ void WxHelp::ShowKeyword(const std::string& book, const std::string& keyword)
     const wxHtmlHelpDataItems& index = controller->GetHelpData()->GetIndexArray();
     for (std::size_t i = 0; i < index.GetCount(); ++i)
         if (index[i].name.CmpNoCase(wanted) == 0) {
+            const bool made = !controller->GetFrame();
             controller->KeywordSearch(wanted, wxHELP_SEARCH_INDEX);
+            if (made)
+                PlaceNewHelpWindow(*controller);
             return;
         }
 }

@@ -37,7 +37,8 @@ TEST_F(FrameFileTest, SaveAsAsksWithTheBattleFilterAndName)
     const FileDialogRequest& request = services.fileDialogs.requests.back();
     EXPECT_TRUE(request.save);
     EXPECT_TRUE(request.overwritePrompt);
-    EXPECT_EQ(request.filter, "Battle Files (*.btl)|*.btl|");
+    EXPECT_EQ(request.title, "Save Battle As");
+    EXPECT_EQ(request.filter, "Saved battles (*.btl)|*.btl|");
     EXPECT_EQ(request.defaultExtension, "btl");
     EXPECT_EQ(request.fileName, "battle.btl");
     EXPECT_EQ(request.folder, ".");
@@ -248,7 +249,7 @@ TEST_F(FrameFileTest, NewBattleAsksToSaveThenForTheScenario)
     ConfirmChooseDialog();
     services.fileDialogs.Choose("demo.scn");
     ASSERT_TRUE(host->Command(101));
-    EXPECT_EQ(services.fileDialogs.requests.back().filter, "Scenario Files (*.scn)|*.scn|");
+    EXPECT_EQ(services.fileDialogs.requests.back().filter, "Scenario files (*.scn)|*.scn|");
     EXPECT_EQ(frame->GetPathName(), "");
     EXPECT_TRUE(frame->IsModified());
     EXPECT_EQ(DialogsShown().size(), 2u);

@@ -44,6 +44,25 @@ TEST_F(FrameStartupTest, ScenarioOnTheCommandLineStartsTheBattle)
     EXPECT_EQ(services.profile.GetInt("Options", "rules", -1), 88);
 }
 
+// Without a sound output the start says so before the battle's first
+// question, so that no box of the start comes up under another.
+TEST_F(FrameStartupTest, TheMissingSoundIsSaidBeforeTheFirstQuestion)
+{
+    services.audio.available = false;
+    services.boxes.Answer(platform::ui::kAnswerOk);
+    std::size_t boxesBefore = 0;
+    services.dialogs.Script("ChooseDialog_AI", [&](platform::ui::Dialog& dialog, auto&) {
+        boxesBefore = services.boxes.shown.size();
+        dialog.OnOk();
+        return 0;
+    });
+    Start(Scenario("demo.scn"));
+    services.Pump();
+    EXPECT_EQ(boxesBefore, 1u);
+    ASSERT_EQ(services.boxes.shown.size(), 1u);
+    EXPECT_EQ(services.boxes.shown[0].text, "No sound device: sound effects and music are off");
+}
+
 TEST_F(FrameStartupTest, SecondShowDoesNotStartAgain)
 {
     ConfirmChooseDialog();
@@ -96,9 +115,9 @@ TEST_P(StartupDispatchTest, ActsOnTheCommandLine)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, StartupDispatchTest,
-    ::testing::Values(DispatchCase { "Prompt", "", true, "Scenario Files (*.scn)|*.scn|", false },
+    ::testing::Values(DispatchCase { "Prompt", "", true, "Scenario files (*.scn)|*.scn|", false },
         DispatchCase { "NoPrompt", "", false, "", false }, DispatchCase { "Scenario", "demo.scn", true, "", true },
-        DispatchCase { "OldBattleDialog", "-o", false, "Battle Files (*.btl)|*.btl|", false },
+        DispatchCase { "OldBattleDialog", "-o", false, "Saved battles (*.btl)|*.btl|", false },
         // A modem caller never opens the scenario of its command line.
         DispatchCase { "ModemCaller", "-c demo.scn", true, "", false, true },
         DispatchCase { "ModemCallerPromptsNothing", "-c", true, "", false, true },
@@ -178,7 +197,8 @@ TEST_F(FrameStartupTest, UnreadableFileLeavesTheProgramAsIfStartedWithoutOne)
         // The order of the start stays: the opponent is chosen before the read.
         EXPECT_EQ(DialogsShown().size(), c.choose ? 1u : 0u);
         ASSERT_EQ(services.fileDialogs.requests.size(), 1u);
-        EXPECT_EQ(services.fileDialogs.requests[0].filter, "Scenario Files (*.scn)|*.scn|");
+        EXPECT_EQ(services.fileDialogs.requests[0].filter, "Scenario files (*.scn)|*.scn|");
+        EXPECT_EQ(services.fileDialogs.requests[0].title, "New Battle: Choose a Scenario");
         std::ostringstream after;
         ASSERT_TRUE(frame->Game().WriteBattle(after));
         EXPECT_EQ(after.str(), none.str());

@@ -189,7 +189,7 @@ TEST_F(RecordReplayTest, RecordStartsInAChosenFileAndEndsOnTheSecondToggle)
     EXPECT_TRUE(request.save);
     EXPECT_TRUE(request.overwritePrompt);
     EXPECT_EQ(request.defaultExtension, "btr");
-    EXPECT_EQ(request.filter, "Replay Files (*.btr)|*.btr|");
+    EXPECT_EQ(request.filter, "Recorded battles (*.btr)|*.btr|");
 
     // An old file is emptied; the local side is side 1 when side 0 plays
     // under fog of war.

@@ -228,6 +228,36 @@ TEST_F(ResultsWindowTest, ReopensWhereItWasDraggedTo)
     EXPECT_EQ(results.GetPosition(), (Point { 60, 870 }));
 }
 
+// Shown again and again, the window opens where it was placed, or where the
+// player dragged it, whatever the toolkit moved it by meanwhile (a window
+// manager's frame); a place off the map's area is not kept.
+TEST_F(ResultsWindowTest, KeepsItsPlaceUnlessDraggedAndNeverLeavesTheMap)
+{
+    services.dialogs.parent = { 0, 0, 1280, 1000 };
+    results.SetTexts(Lines(3), nullptr);
+    results.SetPosition(20, 900);
+    results.SetArea({ 0, 40, 1280, 920 });
+    const auto showAt = [&](Point bottomLeft, const std::function<void(CResultsDialog&, Controls&)>& then) {
+        Show([&](CResultsDialog& dialog, Controls& controls) {
+            EXPECT_EQ(controls.ScreenRect().TopLeft(), (Point { bottomLeft.x, bottomLeft.y - dialog.Height() }));
+            then(dialog, controls);
+            controls.FireTimer(0);
+        });
+    };
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE(i);
+        showAt({ 20, 900 }, [](CResultsDialog&, Controls& controls) { controls.MoveBy(-4, -20); });
+    }
+    showAt({ 20, 900 }, [](CResultsDialog&, Controls& controls) {
+        controls.DragSurface(CReportDialog::kArea, { 100, 80 }, { 300, 30 });
+    });
+    EXPECT_EQ(results.GetPosition(), (Point { 220, 850 }));
+    showAt({ 220, 850 }, [](CResultsDialog&, Controls& controls) {
+        controls.DragSurface(CReportDialog::kArea, { 100, 80 }, { 1250, 80 });
+    });
+    showAt({ 20, 900 }, [](CResultsDialog&, Controls&) {});
+}
+
 TEST_F(ResultsWindowTest, CommandReportCentresAndClosesItselfOnlyWhenAsked)
 {
     CCommandDialog report(services.Get());

@@ -91,9 +91,11 @@ TEST_F(SoundPlayerTest, WithoutAnOutputItSaysSoOnceAndStaysSilent)
     CSoundPlayerWnd player(services, 4, 1);
     EXPECT_EQ(player.PlaySound(dir.Path("a.wav")), 0) << "not created yet";
     player.Create(&guard);
-    EXPECT_TRUE(services.boxes.shown.empty()) << "not before the window is shown";
     services.Pump();
+    EXPECT_TRUE(services.boxes.shown.empty()) << "not before its owner asks";
+    player.SayWhenSilent();
     ASSERT_EQ(services.boxes.shown.size(), 1u);
+    player.SayWhenSilent();
     EXPECT_EQ(services.boxes.shown[0].text, "No sound device: sound effects and music are off");
     EXPECT_EQ(player.PlaySound(dir.Path("a.wav")), 0);
     EXPECT_FALSE(player.StopSound(1));

@@ -2,6 +2,7 @@
 // by the computer on both sides equals the headless driver's golden battles
 // turn by turn; the phase box; Next Turn's checks; the end of a scenario.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <sstream>
@@ -229,11 +230,16 @@ TEST_F(NextTurnTest, NextTurnChecksSetUpRemoteControlAndTheComputerSideFirst)
 
     // Leaving set-up mode is all the first press does.
     mode.SetCampaignSetupMode(true);
+    mode.UpdateStatusTexts();
+    ASSERT_EQ(mode.StatusBar().GetPaneText(0), "Campaign Setup Mode");
     services.boxes.Answer(platform::ui::kAnswerOk);
     ASSERT_TRUE(host->Command(202));
     EXPECT_FALSE(mode.IsCampaignSetupMode());
     EXPECT_EQ(services.boxes.shown.back().text, "Leaving campaign setup mode");
     EXPECT_EQ(services.boxes.shown.back().caption, "Next Phase Report");
+    // The status bar says so at once: the battle's own text again.
+    EXPECT_NE(mode.StatusBar().GetPaneText(0), "Campaign Setup Mode");
+    EXPECT_FALSE(mode.StatusBar().GetPaneText(0).empty());
     EXPECT_EQ(ClockKey(), start);
 
     mode.m_remoteControl = true;
@@ -249,6 +255,29 @@ TEST_F(NextTurnTest, NextTurnChecksSetUpRemoteControlAndTheComputerSideFirst)
     EXPECT_NE(ClockKey(), start);
     EXPECT_EQ(game.m_aiMode[game.m_map.GetSide()], kAiManual);
     EXPECT_TRUE(services.boxes.AllAnswered());
+}
+
+// Continuous mode turned on in the player's phase: the computer plays on at
+// once, and every phase box from the first one closes itself by its timer.
+TEST_F(NextTurnTest, ContinuousModeClosesEveryPhaseBoxFromTheFirstByItsTimer)
+{
+    ModeFrame& mode = StartModeDemo();
+    const int start = ClockKey();
+    std::vector<bool> timed;
+    services.dialogs.ScriptEvery("BlankDialog", [&](Dialog& dialog, auto& controls) {
+        timed.push_back(controls.IsTimerRunning(CPhaseDialog::kTimer));
+        if (timed.size() == 3)
+            static_cast<CMainFrame&>(mode).ComputerTurn().RequestStop();
+        if (!controls.FireTimer(CPhaseDialog::kTimer))
+            dialog.OnOk();
+        return 0;
+    });
+    services.boxes.Answer(platform::ui::kAnswerOk);
+    ASSERT_TRUE(host->Command(1505));
+    EXPECT_TRUE(mode.IsContinuousMode());
+    EXPECT_NE(ClockKey(), start);
+    ASSERT_GE(timed.size(), 3u);
+    EXPECT_EQ(std::count(timed.begin(), timed.end(), false), 0) << "a phase box waited for the player";
 }
 
 TEST_F(NextTurnTest, AnArrivedGroupIsOfferedForPlacingBeforeThePhaseEnds)

@@ -151,3 +151,21 @@ TEST_F(SheetsTest, ScrollRangesCentringAndTheTurn)
 }
 
 } // namespace
+
+// Before any battle the game holds a placeholder map of one hex: every view
+// shows nothing, not a lone hex in the corner.
+TEST_F(MapViewTest, NoBattleShowsNothingInEveryView)
+{
+    for (const int mode : { 0, 1, 2, 3, 4 }) {
+        SCOPED_TRACE(mode);
+        Show(mode);
+        m_view->Redraw();
+        // The window's 400 x 400 pixels of the back buffer.
+        const platform::gfx::Surface& buffer = m_view->BackBuffer();
+        int drawn = 0;
+        for (int y = 0; y < 400; ++y)
+            for (int x = 0; x < 400; ++x)
+                drawn += buffer.GetPixel(x, y) != 0 ? 1 : 0;
+        EXPECT_EQ(drawn, 0);
+    }
+}

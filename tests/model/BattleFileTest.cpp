@@ -522,6 +522,30 @@ TEST_F(BattleFileTest, DamagedInputIsRefusedAndResetsTheBattle)
     }
 }
 
+// A damaged section line is named by what it holds and by its line in the
+// file, so a player can find it.
+TEST_F(BattleFileTest, ADamagedSectionSaysWhatItHoldsAndItsLine)
+{
+    struct Case {
+        std::string line, expected;
+    };
+    const Case cases[] = {
+        { "0 1 1 10101 999 1 1 6 100 6 0 0 3 3 3", "unit (section 0)" },
+        { "4 1 1 0 3 1", "contact (section 4)" },
+        { "19 4242", "aircraft (section 19)" },
+        { "3 1 1 1", "unknown (section 3)" },
+    };
+    for (const Case& c : cases) {
+        const std::string plain = WithSection(m_v10, c.line);
+        const std::vector<std::string> lines = SplitLines(plain);
+        const auto at = std::find(lines.begin(), lines.end(), c.line);
+        ASSERT_NE(at, lines.end());
+        const auto number = std::to_string(at - lines.begin() + 1);
+        EXPECT_FALSE(ReadPlain(plain)) << c.line;
+        EXPECT_EQ(Game().m_battleReadError.str(), "Error reading battle file: " + c.expected + ", line " + number);
+    }
+}
+
 TEST_F(BattleFileTest, NoLastMoveOutlivesTheBattleItWasMadeIn)
 {
     // Reading a battle re-reads the organisation file, freeing the nodes the
@@ -773,14 +797,14 @@ TEST_F(BattleFileTest, ReloadCases)
                 cut.replace(cut.find("        P10101 104 6 1st Platoon\n"), 33, "");
                 m_dir.Write("test.org", cut);
             },
-            "Error reading battle file: section 0", false },
+            "Error reading battle file: unit (section 0), line 15", false },
         { "a type only the aircraft pool holds vanished", true,
             [&] {
                 std::string cut = platoons;
                 cut.erase(cut.find("P01601"), cut.find("P09601") - cut.find("P01601"));
                 WritePlatoons(cut);
             },
-            "Error reading battle file: section 19", false, 1601 },
+            "Error reading battle file: aircraft (section 19), line 44", false, 1601 },
         { "the map file vanished", true, [&] { fs::remove(m_dir.Path("test.map")); },
             "Error opening map file: main.map", false },
     };

@@ -10,6 +10,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -174,6 +175,17 @@ inline bool Ended(pid_t pid)
     return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z';
 }
 
+// How many points of the rectangle (clipped to the screen) are of a kind.
+inline int CountInRect(
+    const Surface& screen, bool (*kind)(platform::gfx::Pixel), int left, int top, int right, int bottom)
+{
+    int count = 0;
+    for (int y = std::max(top, 0); y < std::min(bottom, screen.Height()); ++y)
+        for (int x = std::max(left, 0); x < std::min(right, screen.Width()); ++x)
+            count += kind(screen.Row(y)[x]) ? 1 : 0;
+    return count;
+}
+
 class VlFirstHourTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -209,12 +221,13 @@ protected:
         std::ofstream(m_profile / "vl.ini") << "[Video]\nbits=24\n[Options]\n" << options;
     }
     // `vl` started from the stub launcher's folder, as the launcher starts it.
-    void StartVl(const std::vector<std::string>& args)
+    void StartVl(const std::vector<std::string>& args, const std::vector<std::string>& environment = {})
     {
-        m_pid = SpawnIn(m_data, (m_bin / "vl").string(), args,
-            { "PATH=" + m_bin.string() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : ""),
-                "VL_CONFIG_DIR=" + m_profile.string() },
-            m_console);
+        std::vector<std::string> overrides
+            = { "PATH=" + m_bin.string() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : ""),
+                  "VL_CONFIG_DIR=" + m_profile.string() };
+        overrides.insert(overrides.end(), environment.begin(), environment.end());
+        m_pid = SpawnIn(m_data, (m_bin / "vl").string(), args, overrides, m_console);
         ASSERT_NE(m_pid, 0);
     }
     // Waits for the end of `vl`; false when it did not end in time.

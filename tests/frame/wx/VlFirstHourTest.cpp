@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 
 #include "platform/wx/WxDialogs.h"
@@ -31,14 +32,9 @@ TEST_F(VlFirstHourTest, GarbageFileLeavesNoBattle)
     ASSERT_TRUE(box) << "no refusal";
     ASSERT_TRUE(KeysTo(*box, "Return"));
     ASSERT_TRUE(WaitGone(m_display, m_pid, "File Read Error"));
-    // The New Battle offer: the scenario file dialog, untitled.
-    std::optional<Shown> offer;
-    ASSERT_TRUE(Until([&] {
-        for (const Shown& shown : WindowsOf(m_display, m_pid))
-            if (shown.name.empty() && shown.width < 1200)
-                offer = shown;
-        return offer.has_value();
-    })) << "no New Battle offer";
+    // The New Battle offer: the scenario file dialog, titled by its purpose.
+    const auto offer = WaitShown(m_display, m_pid, "New Battle: Choose a Scenario");
+    ASSERT_TRUE(offer) << "no New Battle offer";
     Screenshot(m_display, "vl-garbage-file.png");
     bool titled = false;
     for (const Shown& shown : WindowsOf(m_display, m_pid))
@@ -48,6 +44,19 @@ TEST_F(VlFirstHourTest, GarbageFileLeavesNoBattle)
     ASSERT_TRUE(KeysTo(*offer, "Escape"));
     const auto main = FindShown(m_display, m_pid, "Velmora");
     ASSERT_TRUE(main);
+    // As `vl` without a battle: the map shows nothing (no lone hex).
+    ASSERT_TRUE(WaitGone(m_display, m_pid, "New Battle: Choose a Scenario"));
+    const auto drawn = [](platform::gfx::Pixel p) { return p != 0; };
+    EXPECT_TRUE(Until(
+        [&] {
+            const auto screen = Grab(m_display);
+            return screen
+                && CountInRect(
+                       *screen, drawn, main->x, main->y + 40, main->x + main->width / 2, main->y + main->height - 40)
+                == 0;
+        },
+        10))
+        << "something drawn on the map with no battle" << (Screenshot(m_display, "vl-garbage-cancelled.png"), "");
     SendDeleteRequest(m_display, main->id);
     ASSERT_TRUE(WaitEnd(15));
 }
@@ -179,16 +188,6 @@ bool IsMarkRed(platform::gfx::Pixel p)
 {
     using namespace platform::gfx;
     return RedOf(p) > 200 && GreenOf(p) < 80 && BlueOf(p) < 80;
-}
-
-// How many points of the rectangle (clipped to the screen) are of a kind.
-int CountInRect(const Surface& screen, bool (*kind)(platform::gfx::Pixel), int left, int top, int right, int bottom)
-{
-    int count = 0;
-    for (int y = std::max(top, 0); y < std::min(bottom, screen.Height()); ++y)
-        for (int x = std::max(left, 0); x < std::min(right, screen.Width()); ++x)
-            count += kind(screen.Row(y)[x]) ? 1 : 0;
-    return count;
 }
 
 // The Artillery Dialog beside the map: the map stays painted while it is
@@ -359,6 +358,197 @@ TEST_F(VlFirstHourTest, ClosedInTheComputersPhaseAsksAndBringsTheLauncherBack)
     Screenshot(m_display, "vl-launcher-back.png");
     kill(launcher, SIGTERM);
     EXPECT_TRUE(Until([&] { return Ended(launcher); }, 10)) << "the launcher did not end on SIGTERM";
+}
+
+// A battle as a new player meets it on a machine without sound: the start
+// shows one modal window at a time (the sound's box first, alone, over a
+// window that shows no lone hex); the results window stands at its place
+// however often the computer's phase shows it; Auto Save asks for a name at
+// the first Next only; continuous mode plays phase after phase with no input.
+TEST_F(VlFirstHourTest, OneBoxAtATimeResultsStayAutoSaveAndContinuousPlay)
+{
+    const std::string title = "Demo: Saint-Ovrin and the Orvette crossing, July 1944";
+    // Results at the first level of detail (the results window shows), and
+    // the computer's moves at full speed.
+    WriteProfile("prompt=0\ndetails=1\nfast=1\n");
+    // An audio driver that does not exist: no sound output, as on a machine
+    // without a sound device.
+    StartVl({ "-f", "demo.scn" }, { "SDL_AUDIODRIVER=vl-test-none" });
+    // The main window, and the others of `vl` up at once.
+    const auto isMain = [](const Shown& shown) { return shown.width >= 1000 && shown.height >= 600; };
+    const auto others = [&] {
+        std::vector<Shown> out;
+        // (Unnamed ones, such as a tool tip, are no boxes.)
+        for (const Shown& shown : WindowsOf(m_display, m_pid))
+            if (!isMain(shown) && !shown.name.empty())
+                out.push_back(shown);
+        return out;
+    };
+    std::size_t mostAtOnce = 0;
+    std::string together;
+    const auto count = [&](const std::vector<Shown>& up) {
+        if (up.size() > mostAtOnce) {
+            mostAtOnce = up.size();
+            together.clear();
+            for (const Shown& shown : up)
+                together += "'" + shown.name + "' ";
+        }
+    };
+
+    // The start: the sound's box alone, before the A/I Selection.
+    std::optional<Shown> sound;
+    ASSERT_TRUE(Until([&] {
+        const auto up = others();
+        count(up);
+        for (const Shown& shown : up) {
+            if (shown.name == "A/I Selection")
+                return true;
+            if (shown.name == "Velmora")
+                sound = shown;
+        }
+        return sound.has_value();
+    })) << "nothing came up";
+    ASSERT_TRUE(sound) << "the A/I Selection came before the sound's box";
+    const auto main = [&] {
+        for (const Shown& shown : WindowsOf(m_display, m_pid))
+            if (isMain(shown))
+                return std::optional<Shown>(shown);
+        return std::optional<Shown>();
+    }();
+    ASSERT_TRUE(main) << "no battle window";
+    std::string why;
+    EXPECT_TRUE(PlacedWithItsWholeTitle(*sound, *main, {}, why)) << "the sound's box: " << why;
+    // Behind it, no battle yet: the map shows nothing (no lone hex).
+    std::optional<Surface> screen;
+    Until([&] {
+        using namespace platform::gfx;
+        screen = Grab(m_display);
+        const auto p = screen ? screen->Row(sound->y + 2)[sound->x + 2] : 0;
+        return RedOf(p) > 200 && GreenOf(p) > 200 && BlueOf(p) > 200;
+    });
+    Screenshot(m_display, "vl-start.png");
+    ASSERT_TRUE(screen);
+    const int mapTop = main->y + 40, mapBottom = main->y + main->height - 40;
+    const auto drawn = [](platform::gfx::Pixel p) { return p != 0; };
+    EXPECT_EQ(CountInRect(*screen, drawn, main->x, mapTop, sound->x - 8, mapBottom), 0)
+        << "something drawn on the map before the battle";
+    ASSERT_TRUE(KeysTo(*sound, "Return"));
+    ASSERT_TRUE(Until([&] {
+        const auto up = others();
+        count(up);
+        return !up.empty() && up.front().name == "A/I Selection";
+    })) << "no A/I Selection after the sound's box";
+    // NATO is the computer's: its phase comes first.
+    ConfirmOpponents(true);
+
+    // From here on every window of `vl` is watched: the boxes of each phase
+    // answered, the results windows' places noted.
+    struct Place {
+        int left, bottom;
+    };
+    std::vector<Place> results;
+    std::set<::Window> resultsSeen;
+    int phaseBoxes = 0;
+    ::Window lastPhaseBox = 0;
+    bool saveAsked = false;
+    // One look at the windows: true when `stop` holds.
+    const auto watch = [&](bool answerPhaseBoxes) {
+        const auto up = others();
+        count(up);
+        for (const Shown& shown : up) {
+            if (shown.name == "Save Battle As")
+                saveAsked = true;
+            if (shown.name == "Scenario Information" && shown.id != lastPhaseBox) {
+                lastPhaseBox = shown.id;
+                ++phaseBoxes;
+            }
+            if (shown.name == "Damage Report" && resultsSeen.insert(shown.id).second) {
+                results.push_back({ shown.x, shown.y + shown.height });
+                if (results.size() == 10)
+                    Screenshot(m_display, "vl-results-after-ten.png");
+            }
+            if (answerPhaseBoxes && (shown.name == "Scenario Information" || shown.name == "Command Report"))
+                KeysTo(shown, shown.name == "Command Report" ? "Escape" : "Return");
+        }
+    };
+    // The phase boxes alternate: the computer's (NATO) odd, the player's
+    // (Soviet Bloc) even. Plays on, answering, until the player's next phase
+    // box is answered and nothing is up.
+    const auto playToPlayersPhase = [&] {
+        const int next = phaseBoxes % 2 == 0 ? phaseBoxes + 2 : phaseBoxes + 1;
+        return Until(
+            [&] {
+                watch(true);
+                return phaseBoxes >= next && others().empty();
+            },
+            300);
+    };
+    const auto mainWindow = WaitShown(m_display, m_pid, title);
+    ASSERT_TRUE(mainWindow) << "no battle window";
+    ASSERT_TRUE(playToPlayersPhase()) << "the computer's phase did not end"
+                                      << (Screenshot(m_display, "vl-failure-first-phase.png"), "");
+
+    // The first Next asks for the file's name.
+    const fs::path saved = m_data / "battle.btl";
+    std::optional<Shown> dialog;
+    ASSERT_TRUE(Until([&] {
+        return KeysTo(*mainWindow, "ctrl+n") && (dialog = WaitShown(m_display, m_pid, "Save Battle As", 10));
+    })) << "no save dialog";
+    ASSERT_TRUE(KeysTo(*dialog, "Return"));
+    ASSERT_TRUE(Until([&] { return fs::exists(saved); })) << "not saved";
+    const auto firstSave = fs::last_write_time(saved);
+    saveAsked = false;
+    ASSERT_TRUE(playToPlayersPhase()) << "the computer's phase did not end"
+                                      << (Screenshot(m_display, "vl-failure-second-phase.png"), "");
+    // The second saves to that file and asks nothing: no file dialog (the
+    // one window of `vl` this big, titled or not) comes.
+    const auto fileDialogUp = [&] {
+        for (const Shown& shown : WindowsOf(m_display, m_pid))
+            if (!isMain(shown) && shown.width >= 400 && shown.height >= 300)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(KeysTo(*mainWindow, "ctrl+n"));
+    EXPECT_TRUE(Until([&] {
+        watch(true);
+        saveAsked = saveAsked || fileDialogUp();
+        return saveAsked || fs::last_write_time(saved) != firstSave;
+    })) << "the battle was not saved";
+    EXPECT_FALSE(saveAsked) << "the second Next asked for a name again";
+    if (const auto asked = FindShown(m_display, m_pid, "Save Battle As"))
+        KeysTo(*asked, "Escape");
+    ASSERT_TRUE(playToPlayersPhase()) << "the computer's phase did not end"
+                                      << (Screenshot(m_display, "vl-failure-third-phase.png"), "");
+
+    // Continuous mode: after its box, phase after phase with no input.
+    std::optional<Shown> box;
+    ASSERT_TRUE(Until([&] {
+        return KeysTo(*mainWindow, "ctrl+k") && (box = WaitShown(m_display, m_pid, "Continuous Mode", 10));
+    })) << "no Continuous Mode box";
+    ASSERT_TRUE(KeysTo(*box, "Return"));
+    const int before = phaseBoxes;
+    EXPECT_TRUE(Until(
+        [&] {
+            watch(false);
+            if (phaseBoxes == before + 2)
+                Screenshot(m_display, "vl-continuous.png");
+            return phaseBoxes >= before + 3 && results.size() >= 10;
+        },
+        300))
+        << phaseBoxes - before << " phase boxes closed by themselves, " << results.size() << " results windows"
+        << (Screenshot(m_display, "vl-failure-continuous.png"), "");
+    EXPECT_LE(mostAtOnce, 1u) << "up at once: " << together;
+
+    // Every showing of the results window at the first one's place: 20
+    // pixels in from the map's bottom-left corner (its title bar aside).
+    ASSERT_GE(results.size(), 10u);
+    for (const Place& place : results) {
+        EXPECT_EQ(place.left, results.front().left);
+        EXPECT_EQ(place.bottom, results.front().bottom);
+    }
+    EXPECT_NEAR(results.front().left, mainWindow->x + 20, 8);
+    EXPECT_GT(results.front().bottom, mainWindow->y + mainWindow->height * 3 / 4);
+    CloseAnsweringNo(*mainWindow);
 }
 
 } // namespace

@@ -1845,7 +1845,7 @@ TEST_F(VlFrameOnScreenTest, ARecordReplaysEntryByEntryUntilItsEndBox)
     ASSERT_TRUE(PointAtMenuItem(0, 4, { 60, 160 })) << "the File menu's Replay";
     input.MouseClick();
     ASSERT_TRUE(PumpUntil([&] { return frame->IsReplaying(); }, 5000)) << "the replay started";
-    EXPECT_EQ(fileDialogs.requests.back().filter, "Replay Files (*.btr)|*.btr|");
+    EXPECT_EQ(fileDialogs.requests.back().filter, "Recorded battles (*.btr)|*.btr|");
 
     // Mid-replay: paused under the wait cursor, no orders taken.
     ASSERT_TRUE(PumpUntil([&] { return wxServices.cursors.BusyDepth() > 0; }, 5000)) << "a paused entry";
