@@ -318,6 +318,23 @@ TEST_F(ArtilleryDialogTest, EachKindOfMissionPlottedOrAtOnceWithWhatItSends)
     }
 }
 
+// A mission plotted with the dialog open shows in its list at once, with its
+// "*", and the unit that plotted it stays selected.
+TEST_F(ArtilleryDialogTest, AMissionJustPlottedShowsInTheOpenListAtOnce)
+{
+    StartArtilleryBattle(kOptionPlottedIndirectFire);
+    host->Command(310);
+    Controls().SelectListItem(CArtilleryDialog::kList, 1); // the mortar under the rifles
+    RightClick(kEnemy);
+    EXPECT_EQ(Items(),
+        (std::vector<std::string> { "* [4] 81mm Mort at 3, 1", "* [4] 81mm Mort at 1, 2", "[4] 81mm Mort at 1, 2",
+            "[4] 81mm Mort at 1, 4", "[4] 81mm Mort at 3, 1" }));
+    EXPECT_TRUE(Dialog().IsOpen());
+    const int selection = Controls().GetListSelection(CArtilleryDialog::kList);
+    ASSERT_GE(selection, 0);
+    EXPECT_EQ(Items()[static_cast<std::size_t>(selection)], "[4] 81mm Mort at 1, 2");
+}
+
 TEST_F(ArtilleryDialogTest, ARefusedMissionLeavesTheDialogAndTheMissionAsTheyWere)
 {
     OrdersFrame& frame = StartArtilleryBattle(kOptionPlottedIndirectFire);
