@@ -235,6 +235,7 @@ void CAiFrame::CTurnHost::BetweenSteps()
     m_frame.ClearUndoDisplay();
     m_frame.ClearAssaultDisplay();
     m_frame.ClearOrderAids();
+    m_frame.MapView().RepaintChangedMarks();
 }
 
 void CAiFrame::CTurnHost::SetBusy(bool busy)
@@ -387,4 +388,6 @@ void CAiFrame::CTurnHost::OnFirePlotted(HexPos firer, HexPos target, int positio
 {
     m_frame.SetModifiedFlag(true);
     m_frame.SendIndirectFire(firer, target, position, offMapPlace, smoke);
+    // Its target's mark shows at once.
+    m_frame.MapView().RepaintChangedMarks();
 }

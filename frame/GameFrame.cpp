@@ -458,6 +458,9 @@ void CGameFrame::ClearAssaultDisplay()
 
 void CGameFrame::UpdateMapWindows()
 {
+    // Marks the battle set or dropped on the way (a mission that landed, a
+    // trace cleared) are brought up to date first.
+    m_mapView->RepaintChangedMarks();
     if (m_mapView->Host())
         m_mapView->Host()->Update();
     if (m_infoBox->Host())
