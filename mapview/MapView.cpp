@@ -165,8 +165,8 @@ void CMapView::RepaintChangedMarks()
         return;
     const Marks before = std::exchange(m_shownMarks, now);
     std::vector<HexPos> hexes;
-    std::set_symmetric_difference(before.strikes.begin(), before.strikes.end(), now.strikes.begin(),
-        now.strikes.end(), std::back_inserter(hexes),
+    std::set_symmetric_difference(before.strikes.begin(), before.strikes.end(), now.strikes.begin(), now.strikes.end(),
+        std::back_inserter(hexes),
         [](HexPos a, HexPos b) { return a.column < b.column || (a.column == b.column && a.row < b.row); });
     if (before.blocking != now.blocking)
         hexes.insert(hexes.end(), { before.blocking, now.blocking });

@@ -264,21 +264,44 @@ TEST_F(MarkersTest, ChangedMarksAreRepaintedAsAFullRepaintDrawsThem)
         m_game.m_airStrikeValue.At(hex.column, hex.row) = value;
         m_game.m_airStrikeSide.At(hex.column, hex.row) = value ? 0 : -1;
     };
-    const auto trace = [&](HexPos target) {
-        m_game.SetFireTrace(HexSide::None, 1, 1, HexSide::None, target.column, target.row);
-    };
+    const auto trace
+        = [&](HexPos target) { m_game.SetFireTrace(HexSide::None, 1, 1, HexSide::None, target.column, target.row); };
     const struct {
         const char* what;
         std::function<void()> change;
     } cases[] = {
-        { "a strike comes", [&] { strike({ 5, 4 }, 2); } },
-        { "a second strike, the first goes", [&] { strike({ 2, 6 }, 1), strike({ 5, 4 }, 0); } },
-        { "a hex marked", [&] { m_game.m_blockingHex = { 3, 5 }; } },
-        { "the mark moves", [&] { m_game.m_blockingHex = { 4, 2 }; } },
-        { "a trace", [&] { trace({ 5, 3 }); } },
-        { "the trace moves", [&] { trace({ 2, 4 }); } },
-        { "the trace and the mark go", [&] { m_game.ClearFireTrace(), m_game.m_blockingHex = { -1, -1 }; } },
-        { "the last strike goes", [&] { strike({ 2, 6 }, 0); } },
+        { "a strike comes",
+            [&] {
+                strike({ 5, 4 }, 2);
+            } },
+        { "a second strike, the first goes",
+            [&] {
+                strike({ 2, 6 }, 1), strike({ 5, 4 }, 0);
+            } },
+        { "a hex marked",
+            [&] {
+                m_game.m_blockingHex = { 3, 5 };
+            } },
+        { "the mark moves",
+            [&] {
+                m_game.m_blockingHex = { 4, 2 };
+            } },
+        { "a trace",
+            [&] {
+                trace({ 5, 3 });
+            } },
+        { "the trace moves",
+            [&] {
+                trace({ 2, 4 });
+            } },
+        { "the trace and the mark go",
+            [&] {
+                m_game.ClearFireTrace(), m_game.m_blockingHex = { -1, -1 };
+            } },
+        { "the last strike goes",
+            [&] {
+                strike({ 2, 6 }, 0);
+            } },
     };
     for (const int mode : { 1, 2, 0, 3, 4 }) {
         SCOPED_TRACE(mode);
