@@ -379,6 +379,10 @@ void CAiFrame::CTurnHost::OnResolved(Event event, const std::vector<HexPos>& hex
     default:
         m_frame.SendFireResult(first, second);
         RefreshPair(first, second);
+        // Units the fire drove off or destroyed may have stood in a hex
+        // beside it, their counters reaching into it.
+        if (m_frame.Game().m_map.IsOnMap(second.column, second.row))
+            m_frame.RepaintNeighbours(second.column, second.row);
         break;
     }
     m_frame.SendReport(report.str());

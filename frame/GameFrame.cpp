@@ -798,6 +798,9 @@ bool CGameFrame::ShowResultReport(int level, const std::string& title, const std
 {
     if (IsClosing())
         return false;
+    // What the report speaks of shows on the map as a full repaint would
+    // show it: a fire's trace drawn whole, the last one's gone.
+    m_mapView->RepaintChangedMarks();
     if (m_options.details >= level) {
         m_results->SetTexts(text, title.empty() ? nullptr : title.c_str());
         const int end = Services().dialogs.RunModal(*m_results);
