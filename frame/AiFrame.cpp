@@ -235,6 +235,7 @@ void CAiFrame::CTurnHost::BetweenSteps()
     m_frame.ClearUndoDisplay();
     m_frame.ClearAssaultDisplay();
     m_frame.ClearOrderAids();
+    m_frame.MapView().RepaintChangedMarks();
 }
 
 void CAiFrame::CTurnHost::SetBusy(bool busy)
@@ -378,6 +379,10 @@ void CAiFrame::CTurnHost::OnResolved(Event event, const std::vector<HexPos>& hex
     default:
         m_frame.SendFireResult(first, second);
         RefreshPair(first, second);
+        // Units the fire drove off or destroyed may have stood in a hex
+        // beside it, their counters reaching into it.
+        if (m_frame.Game().m_map.IsOnMap(second.column, second.row))
+            m_frame.RepaintNeighbours(second.column, second.row);
         break;
     }
     m_frame.SendReport(report.str());
@@ -387,4 +392,6 @@ void CAiFrame::CTurnHost::OnFirePlotted(HexPos firer, HexPos target, int positio
 {
     m_frame.SetModifiedFlag(true);
     m_frame.SendIndirectFire(firer, target, position, offMapPlace, smoke);
+    // Its target's mark shows at once.
+    m_frame.MapView().RepaintChangedMarks();
 }

@@ -71,6 +71,24 @@ std::optional<ArtilleryMission> CArtilleryDialog::GetPendingMission()
     return m_list.At(m_selection);
 }
 
+void CArtilleryDialog::ShowPlottedMissions()
+{
+    if (!m_open)
+        return;
+    const bool selected = m_selection >= 0 && m_selection < m_list.Count();
+    const ArtilleryMission before = selected ? m_list.At(m_selection) : ArtilleryMission {};
+    m_list.Fill();
+    int index = -1;
+    for (int i = 0; selected && i < m_list.Count() && index < 0; ++i) {
+        const ArtilleryMission& entry = m_list.At(i);
+        // The same unit, as the same kind of entry: a plotted mission keeps
+        // its place in the game's list, a unit's own entry has none.
+        if (entry.node == before.node && entry.offMap == before.offMap && entry.pendingPlace == before.pendingPlace)
+            index = i;
+    }
+    Select(index);
+}
+
 bool CArtilleryDialog::DropStaleEntries()
 {
     if (!m_open)

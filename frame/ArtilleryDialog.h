@@ -33,6 +33,10 @@ public:
     // The selected entry while the dialog is open (stale entries dropped
     // first).
     std::optional<ArtilleryMission> GetPendingMission();
+    // The list read again from the game while the dialog is open, so that a
+    // mission just plotted shows at once with its "*"; the entry selected
+    // stays selected (no selection callback: the pending unit is the same).
+    void ShowPlottedMissions();
     // The selected entry taken out after its mission fired.
     void RemoveSelectedMission();
     // Not open any more, and hidden.

@@ -462,6 +462,9 @@ void CGameFrame::ClearAssaultDisplay()
 
 void CGameFrame::UpdateMapWindows()
 {
+    // Marks the battle set or dropped on the way (a mission that landed, a
+    // trace cleared) are brought up to date first.
+    m_mapView->RepaintChangedMarks();
     if (m_mapView->Host())
         m_mapView->Host()->Update();
     if (m_infoBox->Host())
@@ -799,6 +802,9 @@ bool CGameFrame::ShowResultReport(int level, const std::string& title, const std
 {
     if (IsClosing())
         return false;
+    // What the report speaks of shows on the map as a full repaint would
+    // show it: a fire's trace drawn whole, the last one's gone.
+    m_mapView->RepaintChangedMarks();
     if (m_options.details >= level) {
         m_results->SetTexts(text, title.empty() ? nullptr : title.c_str());
         const int end = Services().dialogs.RunModal(*m_results);

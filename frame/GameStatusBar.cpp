@@ -69,7 +69,9 @@ int CGameStatusBar::GaugePercent() const
 
 void CGameStatusBar::DrawSheetCell(int nation, int cell, Point at)
 {
-    const BitmapSurface* sheet = m_view ? m_view->GetNationIconSheet(nation) : nullptr;
+    // The 32-pixel cells of the 2D sheets in every view: a 3D view's sheets
+    // hold larger cells, of which a 32-pixel corner is no icon.
+    const BitmapSurface* sheet = m_view ? m_view->GetNationIconSheet2D(nation) : nullptr;
     if (!sheet || !sheet->IsLoaded())
         return;
     const Point from { (cell % kSheetColumns) * kIconSize, (cell / kSheetColumns) * kIconSize };

@@ -198,6 +198,7 @@ void CUnitsFrame::FireArtilleryMission(PlacedUnit& unit, int x, int y, int tx, i
         const FirerPlaces places = PlacesOf(game, unit, x, y);
         game.PlotIndirectFire(unit, x, y, tx, ty, smoke);
         SendIndirectFire({ x, y }, { tx, ty }, places.stack, places.offMap, smoke);
+        m_artilleryDialog->ShowPlottedMissions();
     } else {
         game.MarkUnitFired(unit, smoke);
         ExecuteMissionAtOnce(unit, x, y, tx, ty, smoke);

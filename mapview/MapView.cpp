@@ -1,6 +1,9 @@
 #include "mapview/MapView.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 #include "ai/Game.h"
 
@@ -116,4 +119,64 @@ void CMapView::RepaintSpan(int column1, int row1, int column2, int row2)
         return;
     PaintMapRect(span);
     PresentClient();
+}
+
+void CMapView::Redraw()
+{
+    CEffectsView::Redraw();
+    m_shownMarks = CurrentMarks();
+}
+
+CMapView::Marks CMapView::CurrentMarks() const
+{
+    Marks marks;
+    if (!m_game)
+        return marks;
+    const CGame& g = *m_game;
+    const int width = g.m_map.GetWidth();
+    const int height = g.m_map.GetHeight();
+    std::vector<bool> seen(static_cast<std::size_t>(std::max(width, 0) * std::max(height, 0)));
+    const auto add = [&](int x, int y) {
+        if (!g.m_map.IsOnMap(x, y) || seen[static_cast<std::size_t>(x * height + y)] || !IsStrikeVisible(x, y))
+            return;
+        seen[static_cast<std::size_t>(x * height + y)] = true;
+        marks.strikes.push_back({ x, y });
+    };
+    for (int x = 0; x < width; ++x)
+        for (int y = 0; y < height; ++y)
+            if (g.m_airStrikeValue.Contains(x, y) && g.m_airStrikeValue.At(x, y) != 0)
+                add(x, y);
+    for (const auto* node = g.m_pendingFire.Head(); node; node = node->next)
+        add(node->value.targetColumn, node->value.targetRow);
+    std::sort(marks.strikes.begin(), marks.strikes.end(),
+        [](HexPos a, HexPos b) { return a.column < b.column || (a.column == b.column && a.row < b.row); });
+    marks.blocking = g.m_blockingHex;
+    marks.traceFirer = g.m_traceFirerHex;
+    marks.traceTarget = g.m_traceTargetHex;
+    return marks;
+}
+
+void CMapView::RepaintChangedMarks()
+{
+    if (!m_game)
+        return;
+    Marks now = CurrentMarks();
+    if (now == m_shownMarks)
+        return;
+    const Marks before = std::exchange(m_shownMarks, now);
+    std::vector<HexPos> hexes;
+    std::set_symmetric_difference(before.strikes.begin(), before.strikes.end(), now.strikes.begin(), now.strikes.end(),
+        std::back_inserter(hexes),
+        [](HexPos a, HexPos b) { return a.column < b.column || (a.column == b.column && a.row < b.row); });
+    if (before.blocking != now.blocking)
+        hexes.insert(hexes.end(), { before.blocking, now.blocking });
+    const bool traceChanged = before.traceFirer != now.traceFirer || before.traceTarget != now.traceTarget;
+    if (traceChanged)
+        hexes.insert(hexes.end(), { before.traceTarget, now.traceTarget });
+    for (const HexPos hex : hexes)
+        if (IsSet(hex) && m_game->m_map.IsOnMap(hex.column, hex.row))
+            RepaintHex(hex.column, hex.row);
+    // The line drawn before goes, the new one (when it is drawn) comes.
+    if (traceChanged)
+        RepaintSpan(now.traceFirer.column, now.traceFirer.row, now.traceTarget.column, now.traceTarget.row);
 }

@@ -4,6 +4,8 @@
 // marked hex (the line-of-sight blocking hex), the fire trace's target and
 // line, and the arrows of the move trail.
 
+#include <vector>
+
 #include "mapview/EffectsView.h"
 #include "platform/gfx/Canvas.h"
 
@@ -39,9 +41,27 @@ public:
     // map with enemy contact exactly 1, a 2D view).
     bool ShouldDrawTraceLine(HexPos firer, HexPos target) const;
 
+    // The marks the battle may set or drop without a repaint of their hexes
+    // (the strike marks of air strikes and plotted fire, the marked hex, the
+    // fire trace's target and line): each that differs from what the
+    // picture last took up is repainted, so that the window shows what a
+    // full repaint draws. The frame calls it after the battle changed.
+    void RepaintChangedMarks();
+    // The full redraw, after which the picture holds the marks as they are.
+    void Redraw() override;
+
     const platform::gfx::Pen& GetTraceLinePen() const { return m_traceLinePen; }
 
 private:
+    struct Marks {
+        std::vector<HexPos> strikes; // map hexes, columns then rows
+        HexPos blocking { -1, -1 };
+        HexPos traceFirer { -1, -1 };
+        HexPos traceTarget { -1, -1 };
+        friend bool operator==(const Marks&, const Marks&) = default;
+    };
+    Marks CurrentMarks() const;
+
     static bool IsSet(HexPos hex) { return hex.column != -1 && hex.row != -1; }
     void DrawEntryArrow(HexPos mapHex);
     // The map rectangle a trace line between two view hexes covers.
@@ -51,4 +71,6 @@ private:
     platform::gfx::Pen m_traceLinePen { kTraceColour, kTraceWidth };
     // Where trace lines were drawn since a paint last covered them all.
     platform::Rect m_drawnTrace;
+    // The marks as the picture last took them up.
+    Marks m_shownMarks;
 };

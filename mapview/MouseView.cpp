@@ -118,6 +118,14 @@ const BitmapSurface* CMouseView::GetNationIconSheet(int nation)
     }
 }
 
+const BitmapSurface* CMouseView::GetNationIconSheet2D(int nation)
+{
+    if (nation < kFirstNationSheet || nation > kLastNationSheet)
+        return GetSheets(kIcons2D).At(0);
+    LoadNationSheets(nation);
+    return m_nations[static_cast<std::size_t>(nation)].icons2d.get();
+}
+
 const CMaskedBitmap* CMouseView::GetNationIconBitmap(int nation)
 {
     if (nation < kFirstNationSheet || nation > kLastNationSheet) {

@@ -49,6 +49,9 @@ public:
     // A nation's own sheet for the current mode (loaded on first use), or
     // the view's sheet for nations outside 2..28.
     const BitmapSurface* GetNationIconSheet(int nation);
+    // A nation's full-size 2D icons whatever the view mode (the status bar's
+    // flags), or the shared 2D icon sheet for nations outside 2..28.
+    const BitmapSurface* GetNationIconSheet2D(int nation);
     // A nation's 2D icons as a masked picture, or the shared one.
     const CMaskedBitmap* GetNationIconBitmap(int nation);
     void LoadNationSheets(int nation);

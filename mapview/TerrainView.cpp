@@ -620,8 +620,14 @@ void CTerrainView::RepaintHexRect(int column, int row)
 {
     const auto& g = Geometry();
     const Point centre = g.GetHexCentre(column, row);
-    const Rect r { centre.x - g.GetColumnPitch(), centre.y - g.GetRowPitch(), centre.x + g.GetColumnPitch(),
-        centre.y + g.GetRowPitch() };
+    // A hex's pictures may reach past its pitch: the 32-pixel counters and
+    // marks of the zoomed-out 2D view (a 26 by 30 pixel hex), a pile of
+    // counters shifted by up to 3 pixels. A smaller repaint leaves their
+    // edges behind when they go.
+    const int reach = GetUnitCellSize() / 2 + kPileShift;
+    const int halfWidth = std::max(g.GetColumnPitch(), reach);
+    const int halfHeight = std::max(g.GetRowPitch(), reach);
+    const Rect r { centre.x - halfWidth, centre.y - halfHeight, centre.x + halfWidth, centre.y + halfHeight };
     PaintMapRect(r);
     const Point origin = ScrollOrigin();
     PresentRect(r.Offset(-origin.x, -origin.y));

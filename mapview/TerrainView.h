@@ -153,7 +153,11 @@ public:
     void Paint3DHexRange(int firstColumn, int firstRow, int columns, int rows);
     void ScrollPictureX(int dx) override;
     void ScrollPictureY(int dy) override;
+    // Repaints the hex's box, which holds everything drawn for the hex: its
+    // pitch each way, or more where a unit cell (with a pile's shift of
+    // kPileShift) is larger.
     void RepaintHexRect(int column, int row);
+    static constexpr int kPileShift = 3;
     void RepaintHex(int mapColumn, int mapRow);
     platform::Rect GetVisibleMapRect() const;
     HexPos GetCentredScrollPos(int column, int row) const;

@@ -234,6 +234,46 @@ TEST_F(AiFrameTest, TheComputersReportsShowByLevelWithTheirCaptionsOrPauses)
     }
 }
 
+// The computer plays the demo's first steps in two 3D views and a 2D view:
+// at each of its reports (an announced fire's trace, a fire's result) and
+// once it stops, the map is what a full repaint of the battle as it stands
+// draws.
+TEST_F(AiFrameTest, AtEachComputerStepTheMapIsWhatAFullRepaintDraws)
+{
+    for (const int mode : { 0, 3, 1 }) {
+        SCOPED_TRACE(mode);
+        SetRandomSeed(20240611);
+        host.reset();
+        frame.reset();
+        StartDemo();
+        frame->Options().details = 3;
+        CMapView& view = frame->MapView();
+        view.SetViewMode(mode);
+        ComputerToMove();
+        int reports = 0;
+        const auto sameAsFullRepaint = [&](const std::string& when) {
+            const platform::gfx::Surface shown = view.BackBuffer();
+            view.Redraw();
+            int differing = 0;
+            for (int y = 0; y < shown.Height(); ++y)
+                for (int x = 0; x < shown.Width(); ++x)
+                    differing += shown.GetPixel(x, y) != view.BackBuffer().GetPixel(x, y) ? 1 : 0;
+            EXPECT_EQ(differing, 0) << when;
+        };
+        services.dialogs.ScriptEvery("ResultsDialog", [&](platform::ui::Dialog& dialog, auto&) {
+            sameAsFullRepaint("report " + std::to_string(++reports) + ": " + frame->ResultsDialog().Title());
+            // The computer stops after its first few texts.
+            if (reports == 6)
+                frame->ComputerTurn().RequestStop();
+            dialog.OnOk();
+            return 0;
+        });
+        frame->RunComputerTurn();
+        EXPECT_GT(reports, 2);
+        sameAsFullRepaint("stopped");
+    }
+}
+
 TEST_F(AiFrameTest, SideModesRefuseInACampaignAndComputerModesInAModemGame)
 {
     struct Case {

@@ -318,6 +318,58 @@ TEST_F(ArtilleryDialogTest, EachKindOfMissionPlottedOrAtOnceWithWhatItSends)
     }
 }
 
+// A mission plotted with the dialog open shows in its list at once, with its
+// "*", and the unit that plotted it stays selected.
+TEST_F(ArtilleryDialogTest, AMissionJustPlottedShowsInTheOpenListAtOnce)
+{
+    StartArtilleryBattle(kOptionPlottedIndirectFire);
+    host->Command(310);
+    Controls().SelectListItem(CArtilleryDialog::kList, 1); // the mortar under the rifles
+    RightClick(kEnemy);
+    EXPECT_EQ(Items(),
+        (std::vector<std::string> { "* [4] 81mm Mort at 3, 1", "* [4] 81mm Mort at 1, 2", "[4] 81mm Mort at 1, 2",
+            "[4] 81mm Mort at 1, 4", "[4] 81mm Mort at 3, 1" }));
+    EXPECT_TRUE(Dialog().IsOpen());
+    const int selection = Controls().GetListSelection(CArtilleryDialog::kList);
+    ASSERT_GE(selection, 0);
+    EXPECT_EQ(Items()[static_cast<std::size_t>(selection)], "[4] 81mm Mort at 1, 2");
+}
+
+// Plotted missions land at the next turn's start: in every view the map then
+// shows what a full repaint draws (no target mark left where a mission
+// landed, none missing where one is still to come).
+TEST_F(ArtilleryDialogTest, AfterPlottedMissionsLandTheMapIsWhatAFullRepaintDraws)
+{
+    for (const int mode : { 0, 1, 3 }) {
+        SCOPED_TRACE(mode);
+        OrdersFrame& frame = StartArtilleryBattle(kOptionPlottedIndirectFire);
+        AnswerOrderDialogs();
+        CGame& game = frame.Game();
+        CMapView& view = frame.MapView();
+        view.SetViewMode(mode);
+        host->Command(310);
+        Controls().SelectListItem(CArtilleryDialog::kList, 1);
+        RightClick(kEnemy);
+        ASSERT_EQ(game.m_pendingFire.Count(), 3u);
+        const auto sameAsFullRepaint = [&](const char* when) {
+            const platform::gfx::Surface shown = view.BackBuffer();
+            view.Redraw();
+            int differing = 0;
+            for (int y = 0; y < shown.Height(); ++y)
+                for (int x = 0; x < shown.Width(); ++x)
+                    differing += shown.GetPixel(x, y) != view.BackBuffer().GetPixel(x, y) ? 1 : 0;
+            EXPECT_EQ(differing, 0) << when;
+        };
+        sameAsFullRepaint("plotted");
+        // To the side's next turn, where its two missions land.
+        for (int i = 0; i < 6 && game.m_pendingFire.Count() > 1; ++i)
+            host->Command(202);
+        ASSERT_EQ(game.m_map.GetSide(), 0);
+        EXPECT_EQ(game.m_pendingFire.Count(), 0u);
+        sameAsFullRepaint("landed");
+    }
+}
+
 TEST_F(ArtilleryDialogTest, ARefusedMissionLeavesTheDialogAndTheMissionAsTheyWere)
 {
     OrdersFrame& frame = StartArtilleryBattle(kOptionPlottedIndirectFire);

@@ -3,9 +3,12 @@
 // organisation highlight, and the Locations, Find Organization and Jump Map
 // dialogs.
 
+#include <algorithm>
 #include <sstream>
+#include <vector>
 
 #include "frame/FindOrgDialog.h"
+#include "frame/GameStatusBar.h"
 #include "frame/InfoBoxWnd.h"
 #include "frame/JumpDialog.h"
 #include "frame/LocationDialog.h"
@@ -29,6 +32,33 @@ protected:
     }
     CMapView& View() { return frame->MapView(); }
 };
+
+// The status bar's flags of the side to move stand whole at its left end in
+// every view: drawn from the 2D icons, not from a cell of a view's larger
+// unit bases.
+TEST_F(DisplayFrameTest, StatusBarFlagsAreTheSameInEveryView)
+{
+    StartDemo();
+    CGameStatusBar& bar = frame->StatusBar();
+    const auto flags = [&] {
+        // Painted anew in the view shown now.
+        bar.SetControlIcon(bar.GetControlIcon());
+        const platform::gfx::Surface& back = bar.BackBuffer();
+        std::vector<platform::gfx::Pixel> pixels;
+        for (int y = 0; y < back.Height(); ++y)
+            for (int x = 0; x < 40; ++x)
+                pixels.push_back(back.GetPixel(x, y));
+        return pixels;
+    };
+    View().SetViewMode(1);
+    const auto flat = flags();
+    ASSERT_GT(std::ranges::count_if(flat, [&](platform::gfx::Pixel p) { return p != flat.front(); }), 20)
+        << "no flag drawn";
+    for (const int mode : { 0, 2, 3, 4 }) {
+        View().SetViewMode(mode);
+        EXPECT_EQ(flags(), flat) << "view mode " << mode;
+    }
+}
 
 TEST_F(DisplayFrameTest, ZoomChainBothWaysWithAlt)
 {

@@ -163,13 +163,13 @@ TEST_F(MenuCommandsTest, StringTableGivesThePromptsOfTheMenuCommands)
     const auto& strings = frame->Resources().strings;
     for (const auto& [id, prompt] : std::vector<std::pair<int, const char*>> {
              { 301, "Move selected units to top of stack" }, { 309, "Initiate air attack against current hex" },
-             { 313, "Undo last move" }, { 720, "Rotate the map by 180 degrees" }, { 801, "Highlight spotted units" },
+             { 313, "Undo last move" }, { 720, "Display map from opposite side" }, { 801, "Highlight spotted units" },
              { 802, "Highlight units that have fired or fought" }, { 803, "Highlight units that have moved" },
              { 804, "Highlight disrupted units" }, { 805, "Highlight units or HQs Low or Out-Of-Ammo" },
              { 806, "Highlight indirect fire units" }, { 807, "Highlight units based on organization" },
              { 808, "Highlight mine-clearing units" }, { 809, "Highlight leaders" }, { 810, "Highlight headquarters" },
              { 811, "Highlight fixed units" }, { 812, "Highlight anti-aircraft units" },
-             { 1108, "Scroll the map when the pointer meets the window edge" } })
+             { 1108, "Toggle auto map scroll mode" } })
         EXPECT_EQ(strings.Prompt(id), prompt) << id;
 }
 

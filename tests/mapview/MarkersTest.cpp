@@ -5,6 +5,9 @@
 
 #include "tests/mapview/MapViewFixture.h"
 
+#include <algorithm>
+#include <functional>
+
 #include "model/PlatoonType.h"
 #include "platform/gfx/Bmp.h"
 
@@ -247,6 +250,76 @@ TEST_F(MarkersTest, RefreshPresentsOnlyWhenSomethingIsMarked)
 }
 
 // ---- the move trail ----
+
+// Marks the battle sets or drops without repainting their hexes (a strike
+// landed or recalled, the marked hex moved, a trace moved or cleared): once
+// the frame asks for the changed marks, every view shows what a full
+// repaint draws, and a second ask repaints nothing.
+TEST_F(MarkersTest, ChangedMarksAreRepaintedAsAFullRepaintDrawsThem)
+{
+    With3DIconSheets();
+    AddUnit(1, 1);
+    m_game.SetContact(1, 1, 1, 1, 1);
+    const auto strike = [&](HexPos hex, int value) {
+        m_game.m_airStrikeValue.At(hex.column, hex.row) = value;
+        m_game.m_airStrikeSide.At(hex.column, hex.row) = value ? 0 : -1;
+    };
+    const auto trace
+        = [&](HexPos target) { m_game.SetFireTrace(HexSide::None, 1, 1, HexSide::None, target.column, target.row); };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        { "a strike comes",
+            [&] {
+                strike({ 5, 4 }, 2);
+            } },
+        { "a second strike, the first goes",
+            [&] {
+                strike({ 2, 6 }, 1), strike({ 5, 4 }, 0);
+            } },
+        { "a hex marked",
+            [&] {
+                m_game.m_blockingHex = { 3, 5 };
+            } },
+        { "the mark moves",
+            [&] {
+                m_game.m_blockingHex = { 4, 2 };
+            } },
+        { "a trace",
+            [&] {
+                trace({ 5, 3 });
+            } },
+        { "the trace moves",
+            [&] {
+                trace({ 2, 4 });
+            } },
+        { "the trace and the mark go",
+            [&] {
+                m_game.ClearFireTrace(), m_game.m_blockingHex = { -1, -1 };
+            } },
+        { "the last strike goes",
+            [&] {
+                strike({ 2, 6 }, 0);
+            } },
+    };
+    for (const int mode : { 1, 2, 0, 3, 4 }) {
+        SCOPED_TRACE(mode);
+        Show(mode, false, { 1300, 900 });
+        m_view->Redraw();
+        for (const auto& c : cases) {
+            c.change();
+            m_view->RepaintChangedMarks();
+            const platform::gfx::Surface shown = m_view->BackBuffer();
+            m_view->Redraw();
+            EXPECT_TRUE(std::ranges::equal(shown.Pixels(), m_view->BackBuffer().Pixels())) << c.what;
+        }
+        // Nothing changed since: nothing is painted.
+        m_view->BackBuffer().Fill(0x123456);
+        m_view->RepaintChangedMarks();
+        EXPECT_EQ(m_view->BackBuffer().GetPixel(10, 10), 0x123456u);
+    }
+}
 
 TEST_F(MarkersTest, MoveTrailArrowsPointWhereTheUnitsWent)
 {

@@ -12,8 +12,10 @@ namespace {
     using platform::gfx::Rgb;
 
     const TerrainLook kLooks[5] = {
-        // North-west Europe: mixed woods, ploughed fields, red-roofed villages.
-        { { Rgb(170, 146, 94), Rgb(104, 150, 66) }, { Rgb(176, 150, 96), Rgb(112, 160, 72) }, Rgb(110, 120, 60),
+        // North-west Europe: meadows and mixed woods, ploughed fields,
+        // red-roofed villages. Its dry ground is the summer's: green grass
+        // a little drier than the soft ground's of spring.
+        { { Rgb(124, 148, 70), Rgb(104, 150, 66) }, { Rgb(130, 154, 74), Rgb(112, 160, 72) }, Rgb(110, 120, 60),
             TreeShape::Broadleaf, TreeShape::Broadleaf, { Rgb(40, 110, 40), Rgb(150, 110, 40), Rgb(110, 96, 80) },
             Rgb(40, 110, 40), Rgb(210, 196, 170), Rgb(190, 180, 170), Rgb(170, 70, 50), RoofShape::Pitched,
             Rgb(150, 130, 60), false, Rgb(124, 104, 70), Rgb(104, 140, 64), Rgb(96, 136, 60), Rgb(170, 130, 84),

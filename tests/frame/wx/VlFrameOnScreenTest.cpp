@@ -1757,13 +1757,13 @@ int Differences(const gfx::Surface& a, const gfx::Surface& b, Rect& box)
     return count;
 }
 
-// A player's fire by the mouse in each flat view and in the 3D view: once
+// A player's fire by the mouse in each flat view and in the 3D views: once
 // the fire and its report are over, the map on the screen is what a full
 // repaint of the same battle draws (the target whole, the fire trace as the
 // markers draw it), and it stays so after a click elsewhere.
 TEST_F(VlFrameOnScreenTest, AfterAFireTheMapIsWhatAFullRepaintDraws)
 {
-    for (const auto& [key, mode] : { std::pair { '5', 2 }, { '4', 1 }, { '1', 0 } }) {
+    for (const auto& [key, mode] : { std::pair { '5', 2 }, { '4', 1 }, { '1', 0 }, { '2', 3 }, { '3', 4 } }) {
         SCOPED_TRACE(mode);
         StartDemo();
         CGame& game = frame->Game();

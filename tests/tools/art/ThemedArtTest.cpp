@@ -113,3 +113,40 @@ TEST(ThemedArtTest, EachThemeDrawsItsSoilsInItsOwnColours)
 }
 
 } // namespace
+
+namespace {
+
+// North-west Europe's dry ground is its summer's (July's demo): its open
+// ground (the rows of the elevation levels) reads as green meadows in both
+// views, while the desert's stays sand and the Mediterranean's dry earth.
+TEST(ThemedArtTest, NorthWestEuropesDryGroundIsGreenAndTheDesertsSand)
+{
+    const ArtLayout layout = DemoLayout();
+    const art::IconKinds kinds;
+    // The mean colour of the sheet's rows above `height`.
+    const auto mean = [&](const std::string& name, int height) {
+        std::string error;
+        const ArtEntry* entry = layout.Find(name);
+        EXPECT_NE(entry, nullptr) << name;
+        if (!entry)
+            return std::array<double, 3> {};
+        const Surface sheet = art::DrawArtEntry(*entry, 1, false, nullptr, kinds, error);
+        Surface open(sheet.Width(), height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < sheet.Width(); ++x)
+                open.SetPixel(x, y, sheet.GetPixel(x, y));
+        return MeanColour(open);
+    };
+    // 2D: thirteen levels of 32 pixels; 3D: five shades of 124.
+    for (const auto& [name, height] : { std::pair { "Brown2d.bmp", 13 * 32 }, { "Brown3d.bmp", 5 * 124 } }) {
+        const auto summer = mean(name, height);
+        EXPECT_GT(summer[1], summer[0] + 10) << name << ": green over red";
+        EXPECT_GT(summer[1], summer[2] + 40) << name << ": green over blue";
+        for (const char* dry : { "DES-", "MED-" }) {
+            const auto other = mean(dry + std::string(name), height);
+            EXPECT_GT(other[0], other[1]) << dry << name << ": red over green";
+        }
+    }
+}
+
+} // namespace
