@@ -6,108 +6,23 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <functional>
+#include <algorithm>
 #include <optional>
 #include <string>
-#include <thread>
-#include <vector>
 
-#include "platform/gfx/Surface.h"
-#include "tests/LinkedDataFolder.h"
-#include "tests/TempDir.h"
 // Last: Xlib defines names (None, Window) our headers use.
-#include "tests/DesktopWindows.h"
-#include "tests/frame/wx/ScreenGrab.h"
+#include "tests/frame/wx/VlFirstHour.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using platform::gfx::Surface;
-using Clock = std::chrono::steady_clock;
+using namespace vl_first_hour;
 
 const std::string kBattleTitle = "Demo: Saint-Ovrin and the Orvette crossing, July 1944";
 
-bool Xdo(const std::string& arguments)
-{
-    return std::system(("timeout 20 xdotool " + arguments + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-bool Until(const std::function<bool()>& done, int seconds = 30)
-{
-    const auto end = Clock::now() + std::chrono::seconds(seconds);
-    while (!done()) {
-        if (Clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
-
-struct Shown {
-    ::Window id = 0;
-    std::string name;
-    int x = 0, y = 0, width = 0, height = 0;
-};
-
-// The viewable top-level windows of the process that carry a title.
-std::vector<Shown> WindowsOf(Display* display, pid_t pid)
-{
-    std::vector<Shown> out;
-    std::function<void(::Window)> walk = [&](::Window parent) {
-        ::Window root = 0, up = 0;
-        ::Window* children = nullptr;
-        unsigned count = 0;
-        if (!XQueryTree(display, parent, &root, &up, &children, &count))
-            return;
-        for (unsigned i = 0; i < count; ++i) {
-            XWindowAttributes attributes {};
-            if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable)
-                continue;
-            if (WindowProcess(display, children[i]) == pid) {
-                Shown shown { children[i], {}, 0, 0, attributes.width, attributes.height };
-                char* name = nullptr;
-                if (XFetchName(display, children[i], &name) && name) {
-                    shown.name = name;
-                    XFree(name);
-                }
-                ::Window child = 0;
-                XTranslateCoordinates(
-                    display, children[i], DefaultRootWindow(display), 0, 0, &shown.x, &shown.y, &child);
-                if (!shown.name.empty())
-                    out.push_back(shown);
-            } else {
-                walk(children[i]);
-            }
-        }
-        if (children)
-            XFree(children);
-    };
-    walk(DefaultRootWindow(display));
-    return out;
-}
-
-std::optional<Shown> FindShown(Display* display, pid_t pid, const std::string& title)
-{
-    for (const Shown& shown : WindowsOf(display, pid))
-        if (shown.name == title)
-            return shown;
-    return std::nullopt;
-}
-
-bool ClickAt(int x, int y, int button = 1)
+// A click of a button of the mouse at a point of the screen.
+bool ClickWith(int x, int y, int button)
 {
     return Xdo("mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " click " + std::to_string(button));
-}
-
-bool KeysTo(const Shown& window, const std::string& keys)
-{
-    return Xdo("windowactivate --sync " + std::to_string(window.id) + " key --delay 60 " + keys);
 }
 
 bool IsHighlightYellow(platform::gfx::Pixel p)
@@ -120,15 +35,6 @@ bool IsMarkRed(platform::gfx::Pixel p)
 {
     using namespace platform::gfx;
     return RedOf(p) > 200 && GreenOf(p) < 80 && BlueOf(p) < 80;
-}
-
-int CountInRect(const Surface& screen, bool (*kind)(platform::gfx::Pixel), int left, int top, int right, int bottom)
-{
-    int count = 0;
-    for (int y = std::max(top, 0); y < std::min(bottom, screen.Height()); ++y)
-        for (int x = std::max(left, 0); x < std::min(right, screen.Width()); ++x)
-            count += kind(screen.Row(y)[x]) ? 1 : 0;
-    return count;
 }
 
 // How many points of the two pictures differ, and the box around them.
@@ -147,70 +53,18 @@ int Differences(const Surface& a, const Surface& b, int& left, int& top, int& ri
     return count;
 }
 
-class VlFirstHourRepaintTest : public ::testing::Test {
+class VlFirstHourRepaintTest : public VlFirstHourTest {
 protected:
-    void SetUp() override
-    {
-        if (!std::getenv("VL_WINDOW_MANAGER"))
-            GTEST_SKIP() << "needs a window manager (tools/run-gui-test.sh --wm)";
-        m_display = XOpenDisplay(nullptr);
-        ASSERT_NE(m_display, nullptr);
-        LinkedDataFolder(m_data, VL_DATA_DIR);
-        fs::create_directories(m_profile);
-        fs::create_directories(m_bin);
-        // A launcher that does nothing: the battle is not ended here.
-        std::ofstream(m_bin / "Velmora") << "#!/bin/sh\n";
-        fs::permissions(m_bin / "Velmora", fs::perms::owner_all);
-        fs::copy_file(VL_PROGRAM, m_bin / "vl");
-    }
-    void TearDown() override
-    {
-        if (m_pid) {
-            kill(m_pid, SIGKILL);
-            int status = 0;
-            WaitForExit(m_pid, status, 10);
-        }
-        if (m_display)
-            XCloseDisplay(m_display);
-    }
-    void StartVl(const std::string& options, const std::vector<std::string>& args)
-    {
-        std::ofstream(m_profile / "vl.ini") << "[Video]\nbits=24\n[Options]\n" << options;
-        m_pid = SpawnIn(m_data, (m_bin / "vl").string(), args,
-            { "PATH=" + m_bin.string() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : ""),
-                "VL_CONFIG_DIR=" + m_profile.string() },
-            m_dir.Path("stderr"));
-        ASSERT_NE(m_pid, 0);
-    }
-    std::optional<Shown> WaitShown(const std::string& title, int seconds = 60)
-    {
-        std::optional<Shown> found;
-        Until([&] { return (found = FindShown(m_display, m_pid, title)).has_value(); }, seconds);
-        return found;
-    }
     // A box answered by a key, pressed again until it goes.
     void Answer(const std::string& title, const std::string& key)
     {
-        ASSERT_TRUE(WaitShown(title)) << "no " << title << (ScreenshotTo(m_display, "vl-failure-repaint.png"), "");
+        ASSERT_TRUE(WaitShown(m_display, m_pid, title))
+            << "no " << title << (ScreenshotTo(m_display, "vl-failure-repaint.png"), "");
         ASSERT_TRUE(Until([&] {
             const auto box = FindShown(m_display, m_pid, title);
             return !box || (KeysTo(*box, key) && Until([&] { return !FindShown(m_display, m_pid, title); }, 2));
         })) << title
             << " stayed";
-    }
-    // The A/I Selection's OK (the left button of its bottom row), clicked
-    // until the dialog goes.
-    void ConfirmOpponents()
-    {
-        ASSERT_TRUE(WaitShown("A/I Selection")) << "no A/I Selection";
-        ASSERT_TRUE(Until([&] {
-            const auto dialog = FindShown(m_display, m_pid, "A/I Selection");
-            if (!dialog)
-                return true;
-            Xdo("windowraise " + std::to_string(dialog->id));
-            return !ClickAt(dialog->x + 48, dialog->y + dialog->height - 26)
-                || Until([&] { return !FindShown(m_display, m_pid, "A/I Selection"); }, 1);
-        }));
     }
     // The next side's turn by the Next Phase key, pressed until a window
     // shows (phases within a turn show none): every report on the way
@@ -237,13 +91,6 @@ protected:
         }
         FAIL() << "no phase box";
     }
-
-    Display* m_display = nullptr;
-    TempDir m_dir;
-    const fs::path m_data = m_dir.Path("data");
-    const fs::path m_profile = m_dir.Path("profile");
-    const fs::path m_bin = m_dir.Path("bin");
-    pid_t m_pid = 0;
 };
 
 // A mortar's mission plotted in the 3D zoom-out view from the Artillery
@@ -253,7 +100,8 @@ protected:
 // repaints the whole map): no target mark left behind.
 TEST_F(VlFirstHourRepaintTest, AfterPlottedFireLandsIn3DTheWindowIsAFullRepaint)
 {
-    StartVl("prompt=0\nsave=0\ndetails=1\ninitial=0\n", { "demo.scn" });
+    WriteProfile("prompt=0\nsave=0\ndetails=1\ninitial=0\n");
+    StartVl({ "demo.scn" });
     ConfirmOpponents();
     Answer("Command Report", "Escape");
     Answer("Scenario Information", "Return");
@@ -268,7 +116,7 @@ TEST_F(VlFirstHourRepaintTest, AfterPlottedFireLandsIn3DTheWindowIsAFullRepaint)
         return now && Differences(*now, *before, l, t, r, b) > 10000;
     })) << "the view did not change";
     ASSERT_TRUE(ClickAt(129, 13)) << "the tool bar's Artillery Dialog button";
-    const auto dialog = WaitShown("Artillery Dialog");
+    const auto dialog = WaitShown(m_display, m_pid, "Artillery Dialog");
     ASSERT_TRUE(dialog) << "no Artillery Dialog" << (ScreenshotTo(m_display, "vl-failure-repaint.png"), "");
     // A target in the mortar's reach: a unit outlined in the highlight's
     // yellow, left of the dialog.
@@ -291,7 +139,7 @@ TEST_F(VlFirstHourRepaintTest, AfterPlottedFireLandsIn3DTheWindowIsAFullRepaint)
     before = GrabScreen(m_display);
     ASSERT_TRUE(before);
     const int redBefore = CountInRect(*before, IsMarkRed, left, top, right, bottom);
-    ASSERT_TRUE(ClickAt(tx, ty, 3));
+    ASSERT_TRUE(ClickWith(tx, ty, 3));
     ASSERT_TRUE(Until(
         [&] {
             const auto now = GrabScreen(m_display);
