@@ -191,7 +191,7 @@ void FakeTransportHub::State::Flush(const std::shared_ptr<Session>& session, std
         return;
     for (const Outgoing& message : outbox->TakeAll()) {
         it->second->inbound.Push({ message.kind == FrameKind::kSystem ? 0 : message.from, *message.payload });
-        outbox->Written(message.Bytes());
+        outbox->Written(message.Cost());
     }
 }
 
