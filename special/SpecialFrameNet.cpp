@@ -99,7 +99,7 @@ void CSpecialFrame::OnNetMessage()
     // More may wait, and no wake-up comes for them: the rest after the
     // window's own events.
     if (taken == kNetDrainBatch && m_netSession)
-        StartTimer(kNetDrainTimer, 0);
+        StartTimer(kNetDrainTimer, kNetDrainPauseMs);
     // Each message brings its own bytes: a long one's need not stay.
     if (m_receiveBuffer.capacity() > kKeptReceiveBytes)
         m_receiveBuffer = {};

@@ -313,6 +313,7 @@ struct TcpTransport::Impl {
             // The program may have taken everything since the check.
             if (MustWait(*connection)) {
                 heldBack = paused.size();
+                TrickleWhilePaused(connection);
                 return;
             }
             paused.erase(connection);
@@ -320,6 +321,23 @@ struct TcpTransport::Impl {
         }
         WatchStall(connection);
         StartRead(connection);
+    }
+
+    // A connection held back long would look to its peer's system like one
+    // that stopped reading, and be cut after its user time-out: now and
+    // then one more read keeps it open (a chunk a third of that time).
+    void TrickleWhilePaused(const ConnectionPtr& connection)
+    {
+        connection->stallTimer.expires_after(std::chrono::milliseconds(std::max(options.userTimeoutMs / 3, 1)));
+        connection->stallTimer.async_wait([this, connection](const asio::error_code& error) {
+            if (error || !connection->open || !connection->paused)
+                return;
+            paused.erase(connection);
+            anyPaused = !paused.empty();
+            heldBack = paused.size();
+            connection->paused = false;
+            StartRead(connection);
+        });
     }
 
     // Whether a caller is held back: while too much waits for the host's
@@ -364,6 +382,10 @@ struct TcpTransport::Impl {
                 continue;
             if (MustWait(*connection)) {
                 paused.insert(connection);
+                if (!connection->paused) {
+                    connection->paused = true;
+                    TrickleWhilePaused(connection);
+                }
                 continue;
             }
             connection->paused = false;
