@@ -66,6 +66,12 @@ public:
     String GetLocalPlayerName() const;
     // Idempotent; no wake-up arrives after it.
     void Close();
+    // On the host: the caller has announced itself and is a player now.
+    void Admit(std::uint32_t player)
+    {
+        if (m_transport)
+            m_transport->Admit(player);
+    }
 
     std::uint32_t OwnPlayerId() const { return m_ownPlayerId; }
     // The port a hosting session listens on (0 otherwise).

@@ -137,6 +137,8 @@ void CSpecialFrame::OnTimer(int id)
         ReplayNextMessage();
     else if (id == kNetworkTimer)
         OnNetworkTimer();
+    else if (id == kNetDrainTimer)
+        OnNetMessage();
 }
 
 // ---- leaving a mode ----

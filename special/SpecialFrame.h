@@ -193,9 +193,15 @@ public:
     // ---- network play ----
     // The guard's kind of the network drain.
     static constexpr int kNetDrainKind = -3;
-    // Every message waiting, in arrival order. An exclusive entry: a box a
+    // The messages waiting, in arrival order, a batch at a time: the rest
+    // is taken by timer 7 a little later, after the window's events, so
+    // that a flood leaves the window painting and taking input. An exclusive entry: a box a
     // handler opens lets no second drain run inside it.
     void OnNetMessage();
+    static constexpr int kNetDrainTimer = 7;
+    static constexpr int kNetDrainBatch = 128;
+    // Long enough for the window to paint a frame between two parts.
+    static constexpr int kNetDrainPauseMs = 20;
     // A record of the transport: a player joined or left, the session
     // lost, the host moved.
     void OnSystemMessage(std::span<const std::byte> bytes);

@@ -1,6 +1,7 @@
 // Network play: entering and leaving it, the receive queue, the transport's
 // system records and the catch-up of a player that joins.
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -20,6 +21,7 @@ namespace {
 
 constexpr const char* kDirectPlayCaption = "Direct Play Error";
 constexpr std::size_t kKeptReceiveBytes = std::size_t { 1 } << 20;
+constexpr int kAdmitMs = 20000;
 
 std::string NameOrUnknown(const std::string& name) { return name.empty() ? std::string("Unknown") : name; }
 
@@ -34,6 +36,8 @@ std::unique_ptr<NetSession> CSpecialFrame::MakeNetSession()
 {
     platform::net::TransportOptions options;
     options.bindAddress = Services().profile.GetString("Network", "bind", "");
+    // A caller that joins and never says who it is holds no seat for long.
+    options.admitMs = std::max(1, Services().profile.GetInt("Network", "admitMs", kAdmitMs));
     return std::make_unique<NetSession>(
         Services(), [this] { Guard().RunExclusive(kNetDrainKind, [this] { OnNetMessage(); }); }, std::move(options));
 }
@@ -84,14 +88,25 @@ void CSpecialFrame::OnNetMessage()
         return;
     m_draining = true;
     std::uint32_t from = 0;
-    while (m_netSession && m_netSession->Receive(from, m_receiveBuffer)) {
+    int taken = 0;
+    while (taken < kNetDrainBatch && m_netSession && m_netSession->Receive(from, m_receiveBuffer)) {
+        ++taken;
         if (from == 0)
             OnSystemMessage(m_receiveBuffer);
         else
             DispatchReceivedMessage(from);
     }
-    // Told once for all the assignment changes the drain took.
-    ShowAssignmentsNotice();
+    // More may wait, and no wake-up comes for them: the rest after the
+    // window's own events. Assignment changes are told once, when the
+    // queue is empty.
+    if (taken == kNetDrainBatch && m_netSession) {
+        StartTimer(kNetDrainTimer, kNetDrainPauseMs);
+    } else if (m_assignmentsNotice) {
+        ShowAssignmentsNotice();
+        // What came while the box was up has no wake-up of its own.
+        if (m_netSession)
+            StartTimer(kNetDrainTimer, kNetDrainPauseMs);
+    }
     // Each message brings its own bytes: a long one's need not stay.
     if (m_receiveBuffer.capacity() > kKeptReceiveBytes)
         m_receiveBuffer = {};

@@ -675,6 +675,7 @@ bool CSpecialFrame::DispatchControlMessage(std::string_view text, std::uint32_t 
             return true;
         // The caller counts sides from the host's.
         AddPlayer(fields.Name(), m_localSide == 1 ? 1 - side : side, id);
+        m_netSession->Admit(id);
         return true;
     }
     case 'C': {

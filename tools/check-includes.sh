@@ -84,9 +84,10 @@ check_folder frame '"(model|rules|ai|mapview(/[A-Za-z0-9_]+)*|frame|special|plat
 # The special modes also hold the network session.
 check_folder special '"(model|rules|ai|mapview(/[A-Za-z0-9_]+)*|frame|special|platform/(core|gfx|window|ui|audio|net))/[A-Za-z0-9_]+\.h"|"platform/wx/[A-Za-z0-9_]+\.h"|<wx/' \
   "special includes something other than the standard library, the game layers, mapview and platform core, gfx, window, ui, audio, net:"
-# Network play: its own headers and core, standalone asio, the socket options.
-check_folder platform/net '"platform/(core|net)/[A-Za-z0-9_]+\.h"|<asio(\.hpp|/[A-Za-z0-9_/]+\.hpp)>|<(netinet/in|netinet/tcp|sys/socket)\.h>' \
-  "platform/net includes something other than the standard library, core, its own headers, asio and the socket headers:"
+# Network play: its own headers and core, standalone asio, the socket options,
+# and the C library's trim that gives a cut connection's memory back.
+check_folder platform/net '"platform/(core|net)/[A-Za-z0-9_]+\.h"|<asio(\.hpp|/[A-Za-z0-9_/]+\.hpp)>|<(netinet/in|netinet/tcp|sys/socket|malloc)\.h>' \
+  "platform/net includes something other than the standard library, core, its own headers, asio, the socket headers and malloc.h:"
 # Sound: its own headers and core; SDL only in the output of audio/sdl.
 check_folder platform/audio '"platform/(core|audio)(/sdl)?/[A-Za-z0-9_]+\.h"|<SDL\.h>' \
   "platform/audio includes something other than the standard library, core, its own headers and SDL:"

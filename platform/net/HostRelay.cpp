@@ -29,7 +29,7 @@ void HostRelay::Deliver(std::uint32_t id, Caller& caller, Outgoing message, Effe
 
 void HostRelay::Hold(std::uint32_t id, Caller& caller, Outgoing message, bool alsoToHost, Effects& effects)
 {
-    caller.heldBytes += message.Bytes();
+    caller.heldBytes += message.Cost();
     caller.held.push_back({ std::move(message), m_order, alsoToHost });
     CheckQueued(id, caller, effects);
 }
@@ -120,6 +120,10 @@ void HostRelay::FromCaller(std::uint32_t id, std::uint32_t to, std::vector<std::
             const Outgoing message { FrameKind::kData, id, 0, Share(bytes) };
             m_hostQueue.Push({ id, std::move(bytes) }, m_order);
             ToOthers(id, message, effects);
+            Caller& sender = m_callers[id];
+            for (auto& [other, caller] : m_callers)
+                if (other != id)
+                    NoteSlow(sender, other, caller);
         } else {
             Caller& caller = m_callers[to];
             Outgoing message { FrameKind::kData, id, to, Share(std::move(bytes)) };
@@ -127,6 +131,7 @@ void HostRelay::FromCaller(std::uint32_t id, std::uint32_t to, std::vector<std::
                 Hold(to, caller, std::move(message), false, effects);
             else
                 Deliver(to, caller, std::move(message), effects);
+            NoteSlow(m_callers[id], to, caller);
         }
     }
     Apply(effects);
@@ -163,6 +168,47 @@ bool HostRelay::FromHost(std::uint32_t to, std::span<const std::byte> bytes)
     }
     Apply(effects);
     return true;
+}
+
+void HostRelay::NoteSlow(Caller& sender, std::uint32_t receiver, const Caller& to)
+{
+    if (Pending(to) > m_maxQueued / 2)
+        sender.slowReceivers.insert(receiver);
+}
+
+bool HostRelay::MustHoldBack(std::uint32_t id)
+{
+    std::lock_guard lock(m_mutex);
+    const auto sender = m_callers.find(id);
+    if (sender == m_callers.end())
+        return false;
+    auto& slow = sender->second.slowReceivers;
+    std::erase_if(slow, [this](std::uint32_t receiver) {
+        const auto it = m_callers.find(receiver);
+        return it == m_callers.end() || Pending(it->second) <= m_maxQueued / 2;
+    });
+    return !slow.empty();
+}
+
+void HostRelay::Admit(std::uint32_t id)
+{
+    std::lock_guard lock(m_mutex);
+    const auto it = m_callers.find(id);
+    if (it != m_callers.end())
+        it->second.admitted = true;
+}
+
+bool HostRelay::IsAdmitted(std::uint32_t id) const
+{
+    std::lock_guard lock(m_mutex);
+    const auto it = m_callers.find(id);
+    return it != m_callers.end() && it->second.admitted;
+}
+
+std::uint64_t HostRelay::LastOrder() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_order;
 }
 
 std::shared_ptr<Outbox> HostRelay::OutboxOf(std::uint32_t id) const

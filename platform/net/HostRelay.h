@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -47,6 +48,15 @@ public:
     void RemoveCaller(std::uint32_t id);
     // A caller's message; `to` unknown (or itself) drops it.
     void FromCaller(std::uint32_t id, std::uint32_t to, std::vector<std::byte> bytes);
+    // Whether a caller is to be read no further for now: a message of its
+    // waits for a caller with more than half the limit queued. The slow
+    // reader holds back the sender, who is not cut for it.
+    bool MustHoldBack(std::uint32_t id);
+    // The host program has taken the caller in as a player.
+    void Admit(std::uint32_t id);
+    bool IsAdmitted(std::uint32_t id) const;
+    // The number of the last message taken in.
+    std::uint64_t LastOrder() const;
     // The host program's message; false for an unknown addressee.
     bool FromHost(std::uint32_t to, std::span<const std::byte> bytes);
     // The outbox of a caller, null once it has gone.
@@ -66,6 +76,8 @@ private:
         std::vector<Held> held;
         std::size_t heldBytes = 0;
         bool overflowed = false;
+        bool admitted = false;
+        std::set<std::uint32_t> slowReceivers; // of its messages, queued past the hold
     };
     struct Effects {
         std::vector<std::uint32_t> wake;
@@ -79,6 +91,9 @@ private:
     void ToOthers(std::uint32_t sender, const Outgoing& message, Effects& effects);
     void SystemToAll(std::uint32_t type, std::uint32_t player, const std::string& name, Effects& effects);
     void Apply(const Effects& effects);
+    // What waits for a caller, counted as the limit counts it.
+    static std::size_t Pending(const Caller& caller) { return caller.outbox->Queued() + caller.heldBytes; }
+    void NoteSlow(Caller& sender, std::uint32_t receiver, const Caller& to);
 
     InboundQueue& m_hostQueue;
     std::size_t m_maxQueued;

@@ -39,6 +39,12 @@ public:
     // What waits, in bytes as counted above: in all, and from one sender.
     std::size_t QueuedBytes() const;
     std::size_t QueuedBytesFrom(std::uint32_t from) const;
+    // The messages that wait from one sender.
+    std::size_t QueuedFrom(std::uint32_t from) const;
+    // Whether the program has dealt with every message from `from` numbered
+    // up to `through`: none waits, and the last one handed out was followed
+    // by a further Pop (its handler has ended).
+    bool HandledFrom(std::uint32_t from, std::uint64_t through) const;
     // Drops what waits; no wake-up after it until the next push.
     void Clear();
 
@@ -51,7 +57,14 @@ private:
     std::deque<Entry> m_entries;
     std::uint64_t m_lastTaken = 0;
     std::size_t m_bytes = 0;
-    std::map<std::uint32_t, std::size_t> m_bytesFrom;
+    struct Waiting {
+        std::size_t bytes = 0;
+        std::size_t count = 0;
+    };
+    std::map<std::uint32_t, Waiting> m_waitingFrom;
+    // The message the last Pop handed out, until the next Pop.
+    std::uint32_t m_inHandFrom = 0;
+    std::uint64_t m_inHandOrder = 0;
     std::function<void()> m_wake;
     std::function<void()> m_taken;
 };

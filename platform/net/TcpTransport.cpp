@@ -10,6 +10,10 @@
 #include <set>
 #include <thread>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
@@ -36,6 +40,12 @@ namespace {
     // closed at once, so connections that say nothing cannot use up the
     // host's descriptors.
     constexpr std::size_t kMaxNewcomers = 64;
+    // And from one address, so that one peer cannot hold them all.
+    constexpr std::size_t kMaxNewcomersPerAddress = 8;
+    // What one write hands the socket at most, counted as the outbox counts.
+    constexpr std::size_t kWriteBatchCost = std::size_t { 1 } << 20;
+    // A connection gone with this much queued gives the memory back.
+    constexpr std::size_t kTrimAfterBytes = std::size_t { 16 } << 20;
     // How much longer than its own time-outs a waiting call waits for the
     // network thread's answer.
     constexpr int kAnswerMarginMs = 2000;
@@ -59,12 +69,14 @@ namespace {
         asio::steady_timer handshakeTimer;
         std::uint64_t completed = 0; // frames read whole
         bool stallArmed = false;
+        bool stallLong = false; // armed for a long frame's turn
         std::uint64_t stallMark = 0;
         std::shared_ptr<Outbox> outbox = std::make_shared<Outbox>();
         bool writing = false;
         bool closeAfterWrite = false;
         bool open = true;
         bool newcomer = false; // on the host: accepted, no HELLO or ENUM yet
+        asio::ip::address peer; // on the host: where it came from
         bool paused = false; // on the host: not read until its program takes
         std::uint32_t id = 0; // on the host: the caller's player id once joined
         std::function<void(Connection&, Frame&)> onFrame;
@@ -152,6 +164,7 @@ struct TcpTransport::Impl {
         connections.clear();
         callers.clear();
         paused.clear();
+        newcomersFrom.clear();
         heldBack = 0;
         longReader = nullptr;
         longWaiting.clear();
@@ -204,12 +217,24 @@ struct TcpTransport::Impl {
         paused.erase(connection);
         heldBack = paused.size();
         std::erase(longWaiting, connection.get());
-        if (longReader == connection.get()) {
+        if (longReader == connection.get())
             longReader = nullptr;
+        // Those it held back (a long frame's turn, a slow receiver) may read on.
+        if (anyPaused)
             asio::post(io, [this] { ReviewPaused(); });
-        }
+        const bool large = connection->outbox->Queued() > kTrimAfterBytes;
+        connection->outbox->Clear();
         if (connection->onClosed)
             connection->onClosed(*connection);
+        if (large) {
+            // What its writes and reads held is let go by the handlers the
+            // close cancelled, which run before this.
+            asio::post(io, [] {
+#if defined(__GLIBC__)
+                malloc_trim(0);
+#endif
+            });
+        }
     }
 
     void StartHandshakeTimer(const ConnectionPtr& connection)
@@ -222,17 +247,23 @@ struct TcpTransport::Impl {
     }
 
     // A frame begun and not finished in time closes the connection.
+    // A long frame's turn has a shorter time, counted from the turn's start:
+    // a frame dripped in holds the others' long frames no longer.
     void WatchStall(const ConnectionPtr& connection)
     {
         if (!connection->decoder.InFrame()) {
             connection->stallArmed = false;
             return;
         }
-        if (connection->stallArmed && connection->stallMark == connection->completed)
+        const bool longTurn = mode == Mode::kHost && longReader == connection.get();
+        if (connection->stallArmed && connection->stallMark == connection->completed
+            && connection->stallLong == longTurn)
             return;
         connection->stallArmed = true;
+        connection->stallLong = longTurn;
         connection->stallMark = connection->completed;
-        connection->stallTimer.expires_after(std::chrono::milliseconds(options.stalledFrameMs));
+        connection->stallTimer.expires_after(
+            std::chrono::milliseconds(longTurn ? options.longFrameMs : options.stalledFrameMs));
         connection->stallTimer.async_wait(
             [this, connection, mark = connection->completed](const asio::error_code& error) {
                 if (!error && connection->open && connection->stallArmed && connection->completed == mark)
@@ -269,10 +300,10 @@ struct TcpTransport::Impl {
             });
     }
 
-    // The next read, unless the host holds the caller back.
+    // The next read, unless the connection is held back.
     void ReadOn(const ConnectionPtr& connection)
     {
-        if (mode == Mode::kHost && connection->id != 0 && MustWait(*connection)) {
+        if (connection->id != 0 && MustWait(*connection)) {
             // Its own slowness is not what stalls a frame it is held in.
             connection->paused = true;
             connection->stallArmed = false;
@@ -282,6 +313,7 @@ struct TcpTransport::Impl {
             // The program may have taken everything since the check.
             if (MustWait(*connection)) {
                 heldBack = paused.size();
+                TrickleWhilePaused(connection);
                 return;
             }
             paused.erase(connection);
@@ -291,19 +323,40 @@ struct TcpTransport::Impl {
         StartRead(connection);
     }
 
+    // A connection held back long would look to its peer's system like one
+    // that stopped reading, and be cut after its user time-out: now and
+    // then one more read keeps it open (a chunk a third of that time).
+    void TrickleWhilePaused(const ConnectionPtr& connection)
+    {
+        connection->stallTimer.expires_after(std::chrono::milliseconds(std::max(options.userTimeoutMs / 3, 1)));
+        connection->stallTimer.async_wait([this, connection](const asio::error_code& error) {
+            if (error || !connection->open || !connection->paused)
+                return;
+            paused.erase(connection);
+            anyPaused = !paused.empty();
+            heldBack = paused.size();
+            connection->paused = false;
+            StartRead(connection);
+        });
+    }
+
     // Whether a caller is held back: while too much waits for the host's
     // program, from all callers or from it, or while another caller's long
     // frame comes in when it has begun one. Long frames are read in turns:
     // a caller that has read one waits behind those that began one since.
+    // On a caller: while too much waits for its program.
     bool MustWait(Connection& connection)
     {
+        if (mode != Mode::kHost)
+            return inbound.QueuedBytes() >= options.maxCallerQueueBytes;
         const bool longFrame = connection.decoder.PendingFrameBytes() > kLongFrameBytes;
         if (longReader == &connection && (!longFrame || connection.completed != longReaderFrame)) {
             longReader = nullptr;
             asio::post(io, [this] { ReviewPaused(); });
         }
         if (inbound.QueuedBytesFrom(connection.id) >= options.maxHostQueueBytesPerCaller
-            || inbound.QueuedBytes() >= options.maxHostQueueBytes)
+            || inbound.QueuedFrom(connection.id) >= options.maxHostQueueMessagesPerCaller
+            || inbound.QueuedBytes() >= options.maxHostQueueBytes || relay->MustHoldBack(connection.id))
             return true;
         if (longFrame && longReader != &connection) {
             const bool first = longWaiting.empty() || longWaiting.front() == &connection;
@@ -329,6 +382,10 @@ struct TcpTransport::Impl {
                 continue;
             if (MustWait(*connection)) {
                 paused.insert(connection);
+                if (!connection->paused) {
+                    connection->paused = true;
+                    TrickleWhilePaused(connection);
+                }
                 continue;
             }
             connection->paused = false;
@@ -344,7 +401,7 @@ struct TcpTransport::Impl {
         if (!connection->open || connection->writing)
             return;
         auto batch = std::make_shared<WriteBatch>();
-        batch->messages = connection->outbox->TakeAll();
+        batch->messages = connection->outbox->Take(kWriteBatchCost);
         if (batch->messages.empty()) {
             if (connection->closeAfterWrite)
                 CloseConnection(connection);
@@ -359,7 +416,7 @@ struct TcpTransport::Impl {
             }
             if (!message.payload->empty())
                 batch->buffers.push_back(asio::buffer(*message.payload));
-            batch->bytes += message.Bytes();
+            batch->bytes += message.Cost();
         }
         connection->writing = true;
         asio::async_write(
@@ -370,6 +427,9 @@ struct TcpTransport::Impl {
                     CloseConnection(connection);
                     return;
                 }
+                // Callers held back for this one's slowness may read on.
+                if (anyPaused && mode == Mode::kHost)
+                    ReviewPaused();
                 StartWrite(connection);
             });
     }
@@ -430,11 +490,23 @@ struct TcpTransport::Impl {
         acceptor->async_accept([this](const asio::error_code& error, tcp::socket socket) {
             if (error == asio::error::operation_aborted || !acceptor->is_open())
                 return;
-            if (!error && newcomers >= kMaxNewcomers) {
+            asio::ip::address peer;
+            if (!error) {
+                asio::error_code ignored;
+                peer = socket.remote_endpoint(ignored).address();
+                if (peer.is_v6() && peer.to_v6().is_v4_mapped())
+                    peer = asio::ip::make_address_v4(asio::ip::v4_mapped, peer.to_v6());
+            }
+            const auto from = newcomersFrom.find(peer);
+            if (!error
+                && (newcomers >= kMaxNewcomers
+                    || (from != newcomersFrom.end() && from->second >= kMaxNewcomersPerAddress))) {
                 asio::error_code ignored;
                 socket.close(ignored);
             } else if (!error) {
-                Greet(NewConnection(std::move(socket), DecoderRole::kHost, instance));
+                auto connection = NewConnection(std::move(socket), DecoderRole::kHost, instance);
+                connection->peer = peer;
+                Greet(connection);
             }
             StartAccept();
         });
@@ -445,6 +517,7 @@ struct TcpTransport::Impl {
         connection->onFrame = [this](Connection& from, Frame& frame) { OnHostFrame(from, frame); };
         connection->newcomer = true;
         ++newcomers;
+        ++newcomersFrom[connection->peer];
         connection->onClosed = [this](Connection& gone) {
             Welcomed(gone);
             if (gone.id == 0)
@@ -470,6 +543,9 @@ struct TcpTransport::Impl {
         if (connection.newcomer) {
             connection.newcomer = false;
             --newcomers;
+            const auto from = newcomersFrom.find(connection.peer);
+            if (from != newcomersFrom.end() && --from->second == 0)
+                newcomersFrom.erase(from);
         }
     }
 
@@ -492,6 +568,8 @@ struct TcpTransport::Impl {
             connection.id = id;
             connection.outbox = relay->OutboxOf(id);
             callers[id] = self;
+            if (options.admitMs > 0)
+                WatchAdmission(self, 0);
             break;
         }
         case FrameKind::kEnum: {
@@ -509,6 +587,26 @@ struct TcpTransport::Impl {
         default:
             break; // the decoder lets no other kind through
         }
+    }
+
+    // A caller not taken in as a player in time is closed, once the program
+    // has dealt with all it sent until then: a box up on the host, or a
+    // flood before it, costs an honest newcomer nothing.
+    void WatchAdmission(const ConnectionPtr& connection, std::uint64_t through)
+    {
+        const int ms = through == 0 ? options.admitMs : std::max(options.admitMs / 4, 10);
+        connection->handshakeTimer.expires_after(std::chrono::milliseconds(ms));
+        connection->handshakeTimer.async_wait([this, connection, through](const asio::error_code& error) {
+            if (error || !connection->open || relay->IsAdmitted(connection->id))
+                return;
+            const std::uint64_t mark = through == 0 ? relay->LastOrder() : through;
+            // Taken in while the program dealt with its messages counts: the
+            // admission is looked at after them.
+            if (inbound.HandledFrom(connection->id, mark) && !relay->IsAdmitted(connection->id))
+                CloseConnection(connection);
+            else if (!relay->IsAdmitted(connection->id))
+                WatchAdmission(connection, mark);
+        });
     }
 
     void OnRelayWake(std::uint32_t id)
@@ -578,6 +676,7 @@ struct TcpTransport::Impl {
     std::map<std::uint32_t, ConnectionPtr> callers;
     ConnectionPtr hostConnection;
     std::size_t newcomers = 0;
+    std::map<asio::ip::address, std::size_t> newcomersFrom;
     // Callers held back, and the one reading a long frame.
     std::set<ConnectionPtr> paused;
     Connection* longReader = nullptr;
@@ -790,6 +889,12 @@ std::uint32_t TcpTransport::LocalPlayerId() const { return m_impl->localId; }
 bool TcpTransport::IsHost() const { return m_impl->mode == Impl::Mode::kHost; }
 
 void TcpTransport::Close() { m_impl->Close(); }
+
+void TcpTransport::Admit(std::uint32_t player)
+{
+    if (m_impl->mode == Impl::Mode::kHost && m_impl->relay)
+        m_impl->relay->Admit(player);
+}
 
 std::size_t TcpTransport::HeldBackCallers() const { return m_impl->heldBack; }
 

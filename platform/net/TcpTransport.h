@@ -28,6 +28,7 @@ public:
     std::uint32_t LocalPlayerId() const override;
     bool IsHost() const override;
     void Close() override;
+    void Admit(std::uint32_t player) override;
     // On the host: the callers not read now, held back until the program
     // has taken enough of what waits for it.
     std::size_t HeldBackCallers() const;

@@ -90,6 +90,20 @@ struct TransportOptions {
     // for the program (a box up stops it taking). Checked between frames.
     std::size_t maxHostQueueBytes = std::size_t { 128 } << 20;
     std::size_t maxHostQueueBytesPerCaller = std::size_t { 64 } << 20;
+    // And while this many of a caller's messages wait: the host's program
+    // comes to a newcomer's arrival soon behind any flood.
+    std::size_t maxHostQueueMessagesPerCaller = 4096;
+    // A caller stops reading from its host while this much waits for its
+    // program (a box up stops it taking); the host then holds back whoever
+    // sends to it.
+    std::size_t maxCallerQueueBytes = std::size_t { 128 } << 20;
+    // A frame longer than the host reads side by side is read one caller at
+    // a time; the caller whose turn it is has this long to finish it.
+    int longFrameMs = 10000;
+    // A caller that its host's program has not taken in as a player (Admit)
+    // this long after its HELLO, once the program has dealt with everything
+    // the caller sent until then, is closed. 0: no such limit.
+    int admitMs = 0;
     // Callers at once; a HELLO past it is closed unanswered.
     std::size_t maxCallers = 31;
 };
@@ -109,6 +123,9 @@ public:
     virtual std::uint32_t LocalPlayerId() const = 0; // 0 before Host/Join
     virtual bool IsHost() const = 0;
     virtual void Close() = 0; // idempotent; no wake-up arrives after it returns
+    // On the host: its program takes the caller in as a player (see admitMs).
+    // Called by the handler of a message taken with Receive; elsewhere nothing.
+    virtual void Admit(std::uint32_t /*player*/) { }
 };
 
 class TransportFactory {

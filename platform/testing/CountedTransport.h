@@ -67,6 +67,7 @@ public:
     std::uint32_t LocalPlayerId() const override { return m_inner->LocalPlayerId(); }
     bool IsHost() const override { return m_inner->IsHost(); }
     void Close() override { m_inner->Close(); }
+    void Admit(std::uint32_t player) override { m_inner->Admit(player); }
 
 private:
     std::unique_ptr<net::Transport> m_inner;

@@ -192,7 +192,7 @@ void FakeTransportHub::State::Flush(const std::shared_ptr<Session>& session, std
     for (const Outgoing& message : outbox->TakeAll()) {
         it->second->inbound.Push(
             { message.kind == FrameKind::kSystem ? 0 : message.from, *message.payload, message.to });
-        outbox->Written(message.Bytes());
+        outbox->Written(message.Cost());
     }
 }
 

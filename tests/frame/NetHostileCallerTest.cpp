@@ -101,6 +101,9 @@ protected:
             if (services.dispatcher.RunPending() + services.timers.FireDue() == 0) {
                 if (done())
                     return true;
+                // The program's time goes on with the test's: a drain left
+                // for the next turn of the event loop runs.
+                services.clock.SetNowMs(services.clock.NowMs() + 1);
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
         }
@@ -149,6 +152,26 @@ TEST_F(NetHostileCallerTest, ANameThatIsNotUtf8ShowsAsOneReadableNameEverywhere)
     EXPECT_EQ(host.StatusBar().GetPaneText(0), left);
     EXPECT_EQ(host.Chat().GetConversation(), shown + ": hello\r\n" + left);
     EXPECT_TRUE(BoxTexts().empty());
+}
+
+TEST_F(NetHostileCallerTest, ACallerThatNeverAnnouncesItselfIsDroppedAndAPlayerWhoDidStays)
+{
+    services.profile.SetInt("Network", "admitMs", 300);
+    HostFrame& host = StartHost();
+    RawCaller player(m_port, m_instance, "Player");
+    const std::uint32_t playerId = player.Welcome();
+    ASSERT_NE(playerId, 0u);
+    player.Send("B" + std::to_string(playerId) + " 1 Player");
+    RawCaller quiet(m_port, m_instance, "Quiet");
+    ASSERT_NE(quiet.Welcome(), 0u);
+
+    // The quiet one goes; the player, whose time passed first, waits on.
+    ASSERT_TRUE(WaitFor([&] { return host.StatusBar().GetPaneText(0) == "Player 'Quiet' has left the game"; }));
+    ASSERT_EQ(host.PlayerList(1).size(), 1u);
+    EXPECT_EQ(host.PlayerList(1)[0].name.str(), "Player");
+    player.Send("c00Player: still here");
+    EXPECT_TRUE(WaitFor([&] { return host.Chat().GetConversation().ends_with("Player: still here"); }));
+    EXPECT_EQ(host.PlayerList(1).size(), 1u);
 }
 
 TEST_F(NetHostileCallerTest, ACrowdJoiningAndLeavingAtOnceRaisesNoBox)

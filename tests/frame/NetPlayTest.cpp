@@ -153,6 +153,28 @@ TEST_F(NetPlayTest, OneDrainHandlesEveryQueuedMessageInArrivalOrder)
     EXPECT_EQ(caller.Limit(), 3);
 }
 
+TEST_F(NetPlayTest, AFloodIsTakenABatchAtATimeWithTheWindowsEventsBetweenAndAllInOrder)
+{
+    Peer hostPeer(services);
+    NetFrame& caller = CallerWithItsBattle(hostPeer);
+    constexpr int kLines = 1000;
+    for (int i = 0; i < kLines; ++i)
+        hostPeer.Send("c00line " + std::to_string(i));
+    hostPeer.Send("q0 0 0 77");
+    // One drain takes a part and leaves the rest for later turns of the
+    // event loop.
+    caller.OnNetMessage();
+    const std::string first = caller.Chat().GetConversation();
+    EXPECT_NE(first.find("\r\nline "), std::string::npos) << first;
+    EXPECT_FALSE(first.ends_with("line " + std::to_string(kLines - 1))) << first;
+    EXPECT_NE(caller.Limit(), 77);
+    // The rest comes without a further message from the network, in order,
+    // a part at each turn of the event loop.
+    services.AdvanceMs(1000);
+    EXPECT_TRUE(caller.Chat().GetConversation().ends_with("line " + std::to_string(kLines - 1)));
+    EXPECT_EQ(caller.Limit(), 77);
+}
+
 TEST_F(NetPlayTest, ABoxOpenedByAHandlerLetsNoSecondDrainRunInsideIt)
 {
     Peer hostPeer(services);

@@ -146,9 +146,16 @@ inline SessionInfo Find(Transport& enquirer, const Transport& host)
 // A plain TCP client on 127.0.0.1 that writes what a test gives it.
 class RawClient {
 public:
-    explicit RawClient(std::uint16_t port)
+    // `source`: the loopback address it comes from (127.0.0.1 unless given).
+    explicit RawClient(std::uint16_t port, const char* source = nullptr)
     {
         m_fd = socket(AF_INET, SOCK_STREAM, 0);
+        if (source) {
+            sockaddr_in local {};
+            local.sin_family = AF_INET;
+            inet_pton(AF_INET, source, &local.sin_addr);
+            bind(m_fd, reinterpret_cast<sockaddr*>(&local), sizeof local);
+        }
         sockaddr_in address {};
         address.sin_family = AF_INET;
         address.sin_port = htons(port);
