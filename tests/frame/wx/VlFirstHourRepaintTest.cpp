@@ -72,8 +72,9 @@ protected:
     void NextTurnOfASide(const Shown& main)
     {
         const auto another = [&]() -> std::optional<Shown> {
+            // (Unnamed ones, such as a tool tip, are no boxes.)
             for (const Shown& shown : WindowsOf(m_display, m_pid))
-                if (shown.name != kBattleTitle)
+                if (shown.name != kBattleTitle && !shown.name.empty())
                     return shown;
             return std::nullopt;
         };
