@@ -23,6 +23,7 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "launcher/campaignscreens/BriefingScreen.h"
 #include "launcher/campaignscreens/CampaignHistoryScreen.h"
@@ -93,6 +94,31 @@ void Poll() { std::this_thread::sleep_for(std::chrono::milliseconds(30)); }
     if (children)
         XFree(children);
     return found;
+}
+
+// The titles of the shown top-level windows of that process.
+std::vector<std::string> TitlesOf(Display* display, pid_t pid)
+{
+    std::vector<std::string> titles;
+    ::Window root = 0, up = 0;
+    ::Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &up, &children, &count))
+        return titles;
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes attributes {};
+        if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable
+            && WindowProcess(display, children[i]) == pid) {
+            char* name = nullptr;
+            const bool named = XFetchName(display, children[i], &name) && name;
+            titles.push_back(named ? name : "");
+            if (named)
+                XFree(name);
+        }
+    }
+    if (children)
+        XFree(children);
+    return titles;
 }
 
 // Whether that window is still shown on the display.
@@ -245,7 +271,9 @@ TEST(CampaignToBattle, ACampaignBattleIsPlayedInVlAndItsResultComesBack)
     // comes (a message box by Return), Next Phase (Ctrl+N) whenever nothing
     // is asked. At its
     // end `vl` computes the result, closes and starts the launcher with it.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(15);
+    // Within the test's own time-out, so that a battle that does not end
+    // says what stood on the screen.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(8);
     int phases = 0;
     for (int idle = 0; IsRunning(battleProcess) && std::chrono::steady_clock::now() < deadline;) {
         if (const ::Window window = ShownTitled(display,
@@ -278,8 +306,12 @@ TEST(CampaignToBattle, ACampaignBattleIsPlayedInVlAndItsResultComesBack)
         }
     }
     std::cerr << "Next Phase pressed " << phases << " times\n";
-    if (IsRunning(battleProcess))
-        FAIL() << giveUp("the battle did not end");
+    if (IsRunning(battleProcess)) {
+        std::string shown = "the battle did not end; its windows:";
+        for (const std::string& title : TitlesOf(display, battleProcess))
+            shown += " '" + title + "'";
+        FAIL() << giveUp(shown.c_str());
+    }
 
     // The launcher again, with the result applied: the fate screen first
     // when there is news, then the status screen.
