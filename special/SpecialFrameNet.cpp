@@ -38,6 +38,10 @@ std::unique_ptr<NetSession> CSpecialFrame::MakeNetSession()
     options.bindAddress = Services().profile.GetString("Network", "bind", "");
     // A caller that joins and never says who it is holds no seat for long.
     options.admitMs = std::max(1, Services().profile.GetInt("Network", "admitMs", kAdmitMs));
+    // What a caller lets wait for its program before it stops reading; a
+    // profile may lower it (the network tests do, to flood it quickly).
+    options.maxCallerQueueBytes = static_cast<std::size_t>(std::max(
+        1, Services().profile.GetInt("Network", "callerQueueBytes", static_cast<int>(options.maxCallerQueueBytes))));
     return std::make_unique<NetSession>(
         Services(), [this] { Guard().RunExclusive(kNetDrainKind, [this] { OnNetMessage(); }); }, std::move(options));
 }

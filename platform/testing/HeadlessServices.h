@@ -83,12 +83,17 @@ public:
                 = useTcp ? tcp.Create(std::move(onMessages), options) : fake.Create(std::move(onMessages), options);
             if (!transport)
                 return transport;
+            if (useTcp)
+                lastTcp = static_cast<net::TcpTransport*>(transport.get());
             return std::make_unique<CountedTransport>(std::move(transport), traffic);
         }
         FakeTransportHub& fake;
         net::TcpTransportFactory& tcp;
         bool useTcp = false;
         NetTraffic traffic;
+        // The TCP transport made last, so that a test can look at what waits
+        // in it; valid while its session lasts.
+        net::TcpTransport* lastTcp = nullptr;
     } network { fakeNetwork, tcpNetwork };
     std::vector<Report> reports;
 

@@ -13,7 +13,9 @@
 #include <thread>
 
 #include "model/Random.h"
+#include "platform/net/InboundQueue.h"
 #include "tests/Golden.h"
+#include "special/CommDialog.h"
 #include "special/MultiPlayerDialog.h"
 #include "tests/frame/DemoScript.h"
 #include "tests/frame/NetFrame.h"
@@ -28,6 +30,7 @@ class NetOrdersFrame : public NetFrameOf<OrdersFrame> {
 public:
     using NetFrameOf<OrdersFrame>::NetFrameOf;
     CMultiPlayerDialog& MultiPlayer() { return *m_multiPlayerDialog; }
+    CCommDialog& Chat() { return *m_commDialog; }
 };
 
 class NetPlayOverTcpTest : public OrdersFrameFixture {
@@ -86,21 +89,36 @@ protected:
 
     // Runs what the network brings until the condition holds and whatever
     // was sent has arrived: every message counted since the last join was
-    // received and handled, or, while copies join, nothing has come for a
-    // while. False when that never happened.
+    // received and handled, or, while copies join, no message has come and
+    // no drain has waited for a while. False when that never happened.
+    // The program's time goes on with the test's, as in the event loop, so
+    // that the rest of a drain left for its timer runs; the views' own
+    // timers (a blinking hex, burning wrecks) then fall due too, and are no
+    // sign of the network's work.
     bool Settle(const std::function<bool()>& done = [] { return true; })
     {
         using Clock = std::chrono::steady_clock;
         const auto deadline = Clock::now() + std::chrono::seconds(30);
         auto lastWork = Clock::now();
         while (Clock::now() < deadline) {
-            if (services.dispatcher.RunPending() + services.timers.FireDue() > 0)
+            const int events = services.dispatcher.RunPending();
+            const int fired = services.timers.FireDue();
+            if (events > 0 || AnyDrainWaiting())
                 lastWork = Clock::now();
-            else if (AllArrived(Clock::now() - lastWork) && done())
+            else if (fired == 0 && AllArrived(Clock::now() - lastWork) && done())
                 return true;
-            else
+            if (events + fired == 0) {
+                services.clock.AdvanceMs(1);
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
         }
+        return false;
+    }
+    bool AnyDrainWaiting() const
+    {
+        for (const auto& copy : net.copies)
+            if (copy.frame->IsTimerRunning(CSpecialFrame::kNetDrainTimer))
+                return true;
         return false;
     }
     bool AllArrived(std::chrono::steady_clock::duration quiet) const
@@ -312,6 +330,34 @@ TEST_F(NetPlayOverTcpTest, ThreeCopiesAgreeOnRightsAssignmentsAndDoneMarksAndDro
         EXPECT_EQ(copy->Game().m_stacks.At(4, 1).Count(), 0u);
     }
     ExpectPlayersAgree();
+}
+
+TEST_F(NetPlayOverTcpTest, AFloodOfMoreThanOneBatchIsTakenToItsLastMessage)
+{
+    NetOrdersFrame& host = StartHost();
+    platform::net::TcpTransport* hostTcp = services.network.lastTcp;
+    ASSERT_NE(hostTcp, nullptr);
+    NetOrdersFrame& caller = StartCaller("Caller");
+
+    // Every line waits at the host before it takes any: one drain starts
+    // with several batches' worth.
+    constexpr int kLines = 3 * CSpecialFrame::kNetDrainBatch + 1;
+    const auto line = [&](int i) { return caller.BuildChatMessage("line " + std::to_string(1000 + i), false); };
+    for (int i = 0; i < kLines; ++i)
+        caller.SendGameMessage(line(i));
+    const std::size_t waiting = kLines * (platform::net::InboundQueue::kEntryBytes + line(0).size());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (hostTcp->WaitingBytes() < waiting && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_GE(hostTcp->WaitingBytes(), waiting);
+
+    ASSERT_TRUE(Settle());
+    EXPECT_TRUE(host.Chat().GetConversation().ends_with("line " + std::to_string(1000 + kLines - 1)))
+        << host.Chat().GetConversation();
+    // Play goes on behind the flood.
+    host.RunArrivedDialog();
+    SettleWithoutDrawing();
+    EndPhase(host);
 }
 
 TEST_F(NetPlayOverTcpTest, ACallerJoiningWhileOrdersFlyEndsWithTheHostsBattle)

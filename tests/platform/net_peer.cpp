@@ -16,8 +16,9 @@
 //       flood: joins as "Flood", announces itself on the host's side, then writes
 //       COUNT (6 unless given) messages of the longest length to the host
 //       alone, printing "frame N" as each is written, "flooded" at the end,
-//       and reads on until closed.
-//   net_peer raw PORT INSTANCE flood [COUNT]
+//       and reads on until closed; with SIZE and NAME, messages of SIZE
+//       bytes to the player of that name, as the host's catch-up lists it.
+//   net_peer raw PORT INSTANCE flood [COUNT [SIZE NAME]]
 // What the peer receives is printed as "got FROM SIZE" or "record TYPE PLAYER".
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -51,7 +52,7 @@ int Usage()
 {
     std::fprintf(stderr,
         "usage: net_peer host [PAYLOAD...] | join PORT INSTANCE NAME [PAYLOAD...] | list PORT | raw "
-        "PORT INSTANCE MODE [COUNT]\n");
+        "PORT INSTANCE MODE [COUNT [SIZE NAME]]\n");
     return 2;
 }
 
@@ -68,7 +69,33 @@ bool WriteAll(int fd, const void* data, std::size_t size)
     return true;
 }
 
-int RunFlood(int fd, std::uint32_t instance, int count)
+// The id of the player of that name in the host's catch-up ('A' SIDE ID
+// NAME), read from what the decoder has and what comes; 0 when the host
+// closed first.
+std::uint32_t ListedPlayer(int fd, FrameDecoder& decoder, const std::string& name)
+{
+    std::byte buffer[4096];
+    while (true) {
+        Frame frame;
+        while (decoder.Next(frame) == FrameDecoder::Status::kFrame) {
+            if (frame.kind != FrameKind::kData || frame.payload.empty() || frame.payload.front() != std::byte { 'A' })
+                continue;
+            const std::string text(reinterpret_cast<const char*>(frame.payload.data()), frame.payload.size());
+            unsigned side = 0;
+            unsigned id = 0;
+            int used = 0;
+            if (std::sscanf(text.c_str(), "A%u %u %n", &side, &id, &used) == 2 && used > 0
+                && text.compare(static_cast<std::size_t>(used), std::string::npos, name) == 0)
+                return id;
+        }
+        const auto count = recv(fd, buffer, sizeof buffer, 0);
+        if (count <= 0)
+            return 0;
+        decoder.Feed({ buffer, static_cast<std::size_t>(count) });
+    }
+}
+
+int RunFlood(int fd, std::uint32_t instance, int count, std::size_t size, const std::string& name)
 {
     const auto hello = EncodeHello({ kProtocolVersion, instance, "Flood" });
     if (!WriteAll(fd, hello.data(), hello.size()))
@@ -89,9 +116,16 @@ int RunFlood(int fd, std::uint32_t instance, int count)
     if (!WriteAll(fd, announce.data(), announce.size()))
         return 1;
     std::printf("announced %u\n", id);
-    // A letter no copy acts on, to the host alone.
-    const std::vector<std::byte> payload(kMaxDataPayload, std::byte { 'w' });
-    const auto header = EncodeHeader(FrameKind::kData, 0, 1, payload.size());
+    std::uint32_t to = 1;
+    if (!name.empty()) {
+        to = ListedPlayer(fd, decoder, name);
+        if (to == 0)
+            return 1;
+        std::printf("to %u\n", to);
+    }
+    // A letter no copy acts on.
+    const std::vector<std::byte> payload(size, std::byte { 'w' });
+    const auto header = EncodeHeader(FrameKind::kData, 0, to, payload.size());
     for (int i = 1; i <= count; ++i) {
         if (!WriteAll(fd, header.data(), header.size()) || !WriteAll(fd, payload.data(), payload.size())) {
             std::printf("closed\n");
@@ -105,7 +139,8 @@ int RunFlood(int fd, std::uint32_t instance, int count)
     return 0;
 }
 
-int RunRaw(std::uint16_t port, std::uint32_t instance, const std::string& mode, int count)
+int RunRaw(std::uint16_t port, std::uint32_t instance, const std::string& mode, int count, std::size_t size,
+    const std::string& name)
 {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address {};
@@ -115,7 +150,7 @@ int RunRaw(std::uint16_t port, std::uint32_t instance, const std::string& mode, 
     if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
         return 1;
     if (mode == "flood")
-        return RunFlood(fd, instance, count);
+        return RunFlood(fd, instance, count, size, name);
     std::vector<std::byte> otherProgram(kApplicationId.begin(), kApplicationId.end());
     otherProgram[15] ^= std::byte { 0x5A };
     std::vector<std::byte> bytes;
@@ -171,12 +206,19 @@ int main(int argc, char** argv)
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty())
         return Usage();
-    if (args[0] == "raw")
-        return args.size() == 4 || (args.size() == 5 && args[3] == "flood")
-            ? RunRaw(static_cast<std::uint16_t>(std::atoi(args[1].c_str())),
-                static_cast<std::uint32_t>(std::strtoul(args[2].c_str(), nullptr, 10)), args[3],
-                args.size() == 5 ? std::atoi(args[4].c_str()) : 6)
-            : Usage();
+    if (args[0] == "raw") {
+        if (args.size() != 4 && !(args[3] == "flood" && (args.size() == 5 || args.size() == 7)))
+            return Usage();
+        std::size_t size = kMaxDataPayload;
+        if (args.size() == 7) {
+            size = static_cast<std::size_t>(std::strtoull(args[5].c_str(), nullptr, 10));
+            if (size == 0 || size > kMaxDataPayload)
+                return Usage();
+        }
+        return RunRaw(static_cast<std::uint16_t>(std::atoi(args[1].c_str())),
+            static_cast<std::uint32_t>(std::strtoul(args[2].c_str(), nullptr, 10)), args[3],
+            args.size() >= 5 ? std::atoi(args[4].c_str()) : 6, size, args.size() == 7 ? args[6] : std::string());
+    }
 
     platform::testing::FakeDispatcher dispatcher;
     TransportOptions options;

@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -280,10 +281,13 @@ std::string RunPeer(const std::string& arguments)
 
 bool SameWidth(int a, int b) { return std::abs(a - b) <= 2; }
 
-// Waits up to `seconds` for a line of that file to be `line`.
-bool FileHasLine(const fs::path& path, const std::string& line, int seconds)
+// Waits up to `seconds` for a line of that file to be `line`, doing `each`
+// at every look.
+bool FileHasLine(const fs::path& path, const std::string& line, int seconds, const std::function<void()>& each = {})
 {
     for (int i = 0;; ++i) {
+        if (each)
+            each();
         std::ifstream in(path);
         for (std::string read; std::getline(in, read);)
             if (read == line)
@@ -292,6 +296,16 @@ bool FileHasLine(const fs::path& path, const std::string& line, int seconds)
             return false;
         Pause(50);
     }
+}
+
+// A field of the process's status in kB ("VmRSS", "VmHWM"); 0 when unread.
+long StatusKb(pid_t pid, const std::string& field)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(field + ":", 0) == 0)
+            return std::atol(line.c_str() + field.size() + 1);
+    return 0;
 }
 
 class NetworkProgramTest : public ::testing::Test {
@@ -329,12 +343,14 @@ protected:
 
     // A `vl` with a fresh profile: 2D map, no prompts, menu bar shown, no
     // save at each phase end, this test's port and address.
-    pid_t Start(const std::string& name, const std::vector<std::string>& args)
+    // `network`: more lines of its [Network] section.
+    pid_t Start(const std::string& name, const std::vector<std::string>& args, const std::string& network = "")
     {
         const fs::path profile = dir.Path(name);
         fs::create_directories(profile);
         std::ofstream(profile / "vl.ini") << "[Video]\nbits=24\n[Options]\nprompt=0\ninitial=1\nmenu=1\nsave=0\n"
-                                          << "[Network]\nport=" << port << "\naddress=127.0.0.1:" << port << "\n";
+                                          << "[Network]\nport=" << port << "\naddress=127.0.0.1:" << port << "\n"
+                                          << network;
         const pid_t pid = SpawnIn(data, (bin / "vl").string(), args,
             { "VL_CONFIG_DIR=" + profile.string(), "PATH=" + bin.string() + ":" + std::getenv("PATH") },
             dir.Path(name + ".stderr"));
@@ -441,9 +457,9 @@ protected:
         return pid;
     }
 
-    pid_t StartCaller(const std::string& name)
+    pid_t StartCaller(const std::string& name, const std::string& network = "")
     {
-        const pid_t caller = Start(name, { "-c" });
+        const pid_t caller = Start(name, { "-c" }, network);
         if (!caller)
             return 0;
         // "Caller" on the other side, TCP/IP, the profile's address, the
@@ -725,10 +741,13 @@ TEST_F(NetworkProgramTest, PeersBreakingTheRulesAreCutOffAndTheGameGoesOn)
     Screenshot(display, "vl-net-peers.png");
 }
 
-TEST_F(NetworkProgramTest, AFloodWithABoxUpOnTheHostWaitsAndPlayGoesOnAfterIt)
+TEST_F(NetworkProgramTest, AFloodWithABoxUpOnTheHostOrACallerWaitsAndPlayGoesOnAfterIt)
 {
     ASSERT_NO_FATAL_FAILURE(HostOnScreen());
-    const pid_t caller = StartCaller("caller");
+    // The caller lets little wait for its program, so that a flood reaches
+    // its bound soon.
+    constexpr long kCallerQueueBytes = 8L << 20;
+    const pid_t caller = StartCaller("caller", "callerQueueBytes=" + std::to_string(kCallerQueueBytes) + "\n");
     ASSERT_NE(caller, 0);
     const std::string listed = RunPeer("list " + std::to_string(port));
     ASSERT_EQ(listed.rfind("session ", 0), 0u) << listed;
@@ -766,12 +785,59 @@ TEST_F(NetworkProgramTest, AFloodWithABoxUpOnTheHostWaitsAndPlayGoesOnAfterIt)
     Settle(host);
     EXPECT_TRUE(FileHasLine(said, "flooded", 120)) << "the host did not read the rest of the flood";
 
-    // The caller's play goes on: the host's phase end reaches it.
+    // The caller's play goes on: the host's phase end reaches it, and it
+    // opens its phase with its boxes.
     Settle(host);
     ASSERT_TRUE(Keys(hostWindow, "ctrl+n"));
-    EXPECT_TRUE(PhaseBoxCloses(caller)) << "the host's phase end did not reach the caller after the flood";
-    Settle(host);
-    EXPECT_PRED2(SameWidth, SuffixBecomes(caller, local), local);
+    const ::Window callerBox = WaitFor(
+        display, caller,
+        [](const TopWindow& w) { return w.name == "Command Report" || w.name == "Scenario Information"; }, 90);
+    ASSERT_NE(callerBox, 0u) << "the host's phase end did not reach the caller after the flood";
+
+    // Another peer sends the caller, through the host, far more than the
+    // caller lets wait and the host keeps for it: the caller stops reading,
+    // the host holds the peer back, and the caller's memory stays bounded.
+    constexpr int kCallerFrames = 48;
+    constexpr long kCallerFrameBytes = 4L << 20;
+    // What the host keeps for a caller before it holds the sender back.
+    constexpr long kHostKeeps = 128L << 20;
+    const long residentBefore = StatusKb(caller, "VmRSS");
+    const long peakBefore = StatusKb(caller, "VmHWM");
+    ASSERT_GT(residentBefore, 0);
+    const fs::path toCaller = dir.Path("flood-caller.out");
+    const pid_t callerFlood = SpawnIn(dir.Path(""), "/bin/sh",
+        { "-c",
+            "exec " + std::string(VL_NET_PEER) + " raw " + std::to_string(port) + " " + instance + " flood "
+                + std::to_string(kCallerFrames) + " " + std::to_string(kCallerFrameBytes) + " Caller >&2" },
+        {}, toCaller);
+    ASSERT_NE(callerFlood, 0);
+    pids.push_back(callerFlood);
+    long resident = residentBefore;
+    const auto look = [&] { resident = std::max(resident, StatusKb(caller, "VmRSS")); };
+    // The peer gets as far as what the host keeps for the caller.
+    const std::string kept = "frame " + std::to_string(kHostKeeps / kCallerFrameBytes);
+    EXPECT_TRUE(FileHasLine(toCaller, kept, 120, look)) << "the flood to the caller did not get far";
+    RaisePainted(display, callerBox);
+    Screenshot(display, "vl-net-caller-flood.png");
+    look();
+    EXPECT_FALSE(FileHasLine(toCaller, "flooded", 0)) << "the caller read the whole flood with its box up";
+    EXPECT_TRUE(ShownNow(caller, "Command Report") || ShownNow(caller, "Scenario Information"))
+        << "the caller's box went";
+    // Its bound, a message read past it and one coming in, and room for the
+    // rest of the program's own.
+    constexpr long kGrowthKb = (48L << 20) / 1024;
+    EXPECT_LE(resident - residentBefore, kGrowthKb)
+        << "the caller grew from " << residentBefore << " kB to " << resident << " kB";
+    EXPECT_LE(StatusKb(caller, "VmHWM"), std::max(peakBefore, residentBefore + kGrowthKb));
+
+    // Its boxes close: the caller takes the flood, reads the rest of it,
+    // and is still in the game: its phase end reaches the host.
+    ASSERT_TRUE(PhaseBoxCloses(caller)) << "the caller's boxes did not close";
+    EXPECT_TRUE(FileHasLine(toCaller, "flooded", 120)) << "the caller did not read the rest of the flood";
+    Settle(caller);
+    ASSERT_TRUE(Keys(MainWindow(display, caller), "ctrl+n"));
+    EXPECT_TRUE(PhaseBoxCloses(host)) << "the caller's phase end did not reach the host after the flood";
+    EXPECT_PRED2(SameWidth, SuffixBecomes(host, local), local);
 }
 
 } // namespace
