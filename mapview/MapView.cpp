@@ -99,8 +99,13 @@ void CMapView::DrawEntryArrow(HexPos mapHex)
 void CMapView::RefreshMarkers()
 {
     DrawMarkers();
-    if (m_game && (IsSet(m_game->m_blockingHex) || IsSet(m_game->m_traceFirerHex) || IsSet(m_game->m_traceTargetHex)))
-        PresentClient();
+    if (!m_game || !(IsSet(m_game->m_blockingHex) || IsSet(m_game->m_traceFirerHex) || IsSet(m_game->m_traceTargetHex)))
+        return;
+    // The 2D views' hot spot outline lies over the marks, as a paint draws
+    // it: a mark drawn over it would stay until the hex is painted again.
+    if (Is2D() && IsBlinkOn() && HasMap())
+        DrawHotSpotOutline();
+    PresentClient();
 }
 
 void CMapView::RepaintSpan(int column1, int row1, int column2, int row2)
@@ -153,6 +158,18 @@ CMapView::Marks CMapView::CurrentMarks() const
     marks.blocking = g.m_blockingHex;
     marks.traceFirer = g.m_traceFirerHex;
     marks.traceTarget = g.m_traceTargetHex;
+    if (g.IsFirePending())
+        marks.pendingFirer = g.m_opFirerHex;
+    if (Is2D()) {
+        HexList hexes;
+        g.CollectUndoHexes(hexes);
+        for (const HexListNode* node = hexes.Head(); node; node = node->next) {
+            const HexPos hex = node->value;
+            const HexSide side
+                = g.m_entrySides.Contains(hex.column, hex.row) ? g.m_entrySides.At(hex.column, hex.row) : HexSide::None;
+            marks.trail.emplace_back(hex, side.Value());
+        }
+    }
     return marks;
 }
 
@@ -170,6 +187,17 @@ void CMapView::RepaintChangedMarks()
         [](HexPos a, HexPos b) { return a.column < b.column || (a.column == b.column && a.row < b.row); });
     if (before.blocking != now.blocking)
         hexes.insert(hexes.end(), { before.blocking, now.blocking });
+    if (before.pendingFirer != now.pendingFirer)
+        hexes.insert(hexes.end(), { before.pendingFirer, now.pendingFirer });
+    // An arrow that went (a result takes back no move, so the trail is
+    // dropped) or turned.
+    const auto inOneOnly = [&](const auto& one, const auto& other) {
+        for (const auto& entry : one)
+            if (std::find(other.begin(), other.end(), entry) == other.end())
+                hexes.push_back(entry.first);
+    };
+    inOneOnly(before.trail, now.trail);
+    inOneOnly(now.trail, before.trail);
     const bool traceChanged = before.traceFirer != now.traceFirer || before.traceTarget != now.traceTarget;
     if (traceChanged)
         hexes.insert(hexes.end(), { before.traceTarget, now.traceTarget });

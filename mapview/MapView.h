@@ -4,6 +4,8 @@
 // marked hex (the line-of-sight blocking hex), the fire trace's target and
 // line, and the arrows of the move trail.
 
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "mapview/EffectsView.h"
@@ -31,7 +33,8 @@ public:
     // The entry arrow of each hex the moves of this step passed, in the 2D
     // views, for the hexes the side to move can see.
     void DrawMoveTrail();
-    // DrawMarkers, then presents the client when something is marked.
+    // DrawMarkers (in the 2D views the hot spot outline again over them),
+    // then presents the client when something is marked.
     void RefreshMarkers();
     // Map hexes: repaints the trace line's rectangle, when the line between
     // them is one that is drawn, and the rectangle of a line still on the
@@ -43,9 +46,11 @@ public:
 
     // The marks the battle may set or drop without a repaint of their hexes
     // (the strike marks of air strikes and plotted fire, the marked hex, the
-    // fire trace's target and line): each that differs from what the
-    // picture last took up is repainted, so that the window shows what a
-    // full repaint draws. The frame calls it after the battle changed.
+    // fire trace's target and line, the pending opportunity firer, which
+    // turned toward its target, the 2D move trail's arrows): each that
+    // differs from what the picture last took up is repainted, so that the
+    // window shows what a full repaint draws. The frame calls it after the
+    // battle changed.
     void RepaintChangedMarks();
     // The full redraw, after which the picture holds the marks as they are.
     void Redraw() override;
@@ -58,6 +63,9 @@ private:
         HexPos blocking { -1, -1 };
         HexPos traceFirer { -1, -1 };
         HexPos traceTarget { -1, -1 };
+        HexPos pendingFirer { -1, -1 };
+        // Map hexes of the move trail, each with its arrow's side.
+        std::vector<std::pair<HexPos, std::uint32_t>> trail;
         friend bool operator==(const Marks&, const Marks&) = default;
     };
     Marks CurrentMarks() const;

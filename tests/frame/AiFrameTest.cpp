@@ -234,13 +234,12 @@ TEST_F(AiFrameTest, TheComputersReportsShowByLevelWithTheirCaptionsOrPauses)
     }
 }
 
-// The computer plays the demo's first steps in two 3D views and a 2D view:
-// at each of its reports (an announced fire's trace, a fire's result) and
-// once it stops, the map is what a full repaint of the battle as it stands
-// draws.
+// The computer plays the demo's first phase in each of the five views: at
+// each of its reports (an announced fire's trace, a fire's result) and once
+// it ends, the map is what a full repaint of the battle as it stands draws.
 TEST_F(AiFrameTest, AtEachComputerStepTheMapIsWhatAFullRepaintDraws)
 {
-    for (const int mode : { 0, 3, 1 }) {
+    for (const int mode : { 0, 3, 1, 2, 4 }) {
         SCOPED_TRACE(mode);
         SetRandomSeed(20240611);
         host.reset();
@@ -262,15 +261,15 @@ TEST_F(AiFrameTest, AtEachComputerStepTheMapIsWhatAFullRepaintDraws)
         };
         services.dialogs.ScriptEvery("ResultsDialog", [&](platform::ui::Dialog& dialog, auto&) {
             sameAsFullRepaint("report " + std::to_string(++reports) + ": " + frame->ResultsDialog().Title());
-            // The computer stops after its first few texts.
-            if (reports == 6)
-                frame->ComputerTurn().RequestStop();
             dialog.OnOk();
             return 0;
         });
+        // The whole of the computer's phase: its moves, the opportunity fire
+        // they draw (a firer turned toward its target, the move trail a
+        // result drops) and its own fire at the current hex.
         frame->RunComputerTurn();
-        EXPECT_GT(reports, 2);
-        sameAsFullRepaint("stopped");
+        EXPECT_GT(reports, 20);
+        sameAsFullRepaint("ended");
     }
 }
 

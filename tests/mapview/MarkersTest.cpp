@@ -249,12 +249,31 @@ TEST_F(MarkersTest, RefreshPresentsOnlyWhenSomethingIsMarked)
     EXPECT_NE(CellAtHex(2, 2), Icons(1, 10));
 }
 
+// A fire's marks drawn at once over the 2D views leave the hot spot's
+// outline over them, as a full repaint does.
+TEST_F(MarkersTest, RefreshLeavesTheHotSpotOutlineOverTheMarks)
+{
+    Trace({ 1, 1 }, { 4, 4 }, 1);
+    m_game.m_blockingHex = { 4, 4 };
+    for (const int mode : { 1, 2 }) {
+        SCOPED_TRACE(mode);
+        Show(mode);
+        m_view->SetHotSpot(4, 4);
+        ASSERT_TRUE(m_view->IsBlinkOn());
+        m_view->RefreshMarkers();
+        const platform::gfx::Surface shown = m_view->BackBuffer();
+        m_view->Redraw();
+        EXPECT_TRUE(std::ranges::equal(shown.Pixels(), m_view->BackBuffer().Pixels()));
+    }
+}
+
 // ---- the move trail ----
 
 // Marks the battle sets or drops without repainting their hexes (a strike
-// landed or recalled, the marked hex moved, a trace moved or cleared): once
-// the frame asks for the changed marks, every view shows what a full
-// repaint draws, and a second ask repaints nothing.
+// landed or recalled, the marked hex moved, a trace moved or cleared, a
+// move's trail left or dropped by a result): once the frame asks for the
+// changed marks, every view shows what a full repaint draws, and a second
+// ask repaints nothing.
 TEST_F(MarkersTest, ChangedMarksAreRepaintedAsAFullRepaintDrawsThem)
 {
     With3DIconSheets();
@@ -302,6 +321,8 @@ TEST_F(MarkersTest, ChangedMarksAreRepaintedAsAFullRepaintDrawsThem)
             [&] {
                 strike({ 2, 6 }, 0);
             } },
+        { "a move leaves its trail", [&] { m_game.RecordMove(4, 4, 4, 5), m_game.RecordMove(4, 5, 5, 5); } },
+        { "a result drops the trail", [&] { m_game.ClearUndo(); } },
     };
     for (const int mode : { 1, 2, 0, 3, 4 }) {
         SCOPED_TRACE(mode);
