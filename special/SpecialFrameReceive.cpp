@@ -370,9 +370,8 @@ bool CSpecialFrame::TakeOverBattle(const GameMessage& message, std::uint32_t sen
             SwapPlayerLists();
         }
     }
-    std::istringstream in(message.payload);
-    bool read = game.ReadBattle(in, !IsReplaying());
-    if (!read) {
+    // The battle, the local side and who plays each side as they were.
+    const auto putBack = [&] {
         if (kept) {
             std::istringstream back(saved.str());
             game.ReadBattle(back, true);
@@ -386,6 +385,11 @@ bool CSpecialFrame::TakeOverBattle(const GameMessage& message, std::uint32_t sen
             game.m_aiFog[side] = fog[side];
         }
         OnBattleLoaded();
+    };
+    std::istringstream in(message.payload);
+    bool read = game.ReadBattle(in, !IsReplaying());
+    if (!read) {
+        putBack();
         ShowBox(
             "Error reading scenario file", "File Read Error", platform::ui::kBoxOk | platform::ui::kBoxIconExclamation);
         return false;
@@ -396,15 +400,7 @@ bool CSpecialFrame::TakeOverBattle(const GameMessage& message, std::uint32_t sen
         // the battle goes back to how it was.
         std::ostringstream held;
         if (!game.WriteBattle(held) || !IsNewCheckpoint(held.str())) {
-            if (kept) {
-                std::istringstream back(saved.str());
-                game.ReadBattle(back, true);
-            }
-            for (int side = 0; side < 2; ++side) {
-                game.m_aiMode[side] = modes[side];
-                game.m_aiFog[side] = fog[side];
-            }
-            OnBattleLoaded();
+            putBack();
             return true;
         }
     }

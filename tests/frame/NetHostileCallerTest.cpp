@@ -42,21 +42,7 @@ public:
         EXPECT_TRUE(m_client.Write(EncodeFrame(FrameKind::kHello, 0, 0, payload)));
     }
     // The id the host's WELCOME gives; 0 when none came in time.
-    std::uint32_t Welcome()
-    {
-        FrameDecoder decoder(DecoderRole::kCaller);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (std::chrono::steady_clock::now() < deadline) {
-            std::vector<std::byte> bytes;
-            if (!m_client.ReadFor(10, &bytes))
-                return 0;
-            decoder.Feed(bytes);
-            Frame frame;
-            if (decoder.Next(frame) == FrameDecoder::Status::kFrame)
-                return frame.kind == FrameKind::kWelcome ? DecodeWelcome(frame.payload)->callerId : 0;
-        }
-        return 0;
-    }
+    std::uint32_t Welcome() { return m_client.ReadWelcome(); }
     // A game message to all.
     void Send(std::string_view text)
     {

@@ -194,6 +194,25 @@ public:
         }
         return true;
     }
+    // The caller id of the host's WELCOME, read within 30 s; 0 when another
+    // frame or none came.
+    std::uint32_t ReadWelcome()
+    {
+        FrameDecoder decoder(DecoderRole::kCaller);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < deadline) {
+            std::vector<std::byte> bytes;
+            if (!ReadFor(10, &bytes))
+                return 0;
+            decoder.Feed(bytes);
+            Frame frame;
+            if (decoder.Next(frame) != FrameDecoder::Status::kFrame)
+                continue;
+            const auto welcome = frame.kind == FrameKind::kWelcome ? DecodeWelcome(frame.payload) : std::nullopt;
+            return welcome ? welcome->callerId : 0;
+        }
+        return 0;
+    }
     // Waits until the peer closes the connection; false if it does not in time.
     bool ClosedByPeer(int withinMs = 30000) { return !ReadFor(withinMs); }
     // Ends with a reset instead of an orderly close.

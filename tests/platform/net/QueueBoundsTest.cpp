@@ -27,22 +27,6 @@ namespace {
         return message;
     }
 
-    // The id in the host's WELCOME to a raw client; 0 when none came.
-    std::uint32_t ReadWelcome(RawClient& client)
-    {
-        FrameDecoder decoder(DecoderRole::kCaller);
-        for (int i = 0; i < 3000; ++i) {
-            std::vector<std::byte> bytes;
-            if (!client.ReadFor(10, &bytes))
-                return 0;
-            decoder.Feed(bytes);
-            Frame frame;
-            if (decoder.Next(frame) == FrameDecoder::Status::kFrame)
-                return frame.kind == FrameKind::kWelcome ? DecodeWelcome(frame.payload)->callerId : 0;
-        }
-        return 0;
-    }
-
     bool Got(const Player& player, const std::string& text)
     {
         const auto data = player.Data();
@@ -225,7 +209,7 @@ namespace {
         const SessionInfo session = Find(*honest.transport, *host.transport);
         RawClient drip(session.port);
         ASSERT_TRUE(drip.Write(HelloFrame(session.instance, "Drip")));
-        const std::uint32_t dripId = ReadWelcome(drip);
+        const std::uint32_t dripId = drip.ReadWelcome();
         ASSERT_NE(dripId, 0u);
         // A long frame begun, and then nothing more of it.
         const std::size_t longBytes = 2 * kOneMiB;
