@@ -96,6 +96,9 @@ bool CTurnFrame::EndPhase(bool flag)
 {
     if (!CStatusFrame::EndPhase(flag))
         return false;
+    // Set-up is the first phase only, whoever ends it (the computer too,
+    // under continuous mode): the next phase's status bar is a battle's.
+    m_campaignSetupMode = false;
     ClearMarkedHex();
     ClearUndoDisplay();
     ClearAssaultDisplay();

@@ -280,6 +280,44 @@ TEST_F(NextTurnTest, ContinuousModeClosesEveryPhaseBoxFromTheFirstByItsTimer)
     EXPECT_EQ(std::count(timed.begin(), timed.end(), false), 0) << "a phase box waited for the player";
 }
 
+// Continuous mode turned on in a campaign battle's set-up: the computer
+// ends the set-up phase, and with it the set-up mode; every later phase box
+// stands over the battle's own status text.
+TEST_F(NextTurnTest, ContinuousModeInCampaignSetUpEndsSetUpWithItsPhase)
+{
+    CommandLine line = Scenario("demo.scn");
+    line.campaign = true;
+    line.campaignForceId = 100;
+    services.dialogs.Script("ChooseDialog_AI", [](Dialog& dialog, auto&) {
+        dialog.OnOk();
+        return 0;
+    });
+    services.boxes.Answer(platform::ui::kAnswerOk);
+    Start(line);
+    ASSERT_TRUE(frame->IsCampaignSetupMode());
+    ASSERT_EQ(frame->StatusBar().GetPaneText(0), "Campaign Setup Mode");
+    const int start = ClockKey();
+    std::vector<std::string> texts;
+    services.dialogs.ScriptEvery("BlankDialog", [&](Dialog& dialog, auto& controls) {
+        texts.push_back(frame->StatusBar().GetPaneText(0));
+        if (texts.size() == 3)
+            static_cast<CMainFrame&>(*frame).ComputerTurn().RequestStop();
+        if (!controls.FireTimer(CPhaseDialog::kTimer))
+            dialog.OnOk();
+        return 0;
+    });
+    services.boxes.Answer(platform::ui::kAnswerOk);
+    ASSERT_TRUE(host->Command(1505));
+    EXPECT_NE(ClockKey(), start);
+    EXPECT_FALSE(frame->IsCampaignSetupMode());
+    ASSERT_FALSE(texts.empty());
+    for (const std::string& text : texts) {
+        EXPECT_NE(text, "Campaign Setup Mode");
+        EXPECT_FALSE(text.empty());
+    }
+    EXPECT_NE(frame->StatusBar().GetPaneText(0), "Campaign Setup Mode");
+}
+
 TEST_F(NextTurnTest, AnArrivedGroupIsOfferedForPlacingBeforeThePhaseEnds)
 {
     ModeFrame& mode = StartModeDemo();
