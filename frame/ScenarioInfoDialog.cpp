@@ -76,15 +76,29 @@ std::vector<CScenarioInfoDialog::Piece> CScenarioInfoDialog::Layout() const
     const auto fitted = [&](const std::string& text, int field) {
         return gfx::FitTextToWidth(text, kFields[field].Width() - 2 * kFieldMargin, measure);
     };
-    std::vector<Piece> pieces {
-        { fitted(m_game.GetBattleTitle().str(), 0), { 108, 122 } },
-        { fitted(m_subtitle, 1), { 108, 173 } },
-        { fitted(std::to_string(m_game.GetTurnCount()), 2), { 108, 224 } },
-        { fitted(WeatherName(visibility, dry, winter), 3), { 108, 275 } },
-        { fitted(kSurfaceNames[surface], 4), { 59, 328 } },
-        { fitted(m_game.m_night ? "Night (" + std::to_string(visibility) + ")" : std::to_string(visibility), 5),
-            { 161, 328 } },
-    };
+    std::vector<Piece> pieces;
+    // A battle title too long for one line takes two, a row apart and
+    // centred in the field together; what still does not fit is cut.
+    const std::vector<std::string> title = gfx::WrapTextCutLast(
+        m_game.GetBattleTitle().str(), kFields[0].Width() - 2 * kFieldMargin, measure, kTitleRows);
+    if (title.size() > 1) {
+        const int height = m_font ? m_font->CellHeight() : kRowHeight;
+        // The ink sits low in its cell: a pixel up keeps the descenders in.
+        const int top = kFields[0].top + (kFields[0].Height() - kRowHeight - height) / 2 - 1;
+        for (std::size_t row = 0; row < title.size(); ++row)
+            pieces.push_back({ title[row], { 108, top + kRowHeight * static_cast<int>(row) } });
+    } else {
+        pieces.push_back({ title.empty() ? std::string() : title.front(), { 108, 122 } });
+    }
+    pieces.insert(pieces.end(),
+        {
+            { fitted(m_subtitle, 1), { 108, 173 } },
+            { fitted(std::to_string(m_game.GetTurnCount()), 2), { 108, 224 } },
+            { fitted(WeatherName(visibility, dry, winter), 3), { 108, 275 } },
+            { fitted(kSurfaceNames[surface], 4), { 59, 328 } },
+            { fitted(m_game.m_night ? "Night (" + std::to_string(visibility) + ")" : std::to_string(visibility), 5),
+                { 161, 328 } },
+        });
     // The description's lines run on, one blank between them, wrapped word
     // by word at the box's width (a word wider than the box is broken);
     // rows before the scroll position take no room, and nothing is drawn

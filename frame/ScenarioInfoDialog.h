@@ -3,9 +3,10 @@
 // the battle's title, the scenario's subtitle, the number of turns, the
 // weather, ground and visibility, and the scenario's description wrapped in
 // its box, paged with Page Up and Page Down; a click closes it. Each text
-// stays inside its field of the picture, measured with the page's font: a
-// line too long for its field is cut and ends in "...", and each field
-// carries its label.
+// stays inside its field of the picture, measured with the page's font: the
+// battle's title takes two lines when one does not hold it, any other line
+// too long for its field is cut and ends in "...", and each field carries
+// its label.
 
 #include <memory>
 #include <string>
@@ -33,6 +34,8 @@ public:
     // The description's box.
     static constexpr int kBoxLeft = 228, kBoxRight = 408, kBoxTop = 121, kBoxBottom = 285;
     static constexpr int kRowHeight = 12;
+    // The rows the battle's title may take.
+    static constexpr std::size_t kTitleRows = 2;
     // The picture's fields, in the order of Layout's first six texts, then
     // the description's and the scenario title's.
     static constexpr platform::Rect kFields[8]

@@ -92,6 +92,27 @@ std::vector<std::string> WrapTextLines(
     return lines;
 }
 
+std::vector<std::string> WrapTextCutLast(
+    std::string_view text, int width, const TextMeasure& measure, std::size_t maxLines)
+{
+    if (maxLines == 0)
+        return {};
+    std::vector<std::string> lines = WrapTextLines(text, width, measure, maxLines + 1);
+    if (lines.size() <= maxLines)
+        return lines;
+    // The rest from the last line's start: the lines before it, each with
+    // the blank its break dropped.
+    std::size_t start = 0;
+    for (std::size_t i = 0; i + 1 < maxLines; ++i) {
+        start += lines[i].size();
+        if (start < text.size() && text[start] == ' ')
+            ++start;
+    }
+    lines.resize(maxLines);
+    lines.back() = FitTextToWidth(text.substr(start), width, measure);
+    return lines;
+}
+
 std::string FitTextToWidth(std::string_view text, int width, const TextMeasure& measure)
 {
     if (measure(text) <= width)

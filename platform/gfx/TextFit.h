@@ -27,6 +27,11 @@ int InkWidth(const Font& font, std::string_view text);
 std::vector<std::string> WrapTextLines(std::string_view text, int width, const TextMeasure& measure,
     std::size_t maxLines, std::size_t maxLineLength = std::string_view::npos);
 
+// The text wrapped as above into at most maxLines lines; when it does not
+// all fit, the last line holds the rest cut to the width and ending in "...".
+std::vector<std::string> WrapTextCutLast(
+    std::string_view text, int width, const TextMeasure& measure, std::size_t maxLines);
+
 // One line for a field `width` pixels wide: the text itself when it fits,
 // else as much of it as fits followed by "..." (nothing when not even the
 // dots fit).

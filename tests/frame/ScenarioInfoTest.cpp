@@ -61,8 +61,13 @@ protected:
     }
     static std::vector<Piece> Description(const std::vector<Piece>& pieces)
     {
-        // Between the six fields and the scenario's title.
-        return { pieces.begin() + 6, pieces.end() - 1 };
+        // Left-aligned in the description's box, before the scenario's title
+        // (the last piece); the fields' texts are centred.
+        std::vector<Piece> description;
+        for (std::size_t i = 0; i + 1 < pieces.size(); ++i)
+            if (!pieces[i].centred)
+                description.push_back(pieces[i]);
+        return description;
     }
 };
 
@@ -87,24 +92,26 @@ TEST_F(ScenarioInfoTest, PageTextsAtTheirPoints)
     services.dialogs.Script("BlankDialog", [&](Dialog& dialog, Controls& controls) {
         auto& page = static_cast<CScenarioInfoDialog&>(dialog);
         const std::vector<Piece> pieces = page.Layout();
-        if (pieces.size() < 8) {
+        if (pieces.size() < 9) {
             ADD_FAILURE() << "too few texts";
             return 0;
         }
-        // The demo's battle title is wider than its field: cut, with dots.
+        // The demo's battle title is wider than its field: two rows, a row
+        // apart and centred in the field together, the whole title.
         const std::string battle = game.GetBattleTitle().str();
-        EXPECT_EQ(pieces[0].at, (Point { 108, 122 }));
-        EXPECT_EQ(pieces[0].text.substr(0, 10), battle.substr(0, 10));
-        EXPECT_LT(pieces[0].text.size(), battle.size());
-        EXPECT_EQ(pieces[0].text.substr(pieces[0].text.size() - 3), "...");
-        EXPECT_EQ(pieces[1], (Piece { "Jul 18 1944", { 108, 173 } }));
-        EXPECT_EQ(pieces[2], (Piece { std::to_string(game.GetTurnCount()), { 108, 224 } }));
-        EXPECT_EQ(pieces[3].at, (Point { 108, 275 }));
-        EXPECT_EQ(pieces[3].text, WeatherName(12, game.m_map.GetRegion() == 2, false));
-        EXPECT_EQ(pieces[4], (Piece { "Mud", { 59, 328 } }));
-        EXPECT_EQ(pieces[5], (Piece { "Night (12)", { 161, 328 } }));
+        const int top = pieces[0].at.y;
+        EXPECT_EQ(pieces[0].at.x, 108);
+        EXPECT_EQ(pieces[1].at, (Point { 108, top + CScenarioInfoDialog::kRowHeight }));
+        EXPECT_NEAR(top + CScenarioInfoDialog::kRowHeight / 2, 122, 6);
+        EXPECT_EQ(pieces[0].text + " " + pieces[1].text, battle);
+        EXPECT_EQ(pieces[2], (Piece { "Jul 18 1944", { 108, 173 } }));
+        EXPECT_EQ(pieces[3], (Piece { std::to_string(game.GetTurnCount()), { 108, 224 } }));
+        EXPECT_EQ(pieces[4].at, (Point { 108, 275 }));
+        EXPECT_EQ(pieces[4].text, WeatherName(12, game.m_map.GetRegion() == 2, false));
+        EXPECT_EQ(pieces[5], (Piece { "Mud", { 59, 328 } }));
+        EXPECT_EQ(pieces[6], (Piece { "Night (12)", { 161, 328 } }));
         EXPECT_EQ(pieces.back(), (Piece { "Demo battle", { 228, 328 }, false }));
-        EXPECT_EQ(pieces[6].at, (Point { 228, 121 })) << "the description's first word";
+        EXPECT_EQ(pieces[7].at, (Point { 228, 121 })) << "the description's first word";
         // The page is the picture's size, centred on the frame; white text on it.
         EXPECT_EQ(controls.ScreenRect().GetSize(), (Size { 436, 360 }));
         const gfx::Surface& shown = controls.Picture(CScenarioInfoDialog::kArea);
@@ -149,13 +156,16 @@ TEST_F(ScenarioInfoTest, EveryTextInsideItsLabelledField)
         return 0;
     });
     services.dialogs.RunModal(page);
-    // The single lines are cut where the field ends.
+    // The battle title's second row and the single lines are cut where the
+    // field ends.
     const std::vector<Piece> pieces = page.Layout();
-    ASSERT_GE(pieces.size(), 8u);
-    for (const Piece* piece : { &pieces[0], &pieces[1], &pieces.back() }) {
+    ASSERT_GE(pieces.size(), 9u);
+    EXPECT_EQ(longText.compare(0, pieces[0].text.size(), pieces[0].text), 0);
+    for (const Piece* piece : { &pieces[1], &pieces[2], &pieces.back() }) {
         ASSERT_GT(piece->text.size(), 3u);
         EXPECT_EQ(piece->text.substr(piece->text.size() - 3), "...");
-        EXPECT_EQ(longText.compare(0, piece->text.size() - 3, piece->text, 0, piece->text.size() - 3), 0);
+        const std::size_t from = piece == &pieces[1] ? pieces[0].text.size() + 1 : 0;
+        EXPECT_EQ(longText.compare(from, piece->text.size() - 3, piece->text, 0, piece->text.size() - 3), 0);
     }
     EXPECT_TRUE(services.dialogs.failures.empty()) << ::testing::PrintToString(services.dialogs.failures);
 }
