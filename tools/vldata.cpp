@@ -3,6 +3,7 @@
 // kept as plain readable sources and turned into the files the programs open.
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -243,6 +244,7 @@ std::string Escaped(std::string_view text)
 struct BookEntry {
     std::string name; // the index keyword
     std::string anchor;
+    bool indexOnly = false; // not listed in the contents
 };
 
 std::string SitemapItem(const std::string& name, const std::string& local)
@@ -260,7 +262,8 @@ bool WriteBook(const std::filesystem::path& folder, const std::string& book, con
     std::string contents = "<html><body>\n<ul>\n" + SitemapItem(title, page) + "<ul>\n";
     std::string index = "<html><body>\n<ul>\n" + SitemapItem(title, page);
     for (const BookEntry& entry : entries) {
-        contents += SitemapItem(entry.name, page + "#" + entry.anchor);
+        if (!entry.indexOnly)
+            contents += SitemapItem(entry.name, page + "#" + entry.anchor);
         index += SitemapItem(entry.name, page + "#" + entry.anchor);
     }
     contents += "</ul>\n</ul>\n</body></html>\n";
@@ -319,14 +322,21 @@ int HelpBooks(const char* dataFolder, const char* outputFolder)
     }
     units += "</table>\n";
 
-    // Weapon data: the fire values by range.
-    std::string weapons;
+    // Weapon data: the fire values by range, each weapon under the name of
+    // the type that fires it (the type of the same id).
+    std::string weapons = "<p>A soft value of \"Smoke\": at that range the weapon fires smoke only.</p>\n";
     std::vector<BookEntry> weaponEntries;
     for (const WeaponRecord& weapon : game.m_weapons) {
         std::string id = std::to_string(weapon.m_weaponId);
         id.insert(id.begin(), 'W');
+        std::string title = id;
+        for (const PlatoonType* type : game.m_platoonTypes)
+            if (type->m_id == std::uint32_t(weapon.m_weaponId)) {
+                title += " " + type->m_name.str() + " (" + NationName(type->GetNation()) + ")";
+                break;
+            }
         const int ranges = std::max(weapon.m_hardCount, weapon.m_softCount);
-        weapons += "<h2><a name=\"" + id + "\">" + id
+        weapons += "<h2><a name=\"" + id + "\">" + Escaped(title)
             + "</a></h2>\n<table border=\"1\" cellpadding=\"2\">\n"
               "<tr><th>Range</th>";
         for (int r = 1; r <= ranges; ++r)
@@ -335,10 +345,14 @@ int HelpBooks(const char* dataFolder, const char* outputFolder)
         for (int r = 1; r <= ranges; ++r)
             weapons += Cell(weapon.GetHardValue(r));
         weapons += "</tr>\n<tr><th>Soft</th>";
-        for (int r = 1; r <= ranges; ++r)
-            weapons += Cell(weapon.GetSoftValue(r));
+        for (int r = 1; r <= ranges; ++r) {
+            const int soft = weapon.GetSoftValue(r);
+            weapons += soft == -1 ? "<td align=\"right\">Smoke</td>" : Cell(soft);
+        }
         weapons += "</tr>\n</table>\n";
-        weaponEntries.push_back({ id, id });
+        weaponEntries.push_back({ title, id });
+        if (title != id)
+            weaponEntries.push_back({ id, id, true });
     }
 
     // Parameter data: the battle's scale and limits, terrain and hexside
