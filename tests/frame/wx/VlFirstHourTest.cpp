@@ -111,6 +111,96 @@ bool PlacedWithItsWholeTitle(const Shown& dialog, const Shown& parent, Placement
     return why.empty();
 }
 
+// The dark (text) points of a window's rows, grouped in bands of rows and,
+// in each band, in clusters of columns (gaps under 10 pixels join the
+// letters of a word and the words of a name), relative to the window.
+struct TextBand {
+    int top = 0, bottom = 0;
+    std::vector<std::pair<int, int>> clusters; // first and last column
+};
+std::vector<TextBand> TextBands(const Surface& screen, const Shown& window)
+{
+    const auto dark = [&](int x, int y) {
+        using namespace platform::gfx;
+        const auto p = screen.Row(window.y + y)[window.x + x];
+        return std::max({ RedOf(p), GreenOf(p), BlueOf(p) }) < 90;
+    };
+    std::vector<TextBand> bands;
+    for (int y = 0; y < window.height; ++y) {
+        bool any = false;
+        for (int x = 0; x < window.width && !any; ++x)
+            any = dark(x, y);
+        if (!any)
+            continue;
+        if (bands.empty() || bands.back().bottom != y - 1)
+            bands.push_back({ y, y, {} });
+        bands.back().bottom = y;
+    }
+    for (TextBand& band : bands) {
+        int gap = 0;
+        for (int x = 0; x < window.width; ++x) {
+            bool column = false;
+            for (int y = band.top; y <= band.bottom && !column; ++y)
+                column = dark(x, y);
+            if (!column) {
+                ++gap;
+                continue;
+            }
+            if (band.clusters.empty() || gap >= 10)
+                band.clusters.push_back({ x, x });
+            band.clusters.back().second = x;
+            gap = 0;
+        }
+    }
+    return bands;
+}
+
+// The advantage slider's labels in the A/I Selection, measured on the
+// screen: "100", "0" and "100" under the slider's left end, middle and
+// right end, "NATO" and "Soviet Bloc" over its ends, "Advantage" over its
+// middle. The slider spans the dialog but for its 4-pixel margins; each
+// label keeps another 4 pixels inside its column.
+std::string SliderLabelFaults(const Surface& screen, const Shown& dialog)
+{
+    const std::vector<TextBand> bands = TextBands(screen, dialog);
+    std::string all;
+    const TextBand* numbers = nullptr;
+    const TextBand* names = nullptr;
+    for (const TextBand& band : bands) {
+        all += "[" + std::to_string(band.top) + "-" + std::to_string(band.bottom) + ":";
+        for (const auto& [first, last] : band.clusters)
+            all += " " + std::to_string(first) + "-" + std::to_string(last);
+        all += "] ";
+        // Three labels across, the middle one a single narrow digit: the
+        // numbers; the last three-label band above them: the names.
+        if (band.clusters.size() == 3 && band.clusters[1].second - band.clusters[1].first < 12)
+            numbers = &band;
+        else if (band.clusters.size() == 3 && !numbers)
+            names = &band;
+    }
+    if (!numbers || !names)
+        return "no row of three labels over and under the slider: " + all;
+    const int middle = dialog.width / 2;
+    std::string why;
+    for (const TextBand* row : { names, numbers }) {
+        const auto& left = row->clusters.front();
+        const auto& centre = row->clusters[1];
+        const auto& right = row->clusters.back();
+        const std::string which = row == names ? "names: " : "numbers: ";
+        if (left.first < 6 || left.first > 14)
+            why += which + "the left label starts at " + std::to_string(left.first) + "; ";
+        if (right.second < dialog.width - 15 || right.second > dialog.width - 7)
+            why += which + "the right label ends at " + std::to_string(right.second) + " of "
+                + std::to_string(dialog.width) + "; ";
+        if (std::abs((centre.first + centre.second) / 2 - middle) > 4)
+            why += which + "the middle label's centre at " + std::to_string((centre.first + centre.second) / 2)
+                + ", the slider's middle " + std::to_string(middle) + "; ";
+    }
+    if (names->bottom >= numbers->top)
+        why += "the names are not over the numbers; ";
+    return why.empty() ? why : why + all;
+}
+
 // Dialogs and boxes opened by the player's keys stand over the battle window
 // where they belong (centred, unless placed otherwise), with their whole
 // titles in their title bars.
@@ -124,6 +214,16 @@ TEST_F(VlFirstHourTest, DialogsOpenWhereTheyBelongWithTheirWholeTitles)
     ASSERT_TRUE(velmora);
     std::string why;
     EXPECT_TRUE(PlacedWithItsWholeTitle(*opponents, *velmora, {}, why)) << "A/I Selection: " << why;
+    // Once its face is drawn: its labels at the slider's ends and middle.
+    std::string labels;
+    Until(
+        [&] {
+            const auto now = Grab(m_display);
+            return now && (labels = SliderLabelFaults(*now, *opponents)).empty();
+        },
+        10);
+    Screenshot(m_display, "vl-ai-selection.png");
+    EXPECT_EQ(labels, "");
     ConfirmOpponents();
     Answer("Command Report", "Escape");
     Answer("Scenario Information", "Return");
@@ -360,6 +460,115 @@ TEST_F(VlFirstHourTest, ClosedInTheComputersPhaseAsksAndBringsTheLauncherBack)
     EXPECT_TRUE(Until([&] { return Ended(launcher); }, 10)) << "the launcher did not end on SIGTERM";
 }
 
+// The phase box, by its size.
+bool IsPhaseBox(const Shown& shown) { return shown.width == 277 && shown.height == 149; }
+
+// The white (text) points of the status bar's middle, where its message
+// stands centred (the turn, gauge and icons at its left, the coordinates'
+// black text at its right).
+std::vector<int> StatusMessageColumns(const Surface& screen, const Shown& main)
+{
+    std::vector<int> columns;
+    for (int x = main.x + main.width / 2 - 220; x < main.x + main.width / 2 + 220; ++x)
+        for (int y = main.y + main.height - 22; y < main.y + main.height - 2; ++y)
+            if (screen.Row(y)[x] == 0xFFFFFF) {
+                columns.push_back(x - main.x);
+                break;
+            }
+    return columns;
+}
+
+// A campaign battle whose set-up the player hands to the computer with
+// Ctrl+K: once the set-up phase has ended, the status bar no longer reads
+// "Campaign Setup Mode" but what any battle shows.
+TEST_F(VlFirstHourTest, CampaignSetUpEndsWithItsPhaseUnderContinuousMode)
+{
+    WriteProfile("prompt=0\nfast=1\n");
+    StartVl({ "-k", "0", "100", "0", "demo.scn" });
+    // What the battle asks as it opens, each answered; the set-up mode's
+    // message is the last.
+    bool setUp = false;
+    std::set<::Window> answered;
+    ASSERT_TRUE(Until([&] {
+        for (const Shown& shown : WindowsOf(m_display, m_pid)) {
+            // Each closed as a desktop closes a window, once (the rules as
+            // they are proposed).
+            const bool asked = shown.name == "Optional Rules" || shown.name == "Command Report"
+                || shown.name == "New Scenario Message" || IsPhaseBox(shown);
+            if (asked && answered.insert(shown.id).second) {
+                SendDeleteRequest(m_display, shown.id);
+                setUp = setUp || shown.name == "New Scenario Message";
+            }
+        }
+        return setUp && !FindShown(m_display, m_pid, "New Scenario Message");
+    })) << "no set-up message"
+        << (Screenshot(m_display, "vl-failure-campaign-setup.png"), "");
+    const auto main = FindShown(m_display, m_pid, "Demo: Saint-Ovrin and the Orvette crossing, July 1944");
+    ASSERT_TRUE(main);
+    std::vector<int> setUpText;
+    ASSERT_TRUE(Until([&] {
+        const auto now = Grab(m_display);
+        return now && !(setUpText = StatusMessageColumns(*now, *main)).empty();
+    })) << "no status text in set-up";
+    Screenshot(m_display, "vl-campaign-setup.png");
+
+    std::optional<Shown> box;
+    ASSERT_TRUE(Until([&] {
+        return KeysTo(*main, "ctrl+k") && (box = WaitShown(m_display, m_pid, "Continuous Mode", 10));
+    })) << "no Continuous Mode box";
+    ASSERT_TRUE(KeysTo(*box, "Return"));
+    // The next phase's box (it closes itself): the set-up phase is over.
+    ASSERT_TRUE(Until(
+        [&] {
+            for (const Shown& shown : WindowsOf(m_display, m_pid))
+                if (IsPhaseBox(shown))
+                    return true;
+            return false;
+        },
+        120))
+        << "the set-up phase did not end" << (Screenshot(m_display, "vl-failure-campaign-setup.png"), "");
+    std::vector<int> after;
+    EXPECT_TRUE(Until(
+        [&] {
+            const auto now = Grab(m_display);
+            after = now ? StatusMessageColumns(*now, *main) : std::vector<int> {};
+            return !after.empty() && after != setUpText;
+        },
+        10))
+        << "the status bar still reads as in set-up";
+    Screenshot(m_display, "vl-campaign-after-setup.png");
+}
+
+// Its side by the phase box's enamel band's colour (NATO's blue, the Soviet
+// Bloc's red).
+bool IsNatoPhaseBox(const Surface& screen, const Shown& box)
+{
+    using namespace platform::gfx;
+    const auto p = screen.Row(box.y + 20)[box.x + 100];
+    return BlueOf(p) > RedOf(p) + 60;
+}
+// The points of the flags' well of a phase box of each colour of the two
+// sides' flags: the United States' red, white and blue, Germany's white and
+// field grey.
+struct FlagColours {
+    int red = 0, white = 0, blue = 0, fieldGrey = 0;
+};
+FlagColours FlagWell(const Surface& screen, const Shown& box)
+{
+    using namespace platform::gfx;
+    FlagColours colours;
+    for (int y = box.y + 4; y < box.y + 36; ++y)
+        for (int x = box.x + 197; x < box.x + 263; ++x) {
+            const Pixel p = screen.Row(y)[x];
+            const int r = RedOf(p), g = GreenOf(p), b = BlueOf(p);
+            colours.red += r > 150 && g < 90 && b < 90 ? 1 : 0;
+            colours.blue += b > 100 && r < 80 && g < 100 ? 1 : 0;
+            colours.white += std::min({ r, g, b }) > 220 ? 1 : 0;
+            colours.fieldGrey += std::abs(r - 104) < 15 && std::abs(g - 114) < 15 && std::abs(b - 96) < 15 ? 1 : 0;
+        }
+    return colours;
+}
+
 // A battle as a new player meets it on a machine without sound: the start
 // shows one modal window at a time (the sound's box first, alone, over a
 // window that shows no lone hex); the results window stands at its place
@@ -451,11 +660,34 @@ TEST_F(VlFirstHourTest, OneBoxAtATimeResultsStayAutoSaveAndContinuousPlay)
     int phaseBoxes = 0;
     ::Window lastPhaseBox = 0;
     bool saveAsked = false;
+    // Each side's first phase box: its flags, once the box is painted.
+    std::optional<FlagColours> natoFlag, sovietFlag;
+    const auto lookAtFlags = [&](const Shown& box) {
+        std::optional<Surface> now;
+        // Painted: the plate's lit top edge.
+        Until(
+            [&] {
+                now = Grab(m_display);
+                return now && now->Row(box.y)[box.x + 100] == platform::gfx::Rgb(210, 214, 218);
+            },
+            5);
+        if (!now)
+            return;
+        const bool nato = IsNatoPhaseBox(*now, box);
+        std::optional<FlagColours>& flag = nato ? natoFlag : sovietFlag;
+        if (flag)
+            return;
+        flag = FlagWell(*now, box);
+        if (nato)
+            Screenshot(m_display, "vl-phase-box-nato.png");
+    };
     // One look at the windows: true when `stop` holds.
     const auto watch = [&](bool answerPhaseBoxes) {
         const auto up = others();
         count(up);
         for (const Shown& shown : up) {
+            if (IsPhaseBox(shown) && (!natoFlag || !sovietFlag))
+                lookAtFlags(shown);
             if (shown.name == "Save Battle As")
                 saveAsked = true;
             if (shown.name == "Scenario Information" && shown.id != lastPhaseBox) {
@@ -487,6 +719,17 @@ TEST_F(VlFirstHourTest, OneBoxAtATimeResultsStayAutoSaveAndContinuousPlay)
     ASSERT_TRUE(mainWindow) << "no battle window";
     ASSERT_TRUE(playToPlayersPhase()) << "the computer's phase did not end"
                                       << (Screenshot(m_display, "vl-failure-first-phase.png"), "");
+    // Which side moves, at a glance: the United States' stripes and canton
+    // for NATO, Germany's cross on field grey for the Soviet Bloc.
+    ASSERT_TRUE(natoFlag && sovietFlag) << "no phase box of each side";
+    EXPECT_GE(natoFlag->red, 40);
+    EXPECT_GE(natoFlag->white, 40);
+    EXPECT_GE(natoFlag->blue, 40);
+    EXPECT_LT(natoFlag->fieldGrey, 10);
+    EXPECT_GE(sovietFlag->fieldGrey, 100);
+    EXPECT_GE(sovietFlag->white, 20);
+    EXPECT_LT(sovietFlag->red, 10);
+    EXPECT_LT(sovietFlag->blue, 10);
 
     // The first Next asks for the file's name.
     const fs::path saved = m_data / "battle.btl";
