@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -436,15 +437,71 @@ namespace {
     const Pixel kBlack = Rgb(24, 24, 24);
     const Pixel kWhite = Rgb(244, 244, 240);
 
-    // A nation's flag on its pole: the small one of the status bar, the
-    // large one of the phase box.
-    void Flag(const Cell& c, Pixel colour, bool large)
+    // A flag's colour at a point of its cloth, u across and v down (0 to 1),
+    // by nation: the United States' stripes and starred canton, Britain's
+    // crosses on blue, Germany's black cross on field grey, Russia's red with
+    // a gold star; any other nation its colour with a lighter band.
+    Pixel FlagCloth(int nation, double u, double v, int x, int y)
     {
-        const int w = large ? 11 : 8;
-        const int h = large ? 8 : 6;
-        c.Line(-w - 2, -h - 2, -w - 2, h + 8, kBlack, 2);
-        c.Box(-w, -h, w + 1, h + 1, colour, Shade(colour, -70));
-        c.Box(-w, -2, w + 1, 3, Shade(colour, 70), Shade(colour, 70), 0);
+        const Pixel white = Rgb(240, 240, 236);
+        switch (nation) {
+        case 10:
+            if (u < 0.45 && v < 0.55)
+                return (x % 3 == 1 && y % 3 == 1) ? white : Rgb(36, 52, 130);
+            return static_cast<int>(v * 7) % 2 == 0 ? Rgb(196, 30, 40) : white;
+        case 9: {
+            // The crosses on a cloth twice as wide as high.
+            const double a = std::abs(u - v), b = std::abs(u - (1 - v));
+            if (std::abs(u - 0.5) < 0.07 || std::abs(v - 0.5) < 0.12)
+                return Rgb(204, 30, 40);
+            if (std::abs(u - 0.5) < 0.13 || std::abs(v - 0.5) < 0.22)
+                return white;
+            if (std::min(a, b) < 0.05)
+                return Rgb(204, 30, 40);
+            if (std::min(a, b) < 0.12)
+                return white;
+            return Rgb(28, 44, 120);
+        }
+        case 1: {
+            const bool upright = std::abs(u - 0.5) < 0.08 && v > 0.14 && v < 0.86;
+            const bool across = std::abs(v - 0.5) < 0.12 && u > 0.26 && u < 0.74;
+            if (upright || across)
+                return Rgb(16, 16, 16);
+            const bool rimUpright = std::abs(u - 0.5) < 0.15 && v > 0.06 && v < 0.94;
+            const bool rimAcross = std::abs(v - 0.5) < 0.22 && u > 0.2 && u < 0.8;
+            return rimUpright || rimAcross ? white : Rgb(104, 114, 96);
+        }
+        case 0: {
+            const double du = (u - 0.2) * 2, dv = v - 0.28;
+            return du * du + dv * dv < 0.025 ? Rgb(250, 210, 40) : Rgb(196, 28, 28);
+        }
+        default: {
+            const Pixel colour = NationColour(nation);
+            return std::abs(v - 0.5) < 0.16 ? Shade(colour, 70) : colour;
+        }
+        }
+    }
+
+    // A nation's flag on its pole, filling most of its cell so that it is
+    // known at a glance: the small one of the status bar, the large one of
+    // the phase box.
+    void Flag(const Cell& c, int nation, bool large)
+    {
+        const int w = large ? 14 : 10;
+        const int h = large ? 10 : 7;
+        c.Line(-w - 2, -h - 2, -w - 2, h + 10, kBlack, 2);
+        const Rect cloth = c.R(-w, -h, w + 1, h + 1);
+        for (int y = cloth.top; y < cloth.bottom; ++y)
+            for (int x = cloth.left; x < cloth.right; ++x) {
+                const double u = (x - cloth.left + 0.5) / cloth.Width();
+                const double v = (y - cloth.top + 0.5) / cloth.Height();
+                c.canvas.Target().SetPixel(x, y, FlagCloth(nation, u, v, x - cloth.left, y - cloth.top));
+            }
+        // A dark hem, so the cloth stands off a light backdrop.
+        const Pixel hem = Rgb(30, 30, 30);
+        c.canvas.Target().Fill({ cloth.left, cloth.top, cloth.right, cloth.top + 1 }, hem);
+        c.canvas.Target().Fill({ cloth.left, cloth.bottom - 1, cloth.right, cloth.bottom }, hem);
+        c.canvas.Target().Fill({ cloth.right - 1, cloth.top, cloth.right, cloth.bottom }, hem);
     }
 
     void CounterBase(const Cell& c, Pixel colour, bool highlighted)
@@ -584,10 +641,10 @@ namespace {
         for (int i = 0; i < 4; ++i)
             cell(179).Line(-10 + i * 5, 4, -8 + i * 5, -1, Rgb(110, 80, 40), 2);
         // The two sides' flags, small (status bar) and large (phase box).
-        Flag(cell(198), NationColour(1), false);
-        Flag(cell(199), NationColour(0), false);
-        Flag(cell(208), NationColour(1), true);
-        Flag(cell(209), NationColour(0), true);
+        Flag(cell(198), 1, false);
+        Flag(cell(199), 0, false);
+        Flag(cell(208), 1, true);
+        Flag(cell(209), 0, true);
         // The compass rose.
         const Cell rose = cell(206);
         rose.Disc(0, 0, 4, kBlack);
@@ -607,8 +664,8 @@ namespace {
         CounterBase(cell(1), NationColour(nation), true);
         Contact(cell(30), NationColour(nation));
         Objective(cell(31), NationColour(nation));
-        Flag(cell(34), NationColour(nation), false);
-        Flag(cell(35), NationColour(nation), true);
+        Flag(cell(34), nation, false);
+        Flag(cell(35), nation, true);
         for (int p = 0; p < kIconsPerNation; ++p)
             Picture(s, 36 + p, kinds, nation, p, scale);
     }
