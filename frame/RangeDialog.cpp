@@ -48,6 +48,17 @@ void CRangeDialog::Paint()
     canvas.SetTextAlign(gfx::HAlign::Right, gfx::VAlign::Top);
     canvas.TextOut({ 20, 20 }, std::to_string(firepower));
     canvas.TextOut({ 220, 120 }, std::to_string(range));
+    // What the chart shows: its title and the axes' names over the plot,
+    // the range's under it, and which line is which beside that.
+    canvas.SetTextAlign(gfx::HAlign::Centre, gfx::VAlign::Top);
+    canvas.TextOut(kTitleAt, kTitle);
+    canvas.TextOut(kRangeLabelAt, kRangeLabel);
+    canvas.SetTextAlign(gfx::HAlign::Left, gfx::VAlign::Top);
+    canvas.TextOut(kValueLabelAt, kValueLabel);
+    for (const LegendEntry& entry : kLegend) {
+        canvas.FillRect({ entry.at.x, entry.at.y + 5, entry.at.x + 10, entry.at.y + 7 }, entry.colour);
+        canvas.TextOut({ entry.at.x + 13, entry.at.y }, entry.text);
+    }
     std::vector<int> hard, soft;
     for (int r = 1; r <= range; ++r) {
         hard.push_back(CGameWeapons::GetFireValueVsHard(m_type, r));

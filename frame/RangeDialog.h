@@ -1,7 +1,8 @@
 #pragma once
 // The Range chart ("RangeDialog") of the unit handbook: a platoon type's
 // fire value over range against hard targets (red) and soft targets
-// (blue), as staircases under its nominal firepower; a click closes it.
+// (blue), as staircases under its nominal firepower, with its title, the
+// axes' names and a legend; a click closes it.
 
 #include <vector>
 
@@ -16,6 +17,21 @@ public:
     static constexpr int kArea = 1000;
     static constexpr platform::gfx::Pixel kHardColour = 0xFF0000;
     static constexpr platform::gfx::Pixel kSoftColour = 0x0000FF;
+    // The chart's title, the axes' names and the legend, in the margins
+    // around the plot (20, 20)-(220, 120).
+    static constexpr const char* kTitle = "Fire Value by Range";
+    static constexpr platform::Point kTitleAt { 125, 3 };
+    static constexpr const char* kValueLabel = "Value";
+    static constexpr platform::Point kValueLabelAt { 2, 6 };
+    static constexpr const char* kRangeLabel = "Range (hexes)";
+    static constexpr platform::Point kRangeLabelAt { 160, 134 };
+    struct LegendEntry {
+        const char* text;
+        platform::gfx::Pixel colour;
+        platform::Point at;
+    };
+    static constexpr LegendEntry kLegend[2] { { "Hard", kHardColour, { 4, 134 } },
+        { "Soft", kSoftColour, { 54, 134 } } };
 
     explicit CRangeDialog(const PlatoonType* type)
         : Dialog("RangeDialog")

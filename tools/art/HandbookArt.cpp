@@ -32,10 +32,20 @@ namespace {
         s.Fill(kWhite);
         Box(s, { 4, 4, s.Width() - 4, s.Height() - 4 }, kPanel);
         Box(s, { 112, 12, 396, 82 }, kInset); // the name
-        Box(s, { 400, 12, 628, 132 }, kInset); // the picture
+        // The picture, down to its ground's lowest row; Left and Right page
+        // through the types under it, "Type" between them.
+        Box(s, { 400, 12, 628, 138 }, kInset);
         Box(s, { 4, 96, 232, 444 }, kInset); // movement
-        Box(s, { 236, 110, 396, 310 }, kInset); // chain of command
-        Box(s, { 404, 160, 594, 360 }, kInset); // description
+        Box(s, { 236, 110, 372, 310 }, kInset); // chain of command, apart from the scroll arrows
+        // The description, with a strip on its left that holds its scroll
+        // arrows (Up and Down at x 380): one box, its inner seam painted over.
+        // The Down arrow's foot stands on the strip's end, above the bridge
+        // classes' text.
+        const Rect description { 404, 160, 594, 360 };
+        const Rect strip { 378, 204, 406, 326 };
+        Box(s, description, kInset);
+        Box(s, strip, kInset);
+        s.Fill({ strip.left + 1, strip.top + 1, description.left + 2, strip.bottom - 1 }, kInset);
         const std::array<const char*, 15> left { "Open", "Field", "Orchard", "Forest", "Village", "Suburb", "City",
             "Industry", "Building", "Rough", "Swamp", "Marsh", "Water", "Shallows", "Beach" };
         for (std::size_t i = 0; i < left.size(); ++i)
@@ -51,7 +61,7 @@ namespace {
             { "Range", 385 }, { "Vs Hard", 405 }, { "Vs Soft", 425 } } };
         for (const auto& [text, y] : stats)
             DrawStrokeText(s, { 270, y }, text, kLabel);
-        DrawStrokeText(s, { 440, 120 }, "Type", kLabel);
+        DrawStrokeText(s, { 489, 145 }, "Type", kLabel);
     }
 
     // Six faces in 56 x 40 cells, raised on row 0 and pressed on row 1: OK,

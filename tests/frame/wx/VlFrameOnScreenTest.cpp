@@ -1461,7 +1461,7 @@ TEST_F(VlFrameOnScreenTest, HandbookAndRangeChartByTheirButtons)
         ASSERT_EQ(handbook->Template(), "ExtInfoDialog");
         const Rect page = handbook->Controls()->ScreenRect();
         PumpFor(200);
-        Screenshot("handbook");
+        Screenshot("handbook", "vl-");
         const Rect range = CExtInfoDialog::ButtonRect(CExtInfoDialog::kRange).Offset(page.left, page.top);
         input.MouseMove(range.left + 10, range.top + 8);
         PumpFor(100);
@@ -1472,7 +1472,7 @@ TEST_F(VlFrameOnScreenTest, HandbookAndRangeChartByTheirButtons)
             if (!shown)
                 return;
             const Rect area = shown->Controls()->ScreenRect();
-            Screenshot("range");
+            Screenshot("handbook-range", "vl-");
             input.MouseMove(area.left + 100, area.top + 60);
             PumpFor(100);
             input.MouseClick();
@@ -1512,10 +1512,19 @@ TEST_F(VlFrameOnScreenTest, HelpWindowShowsTheDialogsPage)
     EXPECT_TRUE(PumpUntil([&] { return shownWindows() > before; }, 3000));
     PumpFor(800);
     Screenshot("help");
-    for (wxWindow* window : wxTopLevelWindows)
-        if (window->IsShown() && window != static_cast<wxWindow*>(host))
-            window->Close(true);
-    PumpFor(300);
+    const auto closeHelp = [&] {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (window->IsShown() && window != static_cast<wxWindow*>(host))
+                window->Close(true);
+        PumpFor(300);
+    };
+    closeHelp();
+    // The weapon data book (F5): each weapon under its type's name.
+    wxServices.help.ShowContents("wpndata");
+    EXPECT_TRUE(PumpUntil([&] { return shownWindows() > before; }, 3000));
+    PumpFor(800);
+    Screenshot("weapon-data", "vl-");
+    closeHelp();
 }
 
 } // namespace
