@@ -487,9 +487,10 @@ namespace {
     // the phase box.
     void Flag(const Cell& c, int nation, bool large)
     {
-        const int w = large ? 14 : 10;
+        // Pole and cloth within the cell: its neighbours are other pictures.
+        const int w = large ? 13 : 10;
         const int h = large ? 10 : 7;
-        c.Line(-w - 2, -h - 2, -w - 2, h + 10, kBlack, 2);
+        c.Line(-w - 2, -h - 2, -w - 2, 14, kBlack, 2);
         const Rect cloth = c.R(-w, -h, w + 1, h + 1);
         for (int y = cloth.top; y < cloth.bottom; ++y)
             for (int x = cloth.left; x < cloth.right; ++x) {
