@@ -39,6 +39,10 @@ std::optional<FrameResources> FrameResources::Load(const std::filesystem::path& 
     auto keys = platform::ui::Accelerators::Parse(text, why);
     if (!keys)
         return fail(keyFile, why);
+    // Each item shows its key beside it; Turn > Next ends the phase as
+    // Next Phase's Ctrl+N does.
+    for (const int id : menu->AllIds())
+        menu->SetItemKey(id, keys->KeyText(id == kNextTurn ? kNextPhase : id));
     const auto stringFile = folder / "strings.txt";
     if (!ReadWhole(stringFile, text))
         return fail(stringFile, "cannot be read");

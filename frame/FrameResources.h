@@ -12,6 +12,11 @@
 #include "platform/ui/StringTable.h"
 
 struct FrameResources {
+    // Turn > Next's two commands: Next Turn, and Next Phase of three-phase
+    // turns, whose label names its key.
+    static constexpr int kNextTurn = 201;
+    static constexpr int kNextPhase = 202;
+
     std::filesystem::path folder;
     platform::ui::MenuModel menu;
     platform::ui::Accelerators accelerators;

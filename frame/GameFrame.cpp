@@ -608,10 +608,12 @@ void CGameFrame::UpdateTurnMenu()
     if (m_game->IsOptionSet(0x80)) {
         menu.SetTopLabel(1, "&Phase");
         menu.ReplaceItem(201, 202, "&Next (Ctrl-N)");
+        menu.SetItemKey(202, "");
         m_toolBar.ReplaceButton(201, 202);
     } else {
         menu.SetTopLabel(1, "&Turn");
         menu.ReplaceItem(202, 201, "&Next");
+        menu.SetItemKey(201, m_resources.accelerators.KeyText(FrameResources::kNextPhase));
         m_toolBar.ReplaceButton(202, 201);
     }
     if (Host())

@@ -106,6 +106,31 @@ std::optional<Accelerators> Accelerators::Parse(std::string_view text, std::stri
     return table;
 }
 
+std::string Accelerators::KeyText(int command) const
+{
+    for (const Entry& entry : m_entries) {
+        if (entry.command != command || entry.character)
+            continue;
+        const bool plain = (entry.key >= 'A' && entry.key <= 'Z') || (entry.key >= '0' && entry.key <= '9');
+        const bool function = entry.key >= kKeyF1 && entry.key <= kKeyF12;
+        if (!plain && !function)
+            continue;
+        std::string text;
+        if (entry.modifiers.ctrl)
+            text.append("Ctrl+");
+        if (entry.modifiers.shift)
+            text.append("Shift+");
+        if (entry.modifiers.alt)
+            text.append("Alt+");
+        if (plain)
+            text.push_back(static_cast<char>(entry.key));
+        else
+            text.append("F").append(std::to_string(entry.key - kKeyF1 + 1));
+        return text;
+    }
+    return {};
+}
+
 int Accelerators::Lookup(const KeyEvent& event) const
 {
     if (event.kind == KeyKind::Up)

@@ -31,6 +31,10 @@ public:
     // 0 when the key has none.
     int Lookup(const KeyEvent& event) const;
     const std::vector<Entry>& Entries() const { return m_entries; }
+    // The command's first key as a menu names it beside its item ("Ctrl+N",
+    // "F1", "O"): letters, digits and F1-F12 with their modifiers; empty for
+    // a command without such a key.
+    std::string KeyText(int command) const;
 
 private:
     std::vector<Entry> m_entries;

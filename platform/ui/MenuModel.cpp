@@ -125,6 +125,18 @@ bool MenuModel::SetItemLabel(int id, std::string label)
     return true;
 }
 
+bool MenuModel::SetItemKey(int id, std::string keyText)
+{
+    MenuItem* item = Find(id);
+    if (!item)
+        return false;
+    if (item->keyText != keyText) {
+        item->keyText = std::move(keyText);
+        ++m_revision;
+    }
+    return true;
+}
+
 bool MenuModel::ReplaceItem(int id, int newId, std::string label)
 {
     MenuItem* item = Find(id);

@@ -14,6 +14,7 @@ namespace platform::ui {
 struct MenuItem {
     int id = 0; // 0 for separators and submenus
     std::string label;
+    std::string keyText; // the item's key, shown beside it ("Ctrl+N"); empty for none
     bool checkable = false;
     bool separator = false;
     bool submenu = false;
@@ -32,7 +33,9 @@ public:
     // False when the index or id is unknown.
     bool SetTopLabel(std::size_t index, std::string label);
     bool SetItemLabel(int id, std::string label);
-    // The item takes a new id and label (the turn menu's Next Turn / Next).
+    bool SetItemKey(int id, std::string keyText);
+    // The item takes a new id and label (the turn menu's Next Turn / Next);
+    // it keeps its key.
     bool ReplaceItem(int id, int newId, std::string label);
     int Revision() const { return m_revision; }
 

@@ -41,8 +41,11 @@ namespace {
             else if (item.submenu)
                 menu->AppendSubMenu(BuildMenu(item.children), wxString::FromUTF8(item.label));
             else
-                menu->Append(item.id, wxString::FromUTF8(item.label), wxEmptyString,
-                    item.checkable ? wxITEM_CHECK : wxITEM_NORMAL);
+                // The key after a tab: shown at the item's right. The frame's
+                // key table takes the key before the toolkit's menu would.
+                menu->Append(item.id,
+                    wxString::FromUTF8(item.keyText.empty() ? item.label : item.label + "\t" + item.keyText),
+                    wxEmptyString, item.checkable ? wxITEM_CHECK : wxITEM_NORMAL);
         }
         return menu;
     }

@@ -140,6 +140,32 @@ TEST_F(MenuCommandsTest, EveryKeyNamesAKnownCommand)
     EXPECT_EQ(KeyEventFor(host.get(), platform::kKeyPad0, false), 303);
 }
 
+// The items whose keys the README names show them beside their texts: the
+// Display overlays and views, the help books, the menu and title bars,
+// Turn > Next in either turn kind (its three-phase text names the key).
+TEST_F(MenuCommandsTest, MenuItemsShowTheirKeys)
+{
+    StartDemo();
+    const auto keyOf = [&](int id) {
+        const platform::ui::MenuItem* item = frame->GetMenu()->FindItem(id);
+        return item ? item->keyText : std::string("(no item)");
+    };
+    const std::pair<int, const char*> shown[] = { { 704, "O" }, { 706, "V" }, { 707, "H" }, { 708, "W" }, { 711, "C" },
+        { 714, "T" }, { 715, "Z" }, { 716, "4" }, { 717, "1" }, { 720, "R" }, { 1401, "F1" }, { 1405, "F5" },
+        { 1102, "Ctrl+M" }, { 1101, "F11" }, { 501, "S" }, { 201, "Ctrl+N" },
+        // Keypad keys are not named beside their items.
+        { 303, "" } };
+    for (const auto& [id, key] : shown)
+        EXPECT_EQ(keyOf(id), key) << id;
+    frame->Game().m_options |= 0x80;
+    frame->UpdateTurnMenu();
+    EXPECT_EQ(frame->GetMenu()->FindItem(202)->label, "&Next (Ctrl-N)");
+    EXPECT_EQ(keyOf(202), "");
+    frame->Game().m_options &= ~0x80;
+    frame->UpdateTurnMenu();
+    EXPECT_EQ(keyOf(201), "Ctrl+N");
+}
+
 TEST_F(MenuCommandsTest, StringTableGivesTheToolTipsOfTheButtons)
 {
     Create();
@@ -261,6 +287,14 @@ TEST(HelpBooksTest, DataBooksListEveryDemoTypeAndWeapon)
             ++listed;
         }
     EXPECT_GT(listed, 20);
+    // Each weapon under its type's name; a range of smoke only reads so.
+    std::ifstream page(folder / "wpndata.html");
+    std::stringstream html;
+    html << page.rdbuf();
+    EXPECT_NE(html.str().find(">W10200 Rifle Platoon (United States)</a>"), std::string::npos);
+    EXPECT_NE(html.str().find(">W1101 8cm Mortar Platoon"), std::string::npos);
+    EXPECT_EQ(html.str().find(">-1<"), std::string::npos);
+    EXPECT_NE(html.str().find(">Smoke<"), std::string::npos);
 }
 
 // F1 to F5 through the key table, and the Help buttons of the display

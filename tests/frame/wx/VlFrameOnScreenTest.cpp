@@ -376,6 +376,23 @@ TEST_F(VlFrameOnScreenTest, MenuBarKeyShowsTheMenusAndTheirChecks)
     EXPECT_EQ(bar->GetMenuLabel(0).ToStdString(), "&File");
     EXPECT_EQ(bar->GetMenuLabel(1).ToStdString(), "&Turn");
     EXPECT_TRUE(frame->Options().menu);
+    // Items with a key show it at their right.
+    for (const auto& [id, key] : { std::pair { 201, "Ctrl+N" }, std::pair { 704, "O" }, std::pair { 1405, "F5" } }) {
+        const wxMenuItem* item = bar->FindItem(id);
+        ASSERT_NE(item, nullptr) << id;
+        EXPECT_EQ(item->GetItemLabel().AfterFirst('\t').ToStdString(), key) << id;
+    }
+    // Ctrl+N through the key table, once: the menu's key does not end a
+    // second phase.
+    const int phase = frame->Game().m_map.GetSide() * 3 + frame->Game().m_map.GetPhase();
+    reports.onScreen = false;
+    input.Char('N', wxMOD_CONTROL);
+    PumpFor(500);
+    EXPECT_NE(frame->Game().m_map.GetSide() * 3 + frame->Game().m_map.GetPhase(), phase);
+    // The Display menu open, its keys beside its items.
+    ASSERT_TRUE(PointAtMenuItem(6, 0, { 60, 200 }));
+    Screenshot("menu-keys", "vl-");
+    input.Char(WXK_ESCAPE);
     PumpFor(300);
     Screenshot("menu");
 }
