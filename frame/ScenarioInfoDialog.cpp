@@ -83,8 +83,7 @@ std::vector<CScenarioInfoDialog::Piece> CScenarioInfoDialog::Layout() const
         m_game.GetBattleTitle().str(), kFields[0].Width() - 2 * kFieldMargin, measure, kTitleRows);
     if (title.size() > 1) {
         const int height = m_font ? m_font->CellHeight() : kRowHeight;
-        // The ink sits low in its cell: a pixel up keeps the descenders in.
-        const int top = kFields[0].top + (kFields[0].Height() - kRowHeight - height) / 2 - 1;
+        const int top = kFields[0].top + (kFields[0].Height() - kRowHeight - height) / 2;
         for (std::size_t row = 0; row < title.size(); ++row)
             pieces.push_back({ title[row], { 108, top + kRowHeight * static_cast<int>(row) } });
     } else {

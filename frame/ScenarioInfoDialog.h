@@ -39,7 +39,7 @@ public:
     // The picture's fields, in the order of Layout's first six texts, then
     // the description's and the scenario title's.
     static constexpr platform::Rect kFields[8]
-        = { { 13, 116, 204, 140 }, { 13, 167, 204, 191 }, { 13, 218, 204, 242 }, { 13, 269, 204, 293 },
+        = { { 13, 110, 204, 142 }, { 13, 167, 204, 191 }, { 13, 218, 204, 242 }, { 13, 269, 204, 293 },
               { 13, 322, 106, 346 }, { 112, 322, 210, 346 }, { 220, 113, 418, 300 }, { 220, 322, 418, 346 } };
     static constexpr const char* kLabels[8]
         = { "Battle Title", "Subtitle", "Turns", "Weather", "Surface", "Visibility", "Description", "Scenario" };

@@ -835,7 +835,9 @@ namespace {
             }
         Box(canvas, { w / 2 - 124, 24, w / 2 + 124, 74 }, well, rim);
         Box(canvas, { w / 2 - 121, 27, w / 2 + 121, 71 }, well, Shade(rim, -50));
-        for (int top : { 116, 167, 218, 269 })
+        // The battle's title may take two lines: its well is the taller.
+        Box(canvas, { 13, 110, 204, 142 }, well, rim);
+        for (int top : { 167, 218, 269 })
             Box(canvas, { 13, top, 204, top + 24 }, well, rim);
         Box(canvas, { 13, 322, 106, 346 }, well, rim);
         Box(canvas, { 112, 322, 210, 346 }, well, rim);
