@@ -113,28 +113,23 @@ bool MenuModel::SetTopLabel(std::size_t index, std::string label)
     return true;
 }
 
-bool MenuModel::SetItemLabel(int id, std::string label)
+bool MenuModel::SetItemText(int id, std::string MenuItem::*text, std::string value)
 {
     MenuItem* item = Find(id);
     if (!item)
         return false;
-    if (item->label != label) {
-        item->label = std::move(label);
+    if (item->*text != value) {
+        item->*text = std::move(value);
         ++m_revision;
     }
     return true;
 }
 
+bool MenuModel::SetItemLabel(int id, std::string label) { return SetItemText(id, &MenuItem::label, std::move(label)); }
+
 bool MenuModel::SetItemKey(int id, std::string keyText)
 {
-    MenuItem* item = Find(id);
-    if (!item)
-        return false;
-    if (item->keyText != keyText) {
-        item->keyText = std::move(keyText);
-        ++m_revision;
-    }
-    return true;
+    return SetItemText(id, &MenuItem::keyText, std::move(keyText));
 }
 
 bool MenuModel::ReplaceItem(int id, int newId, std::string label)

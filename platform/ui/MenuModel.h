@@ -41,6 +41,8 @@ public:
 
 private:
     MenuItem* Find(int id);
+    // One of the item's texts changed, the revision bumped when it differs.
+    bool SetItemText(int id, std::string MenuItem::*text, std::string value);
     std::vector<MenuItem> m_top;
     int m_revision = 0;
 };

@@ -142,6 +142,20 @@ INSTANTIATE_TEST_SUITE_P(Table, AcceleratorTest,
         KeyCase { "M", Down('M'), 1601 }, KeyCase { "Delete", Down(kKeyDelete), 1809 }),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The key a menu names beside its item: letters, digits and F keys with
+// their modifiers; none for the keypad, arrows, named keys or characters.
+TEST(AcceleratorTest, KeyTextNamesTheKeysAMenuShows)
+{
+    std::string error;
+    const auto table = Accelerators::Parse(
+        "Ctrl+N 202\nF11 1101\nCtrl+Shift+F 1511\nPad8 1807\nUp 1701\nPlus 1500\nO 704\n5 712\nDelete 1809\n", error);
+    ASSERT_TRUE(table) << error;
+    const std::pair<int, const char*> cases[] = { { 202, "Ctrl+N" }, { 1101, "F11" }, { 1511, "Ctrl+Shift+F" },
+        { 704, "O" }, { 712, "5" }, { 1807, "" }, { 1701, "" }, { 1500, "" }, { 1809, "" }, { 999, "" } };
+    for (const auto& [command, text] : cases)
+        EXPECT_EQ(table->KeyText(command), text) << command;
+}
+
 TEST(AcceleratorTest, RefusesUnknownKeysAndModifiers)
 {
     std::string error;
