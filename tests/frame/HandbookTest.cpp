@@ -248,6 +248,25 @@ TEST_F(HandbookFrameTest, RangeChartOrABeep)
                     const auto& picture = static_cast<CRangeDialog&>(dialog).Picture();
                     EXPECT_EQ(picture.Width(), 250);
                     EXPECT_EQ(picture.GetPixel(20, 60), 0x000000u) << "the axis";
+                    // Text in the title's band and under the plot (the axes'
+                    // names), and the legend's two lines in their colours.
+                    const auto count = [&](platform::Rect r, platform::gfx::Pixel colour) {
+                        int n = 0;
+                        for (int y = r.top; y < r.bottom; ++y)
+                            for (int x = r.left; x < r.right; ++x)
+                                n += picture.GetPixel(x, y) == colour ? 1 : 0;
+                        return n;
+                    };
+                    EXPECT_GT(count({ 60, 2, 190, 17 }, 0x000000), 30) << "the title";
+                    EXPECT_GT(count({ 110, 133, 215, 148 }, 0x000000), 30) << "the range's name";
+                    EXPECT_GT(count({ 0, 2, 19, 17 }, 0x000000), 10) << "the value's name";
+                    for (const CRangeDialog::LegendEntry& entry : CRangeDialog::kLegend) {
+                        EXPECT_EQ(count({ entry.at.x, entry.at.y, entry.at.x + 10, entry.at.y + 12 }, entry.colour), 20)
+                            << entry.text;
+                        EXPECT_GT(
+                            count({ entry.at.x + 13, entry.at.y, entry.at.x + 45, entry.at.y + 14 }, 0x000000), 10)
+                            << entry.text;
+                    }
                     controls.ClickSurface(CRangeDialog::kArea, { 100, 100 });
                     return 0;
                 });
