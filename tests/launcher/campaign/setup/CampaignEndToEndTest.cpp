@@ -279,6 +279,19 @@ public:
         lastOutcome = outcome;
     }
 
+    // The demo's linked chain, "The Orvette Crossing", saved as "Orvette
+    // run.ccl".
+    void CreateLinkedCampaign()
+    {
+        NewCampaignChoices choices(context);
+        while (!choices.IsLinked() && choices.m_selected + 1 < static_cast<int>(choices.m_names.size()))
+            choices.ChoiceDown();
+        ASSERT_TRUE(choices.IsLinked());
+        ScriptedDialogs dialogs;
+        dialogs.linkedFile = "Orvette run.ccl";
+        ASSERT_TRUE(CreateNewCampaign(context, choices, generator.levelRolls, dialogs));
+    }
+
     // One battle of the demo's linked chain: set-up (a replacement for the
     // second platoon offered), load, losses, result, apply.
     void PlayLinkedBattle(int battle, std::int32_t result)
@@ -477,15 +490,8 @@ void PlaySingleCampaign(CampaignRun& run)
 // end node.
 void PlayLinkedCampaign(CampaignRun& run)
 {
-    NewCampaignChoices choices(run.context);
-    while (!choices.IsLinked() && choices.m_selected + 1 < static_cast<int>(choices.m_names.size()))
-        choices.ChoiceDown();
-    ASSERT_TRUE(choices.IsLinked());
-    ScriptedDialogs dialogs;
-    dialogs.linkedFile = "Orvette run.ccl";
-    ASSERT_TRUE(CreateNewCampaign(run.context, choices, run.generator.levelRolls, dialogs));
-    CampaignRecord& campaign = run.context.g_campaign;
-    ASSERT_EQ(campaign.m_linkedBattleId, 1);
+    run.CreateLinkedCampaign();
+    ASSERT_EQ(run.context.g_campaign.m_linkedBattleId, 1);
 
     run.PlayLinkedBattle(1, 1);
     run.PlayLinkedBattle(2, 2);
@@ -627,13 +633,7 @@ TEST(CampaignEndToEndTest, AReplacementBoughtBeforeABattleStaysInTheCampaign)
     {
         SCOPED_TRACE("linked campaign");
         CampaignRun run;
-        NewCampaignChoices choices(run.context);
-        while (!choices.IsLinked() && choices.m_selected + 1 < static_cast<int>(choices.m_names.size()))
-            choices.ChoiceDown();
-        ASSERT_TRUE(choices.IsLinked());
-        ScriptedDialogs dialogs;
-        dialogs.linkedFile = "Orvette run.ccl";
-        ASSERT_TRUE(CreateNewCampaign(run.context, choices, run.generator.levelRolls, dialogs));
+        run.CreateLinkedCampaign();
         run.PlayLinkedBattle(1, 1);
         run.now = kStartTime + 20000;
         EXPECT_GT(BuyAndPlayOn(run, "Orvette run.ccl", "Orvette run.cpn", 0, 2, 0), 0u);
