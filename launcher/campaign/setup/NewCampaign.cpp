@@ -195,9 +195,11 @@ std::string OrganizationStepText(const std::vector<FormationListRow>& rows)
     static constexpr std::pair<char, std::string_view> kLevels[] = { { 'A', "army" }, { 'K', "corps" },
         { 'D', "division" }, { 'G', "brigade" }, { 'R', "regiment" }, { 'B', "battalion" }, { 'C', "company" } };
     std::vector<std::string_view> names;
-    for (const auto& [letter, name] : kLevels)
+    for (const auto& level : kLevels) {
+        const char letter = level.first;
         if (std::ranges::any_of(rows, [letter](const FormationListRow& row) { return row.id.starts_with(letter); }))
-            names.push_back(name);
+            names.push_back(level.second);
+    }
     if (names.empty())
         return "Choose the formation:";
     std::string text = "Choose the ";
