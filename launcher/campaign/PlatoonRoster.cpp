@@ -316,6 +316,10 @@ std::int32_t RunReplacementDialog(PlatoonRoster& roster, std::int32_t points, co
     ReplacementSession session(roster, points);
     if (!session.Rows().empty() && chooser)
         chooser(session);
-    roster.WriteRosterBack(false);
+    // Every platoon offered takes what it was given, wherever it stands in
+    // the tree: a write-back that starts with its flag off passes over the
+    // units before the commander's own and the first of each first family,
+    // and a point spent on one of them would be lost.
+    roster.WriteRosterBack(true);
     return session.Points();
 }

@@ -127,5 +127,5 @@ private:
 using ReplacementChooser = std::function<void(ReplacementSession&)>;
 
 // Runs the dialog (without rows it closes at once, the chooser not asked),
-// then writes the roster back with the flag off; the points left.
+// then writes every entry back into its unit; the points left.
 std::int32_t RunReplacementDialog(PlatoonRoster& roster, std::int32_t points, const ReplacementChooser& chooser);

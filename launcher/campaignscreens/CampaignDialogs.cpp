@@ -84,6 +84,7 @@ void OrganizationDialogWindow::OnInitDialog()
 {
     auto& controls = *Controls();
     CentreDialog(controls);
+    controls.SetText(kStepText, OrganizationStepText(m_rows));
     controls.ListClear(kFormationList);
     for (const FormationListRow& row : m_rows)
         controls.ListAdd(kFormationList, row.name);

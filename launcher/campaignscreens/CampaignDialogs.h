@@ -64,6 +64,7 @@ private:
 class OrganizationDialogWindow final : public platform::ui::Dialog {
 public:
     static constexpr int kFormationList = 1006;
+    static constexpr int kStepText = 1007;
 
     explicit OrganizationDialogWindow(const std::vector<FormationListRow>& rows)
         : Dialog("Dialog139")

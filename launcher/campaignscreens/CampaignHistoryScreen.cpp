@@ -78,7 +78,7 @@ void CampaignHistoryScreen::PaintCampaignHistoryOverlay(LauncherOverlay& overlay
         const auto column = [&](int left, int right) {
             return platform::Rect { left, kTableBox.top, right, kTableBox.bottom };
         };
-        overlay.DrawTextLine(20, y, FormatShortDate(entry->m_date), kTan, column(kTableBox.left, 144));
+        overlay.DrawTextLine(23, y, FormatShortDate(entry->m_date), kTan, column(kTableBox.left, 144));
         overlay.DrawTextLine(148, y, entry->m_battleName, kTan, column(148, 284));
         overlay.DrawTextLine(
             288, y, GetMissionTypeName(static_cast<std::int16_t>(entry->m_battleType)), kTan, column(288, 464));

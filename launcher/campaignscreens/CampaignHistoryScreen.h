@@ -32,12 +32,12 @@ public:
     enum Button { kBack, kRowDown, kRowUp, kButtonCount };
     static constexpr std::array<ButtonSpec, kButtonCount> kButtons { {
         { 270, 416, 97, 27, 0, 54, 97, 54 },
-        { 610, 362, 20, 20, 60, 148, 89, 148 },
-        { 610, 164, 20, 20, 117, 148, 145, 148 },
+        { 600, 362, 20, 20, 60, 148, 89, 148 },
+        { 600, 164, 20, 20, 117, 148, 145, 148 },
     } };
     static constexpr int kPageRows = 13;
     // The field of the backdrop the table is written in.
-    static constexpr platform::Rect kTableBox { 16, 136, 604, 402 };
+    static constexpr platform::Rect kTableBox { 20, 136, 596, 402 };
 
     explicit CampaignHistoryScreen(LauncherShell& shell)
         : m_shell(shell)

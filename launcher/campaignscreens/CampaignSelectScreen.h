@@ -40,7 +40,7 @@ public:
     // The fields of the backdrop the file list and the campaign's title are
     // written in.
     static constexpr platform::Rect kFilesBox { 334, 178, 594, 404 };
-    static constexpr platform::Rect kTitleBox { 334, 429, 630, 449 };
+    static constexpr platform::Rect kTitleBox { 334, 429, 620, 449 };
     static constexpr std::string_view kBackupQuestion
         = "A backup of this campaign holds it as it was before its last change. Restore the backup and continue?";
 

@@ -40,7 +40,7 @@ public:
     // The fields of the backdrop the theatre, the region and the medal
     // counts are written in.
     static constexpr platform::Rect kTheatreBox { 334, 119, 482, 139 };
-    static constexpr platform::Rect kRegionBox { 490, 118, 630, 138 };
+    static constexpr platform::Rect kRegionBox { 490, 118, 620, 138 };
     static constexpr platform::Rect kDecorationsBox { 336, 181, 612, 251 };
 
     // The set-up asks `chooser` for replacements; without one, the dialog.

@@ -20,14 +20,14 @@ public:
     enum Button { kBack, kPageUp, kPageDown, kLineUp, kLineDown, kButtonCount };
     static constexpr std::array<ButtonSpec, kButtonCount> kButtons { {
         { 523, 421, 97, 27, 0, 54, 97, 54 },
-        { 603, 181, 25, 27, 142, 173, 198, 173 },
-        { 603, 300, 25, 27, 117, 173, 173, 173 },
-        { 603, 107, 20, 20, 117, 148, 145, 148 },
-        { 603, 389, 20, 20, 60, 148, 89, 148 },
+        { 596, 181, 25, 27, 142, 173, 198, 173 },
+        { 596, 300, 25, 27, 117, 173, 173, 173 },
+        { 596, 107, 20, 20, 117, 148, 145, 148 },
+        { 596, 389, 20, 20, 60, 148, 89, 148 },
     } };
     static constexpr int kPageLines = 19;
     // The field of the backdrop the lines are written in.
-    static constexpr platform::Rect kTextBox { 22, 100, 598, 412 };
+    static constexpr platform::Rect kTextBox { 22, 100, 590, 412 };
 
     explicit CommandReviewScreen(LauncherShell& shell)
         : m_shell(shell)

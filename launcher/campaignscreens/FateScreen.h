@@ -21,14 +21,14 @@ class LauncherShell;
 class FateScreen final : public LauncherScreen {
 public:
     static constexpr ScreenId kId = 13;
-    static constexpr ButtonSpec kContinueButton { 535, 10, 97, 27, 0, 81, 97, 81 };
+    static constexpr ButtonSpec kContinueButton { 519, 18, 97, 27, 0, 81, 97, 81 };
     static constexpr std::string_view kPromotionText
         = "Due to your outstanding performance, you have been granted a promotion";
     static constexpr std::string_view kDecorationText = "Due to your unit's outstanding performance, individuals under";
     static constexpr std::string_view kDecorationFormat = "your command have been granted the ";
     // The field below the picture the texts are written in, 20 pixels a
     // line from x 36; they are wrapped to its width.
-    static constexpr platform::Rect kTextBox { 30, 338, 610, 468 };
+    static constexpr platform::Rect kTextBox { 30, 338, 610, 458 };
     static constexpr int kTextWidth = 610 - 36 - 4;
 
     explicit FateScreen(LauncherShell& shell)

@@ -113,10 +113,10 @@ void NewCampaignScreen::PaintNewCampaignOverlay(LauncherOverlay& overlay)
     fact(142, 157, GetCommandLevelName(choices.m_commandLevel), 140, 286);
     fact(142, 110, GetNationName(choices.m_chosenNation), 140, 286);
     fact(395, 386, FormatShortDate(description.m_startDate), 393, 503);
-    fact(509, 386, FormatShortDate(description.m_endDate), 507, 630);
-    fact(395, 339, description.GetRegionNameForDate(0), 393, 630);
+    fact(509, 386, FormatShortDate(description.m_endDate), 507, 620);
+    fact(395, 339, description.GetRegionNameForDate(0), 393, 620);
     fact(340, 295, GetNationName(description.m_enemyNation), 338, 476);
-    fact(482, 295, GetNationName(description.m_nation), 480, 630);
+    fact(482, 295, GetNationName(description.m_nation), 480, 620);
 }
 
 void NewCampaignScreen::HandleNewCampaignMouseDown(std::int16_t x, std::int16_t y)

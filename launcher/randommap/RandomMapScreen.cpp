@@ -300,7 +300,13 @@ void RandomMapScreen::OnRelease(std::int16_t x, std::int16_t y)
     }
     for (Control control : { Control::WidthUp, Control::WidthDown, Control::HeightUp, Control::HeightDown })
         SetNormal(control);
-    ForEachSlider([](Slider& slider) { slider.SetTracking(false); });
+    // The drag's last point on its bar counts: a quick drag released at a
+    // bar's end gives that end's value, not where the last tick saw it.
+    ForEachSlider([&](Slider& slider) {
+        if (slider.IsTracking() && slider.HitTest(x, y))
+            slider.SetFromPoint(x, y);
+        slider.SetTracking(false);
+    });
 }
 
 void RandomMapScreen::Generate()

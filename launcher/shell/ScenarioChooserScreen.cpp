@@ -150,7 +150,7 @@ void ScenarioChooserScreen::PaintScenarioChooserOverlay(LauncherOverlay& overlay
     if (m_shell.m_newGame)
         overlay.DrawTextLine(338, 50, std::to_string(m_selectedHeader.sizeClass), kTextColour, kSizeBox);
     const auto fact = [&](int y, std::string_view text) {
-        overlay.DrawTextLine(457, y, text, kTextColour, { 453, y - 2, 600, y + 18 });
+        overlay.DrawTextLine(457, y, text, kTextColour, { 453, y - 2, 580, y + 18 });
     };
     fact(260, std::to_string(m_selectedHeader.lastTurn / 6));
     fact(301, m_selectedHeader.dateText);

@@ -199,8 +199,12 @@ namespace {
         "0,3 1,2 3,4 4,3",
     };
 
-    // A grid point's pixel in an 8 x 16 letter cell.
-    Point GlyphPixel(int x, int y) { return { 1 + x * 3 / 2, 2 + y * 3 / 2 }; }
+    // A grid point's pixel in an 8 x 16 letter cell; condensed, in a cell
+    // 7 wide (letters 6 wide, one column apart).
+    Point GlyphPixel(int x, int y, bool condensed = false)
+    {
+        return { 1 + (condensed ? x * 5 / 4 : x * 3 / 2), 2 + y * 3 / 2 };
+    }
 
     void Block(Surface& s, Point p, int scale, Pixel colour)
     {
@@ -250,6 +254,9 @@ namespace {
         return lines;
     }
 
+    constexpr int kBevel = 2;
+    constexpr int kLabelMargin = 3;
+    constexpr int kCondensedAdvance = 7;
     constexpr Pixel kFace = Rgb(96, 72, 40);
     constexpr Pixel kFaceLit = Rgb(176, 136, 56);
     constexpr Pixel kInk = Rgb(232, 216, 160);
@@ -316,8 +323,12 @@ namespace {
         switch (cell.kind) {
         case FaceKind::Label: {
             Bevel(s, r, face);
-            const int width = int(cell.label.size()) * 8;
-            DrawStrokeText(s, { r.left + (r.Width() - width) / 2, r.top + (r.Height() - 16) / 2 + 1 }, cell.label, ink);
+            // Letters a bevel and a margin in from the face's edges: a label
+            // too wide at full width is drawn condensed.
+            const bool condensed = int(cell.label.size()) * 8 > r.Width() - 2 * (kBevel + kLabelMargin);
+            const int width = int(cell.label.size()) * (condensed ? kCondensedAdvance : 8) - (condensed ? 1 : 0);
+            DrawStrokeText(s, { r.left + (r.Width() - width) / 2, r.top + (r.Height() - 16) / 2 + 1 }, cell.label, ink,
+                1, condensed);
             break;
         }
         case FaceKind::Lamp: {
@@ -414,6 +425,14 @@ namespace {
     constexpr Pixel kTitle = Rgb(250, 220, 120);
     constexpr Pixel kTitleShadow = Rgb(40, 32, 24);
 
+    // The screens' frame: a bevelled edge 4 pixels wide and a line 10 in,
+    // inside which every field, button and label keeps 4 pixels clear. A
+    // picture filled edge to edge (the briefing's map) has a bevel of 3 and
+    // no line.
+    constexpr int kFrameLine = 10;
+    constexpr int kFrameInside = kFrameLine + 2;
+    constexpr int kFrameMargin = 4;
+
     int TextWidth(std::string_view text, int scale) { return int(text.size()) * 8 * scale; }
 
     void Title(Surface& s, int y, std::string_view text, int scale)
@@ -427,7 +446,7 @@ namespace {
     // picture; vertically centred on a spot `height` pixels high.
     void Label(Surface& s, Point at, int height, std::string_view text)
     {
-        const int scale = at.x + TextWidth(text, 2) <= s.Width() - 8 ? 2 : 1;
+        const int scale = at.x + TextWidth(text, 2) <= s.Width() - kFrameInside - kFrameMargin ? 2 : 1;
         const int textHeight = 14 * scale;
         DrawStrokeText(s, { at.x, at.y + (height - textHeight) / 2 }, text, kLabel, scale);
     }
@@ -442,7 +461,7 @@ namespace {
         s.Fill(r, kPanel);
     }
 
-    void Ground(Surface& s)
+    void Ground(Surface& s, bool withLine = true)
     {
         const int w = s.Width(), h = s.Height();
         for (int y = 0; y < h; ++y) {
@@ -450,14 +469,18 @@ namespace {
             const int shade = (y / 3) % 2 == 0 ? 0 : 4;
             s.Fill({ 0, y, w, y + 1 }, Lighter(kGround, shade));
         }
-        s.Fill({ 0, 0, w, 4 }, Lighter(kGround, 60));
-        s.Fill({ 0, 0, 4, h }, Lighter(kGround, 60));
-        s.Fill({ 0, h - 4, w, h }, Darker(kGround, 40));
-        s.Fill({ w - 4, 0, w, h }, Darker(kGround, 40));
-        s.Fill({ 10, 10, w - 10, 12 }, Darker(kGround, 30));
-        s.Fill({ 10, h - 12, w - 10, h - 10 }, Darker(kGround, 30));
-        s.Fill({ 10, 10, 12, h - 10 }, Darker(kGround, 30));
-        s.Fill({ w - 12, 10, w - 10, h - 10 }, Darker(kGround, 30));
+        const int bevel = withLine ? 4 : 3;
+        s.Fill({ 0, 0, w, bevel }, Lighter(kGround, 60));
+        s.Fill({ 0, 0, bevel, h }, Lighter(kGround, 60));
+        s.Fill({ 0, h - bevel, w, h }, Darker(kGround, 40));
+        s.Fill({ w - bevel, 0, w, h }, Darker(kGround, 40));
+        if (!withLine)
+            return;
+        const int near = kFrameLine, far = kFrameInside;
+        s.Fill({ near, near, w - near, far }, Darker(kGround, 30));
+        s.Fill({ near, h - far, w - near, h - near }, Darker(kGround, 30));
+        s.Fill({ near, near, far, h - near }, Darker(kGround, 30));
+        s.Fill({ w - far, near, w - near, h - near }, Darker(kGround, 30));
     }
 
     // A small hex-and-arrow emblem, to give the menu a centre.
@@ -502,7 +525,7 @@ namespace {
         static constexpr std::string_view kTypes[]
             = { "AGAINST THE COMPUTER", "HOST A NETWORK GAME", "JOIN A NETWORK GAME", "PLAY BY E-MAIL", "HOT SEAT" };
         for (int i = 0; i < 5; ++i)
-            Label(s, { 304, 171 + 50 * i }, 29, kTypes[i]);
+            Label(s, { 300, 171 + 50 * i }, 29, kTypes[i]);
         Label(s, { 40, 171 }, 29, "HOW TO PLAY:");
     }
 
@@ -523,7 +546,7 @@ namespace {
         static constexpr int kTextY[] = { 260, 301, 342, 381, 423 };
         for (int i = 0; i < 5; ++i) {
             Label(s, { 344, kFactY[i] }, 32, kFacts[i]);
-            Panel(s, { 453, kTextY[i] - 2, 600, kTextY[i] + 18 });
+            Panel(s, { 453, kTextY[i] - 2, 580, kTextY[i] + 18 });
         }
     }
 
@@ -723,7 +746,7 @@ namespace {
         DrawStrokeText(s, { 336, 160 }, "CAMPAIGN FILES", kLabel, 1);
         Panel(s, { 334, 178, 594, 404 });
         DrawStrokeText(s, { 336, 412 }, "CAMPAIGN", kLabel, 1);
-        Panel(s, { 334, 429, 630, 449 });
+        Panel(s, { 334, 429, 620, 449 });
     }
 
     // The new campaign screen: nation and command level with their arrows,
@@ -744,12 +767,12 @@ namespace {
         DrawStrokeText(s, { 340, 274 }, "ENEMY", kLabel, 1);
         Panel(s, { 338, 293, 476, 313 });
         DrawStrokeText(s, { 482, 274 }, "SIDE", kLabel, 1);
-        Panel(s, { 480, 293, 630, 313 });
+        Panel(s, { 480, 293, 620, 313 });
         DrawStrokeText(s, { 340, 342 }, "REGION", kLabel, 1);
-        Panel(s, { 393, 337, 630, 357 });
+        Panel(s, { 393, 337, 620, 357 });
         DrawStrokeText(s, { 340, 389 }, "DATES", kLabel, 1);
         Panel(s, { 393, 384, 503, 404 });
-        Panel(s, { 507, 384, 630, 404 });
+        Panel(s, { 507, 384, 620, 404 });
     }
 
     // A nation's commanders, 132 x 105 each, twelve to a row: head and
@@ -821,7 +844,7 @@ namespace {
         DrawStrokeText(s, { 337, 100 }, "THEATRE", kLabel, 1);
         Panel(s, { 334, 119, 482, 139 });
         DrawStrokeText(s, { 493, 100 }, "REGION", kLabel, 1);
-        Panel(s, { 490, 118, 630, 138 });
+        Panel(s, { 490, 118, 620, 138 });
         DrawStrokeText(s, { 338, 162 }, "DECORATIONS", kLabel, 1);
         Panel(s, { 336, 181, 612, 251 });
         DrawStrokeText(s, { 379, 307 }, "NEXT BATTLE", kLabel, 1);
@@ -836,14 +859,15 @@ namespace {
     // middle over a large field.
     void DrawBriefing(Surface& s, bool withMap)
     {
-        Ground(s);
+        Ground(s, !withMap);
         if (withMap) {
+            // The map, drawn over this field, has its own border.
             DrawStrokeText(s, { 24, 30 }, "BRIEFING", kTitle, 3);
-            Panel(s, { 286, 13, 634, 98 });
-            Panel(s, { 9, 108, 633, 470 });
+            Panel(s, { 286, 13, 624, 98 });
+            s.Fill({ 9, 108, 633, 470 }, kPanel);
         } else {
             DrawStrokeText(s, { 24, 30 }, "BRIEFING", kTitle, 2);
-            Panel(s, { 178, 15, 514, 102 });
+            Panel(s, { 178, 20, 498, 104 });
             Panel(s, { 24, 124, 616, 456 });
             Emblem(s, { 320, 290 }, 60);
         }
@@ -869,7 +893,7 @@ namespace {
     {
         Ground(s);
         DrawStrokeText(s, { 32, 318 }, "DISPATCHES", kLabel, 1);
-        Panel(s, { 30, 338, 610, 468 });
+        Panel(s, { 30, 338, 610, 458 });
     }
 
     void DrawHistory(Surface& s)
@@ -877,17 +901,17 @@ namespace {
         Ground(s);
         Title(s, 30, "CAMPAIGN HISTORY", 4);
         static constexpr std::string_view kHeads[] = { "DATE", "BATTLE", "TYPE", "RESULT" };
-        static constexpr int kHeadX[] = { 20, 148, 288, 468 };
+        static constexpr int kHeadX[] = { 23, 148, 288, 468 };
         for (int i = 0; i < 4; ++i)
             DrawStrokeText(s, { kHeadX[i], 116 }, kHeads[i], kLabel, 1);
-        Panel(s, { 16, 136, 604, 402 });
+        Panel(s, { 20, 136, 596, 402 });
     }
 
     void DrawReview(Surface& s)
     {
         Ground(s);
         Title(s, 30, "COMMAND REVIEW", 4);
-        Panel(s, { 22, 100, 598, 412 });
+        Panel(s, { 22, 100, 590, 412 });
     }
 
     // The single campaign's theatre: the coasts as rings of headlands, bays
@@ -943,6 +967,29 @@ namespace {
     // 1/cos 36.4 degrees taller than one of longitude, as on the ground).
     Point Project(Point lonLat) { return { (lonLat.x - 500) * 52 / 100, (3860 - lonLat.y) * 6464 / 10000 }; }
 
+    // The towns of the theatre (longitude, latitude x 100) with the corner
+    // of their names from the dot.
+    struct Town {
+        const char* name;
+        Point at;
+        int dx, dy;
+    };
+    // A name never stands where a battle's marker goes (the places of
+    // "location.dat" cluster round Kasserine, Tunis and north-east Sicily):
+    // Kasserine's is below its places, Tunis's east of them.
+    constexpr Town kTowns[] = { { "TUNIS", { 1017, 3680 }, 8, -5 }, { "BIZERTE", { 987, 3727 }, -60, -12 },
+        { "SOUSSE", { 1064, 3583 }, -54, -4 }, { "SFAX", { 1076, 3474 }, -38, -4 },
+        { "GABES", { 1010, 3388 }, -46, -4 }, { "KASSERINE", { 883, 3517 }, -36, 26 },
+        { "PALERMO", { 1336, 3813 }, -30, 6 }, { "MESSINA", { 1556, 3819 }, -24, -14 },
+        { "CATANIA", { 1509, 3750 }, 6, -4 }, { "SYRACUSE", { 1529, 3707 }, 6, -4 } };
+    constexpr Pixel kMapInk = Rgb(60, 40, 20);
+
+    void DrawMapLabels(Surface& s, int which)
+    {
+        for (const MapLabel& label : CampaignMapLabels(which))
+            DrawStrokeText(s, label.at, label.text, label.colour, label.scale);
+    }
+
     void DrawTunisiaAndSicily(Surface& s)
     {
         const int w = s.Width(), h = s.Height();
@@ -975,37 +1022,15 @@ namespace {
             for (int x = 0; x < w; x += 3)
                 s.SetPixel(x, Project({ 0, lat }).y, Rgb(120, 130, 140));
         // Towns, and the names.
-        const Pixel ink = Rgb(60, 40, 20);
-        const Pixel sea = Rgb(226, 234, 242);
-        struct Town {
-            const char* name;
-            Point at; // (longitude, latitude) x 100
-            int dx, dy; // where the name stands from the dot
-        };
-        static constexpr Town kTowns[] = { { "TUNIS", { 1017, 3680 }, -48, -4 }, { "BIZERTE", { 987, 3727 }, -60, -12 },
-            { "SOUSSE", { 1064, 3583 }, -54, -4 }, { "SFAX", { 1076, 3474 }, -38, -4 },
-            { "GABES", { 1010, 3388 }, -46, -4 }, { "KASSERINE", { 883, 3517 }, -36, 6 },
-            { "PALERMO", { 1336, 3813 }, -30, 6 }, { "MESSINA", { 1556, 3819 }, -24, -14 },
-            { "CATANIA", { 1509, 3750 }, 6, -4 }, { "SYRACUSE", { 1529, 3707 }, 6, -4 } };
-        for (const Town& town : kTowns) {
-            const Point p = Project(town.at);
-            Disc(canvas, p, 2, Rgb(120, 30, 24));
-            DrawStrokeText(s, { p.x + town.dx, p.y + town.dy }, town.name, ink, 1);
-        }
-        DrawStrokeText(s, { 120, 270 }, "TUNISIA", ink, 2);
-        DrawStrokeText(s, { 20, 150 }, "ALGERIA", ink, 1);
-        DrawStrokeText(s, { 150, 344 }, "LIBYA", ink, 1);
-        DrawStrokeText(s, { 420, 58 }, "SICILY", ink, 2);
-        DrawStrokeText(s, { 380, 190 }, "MEDITERRANEAN SEA", sea, 1);
-        DrawStrokeText(s, { 270, 26 }, "TYRRHENIAN SEA", sea, 1);
-        DrawStrokeText(s, { 474, 154 }, "MALTA", sea, 1);
-        DrawStrokeText(s, { 556, 110 }, "IONIAN", sea, 1);
+        for (const Town& town : kTowns)
+            Disc(canvas, Project(town.at), 2, Rgb(120, 30, 24));
+        DrawMapLabels(s, 0);
         // The scale: 100 km of latitude (0.9 degrees).
+        const Pixel ink = kMapInk;
         const int bar = 90 * 6464 / 10000;
         s.Fill({ 500, 320, 500 + bar, 324 }, ink);
         s.Fill({ 500, 316, 502, 328 }, ink);
         s.Fill({ 498 + bar, 316, 500 + bar, 328 }, ink);
-        DrawStrokeText(s, { 506, 330 }, "100 KM", ink, 1);
     }
 
     // The linked campaign's country: the Orvette running south between Les
@@ -1077,16 +1102,11 @@ namespace {
         canvas.SetBrush(Brush { Rgb(120, 60, 44) });
         for (int k = 0; k < 12; ++k)
             canvas.Rectangle({ 284 + (k % 4) * 11, 212 + (k / 4) * 12, 291 + (k % 4) * 11, 219 + (k / 4) * 12 });
-        DrawStrokeText(s, { 112, 254 }, "LES AULNETTES", ink, 1);
-        DrawStrokeText(s, { 336, 222 }, "SAINT-OVRIN", ink, 1);
-        DrawStrokeText(s, { 40, 40 }, "BOCAGE", Rgb(40, 70, 34), 2);
-        for (int k = 0; k < 7; ++k) // the river's name down its course
-            DrawStrokeText(s, { 276, 60 + k * 12 }, std::string(1, "ORVETTE"[k]), Rgb(40, 70, 130), 1);
+        DrawMapLabels(s, 1);
         // 1 km: the battle maps' 40 hexes of 250 m make 10 km of the picture's 624 pixels.
         s.Fill({ 530, 330, 592, 334 }, ink);
         s.Fill({ 530, 326, 532, 338 }, ink);
         s.Fill({ 590, 326, 592, 338 }, ink);
-        DrawStrokeText(s, { 540, 340 }, "1 KM", ink, 1);
     }
 
     // A campaign's map, 624 x 362: 0 the coasts of Tunisia and Sicily, 1
@@ -1222,20 +1242,63 @@ std::string_view GlyphStrokes(char c)
     return code >= 32 && code <= 126 ? kStrokes[std::size_t(code - 32)] : std::string_view();
 }
 
-void DrawStrokeText(Surface& s, Point at, std::string_view text, Pixel colour, int scale)
+void DrawStrokeText(Surface& s, Point at, std::string_view text, Pixel colour, int scale, bool condensed)
 {
+    const int advance = condensed ? kCondensedAdvance : 8;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const Point origin { at.x + int(i) * 8 * scale, at.y };
+        const Point origin { at.x + int(i) * advance * scale, at.y };
         for (const auto& line : ParseStrokes(GlyphStrokes(text[i]))) {
             for (std::size_t j = 0; j < line.size(); ++j) {
-                const Point a = GlyphPixel(line[j].x, line[j].y);
-                const Point b = j + 1 < line.size() ? GlyphPixel(line[j + 1].x, line[j + 1].y) : a;
+                const Point a = GlyphPixel(line[j].x, line[j].y, condensed);
+                const Point b = j + 1 < line.size() ? GlyphPixel(line[j + 1].x, line[j + 1].y, condensed) : a;
                 if (j + 1 < line.size() || line.size() == 1)
                     StrokeLine(s, { origin.x + a.x * scale, origin.y + a.y * scale },
                         { origin.x + b.x * scale, origin.y + b.y * scale }, scale, colour);
             }
         }
     }
+}
+
+std::vector<MapLabel> CampaignMapLabels(int which)
+{
+    std::vector<MapLabel> labels;
+    const auto add = [&labels](std::string text, Point at, Pixel colour, int scale = 1) {
+        labels.push_back({ std::move(text), at, scale, colour });
+    };
+    if (which == 0) {
+        const Pixel sea = Rgb(226, 234, 242);
+        for (const Town& town : kTowns) {
+            const Point p = Project(town.at);
+            add(town.name, { p.x + town.dx, p.y + town.dy }, kMapInk);
+        }
+        add("TUNISIA", { 120, 270 }, kMapInk, 2);
+        add("ALGERIA", { 20, 150 }, kMapInk);
+        add("LIBYA", { 150, 344 }, kMapInk);
+        // Offshore: the battles of Sicily are fought where its name would
+        // stand on the island.
+        add("SICILY", { 376, 100 }, kMapInk, 2);
+        add("MEDITERRANEAN SEA", { 380, 190 }, sea);
+        add("TYRRHENIAN SEA", { 270, 26 }, sea);
+        add("MALTA", { 474, 154 }, sea);
+        add("IONIAN", { 552, 150 }, sea);
+        add("SEA", { 564, 166 }, sea);
+        add("100 KM", { 506, 330 }, kMapInk);
+        return labels;
+    }
+    add("LES AULNETTES", { 112, 254 }, kMapInk);
+    add("SAINT-OVRIN", { 336, 222 }, kMapInk);
+    add("BOCAGE", { 40, 40 }, Rgb(40, 70, 34), 2);
+    for (int k = 0; k < 7; ++k) // the river's name down its course
+        add(std::string(1, "ORVETTE"[k]), { 276, 60 + k * 12 }, Rgb(40, 70, 130));
+    add("1 KM", { 540, 340 }, kMapInk);
+    return labels;
+}
+
+platform::Rect MapLabel::Ink() const
+{
+    // Capitals and digits: from a letter's second column and third row to
+    // its eighth column and twelfth row.
+    return { at.x + scale, at.y + 2 * scale, at.x + 8 * scale * int(text.size()) - scale, at.y + 12 * scale };
 }
 
 bool IsLauncherRecipe(std::string_view recipe) { return recipe.rfind("launcher", 0) == 0; }

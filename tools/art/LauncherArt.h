@@ -7,7 +7,9 @@
 // Letters come from the stroke table below, never from a font file.
 
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/Rect.h"
 #include "platform/gfx/Surface.h"
@@ -37,15 +39,27 @@ std::span<const LauncherCell> Controls4Cells();
 // separated by blanks, polylines separated by ";". Empty for a blank or an
 // unknown character.
 std::string_view GlyphStrokes(char c);
-// Writes text in stroke letters with the top-left of its first letter at
-// `at`, each letter `scale` times the glyph sheet's size (8 pixels a letter
-// at scale 1).
 // Commander portraits of a nation (132 x 105 cells, twelve to a row), as
 // many as the picture holds: the launcher's 24 fill 1584 x 210.
 void DrawCommanderPortraits(platform::gfx::Surface& s, int nation);
 
-void DrawStrokeText(
-    platform::gfx::Surface& s, platform::Point at, std::string_view text, platform::gfx::Pixel colour, int scale = 1);
+// Writes text in stroke letters with the top-left of its first letter at
+// `at`, each letter `scale` times the glyph sheet's size (8 pixels a letter
+// at scale 1; condensed, 7, the letters narrower).
+void DrawStrokeText(platform::gfx::Surface& s, platform::Point at, std::string_view text, platform::gfx::Pixel colour,
+    int scale = 1, bool condensed = false);
+
+// A name written on a campaign's map (0 Tunisia and Sicily, 1 the Orvette
+// country), in stroke letters.
+struct MapLabel {
+    std::string text;
+    platform::Point at; // the first letter's top-left
+    int scale = 1;
+    platform::gfx::Pixel colour = 0;
+    // The rectangle its letters' ink lies in.
+    platform::Rect Ink() const;
+};
+std::vector<MapLabel> CampaignMapLabels(int which);
 
 bool IsLauncherRecipe(std::string_view recipe);
 // Draws a launcher recipe (with its number, where it takes one) onto a

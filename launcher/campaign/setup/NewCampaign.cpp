@@ -189,6 +189,28 @@ void NewCampaignChoices::ChoiceDown()
         ++m_firstShown;
 }
 
+std::string OrganizationStepText(const std::vector<FormationListRow>& rows)
+{
+    // Highest level first, each named once.
+    static constexpr std::pair<char, std::string_view> kLevels[] = { { 'A', "army" }, { 'K', "corps" },
+        { 'D', "division" }, { 'G', "brigade" }, { 'R', "regiment" }, { 'B', "battalion" }, { 'C', "company" } };
+    std::vector<std::string_view> names;
+    for (const auto& level : kLevels) {
+        const char letter = level.first;
+        if (std::ranges::any_of(rows, [letter](const FormationListRow& row) { return row.id.starts_with(letter); }))
+            names.push_back(level.second);
+    }
+    if (names.empty())
+        return "Choose the formation:";
+    std::string text = "Choose the ";
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == names.size() ? " or " : ", ";
+        text += names[i];
+    }
+    return text + ":";
+}
+
 bool SelectOrganization(OrganizationSelection& selection, NewCampaignDialogs& dialogs)
 {
     OrganizationSelection::Step step = selection.Start();

@@ -63,6 +63,10 @@ private:
     bool m_accepted = false;
 };
 
+// What a step of the organisation dialog chooses, named by its rows' id
+// letters: "Choose the division:", "Choose the regiment or battalion:".
+std::string OrganizationStepText(const std::vector<FormationListRow>& rows);
+
 // The player's side of the new-campaign dialogs.
 class NewCampaignDialogs {
 public:

@@ -395,6 +395,34 @@ TEST(PlatoonRosterTest, TheReplacementDialogSpendsPointsAndWritesBack)
     EXPECT_EQ(second->m_morale, 5); // (6 + 4) / 2
 }
 
+// A point spent stays spent on its platoon wherever the platoon stands:
+// before the commander's own unit, first of the first family, or after.
+TEST(PlatoonRosterTest, EveryPlatoonGivenAReplacementKeepsIt)
+{
+    auto root = MakeUnit("B1001001", 1);
+    root->m_role = 2;
+    UnitRecord* company = Add(*root, "C1002001", 10, 2, 1, 1);
+    UnitRecord* first = Add(*company, "P10200", 11, 0, 2, 4);
+    Add(*company, "P10401", 99, 1, 1, 1);
+    UnitRecord* last = Add(*company, "P10100", 12, 0, 3, 4);
+    UnitRecord* later = Add(*root, "C1002002", 20, 2, 1, 1);
+    UnitRecord* other = Add(*later, "P10100", 21, 0, 1, 4);
+    for (UnitRecord* platoon : { first, last, other })
+        platoon->m_morale = 6;
+    PlatoonRoster roster(root.get(), RosterMode::kReplacements, false);
+    const std::int32_t left = RunReplacementDialog(roster, 10, [](ReplacementSession& session) {
+        for (int row = 0; row < static_cast<int>(session.Rows().size()); ++row) {
+            session.Select(row);
+            EXPECT_TRUE(session.AddReplacement());
+        }
+    });
+    EXPECT_EQ(left, 7);
+    for (const auto& [unit, strength] : { std::pair { first, 3 }, std::pair { last, 4 }, std::pair { other, 2 } }) {
+        EXPECT_EQ(unit->m_strength, strength) << unit->m_number;
+        EXPECT_EQ(unit->m_morale, 5) << unit->m_number;
+    }
+}
+
 TEST(PlatoonRosterTest, ADialogWithoutRowsClosesAtOnceAndNoPointsAreSpent)
 {
     auto root = MakeUnit("C1002001", 10);

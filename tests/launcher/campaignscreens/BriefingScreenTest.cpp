@@ -100,7 +100,7 @@ TEST_F(BriefingTest, WithoutAMapTheMarkerIsDrawnFromTheScreenCorner)
     const std::vector<Drawn> text = TextOf(*briefingScreen);
     ASSERT_EQ(text.size(), 5u);
     EXPECT_EQ(text[0].x, 181);
-    EXPECT_EQ(text[4].y, 18 + 64);
+    EXPECT_EQ(text[4].y, 22 + 64);
 }
 
 TEST_F(BriefingTest, TheArrowsScrollOnThePressAndShowWhileThereIsMore)

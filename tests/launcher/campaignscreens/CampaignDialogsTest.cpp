@@ -55,8 +55,9 @@ TEST(CampaignDialogTemplates, HoldEveryControlTheDialogsUse)
         EXPECT_EQ(found.group, control.group);
     }
     const platform::ui::DialogTemplate organisation = ReadTemplate("Dialog139");
-    ASSERT_EQ(organisation.controls.size(), 2u);
+    ASSERT_EQ(organisation.controls.size(), 3u);
     EXPECT_EQ(organisation.controls.at(1006).kind, "wxListBox");
+    EXPECT_EQ(organisation.controls.at(1007).kind, "wxStaticText");
     EXPECT_EQ(organisation.controls.at(1).label, "OK");
     // The static texts and group frames the player reads.
     std::ifstream in(fs::path(VELMORA_RESOURCE_DIR) / "dialogs" / "Dialog138.xrc");
@@ -240,11 +241,34 @@ TEST_F(CampaignDialogsTest, ARefusedNameIsToldAndTheDialogStays)
     }
 }
 
+// Each step of the organisation dialog names the level it chooses, by its
+// rows' ids, the highest first.
+TEST(CampaignDialogTemplates, EachOrganisationStepNamesItsLevel)
+{
+    struct Case {
+        std::vector<const char*> ids;
+        const char* text;
+    };
+    for (const Case& c :
+        { Case { { "K1050001", "K1052006" }, "Choose the corps:" }, Case { { "D1040001" }, "Choose the division:" },
+            Case { { "R1020001", "R1020002" }, "Choose the regiment:" },
+            Case { { "B1010001", "R1020003" }, "Choose the regiment or battalion:" },
+            Case { { "B1010001" }, "Choose the battalion:" },
+            Case { { "C1000001", "G1030001", "D1040002" }, "Choose the division, brigade or company:" },
+            Case { {}, "Choose the formation:" } }) {
+        std::vector<FormationListRow> rows;
+        for (const char* id : c.ids)
+            rows.push_back({ "A formation", id });
+        EXPECT_EQ(OrganizationStepText(rows), c.text);
+    }
+}
+
 TEST_F(CampaignDialogsTest, TheOrganisationListAnswersTheSelectedRowOrNothingWhenClosed)
 {
     LauncherCampaignDialogs dialogs(*shell);
     const std::vector<FormationListRow> rows = { { "II Corps", "K1052001" }, { "V Corps", "K1052006" } };
     services.dialogs.Script("Dialog139", [](platform::ui::Dialog&, ScriptedDialogHost::Controls& controls) {
+        EXPECT_EQ(controls.GetText(OrganizationDialogWindow::kStepText), "Choose the corps:");
         EXPECT_EQ(controls.ListCount(OrganizationDialogWindow::kFormationList), 2);
         EXPECT_EQ(controls.ListText(OrganizationDialogWindow::kFormationList, 1), "V Corps");
         EXPECT_EQ(controls.GetListSelection(OrganizationDialogWindow::kFormationList), 0);

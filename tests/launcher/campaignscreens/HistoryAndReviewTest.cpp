@@ -141,7 +141,7 @@ TEST_F(CampaignPlayTest, FourteenBattlesScrollByOneRowWithRatingsOrOutcomes)
     ASSERT_EQ(text.size(), 13u * 4);
     // The newest first: entry 14 (index 13: rating 1, type 2).
     const std::vector<Drawn> firstRow = {
-        { 20, 140, FormatShortDate(430114), kTan },
+        { 23, 140, FormatShortDate(430114), kTan },
         { 148, 140, "Battle 14", kTan },
         { 288, 140, "Delaying Action", kTan },
         { 468, 140, "Satisfactory", kTan },

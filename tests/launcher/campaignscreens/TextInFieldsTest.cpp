@@ -3,18 +3,26 @@
 // texts of the demo's data and made-up ones longer still (a description of
 // 2000 characters, a note, a title and a name of 200, words wider than any
 // field). Checked from the pixels: each pixel the text layer changed lay on
-// a field in the picture below, and a line cut short ends in "...".
+// a field in the picture below, and a line cut short ends in "...". And
+// every screen keeps its fields, lists, buttons and texts inside its
+// picture's frame with a margin: nothing but the plain ground shows near
+// the frame, and the frame's line runs whole.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "CampaignPlaySupport.h"
+#include "launcher/randommap/RandomMapScreen.h"
+#include "launcher/randommap/RegionDialog.h"
+#include "launcher/shell/GameTypeScreen.h"
+#include "launcher/shell/MainMenuScreen.h"
 #include "launcher/shell/ScenarioChooserScreen.h"
 
 namespace {
@@ -39,7 +47,8 @@ protected:
     {
         for (const char* picture : { "Scenario.bmp", "Brindlewick.bmp", "controls4.bmp", "Charscrn.bmp", "Excuse.bmp",
                  "Excuse1.bmp", "X_Blit.bmp", "promotionscrn.bmp", "CampHist.bmp", "ReviewComm.bmp", "Medals10.bmp",
-                 "Promotion10.bmp", "Orvette_endgame.bmp", "OrvetteLCG.bmp", "Tunisia and Sicily 1943-map.bmp" })
+                 "Promotion10.bmp", "Orvette_endgame.bmp", "OrvetteLCG.bmp", "Tunisia and Sicily 1943-map.bmp",
+                 "Menuscrn.bmp", "scentype.bmp", "Nwe-MapEdit.bmp", "Med-MapEdit.bmp", "Des-MapEdit.bmp" })
             if (!fs::exists(dir.Path(picture)))
                 fs::copy_file(DemoDataFolder() / picture, dir.Path(picture));
     }
@@ -93,6 +102,55 @@ protected:
             }
         EXPECT_GT(changed, 0);
         EXPECT_EQ(outside, 0) << "first at " << first.x << "," << first.y;
+    }
+
+    // A picture's frame: the rectangle inside it, and whether a line two
+    // pixels wide runs round it.
+    struct Frame {
+        platform::Rect inside;
+        bool line;
+    };
+    // The screens' ground: a bevelled edge and a line 10 pixels in.
+    static constexpr Frame kGroundFrame { { 12, 12, 628, 468 }, true };
+    // The random map's backdrops: the picture's own edge.
+    static constexpr Frame kPictureEdge { { 0, 0, 640, 480 }, false };
+    // The briefing whose map fills the picture: its bevelled edge alone.
+    static constexpr Frame kBevelOnly { { 3, 3, 637, 477 }, false };
+    static constexpr int kMargin = 4;
+
+    // Everything the screen shows now stands inside the frame with the
+    // margin: in the band along the frame's inside each row shows one
+    // colour, the ground's (its rows are plain), and the frame's line is
+    // whole.
+    void ExpectInsideFrame(const Frame& frame, const std::string& what)
+    {
+        SCOPED_TRACE(what);
+        const platform::Rect f = frame.inside;
+        int faults = 0;
+        platform::Point first { -1, -1 };
+        const auto expectSame = [&](int x, int y, platform::gfx::Pixel wanted) {
+            if (Shown(x, y) != wanted && faults++ == 0)
+                first = { x, y };
+        };
+        for (int y = f.top; y < f.bottom; ++y) {
+            const platform::gfx::Pixel ground = Shown(f.left, y);
+            const bool band = y < f.top + kMargin || y >= f.bottom - kMargin;
+            for (int x = f.left; x < f.right; ++x)
+                if (band || x < f.left + kMargin || x >= f.right - kMargin)
+                    expectSame(x, y, ground);
+        }
+        EXPECT_EQ(faults, 0) << "drawn near or over the frame, first at " << first.x << "," << first.y;
+        if (!frame.line)
+            return;
+        faults = 0;
+        const platform::gfx::Pixel line = Shown(f.left - 1, f.top - 1);
+        for (int y = f.top - 2; y < f.bottom + 2; ++y)
+            for (const int x : { f.left - 2, f.left - 1, f.right, f.right + 1 })
+                expectSame(x, y, line);
+        for (int x = f.left - 2; x < f.right + 2; ++x)
+            for (const int y : { f.top - 2, f.top - 1, f.bottom, f.bottom + 1 })
+                expectSame(x, y, line);
+        EXPECT_EQ(faults, 0) << "the frame's line covered, first at " << first.x << "," << first.y;
     }
 
     ScenarioChooserScreen* chooser = nullptr;
@@ -229,3 +287,83 @@ TEST_F(TextInFieldsTest, TheSelectAndNewCampaignScreens)
 }
 
 } // namespace
+
+// Each screen of the launcher, in each of its states that places things
+// differently, keeps everything inside its frame.
+TEST_F(TextInFieldsTest, EveryScreenKeepsItsFieldsInsideItsFrame)
+{
+    OpenAll();
+    shell->RegisterScreen(LauncherShell::kMainMenu, std::make_unique<MainMenuScreen>(*shell));
+    shell->RegisterScreen(LauncherShell::kGameType, std::make_unique<GameTypeScreen>(*shell));
+    shell->RegisterScreen(RandomMapScreen::kId, std::make_unique<RandomMapScreen>(*shell));
+    CreateSingleCampaign();
+    CreateLinkedCampaign("Orvette run");
+    ASSERT_EQ(ReadCampaign(shell->Campaign(), shell->Campaign().g_campaign, std::string(kName) + ".ccd"), "");
+
+    struct Case {
+        const char* what;
+        std::function<void()> enter;
+        Frame frame;
+    };
+    const auto enter = [this](ScreenId id) { return [this, id] { Enter(id); }; };
+    const auto region = [this](int entry) {
+        return [this, entry] {
+            services.dialogs.Script(
+                "Dialog150", [entry](platform::ui::Dialog&, platform::testing::ScriptedDialogHost::Controls& c) {
+                    c.SelectListItem(RegionDialog::kRegionList, entry);
+                    c.Click(platform::ui::kEndOk);
+                    return 0;
+                });
+            Enter(RandomMapScreen::kId);
+        };
+    };
+    const auto briefing = [this](bool withMap) {
+        return [this, withMap] {
+            if (!withMap)
+                shell->Campaign().g_campaign.m_charSection = -1;
+            Enter(CampaignStatusScreen::kId);
+            WrapTextToWidth(LongText(400), BriefingScreen::kTextWidth, shell->m_wrappedLineTable);
+            Enter(BriefingScreen::kId);
+            ASSERT_EQ(briefingScreen->HasMap(), withMap);
+        };
+    };
+    const std::vector<Case> cases = {
+        { "main menu", enter(LauncherShell::kMainMenu), kGroundFrame },
+        { "game type", enter(LauncherShell::kGameType), kGroundFrame },
+        { "chooser",
+            [&] {
+                shell->m_newGame = true;
+                shell->m_gameTypeLetter = 'S';
+                Enter(LauncherShell::kScenarioChooser);
+            },
+            kGroundFrame },
+        { "random map, NW Europe", region(0), kPictureEdge },
+        { "random map, Mediterranean", region(1), kPictureEdge },
+        { "random map, desert", region(2), kPictureEdge },
+        { "campaign select", enter(CampaignSelectScreen::kId), kGroundFrame },
+        { "campaign status", enter(CampaignStatusScreen::kId), kGroundFrame },
+        { "campaign history", enter(CampaignHistoryScreen::kId), kGroundFrame },
+        { "command review", enter(CommandReviewScreen::kId), kGroundFrame },
+        { "briefing with its map", briefing(true), kBevelOnly },
+        { "briefing without a map", briefing(false), kGroundFrame },
+        { "commander's fate",
+            [&] {
+                shell->m_fatePromotion = true;
+                shell->m_fateDecoration = true;
+                Enter(FateScreen::kId);
+            },
+            kGroundFrame },
+    };
+    for (const Case& c : cases) {
+        c.enter();
+        ExpectInsideFrame(c.frame, c.what);
+    }
+    // The new campaign screen with each campaign offered, single and linked.
+    Enter(NewCampaignScreen::kId);
+    const NewCampaignChoices* choices = newScreen->Choices();
+    ASSERT_NE(choices, nullptr);
+    for (std::size_t choice = 0; choice < choices->m_names.size(); ++choice) {
+        ExpectInsideFrame(kGroundFrame, "new campaign " + std::to_string(choice));
+        Click(NewCampaignScreen::kButtons[NewCampaignScreen::kChoiceDown]);
+    }
+}

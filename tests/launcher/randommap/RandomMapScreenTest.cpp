@@ -483,6 +483,42 @@ TEST_F(RandomMapScreenTest, ADragFollowsThePointerOnTheTickUntilItLeavesTheSlide
     EXPECT_EQ(screen->ElevationSlider()->Value(), 12);
 }
 
+// A quick drag: pressed, seen by one tick on its way, released before the
+// next. The release's point counts when it lies on the dragged bar, so a
+// drag to an end gives that end's value; a release off the bar, or on a bar
+// the drag did not start on, keeps what the tick set.
+TEST_F(RandomMapScreenTest, ADragsReleaseOnItsBarSetsTheValueThere)
+{
+    Enter(0);
+    // Hills: 22, 225, 150 x 8; gullies: 190, 225; marsh: 190, 249.
+    struct Case {
+        const char* what;
+        platform::Point press, tick, release;
+        int hills, gullies;
+    };
+    for (const Case c : {
+             Case { "to the right end", { 30, 229 }, { 150, 229 }, { 172, 229 }, 100, 0 },
+             Case { "to the left end", { 160, 229 }, { 40, 229 }, { 22, 229 }, 0, 0 },
+             Case { "released past the end", { 30, 229 }, { 150, 229 }, { 180, 229 }, 85, 0 },
+             Case { "released below the bar", { 30, 229 }, { 150, 229 }, { 150, 240 }, 85, 0 },
+             Case { "released on another bar", { 30, 229 }, { 150, 229 }, { 250, 229 }, 85, 0 },
+         }) {
+        SCOPED_TRACE(c.what);
+        Press(c.press.x, c.press.y);
+        PointerAt(c.tick.x, c.tick.y);
+        Tick();
+        EXPECT_EQ(screen->TerrainSlider(&RandomMap::m_mapHills)->Value(), (c.tick.x - 22) * 100 / 150);
+        PointerAt(c.release.x, c.release.y);
+        Release(c.release.x, c.release.y);
+        EXPECT_EQ(screen->TerrainSlider(&RandomMap::m_mapHills)->Value(), c.hills);
+        EXPECT_EQ(screen->TerrainSlider(&RandomMap::m_mapGullies)->Value(), c.gullies);
+    }
+    // The bar is drawn whole after the release.
+    Press(30, 229);
+    Release(172, 229);
+    EXPECT_EQ(Shown(171, 229), kSliderBar);
+}
+
 // ---- parameters for the generator -----------------------------------------
 
 TEST_F(RandomMapScreenTest, CopiesEachRegionsSlidersAndZeroForEveryParameterWithoutOne)

@@ -393,12 +393,12 @@ TEST_F(LauncherScreensTest, BackAndQuitActOnlyWhenReleasedInside)
         ScreenId requested;
     };
     const Case cases[] = {
-        { GameTypeScreen::kBack, { 137, 442 }, LauncherShell::kMainMenu },
-        { GameTypeScreen::kBack, { 233, 469 }, LauncherShell::kMainMenu },
-        { GameTypeScreen::kBack, { 234, 450 }, LauncherShell::kGameType },
-        { GameTypeScreen::kBack, { 150, 470 }, LauncherShell::kGameType },
-        { GameTypeScreen::kQuit, { 504, 469 }, LauncherShell::kQuit },
-        { GameTypeScreen::kQuit, { 407, 450 }, LauncherShell::kGameType },
+        { GameTypeScreen::kBack, { 137, 432 }, LauncherShell::kMainMenu },
+        { GameTypeScreen::kBack, { 233, 459 }, LauncherShell::kMainMenu },
+        { GameTypeScreen::kBack, { 234, 440 }, LauncherShell::kGameType },
+        { GameTypeScreen::kBack, { 150, 460 }, LauncherShell::kGameType },
+        { GameTypeScreen::kQuit, { 504, 459 }, LauncherShell::kQuit },
+        { GameTypeScreen::kQuit, { 407, 440 }, LauncherShell::kGameType },
         { GameTypeScreen::kQuit, { 0, 0 }, LauncherShell::kGameType },
     };
     Open();

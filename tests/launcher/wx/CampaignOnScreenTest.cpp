@@ -4,8 +4,12 @@
 // and clicks (name typed, portrait stepped, level chosen), three
 // organisation lists answered (the last with the arrow key), and back on the
 // select screen the new campaign with its commander's portrait. Screenshots
-// of both screens and both dialogs. Then a campaign's review and fate
-// screens and the replacement dialog, its up arrow clicked.
+// of both screens and both dialogs; on both screens every field stands
+// inside the frame, the leader dialog's OK stands centred under both its
+// columns, and each organisation list names the level it chooses. Then a
+// campaign's review and fate screens, the briefing's map with the marker on
+// a battle's place and every name of the map uncovered, and the replacement
+// dialog, its up arrow clicked.
 
 #include <gtest/gtest.h>
 
@@ -28,7 +32,9 @@
 
 #include "TempDir.h"
 #include "launcher/campaign/CampaignFile.h"
+#include "launcher/campaign/CampaignTables.h"
 #include "launcher/campaign/setup/NewCampaign.h"
+#include "launcher/campaignscreens/BriefingScreen.h"
 #include "launcher/campaignscreens/CampaignDialogs.h"
 #include "launcher/campaignscreens/CampaignSelectScreen.h"
 #include "launcher/campaignscreens/CampaignStatusScreen.h"
@@ -38,6 +44,7 @@
 #include "launcher/campaignscreens/ReplacementDialog.h"
 #include "launcher/shell/LauncherShell.h"
 #include "launcher/wx/DialogOverPicture.h"
+#include "launcher/wx/FrameOnScreen.h"
 #include "mapview/wx/Pump.h"
 #include "platform/audio/NullAudioDevice.h"
 #include "platform/audio/StreamPlayer.h"
@@ -185,13 +192,17 @@ TEST(CampaignOnScreen, ANewCampaignThroughItsDialogsThenOnTheSelectScreen)
         auto grab = wx::ScreenGrab::Grab({ 0, 0, 1280, 1024 });
         ASSERT_TRUE(grab);
         EXPECT_EQ(grab->GetPixel(OnScreen(320, 60).x, OnScreen(320, 60).y), backdrop.Surface().GetPixel(320, 60));
+        EXPECT_EQ(launcher_frames::FirstPointNearFrame(*grab), (Point { -1, -1 })) << "new campaign";
         Screenshot("campaign-new.png");
+        Screenshot("velmora-fields-new-campaign.png");
     }
 
     DialogDriver driver;
     int seen = 0;
     bool leaderCentred = false;
     std::string leaderTitle;
+    wxRect leaderClient, leaderOk, leaderColumns;
+    std::vector<std::string> stepTexts;
     bool organisationCentred = false;
     std::string organisationTitle;
     std::string typed;
@@ -207,6 +218,11 @@ TEST(CampaignOnScreen, ANewCampaignThroughItsDialogsThenOnTheSelectScreen)
         if (!leaderCentred && seen < 60)
             return false;
         leaderTitle = dialog->GetTitle().ToStdString();
+        leaderClient = wxRect(dialog->ClientToScreen(wxPoint(0, 0)), dialog->GetClientSize());
+        leaderOk = dialog->FindWindow(wxID_OK)->GetScreenRect();
+        for (const int id : { LeaderDialogWindow::kInfantry, LeaderDialogWindow::kTank, LeaderDialogWindow::kEasy,
+                 LeaderDialogWindow::kImpossible })
+            leaderColumns.Union(dialog->FindWindow(id)->GetScreenRect());
         Screenshot("leader-dialog.png");
         ClickAt(CentreOf(dialog->FindWindow(LeaderDialogWindow::kNameEdit)));
         wxUIActionSimulator input;
@@ -263,6 +279,8 @@ TEST(CampaignOnScreen, ANewCampaignThroughItsDialogsThenOnTheSelectScreen)
                 Screenshot("velmora-organisation.png");
             }
             ++listsShown;
+            if (auto* step = dynamic_cast<wxStaticText*>(dialog->FindWindow(OrganizationDialogWindow::kStepText)))
+                stepTexts.push_back(step->GetLabel().ToStdString());
             auto* box = static_cast<wxListBox*>(dialog->FindWindow(OrganizationDialogWindow::kFormationList));
             if (list == 2) {
                 const wxRect r = box->GetScreenRect();
@@ -298,6 +316,14 @@ TEST(CampaignOnScreen, ANewCampaignThroughItsDialogsThenOnTheSelectScreen)
     EXPECT_EQ(organisationTitle, "Select Organization");
     EXPECT_EQ(typed, "Hal Brenner");
     EXPECT_EQ(listsShown, 3);
+    // OK under both columns, in the middle, with no empty field below it.
+    EXPECT_GT(leaderOk.GetTop(), leaderColumns.GetBottom());
+    EXPECT_NEAR(leaderOk.GetX() + leaderOk.GetWidth() / 2, leaderClient.GetX() + leaderClient.GetWidth() / 2, 4);
+    EXPECT_LE(leaderClient.GetBottom() - leaderOk.GetBottom(), 24);
+    EXPECT_GE(leaderClient.GetBottom() - leaderOk.GetBottom(), 4);
+    // Each step names its level: the corps, the division, the regiment.
+    EXPECT_EQ(
+        stepTexts, (std::vector<std::string> { "Choose the corps:", "Choose the division:", "Choose the regiment:" }));
 
     const CampaignRecord& campaign = shell.Campaign().g_campaign;
     EXPECT_EQ(campaign.m_name, "Hal Brenner");
@@ -316,8 +342,10 @@ TEST(CampaignOnScreen, ANewCampaignThroughItsDialogsThenOnTheSelectScreen)
         ASSERT_TRUE(grab);
         const wxPoint face = OnScreen(52 + 66, 170 + 50);
         EXPECT_EQ(grab->GetPixel(face.x, face.y), sheet.Surface().GetPixel(2 * 132 + 66, 50)) << "portrait 2";
+        EXPECT_EQ(launcher_frames::FirstPointNearFrame(*grab), (Point { -1, -1 })) << "campaign select";
         Screenshot("campaign-select.png");
         Screenshot("velmora-campaign-select.png");
+        Screenshot("velmora-fields-campaign-select.png");
     }
     ClickButton(CampaignSelectScreen::kButtons[CampaignSelectScreen::kBack]);
     ASSERT_TRUE(PumpUntil([&] { return shell.CurrentScreen() == LauncherShell::kMainMenu; }));
@@ -367,6 +395,7 @@ TEST(CampaignOnScreen, TheReviewAndFateScreensAndTheReplacementDialog)
     CommandReviewScreen& reviewScreen = *review;
     shell.RegisterScreen(CommandReviewScreen::kId, std::move(review));
     shell.RegisterScreen(FateScreen::kId, std::make_unique<FateScreen>(shell));
+    shell.RegisterScreen(BriefingScreen::kId, std::make_unique<BriefingScreen>(shell));
     shell.Start("-i");
     FirstRowDialogs answers;
     NewCampaignChoices choices(shell.Campaign());
@@ -390,6 +419,7 @@ TEST(CampaignOnScreen, TheReviewAndFateScreensAndTheReplacementDialog)
         auto grab = wx::ScreenGrab::Grab({ 0, 0, 1280, 1024 });
         ASSERT_TRUE(grab);
         EXPECT_EQ(grab->GetPixel(OnScreen(320, 40).x, OnScreen(320, 40).y), backdrop.Surface().GetPixel(320, 40));
+        EXPECT_EQ(launcher_frames::FirstPointNearFrame(*grab), (Point { -1, -1 })) << "review";
         Screenshot("campaign-review.png");
     }
     ClickButton(CommandReviewScreen::kButtons[CommandReviewScreen::kBack]);
@@ -408,12 +438,53 @@ TEST(CampaignOnScreen, TheReviewAndFateScreensAndTheReplacementDialog)
         ASSERT_TRUE(grab);
         const wxPoint at = OnScreen(167 + 133, 30 + 116);
         EXPECT_EQ(grab->GetPixel(at.x, at.y), wound.Surface().GetPixel(133, 116));
+        EXPECT_EQ(launcher_frames::FirstPointNearFrame(*grab), (Point { -1, -1 })) << "fate";
         Screenshot("campaign-fate.png");
     }
     ClickButton(FateScreen::kContinueButton);
     ASSERT_TRUE(PumpUntil([&] { return shell.CurrentScreen() == CampaignStatusScreen::kId; }));
     PumpFor(300);
     Screenshot("velmora-campaign-status.png");
+
+    // The briefing: the map with the marker on a battle's place among
+    // Kasserine's; no marker pixel lands on a name's letters.
+    SetMapMarker(shell.Campaign(), 201, 236);
+    WrapTextToWidth("The battalion holds the pass below Kasserine against an armoured attack from the east.",
+        BriefingScreen::kTextWidth, shell.m_wrappedLineTable);
+    shell.RequestScreen(BriefingScreen::kId);
+    ASSERT_TRUE(PumpUntil([&] { return shell.CurrentScreen() == BriefingScreen::kId; }));
+    PumpFor(400);
+    {
+        const Image16 map(services, "Tunisia and Sicily 1943-map.bmp");
+        ASSERT_TRUE(map.HasPixels());
+        auto grab = wx::ScreenGrab::Grab({ 0, 0, 1280, 1024 });
+        ASSERT_TRUE(grab);
+        // The names' inks: the K of KASSERINE below its places, the M of
+        // MALTA on the sea.
+        const gfx::Pixel ink = map.Surface().GetPixel(164, 252);
+        const gfx::Pixel seaInk = map.Surface().GetPixel(475, 160);
+        int marker = 0, overNames = 0, inked = 0;
+        for (int y = 0; y < BriefingScreen::kMapHeight; ++y)
+            for (int x = 0; x < BriefingScreen::kMapWidth; ++x) {
+                const gfx::Pixel under = map.Surface().GetPixel(x, y);
+                const wxPoint at = OnScreen(9 + x, 108 + y);
+                const bool name = under == ink || under == seaInk;
+                inked += name;
+                if (grab->GetPixel(at.x, at.y) == under)
+                    continue;
+                ++marker;
+                overNames += name;
+            }
+        EXPECT_GT(marker, 10) << "the marker shows";
+        EXPECT_GT(inked, 500) << "the names' letters found";
+        EXPECT_EQ(overNames, 0) << "marker pixels over a name";
+        EXPECT_EQ(launcher_frames::FirstPointNearFrame(*grab, launcher_frames::kBevelFrame, false), (Point { -1, -1 }))
+            << "briefing";
+        Screenshot("velmora-briefing-labels.png");
+    }
+    shell.RequestScreen(CampaignStatusScreen::kId);
+    ASSERT_TRUE(PumpUntil([&] { return shell.CurrentScreen() == CampaignStatusScreen::kId; }));
+    PumpFor(300);
 
     // The replacement dialog over a company with two platoons under
     // strength: the first row gets one replacement by the up arrow.

@@ -49,16 +49,16 @@ const Pixel kPanel = Reduce16(Rgb(48, 40, 40));
 // the select screen's title well; the new campaign screen's end-date well;
 // the status screen's decorations well (no medal yet); the briefing's sea.
 bool IsMainMenu(const platform::gfx::Surface& s) { return PictureAt(s, 91, 209) == kLampOff; }
-bool IsSelect(const platform::gfx::Surface& s) { return PictureAt(s, 627, 446) == kPanel; }
-bool IsNewCampaign(const platform::gfx::Surface& s) { return PictureAt(s, 627, 401) == kPanel; }
+bool IsSelect(const platform::gfx::Surface& s) { return PictureAt(s, 617, 446) == kPanel; }
+bool IsNewCampaign(const platform::gfx::Surface& s) { return PictureAt(s, 617, 401) == kPanel; }
 bool IsStatus(const platform::gfx::Surface& s) { return PictureAt(s, 605, 245) == kPanel; }
 bool IsBriefing(const platform::gfx::Surface& s)
 {
     const Pixel sea = PictureAt(s, 9 + 350, 108 + 200);
     return platform::gfx::BlueOf(sea) > platform::gfx::RedOf(sea) + 60;
 }
-bool IsHistory(const platform::gfx::Surface& s) { return PictureAt(s, 600, 396) == kPanel; }
-bool IsFate(const platform::gfx::Surface& s) { return PictureAt(s, 607, 466) == kPanel && !IsStatus(s); }
+bool IsHistory(const platform::gfx::Surface& s) { return PictureAt(s, 590, 396) == kPanel; }
+bool IsFate(const platform::gfx::Surface& s) { return PictureAt(s, 607, 455) == kPanel && !IsStatus(s); }
 
 void PressKey(wxUIActionSimulator& input, int key)
 {

@@ -2,9 +2,11 @@
 // doubled below a 32-pixel band): for each region the real region dialog is
 // answered (its list set, OK clicked), the region's backdrop shows, and a
 // drag with the real pointer along a terrain slider moves its bar at the
-// shell's tick; the dialog stands centred over the picture (under a window
-// manager), the sliders' labels are whole and their values read on the
-// bars. Screenshots of the dialog and of each region's screen.
+// shell's tick, and a quick one released at a bar's right end, before any
+// tick sees it there, fills the bar to 100; the dialog stands centred over
+// the picture (under a window manager), the sliders' labels are whole and
+// their values read on the bars. Screenshots of the dialog and of each
+// region's screen.
 
 #include <gtest/gtest.h>
 
@@ -258,6 +260,29 @@ TEST(RandomMapOnScreen, EachRegionAfterItsDialogAndADragAlongASlider)
         EXPECT_EQ(grab->GetPixel(past.x, past.y), kSliderBack) << "and stopped there";
         ExpectLabelsAndValuesReadable(*grab, backdrop, font, screen, c.entry);
         Screenshot(c.screenshot);
+        if (c.entry == 0) {
+            // A quick drag along another bar, released at its right end with
+            // no rest: pressed at its left end, two moves, released.
+            const Point bar { 22, 225 }; // hills
+            const Slider* hills = screen.TerrainSlider(&RandomMap::m_mapHills);
+            ASSERT_NE(hills, nullptr);
+            const wxPoint start = OnScreen(bar.x + 2, bar.y + 4);
+            const wxPoint end = OnScreen(bar.x + kTerrainSliderWidth, bar.y + 4);
+            input.MouseMove(start.x, start.y);
+            ASSERT_TRUE(PumpUntil([&] { return wxGetMousePosition() == start; }, 2000));
+            input.MouseDown();
+            ASSERT_TRUE(PumpUntil([&] { return hills->Value() == 1; }, 2000)) << "the press sets the bar";
+            input.MouseMove((start.x + end.x) / 2, end.y);
+            input.MouseMove(end.x, end.y);
+            input.MouseUp();
+            ASSERT_TRUE(PumpUntil([&] { return hills->Value() == 100; }, 3000)) << "value " << hills->Value();
+            PumpFor(100);
+            grab = wx::ScreenGrab::Grab({ 0, 0, 1280, 1024 });
+            ASSERT_TRUE(grab);
+            const wxPoint last = OnScreen(bar.x + kTerrainSliderWidth - 1, bar.y + 4);
+            EXPECT_EQ(grab->GetPixel(last.x, last.y), kSliderBar) << "the bar drawn to its end";
+            Screenshot("velmora-bar-dragged.png");
+        }
         if (c.entry == 2)
             Screenshot("velmora-random-map.png");
         if (c.entry == 0)

@@ -467,3 +467,66 @@ TEST(LauncherArt, EveryCampaignPlaceIsOnLandOnTheCampaignMap)
     EXPECT_GE(places, 40);
     EXPECT_LT(eastmost[0], westmost[1]) << "Tunisia lies west of Sicily";
 }
+
+// Every battle marker the campaigns place on their maps (the places of
+// "location.dat" on Tunisia and Sicily, the linked chain's battles of
+// "Orvette.lcg" on its country), 10 x 10 round its point, leaves every name
+// of the map uncovered; every name stands whole inside the map's border
+// with a margin, apart from the others, and drawn where the table says.
+TEST(LauncherArt, NoBattleMarkerCoversANameAndEveryNameShowsWhole)
+{
+    const std::filesystem::path data = std::filesystem::path(VL_ART_LAYOUT).parent_path().parent_path();
+    std::array<std::vector<platform::Point>, 2> markers;
+    const auto words = [](const std::string& line) {
+        std::istringstream fields(line);
+        std::vector<std::string> f;
+        for (std::string word; fields >> word;)
+            f.push_back(word);
+        return f;
+    };
+    std::ifstream places(data / "location.dat");
+    for (std::string line; std::getline(places, line);)
+        if (const auto f = words(line); f.size() == 5)
+            markers[0].push_back({ std::stoi(f[3]), std::stoi(f[4]) });
+    std::ifstream chain(data / "Orvette.lcg");
+    for (std::string line; std::getline(chain, line);) {
+        const auto f = words(line);
+        if (f.size() > 2 && f[1].find('/') != std::string::npos)
+            markers[1].push_back({ std::stoi(f[1].substr(f[1].find('/') + 1)), std::stoi(f[2]) });
+    }
+    EXPECT_GE(markers[0].size(), 40u);
+    EXPECT_EQ(markers[1].size(), 2u);
+
+    constexpr int kBorder = 2, kMargin = 2;
+    for (int which = 0; which < 2; ++which) {
+        SCOPED_TRACE(which == 0 ? "Tunisia and Sicily" : "the Orvette");
+        const Surface map = Draw(which == 0 ? "Tunisia and Sicily 1943-map.bmp" : "OrvetteLCG.bmp");
+        const Rect inside { kBorder + kMargin, kBorder + kMargin, map.Width() - kBorder - kMargin,
+            map.Height() - kBorder - kMargin };
+        const std::vector<art::MapLabel> labels = art::CampaignMapLabels(which);
+        ASSERT_FALSE(labels.empty());
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            const art::MapLabel& label = labels[i];
+            const Rect ink = label.Ink();
+            EXPECT_EQ(inside.Intersect(ink), ink) << label.text << " runs past the map's edge";
+            for (std::size_t j = i + 1; j < labels.size(); ++j)
+                EXPECT_FALSE(Overlap(ink, labels[j].Ink())) << label.text << " and " << labels[j].text;
+            for (const platform::Point m : markers[std::size_t(which)])
+                EXPECT_FALSE(Overlap(ink, { m.x - 5, m.y - 5, m.x + 5, m.y + 5 }))
+                    << "the marker at " << m.x << "," << m.y << " covers " << label.text;
+            // Drawn: the label's colour inks its rectangle.
+            int inked = 0;
+            for (int y = ink.top; y < ink.bottom; ++y)
+                for (int x = ink.left; x < ink.right; ++x)
+                    inked += map.GetPixel(x, y) == label.colour;
+            EXPECT_GT(inked, 3 * int(label.text.size()) * label.scale) << label.text;
+        }
+    }
+    // The Ionian Sea is named whole.
+    bool ionian = false, sea = false;
+    for (const art::MapLabel& label : art::CampaignMapLabels(0)) {
+        ionian |= label.text == "IONIAN";
+        sea |= label.text == "SEA";
+    }
+    EXPECT_TRUE(ionian && sea);
+}

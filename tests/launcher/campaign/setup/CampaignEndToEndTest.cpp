@@ -279,6 +279,76 @@ public:
         lastOutcome = outcome;
     }
 
+    // The demo's linked chain, "The Orvette Crossing", saved as "Orvette
+    // run.ccl".
+    void CreateLinkedCampaign()
+    {
+        NewCampaignChoices choices(context);
+        while (!choices.IsLinked() && choices.m_selected + 1 < static_cast<int>(choices.m_names.size()))
+            choices.ChoiceDown();
+        ASSERT_TRUE(choices.IsLinked());
+        ScriptedDialogs dialogs;
+        dialogs.linkedFile = "Orvette run.ccl";
+        ASSERT_TRUE(CreateNewCampaign(context, choices, generator.levelRolls, dialogs));
+    }
+
+    // One battle of the demo's linked chain: set-up (a replacement for the
+    // second platoon offered), load, losses, result, apply.
+    void PlayLinkedBattle(int battle, std::int32_t result)
+    {
+        constexpr const char* kRun = "Orvette run.cpn";
+        CampaignRecord& campaign = context.g_campaign;
+        SCOPED_TRACE("linked battle " + std::to_string(battle));
+        now = kStartTime + 10000 * battle;
+        int offered = 0;
+        const NextBattlePreparation prepared
+            = PrepareNextCampaignBattle(generator, [&offered](ReplacementSession& session) {
+                  offered = session.Points();
+                  if (session.Rows().size() > 1) {
+                      session.Select(1);
+                      session.AddReplacement();
+                  }
+              });
+        ASSERT_TRUE(prepared.prepared);
+        EXPECT_FALSE(prepared.briefing.empty());
+        EXPECT_EQ(offered, battle == 2 ? 40 : 0);
+        const ProgramArguments command = StartCampaignBattle(context);
+        EXPECT_EQ(command.arguments, (std::vector<std::string> { "-k", "0", "-1", "0", kRun }));
+        Keep("linked set-up " + std::to_string(battle), { "Orvette run.ccl", kRun });
+        // Units that lost strength in the first battle go into the second
+        // with it.
+        for (const auto& [number, strength] : linkedLosses) {
+            const std::string text = ReadFileText(folder.Path(kRun));
+            if (strength == 0)
+                continue;
+            EXPECT_NE(text.find(" " + std::to_string(number) + " "), std::string::npos) << number;
+        }
+
+        std::unique_ptr<CGame> game = LoadBattle(folder.Path(), kRun, 0);
+        const std::map<std::int32_t, UnitState> before = ForceState(campaign.m_force.get());
+        const Fabricated fabricated = FabricateResult(*game, campaign.m_force.get(), campaign.m_force.get(), -1, false);
+        ASSERT_EQ(std::string(game->SaveBattleToFile(folder.Path(kRun)).c_str()), "");
+        const CampaignBattleOutcome outcome = ApplyCampaignBattleResult(context, kRun, result, 0);
+        ASSERT_FALSE(outcome.Failed()) << outcome.failure;
+        EXPECT_FALSE(FileExists(folder.Path(), kRun));
+        const std::map<std::int32_t, UnitState> after = ForceState(campaign.m_force.get());
+        for (const auto& [number, strength] : fabricated.strengths) {
+            EXPECT_EQ(after.at(number).strength, strength) << number;
+            linkedLosses[number] = strength;
+        }
+        if (battle == 1) {
+            EXPECT_EQ(campaign.m_linkedBattleId, 2);
+            EXPECT_FALSE(outcome.completed);
+        } else {
+            EXPECT_EQ(campaign.m_linkedBattleId, -2);
+            EXPECT_TRUE(outcome.completed);
+            EXPECT_TRUE(campaign.IsOver());
+            EXPECT_EQ(outcome.endText.substr(0, 20), "Saint-Ovrin is taken");
+        }
+        EXPECT_EQ(HistoryCount(campaign), battle);
+        Keep("linked result " + std::to_string(battle), { "Orvette run.ccl" });
+    }
+
     // Every unit of the generated battle stands on its node with its type,
     // both nations fight, and the commander's unit is there by its number.
     void CheckBattle(CGame& game, const CampaignRecord& campaign)
@@ -420,70 +490,100 @@ void PlaySingleCampaign(CampaignRun& run)
 // end node.
 void PlayLinkedCampaign(CampaignRun& run)
 {
-    constexpr const char* kRun = "Orvette run.cpn";
-    NewCampaignChoices choices(run.context);
-    while (!choices.IsLinked() && choices.m_selected + 1 < static_cast<int>(choices.m_names.size()))
-        choices.ChoiceDown();
-    ASSERT_TRUE(choices.IsLinked());
-    ScriptedDialogs dialogs;
-    dialogs.linkedFile = "Orvette run.ccl";
-    ASSERT_TRUE(CreateNewCampaign(run.context, choices, run.generator.levelRolls, dialogs));
-    CampaignRecord& campaign = run.context.g_campaign;
-    ASSERT_EQ(campaign.m_linkedBattleId, 1);
+    run.CreateLinkedCampaign();
+    ASSERT_EQ(run.context.g_campaign.m_linkedBattleId, 1);
 
-    const std::int32_t outcomes[] = { 1, 2 };
-    for (int battle = 1; battle <= 2; ++battle) {
-        SCOPED_TRACE("linked battle " + std::to_string(battle));
-        run.now = kStartTime + 10000 * battle;
-        int offered = 0;
-        const NextBattlePreparation prepared
-            = PrepareNextCampaignBattle(run.generator, [&offered](ReplacementSession& session) {
-                  offered = session.Points();
-                  if (session.Rows().size() > 1) {
-                      session.Select(1);
-                      session.AddReplacement();
-                  }
-              });
-        ASSERT_TRUE(prepared.prepared);
-        EXPECT_FALSE(prepared.briefing.empty());
-        EXPECT_EQ(offered, battle == 2 ? 40 : 0);
-        const ProgramArguments command = StartCampaignBattle(run.context);
-        EXPECT_EQ(command.arguments, (std::vector<std::string> { "-k", "0", "-1", "0", kRun }));
-        run.Keep("linked set-up " + std::to_string(battle), { "Orvette run.ccl", kRun });
-        // Units that lost strength in the first battle go into the second
-        // with it.
-        for (const auto& [number, strength] : run.linkedLosses) {
-            const std::string text = ReadFileText(run.folder.Path(kRun));
-            if (strength == 0)
-                continue;
-            EXPECT_NE(text.find(" " + std::to_string(number) + " "), std::string::npos) << number;
-        }
+    run.PlayLinkedBattle(1, 1);
+    run.PlayLinkedBattle(2, 2);
+}
 
-        std::unique_ptr<CGame> game = LoadBattle(run.folder.Path(), kRun, 0);
-        const std::map<std::int32_t, UnitState> before = ForceState(campaign.m_force.get());
-        const Fabricated fabricated = FabricateResult(*game, campaign.m_force.get(), campaign.m_force.get(), -1, false);
-        ASSERT_EQ(std::string(game->SaveBattleToFile(run.folder.Path(kRun)).c_str()), "");
-        const CampaignBattleOutcome outcome = ApplyCampaignBattleResult(run.context, kRun, outcomes[battle - 1], 0);
-        ASSERT_FALSE(outcome.Failed()) << outcome.failure;
-        EXPECT_FALSE(FileExists(run.folder.Path(), kRun));
-        const std::map<std::int32_t, UnitState> after = ForceState(campaign.m_force.get());
-        for (const auto& [number, strength] : fabricated.strengths) {
-            EXPECT_EQ(after.at(number).strength, strength) << number;
-            run.linkedLosses[number] = strength;
-        }
-        if (battle == 1) {
-            EXPECT_EQ(campaign.m_linkedBattleId, 2);
-            EXPECT_FALSE(outcome.completed);
-        } else {
-            EXPECT_EQ(campaign.m_linkedBattleId, -2);
-            EXPECT_TRUE(outcome.completed);
-            EXPECT_TRUE(campaign.IsOver());
-            EXPECT_EQ(outcome.endText.substr(0, 20), "Saint-Ovrin is taken");
-        }
-        EXPECT_EQ(HistoryCount(campaign), battle);
-        run.Keep("linked result " + std::to_string(battle), { "Orvette run.ccl" });
-        (void)before;
+// A platoon's strength and morale as the replacement dialog left them.
+using Bought = std::map<std::int32_t, std::pair<std::int32_t, std::int32_t>>;
+
+// The campaign as a later start of the launcher reads it from its file.
+CampaignRecord Reloaded(CampaignRun& run, const std::string& file)
+{
+    LauncherRandom random;
+    CampaignContext context { run.folder.Path(), random };
+    CampaignRecord record;
+    EXPECT_EQ(ReadCampaign(context, record, file), "");
+    return record;
+}
+
+// Each bought platoon as it was bought; after a finished battle its morale
+// may have taken the battle's one step.
+void ExpectBoughtKept(const CampaignRecord& record, const Bought& bought, bool finished)
+{
+    for (const auto& [number, state] : bought) {
+        const UnitRecord* unit = FindUnitByNumber(record.m_force.get(), number);
+        ASSERT_NE(unit, nullptr) << number;
+        EXPECT_EQ(unit->m_strength, state.first) << "platoon " << number;
+        if (finished)
+            EXPECT_TRUE(unit->m_morale == state.second || unit->m_morale == state.second + 1)
+                << "platoon " << number << " morale " << unit->m_morale << ", bought " << state.second;
+        else
+            EXPECT_EQ(unit->m_morale, state.second) << "platoon " << number;
     }
+}
+
+// Replacements bought before a battle, one for each platoon offered while
+// the points last, are in the campaign's file after the set-up, after the
+// battle was left (saved by the main program, the launcher started again
+// and the campaign continued) and after it was finished and its result
+// applied; the points went.
+// The number of platoons bought for.
+std::size_t BuyAndPlayOn(CampaignRun& run, const std::string& campaignFile, const std::string& battle, int side,
+    std::int32_t a, std::int32_t b)
+{
+    CampaignRecord& campaign = run.context.g_campaign;
+    Bought bought;
+    std::int32_t offered = 0;
+    std::int32_t left = 0;
+    const NextBattlePreparation prepared = PrepareNextCampaignBattle(run.generator, [&](ReplacementSession& session) {
+        offered = session.Points();
+        for (int row = 0; row < static_cast<int>(session.Rows().size()); ++row) {
+            session.Select(row);
+            if (session.AddReplacement())
+                bought[session.Rows()[std::size_t(row)].number] = { 0, 0 };
+        }
+        left = session.Points();
+    });
+    EXPECT_TRUE(prepared.prepared) << (run.messages.empty() ? "" : run.messages.back().text);
+    if (!prepared.prepared)
+        return 0;
+    EXPECT_EQ(offered - left, static_cast<std::int32_t>(bought.size()));
+    for (auto& [number, state] : bought) {
+        const UnitRecord* unit = FindUnitByNumber(campaign.m_force.get(), number);
+        EXPECT_NE(unit, nullptr);
+        if (unit)
+            state = { unit->m_strength, unit->m_morale };
+    }
+    {
+        SCOPED_TRACE("set up");
+        ExpectBoughtKept(Reloaded(run, campaignFile), bought, false);
+    }
+    // Left with File > Exit: the main program saves the battle and the
+    // launcher starts again; the campaign is continued from its file.
+    const auto saveBattle = [&] {
+        std::unique_ptr<CGame> game = LoadBattle(run.folder.Path(), battle, side);
+        EXPECT_EQ(std::string(game->SaveBattleToFile(run.folder.Path(battle)).c_str()), "");
+    };
+    saveBattle();
+    {
+        SCOPED_TRACE("left and continued");
+        ExpectBoughtKept(Reloaded(run, campaignFile), bought, false);
+        EXPECT_EQ(ReadCampaign(run.context, campaign, campaignFile), "");
+        EXPECT_EQ(ContinueCampaignBattle(run.context).arguments.back(), battle);
+    }
+    // Continued and finished, nobody hit: the result is applied as the
+    // launcher applies it when the main program starts it again.
+    saveBattle();
+    const CampaignBattleOutcome outcome = ApplyCampaignBattleResult(run.context, battle, a, b);
+    EXPECT_FALSE(outcome.Failed()) << outcome.failure;
+    SCOPED_TRACE("finished");
+    ExpectBoughtKept(Reloaded(run, campaignFile), bought, true);
+    ExpectBoughtKept(campaign, bought, true);
+    return bought.size();
 }
 
 } // namespace
@@ -505,5 +605,37 @@ TEST(CampaignEndToEndTest, ASingleCampaignPlaysFiveSetUpsAndALinkedChainRunsToIt
             EXPECT_EQ(campaign.snapshot[i].first, first[i].first);
             EXPECT_TRUE(campaign.snapshot[i].second == first[i].second) << first[i].first << " differs";
         }
+    }
+}
+
+TEST(CampaignEndToEndTest, AReplacementBoughtBeforeABattleStaysInTheCampaign)
+{
+    {
+        SCOPED_TRACE("single campaign");
+        CampaignRun run;
+        NewCampaignChoices choices(run.context);
+        ScriptedDialogs dialogs;
+        dialogs.leaderName = kName;
+        dialogs.organisationType = 0;
+        dialogs.rowIds = { "K1050001", "D1040001", "R1020001", "B1010001" };
+        ASSERT_TRUE(CreateNewCampaign(run.context, choices, run.generator.levelRolls, dialogs));
+        // A first battle with losses, then replacements before the second.
+        run.PlaySingleBattle(1, 100, 100, false, false);
+        // Battles until one offers replacements.
+        std::size_t bought = 0;
+        for (int battle = 2; battle < 8 && bought == 0 && !HasFailure(); ++battle) {
+            run.now = kStartTime + 1000 * battle;
+            bought = BuyAndPlayOn(
+                run, "Hal Brenner.ccd", kBattle, GetNationSide(run.context.g_campaign.m_nation), 100, 100);
+        }
+        EXPECT_GT(bought, 0u) << "no platoon was offered a replacement";
+    }
+    {
+        SCOPED_TRACE("linked campaign");
+        CampaignRun run;
+        run.CreateLinkedCampaign();
+        run.PlayLinkedBattle(1, 1);
+        run.now = kStartTime + 20000;
+        EXPECT_GT(BuyAndPlayOn(run, "Orvette run.ccl", "Orvette run.cpn", 0, 2, 0), 0u);
     }
 }
