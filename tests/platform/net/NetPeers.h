@@ -10,6 +10,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -307,6 +309,106 @@ public:
 
 private:
     int m_fd = -1;
+    std::thread m_thread;
+};
+
+// A slow line between a caller and its host: the caller connects to it; it
+// passes the caller's bytes on as they come and the host's at most
+// `bytesPerTick` each `tickMs`, through a 64 KiB receive buffer, in a
+// thread of its own. When either side closes it closes the other.
+class SlowLink {
+public:
+    SlowLink(std::uint16_t hostPort, std::size_t bytesPerTick, int tickMs)
+        : m_hostPort(hostPort)
+        , m_bytesPerTick(bytesPerTick)
+        , m_tick(tickMs)
+    {
+        m_listen = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(m_listen, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        listen(m_listen, 1);
+        socklen_t length = sizeof address;
+        getsockname(m_listen, reinterpret_cast<sockaddr*>(&address), &length);
+        port = ntohs(address.sin_port);
+        m_thread = std::thread([this] { Run(); });
+    }
+    ~SlowLink()
+    {
+        m_stop = true;
+        m_thread.join();
+        close(m_listen);
+    }
+    SlowLink(const SlowLink&) = delete;
+    SlowLink& operator=(const SlowLink&) = delete;
+
+    std::uint16_t port = 0;
+    std::atomic<std::size_t> delivered { 0 }; // host bytes passed to the caller
+    std::atomic<bool> closed { false }; // a side closed
+
+private:
+    void Run()
+    {
+        pollfd waiting { m_listen, POLLIN, 0 };
+        while (!m_stop && poll(&waiting, 1, 10) <= 0) { }
+        if (m_stop)
+            return;
+        const int caller = accept(m_listen, nullptr, nullptr);
+        const int host = socket(AF_INET, SOCK_STREAM, 0);
+        const int small = 64 * 1024;
+        setsockopt(host, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(m_hostPort);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (caller >= 0 && connect(host, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
+            Pass(caller, host);
+        closed = true;
+        close(host);
+        if (caller >= 0)
+            close(caller);
+    }
+    void Pass(int caller, int host)
+    {
+        std::vector<std::byte> buffer(std::max<std::size_t>(m_bytesPerTick, 65536));
+        auto due = std::chrono::steady_clock::now();
+        while (!m_stop) {
+            const bool tick = std::chrono::steady_clock::now() >= due;
+            pollfd entries[2] = { { caller, POLLIN, 0 }, { host, static_cast<short>(tick ? POLLIN : 0), 0 } };
+            poll(entries, 2, tick ? 10 : 1);
+            if (entries[0].revents != 0) {
+                const auto count = recv(caller, buffer.data(), buffer.size(), 0);
+                if (count <= 0 || !SendAll(host, buffer.data(), static_cast<std::size_t>(count)))
+                    return;
+            }
+            if (tick && entries[1].revents != 0) {
+                const auto count = recv(host, buffer.data(), m_bytesPerTick, 0);
+                if (count <= 0 || !SendAll(caller, buffer.data(), static_cast<std::size_t>(count)))
+                    return;
+                delivered += static_cast<std::size_t>(count);
+                due = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_tick);
+            }
+        }
+    }
+
+    static bool SendAll(int fd, const std::byte* bytes, std::size_t count)
+    {
+        while (count > 0) {
+            const auto written = send(fd, bytes, count, MSG_NOSIGNAL);
+            if (written <= 0)
+                return false;
+            bytes += written;
+            count -= static_cast<std::size_t>(written);
+        }
+        return true;
+    }
+
+    std::uint16_t m_hostPort;
+    std::size_t m_bytesPerTick;
+    int m_tick;
+    int m_listen = -1;
+    std::atomic<bool> m_stop { false };
     std::thread m_thread;
 };
 
