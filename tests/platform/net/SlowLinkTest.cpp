@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/net/HostRelay.h"
+#include "platform/net/InboundQueue.h"
 #include "tests/platform/net/NetPeers.h"
 
 namespace platform::net::testing {
@@ -103,6 +105,45 @@ namespace slow_line {
             // Nobody is held back once all is through.
             EXPECT_TRUE(WaitUntil(all, [&] { return Tcp(host).HeldBackCallers() == 0; }));
         }
+    }
+
+    TEST(SlowLinkTest, RoomGivenToMessagesOnTheirWayCountsForEverySenderUntilTakenOrTheirSenderGoes)
+    {
+        InboundQueue hostQueue;
+        std::vector<std::uint32_t> cut;
+        HostRelay relay(
+            hostQueue, 8000, [](std::uint32_t) {}, [&](std::uint32_t id) { cut.push_back(id); });
+        const auto join = [&](const char* name) {
+            const std::uint32_t id = relay.AddCaller(name);
+            EXPECT_TRUE(relay.FromHost(id, Text("c")));
+            return id;
+        };
+        const std::uint32_t slow = join("Slow"), a = join("A"), b = join("B"), c = join("C");
+        // 1000 bytes on the wire count 1192 while they wait; half the limit
+        // is 4000, and less than 1000 waits for the slow one (its catch-up
+        // and the others' arrivals).
+        constexpr std::size_t kWire = 1000;
+        const auto message = [](std::size_t wire) { return std::vector<std::byte>(wire - kFrameHeaderBytes); };
+        ASSERT_LT(relay.QueuedFor(slow), 1000u);
+        EXPECT_TRUE(relay.ReserveRoom(a, slow, kWire));
+        EXPECT_TRUE(relay.ReserveRoom(b, slow, kWire));
+        EXPECT_FALSE(relay.ReserveRoom(c, slow, kWire)) << "two messages on their way fill the room";
+        EXPECT_TRUE(relay.ReserveRoom(a, slow, kWire)) << "asked again for the same message";
+        relay.FromCaller(a, slow, message(kWire));
+        EXPECT_FALSE(relay.ReserveRoom(c, slow, kWire)) << "taken, it waits there";
+        // B goes before its message came whole: its room goes back.
+        relay.RemoveCaller(b);
+        EXPECT_TRUE(relay.ReserveRoom(c, slow, kWire));
+        // A message to all needs room with everyone; a message longer than
+        // half the limit passes where nothing waits.
+        relay.FromCaller(c, slow, message(kWire));
+        EXPECT_FALSE(relay.ReserveRoom(a, 0, kWire));
+        const std::uint32_t empty = relay.AddCaller("Nothing waits");
+        EXPECT_TRUE(relay.ReserveRoom(a, empty, 4000));
+        EXPECT_FALSE(relay.ReserveRoom(c, empty, 10));
+        relay.FromCaller(a, empty, message(4000));
+        EXPECT_EQ(relay.QueuedFor(empty), 4000 + Outgoing::kEntryBytes);
+        EXPECT_TRUE(cut.empty());
     }
 
 } // namespace slow_line
