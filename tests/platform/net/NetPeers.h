@@ -55,6 +55,36 @@ inline TransportOptions Loopback()
     return options;
 }
 
+// Writes all the bytes; false once the peer has gone.
+inline bool SendAll(int fd, const std::byte* bytes, std::size_t count)
+{
+    while (count > 0) {
+        const auto written = send(fd, bytes, count, MSG_NOSIGNAL);
+        if (written <= 0)
+            return false;
+        bytes += written;
+        count -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// A socket listening on 127.0.0.1 at a free port, which it gives.
+inline int ListenOnLoopback(int backlog, std::uint16_t& port)
+{
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    const int yes = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    listen(fd, backlog);
+    socklen_t length = sizeof address;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    port = ntohs(address.sin_port);
+    return fd;
+}
+
 struct Player {
     // Over TCP, with a dispatcher of its own.
     explicit Player(const TransportOptions& options = Loopback())
@@ -168,17 +198,7 @@ public:
     RawClient(const RawClient&) = delete;
     RawClient& operator=(const RawClient&) = delete;
 
-    bool Write(const std::vector<std::byte>& bytes)
-    {
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            const auto written = send(m_fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-            if (written <= 0)
-                return false;
-            done += static_cast<std::size_t>(written);
-        }
-        return true;
-    }
+    bool Write(const std::vector<std::byte>& bytes) { return SendAll(m_fd, bytes.data(), bytes.size()); }
     // Reads what comes within `withinMs`; false once the peer has closed.
     bool ReadFor(int withinMs, std::vector<std::byte>* into = nullptr)
     {
@@ -250,17 +270,7 @@ public:
     // `serve` gets the accepted socket and the bytes read so far are its business.
     explicit RawServer(std::function<void(int)> serve)
     {
-        m_fd = socket(AF_INET, SOCK_STREAM, 0);
-        const int yes = 1;
-        setsockopt(m_fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-        sockaddr_in address {};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        listen(m_fd, 4);
-        socklen_t length = sizeof address;
-        getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &length);
-        port = ntohs(address.sin_port);
+        m_fd = ListenOnLoopback(4, port);
         m_thread = std::thread([this, serve = std::move(serve)] {
             pollfd entry { m_fd, POLLIN, 0 };
             if (poll(&entry, 1, 30000) <= 0)
@@ -294,16 +304,7 @@ public:
         bytes.resize(done);
         return bytes;
     }
-    static void WriteAll(int fd, const std::vector<std::byte>& bytes)
-    {
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            const auto written = send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-            if (written <= 0)
-                return;
-            done += static_cast<std::size_t>(written);
-        }
-    }
+    static void WriteAll(int fd, const std::vector<std::byte>& bytes) { SendAll(fd, bytes.data(), bytes.size()); }
 
     std::uint16_t port = 0;
 
@@ -323,15 +324,7 @@ public:
         , m_bytesPerTick(bytesPerTick)
         , m_tick(tickMs)
     {
-        m_listen = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address {};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(m_listen, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        listen(m_listen, 1);
-        socklen_t length = sizeof address;
-        getsockname(m_listen, reinterpret_cast<sockaddr*>(&address), &length);
-        port = ntohs(address.sin_port);
+        m_listen = ListenOnLoopback(1, port);
         m_thread = std::thread([this] { Run(); });
     }
     ~SlowLink()
@@ -390,18 +383,6 @@ private:
                 due = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_tick);
             }
         }
-    }
-
-    static bool SendAll(int fd, const std::byte* bytes, std::size_t count)
-    {
-        while (count > 0) {
-            const auto written = send(fd, bytes, count, MSG_NOSIGNAL);
-            if (written <= 0)
-                return false;
-            bytes += written;
-            count -= static_cast<std::size_t>(written);
-        }
-        return true;
     }
 
     std::uint16_t m_hostPort;
