@@ -79,6 +79,7 @@ namespace {
         bool newcomer = false; // on the host: accepted, no HELLO or ENUM yet
         asio::ip::address peer; // on the host: where it came from
         bool paused = false; // on the host: not read until its program takes
+        std::uint64_t heldSince = 0; // its place among those held back, 0: none
         std::uint32_t id = 0; // on the host: the caller's player id once joined
         std::function<void(Connection&, Frame&)> onFrame;
         std::function<void(Connection&)> onClosed;
@@ -334,6 +335,9 @@ struct TcpTransport::Impl {
         connection->paused = true;
         connection->stallArmed = false;
         connection->stallTimer.cancel();
+        // A read now and then while held keeps its place.
+        if (connection->heldSince == 0)
+            connection->heldSince = ++holds;
         paused.insert(connection);
         anyPaused = true;
         if (MustWait(*connection)) {
@@ -344,6 +348,7 @@ struct TcpTransport::Impl {
         paused.erase(connection);
         anyPaused = !paused.empty();
         connection->paused = false;
+        connection->heldSince = 0;
         return false;
     }
 
@@ -421,9 +426,14 @@ struct TcpTransport::Impl {
     }
 
     // Reads on from each caller held back that need wait no longer.
+    // First those held back longest: room that frees goes to them in turn,
+    // so a flood to a slow caller does not keep others' messages from it.
     void ReviewPaused()
     {
-        auto waiting = std::exchange(paused, {});
+        std::vector<ConnectionPtr> waiting(paused.begin(), paused.end());
+        paused.clear();
+        std::sort(waiting.begin(), waiting.end(),
+            [](const ConnectionPtr& a, const ConnectionPtr& b) { return a->heldSince < b->heldSince; });
         for (const ConnectionPtr& connection : waiting) {
             if (!connection->open)
                 continue;
@@ -436,6 +446,7 @@ struct TcpTransport::Impl {
                 continue;
             }
             connection->paused = false;
+            connection->heldSince = 0;
             ReadOn(connection);
         }
         anyPaused = !paused.empty();
@@ -725,6 +736,7 @@ struct TcpTransport::Impl {
     std::map<asio::ip::address, std::size_t> newcomersFrom;
     // Callers held back, and the one reading a long frame.
     std::set<ConnectionPtr> paused;
+    std::uint64_t holds = 0; // connections held back so far
     Connection* longReader = nullptr;
     std::uint64_t longReaderFrame = 0; // its frames read when its turn began
     std::deque<Connection*> longWaiting; // callers whose long frame waits its turn

@@ -91,13 +91,20 @@ namespace slow_line {
             EXPECT_LE(worst, kFrameBytes + kFrameHeaderBytes + Outgoing::kEntryBytes);
             EXPECT_FALSE(slow.HasRecord(kSystemSessionLost, 0));
             EXPECT_FALSE(host.HasRecord(kSystemLeft, slowId));
-            // Each sender's messages whole and in order.
+            // Each sender's messages whole and in order; room that frees
+            // goes to the senders in turn, so neither's wait behind the
+            // other's.
             std::vector<int> next(senders.size(), 0);
+            int last = -1;
             for (const Received& message : slow.Data()) {
                 const std::string text = AsText(message.bytes);
                 if (text[0] != 'f')
                     continue;
                 const int sender = text[1] - '0';
+                if (c.senders > 1) {
+                    EXPECT_NE(sender, last) << "two messages of one sender in a row";
+                }
+                last = sender;
                 EXPECT_EQ(text.substr(0, text.find(';')),
                     Item(Item("f", sender) + ":", next[static_cast<std::size_t>(sender)]++));
                 EXPECT_EQ(message.bytes.size(), kFrameBytes);
