@@ -489,6 +489,19 @@ void CGameFrame::RefreshPanels()
     RefreshStackWindow();
 }
 
+void CGameFrame::ShowChangedHex(int x, int y)
+{
+    const HexPos shown = m_infoBox->GetHex();
+    const HexPos current = m_mapView->RotateHex(m_mapView->GetHotSpot());
+    const bool isShown = shown.column == x && shown.row == y;
+    if (isShown && !m_infoBox->ListsStack()) {
+        m_infoBox->SetHex(x, y);
+        RefreshStackWindow();
+    } else if (isShown || (current.column == x && current.row == y)) {
+        RefreshPanels();
+    }
+}
+
 void CGameFrame::SelectListUnit(int index, bool select)
 {
     m_infoBox->SelectUnit(index, select);

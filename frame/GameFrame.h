@@ -107,6 +107,10 @@ public:
     void UpdateMapWindows();
     void RefreshStackWindow();
     void RefreshPanels();
+    // A hex changed by another copy's order or a replayed one: the panels
+    // that show it are drawn anew, the unit selection kept while the hex
+    // holds the same units.
+    void ShowChangedHex(int x, int y);
     void SelectListUnit(int index, bool select);
     // The first hex, column by column, holding the campaign force's unit
     // (the stack window shows it), else the formation centre.

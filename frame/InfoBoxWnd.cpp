@@ -108,14 +108,29 @@ const UnitNode* CInfoBoxWnd::NodeAt(int index) const
     return node;
 }
 
+std::vector<std::string> CInfoBoxWnd::StackNames() const
+{
+    std::vector<std::string> names;
+    const UnitList* stack = Stack();
+    if (!stack || !m_game->HexHasUnits(m_column, m_row))
+        return names;
+    for (const UnitNode* node = stack->Head(); node; node = node->next)
+        names.push_back(node->value.GetName().str());
+    return names;
+}
+
 void CInfoBoxWnd::FillList()
 {
     m_entries.clear();
-    const UnitList* stack = Stack();
-    if (!stack || !m_game->HexHasUnits(m_column, m_row))
-        return;
-    for (const UnitNode* node = stack->Head(); node; node = node->next)
-        m_entries.push_back({ node->value.GetName().str(), false });
+    for (std::string& name : StackNames())
+        m_entries.push_back({ std::move(name), false });
+}
+
+bool CInfoBoxWnd::ListsStack() const
+{
+    const std::vector<std::string> names = StackNames();
+    return std::equal(names.begin(), names.end(), m_entries.begin(), m_entries.end(),
+        [](const std::string& name, const Entry& entry) { return name == entry.name; });
 }
 
 void CInfoBoxWnd::NotifySelection()

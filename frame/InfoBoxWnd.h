@@ -76,6 +76,8 @@ public:
 
     // Whether the unit of the shown hex gets a panel.
     bool IsUnitListed(const UnitNode* node) const;
+    // Whether the unit list still names the shown hex's units, in order.
+    bool ListsStack() const;
     // The list entry whose panel lies under a client point, with the panel's
     // top; -1 when none.
     int PanelAt(int y, int* panelTop = nullptr) const;
@@ -99,6 +101,7 @@ private:
     const UnitNode* NodeAt(int index) const;
     const UnitList* Stack() const;
     void FillList();
+    std::vector<std::string> StackNames() const;
     void NotifySelection();
     void Paint(platform::gfx::Surface& target);
     void DrawHexDescription(platform::gfx::Canvas& canvas, int x, int y);

@@ -77,9 +77,12 @@ void CSpecialFrame::CloseNetworkSession()
         m_netSession->Close();
     m_netSession.reset();
     // Only leaving network play reloads the battle's display: from any other
-    // mode it would clear the modified flag of a battle not yet saved.
-    if (wasNetworkPlay)
+    // mode it would clear the modified flag of a battle not yet saved. The
+    // chat goes with the session.
+    if (wasNetworkPlay) {
+        m_commDialog->Close();
         OnBattleLoaded();
+    }
 }
 
 // ---- the receive queue ----
@@ -234,11 +237,14 @@ void CSpecialFrame::OnModemCaller()
         LeaveNetworkPlay();
         return;
     }
-    CPlayerDialog player("Caller", false);
+    // The name, as the host's address, is kept for the next game.
+    const std::string name = Services().profile.GetString("Network", "callerName", "");
+    CPlayerDialog player(name.empty() ? "Caller" : name, false);
     std::optional<ConnectionEntry> connection;
     auto session = OpenNetSession(player, connection);
     if (!session)
         return;
+    Services().profile.SetString("Network", "callerName", player.GetPlayerName().str());
     // Direct TCP: the caller names the host.
     CNetAddressDialog address(Services().profile.GetString("Network", "address", ""));
     if (Services().dialogs.RunModal(address) != kEndOk)
@@ -330,8 +336,8 @@ void CSpecialFrame::OnCommDialog()
         ReportError("Comm dialog only available when modem is being used");
         return;
     }
-    if (!m_commDialog->IsMade())
-        m_commDialog->SetPlayerName(m_netSession->GetLocalPlayerName());
+    // The name of this session, which may not be the last one's.
+    m_commDialog->SetPlayerName(m_netSession->GetLocalPlayerName());
     m_commDialog->Show();
 }
 

@@ -74,6 +74,10 @@ void CSpecialFrame::DispatchGameMessage(std::string_view text, std::uint32_t sen
         if (senderId != 0 && (!ActsWithSendersUnits(message, senderId) || !IsReportExpected(message, senderId)))
             return;
         delay = ApplyGameMessage(message);
+        // The panels show the units of the hexes it named as it left them.
+        for (const HexPos hex : { message.hex, message.target, message.moveTo })
+            if (Game().m_map.IsOnMap(hex.column, hex.row))
+                ShowChangedHex(hex.column, hex.row);
     }
     // The entries after a battle that could not be read would play on over
     // the old one: the replay ends there.

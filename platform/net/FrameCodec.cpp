@@ -160,6 +160,19 @@ std::size_t FrameDecoder::PendingFrameBytes() const
     return 4 + std::size_t { reader.U32() };
 }
 
+std::optional<FrameHeader> FrameDecoder::PeekHeader() const
+{
+    if (m_end - m_begin < kFrameHeaderBytes)
+        return std::nullopt;
+    ByteReader reader({ m_buffer.data() + m_begin, kFrameHeaderBytes });
+    FrameHeader header;
+    header.frameBytes = 4 + std::size_t { reader.U32() };
+    header.kind = static_cast<FrameKind>(reader.U8());
+    reader.U32();
+    header.to = reader.U32();
+    return header;
+}
+
 FrameDecoder::FrameDecoder(DecoderRole role, std::uint32_t instance)
     : m_role(role)
     , m_instance(instance)

@@ -75,6 +75,13 @@ enum class DecoderRole {
     kEnquirer, // an enquirer reading a host: one ENUM_REPLY
 };
 
+// What the header of a frame begun says, before its payload is in.
+struct FrameHeader {
+    FrameKind kind = FrameKind::kData;
+    std::uint32_t to = 0;
+    std::size_t frameBytes = 0; // header included
+};
+
 class FrameDecoder {
 public:
     enum class Status { kFrame, kNeedMore, kBroken };
@@ -91,6 +98,11 @@ public:
     // The whole length of the frame begun, header included, once its length
     // field is in; 0 before. Not yet checked against the caps.
     std::size_t PendingFrameBytes() const;
+    // The header of the next frame once all 13 bytes of it are in; nullopt
+    // before. Not yet checked.
+    std::optional<FrameHeader> PeekHeader() const;
+    // The bytes fed and not yet handed out as frames.
+    std::size_t BufferedBytes() const { return m_end - m_begin; }
     const std::string& Error() const { return m_error; }
 
 private:

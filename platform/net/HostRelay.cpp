@@ -1,5 +1,7 @@
 #include "platform/net/HostRelay.h"
 
+#include <algorithm>
+
 namespace platform::net {
 
 namespace {
@@ -82,6 +84,10 @@ std::uint32_t HostRelay::AddCaller(std::string_view name, const std::function<vo
         SystemToAll(kSystemJoined, id, CleanName(name), effects);
         Caller& caller = m_callers[id];
         caller.name = CleanName(name);
+        // A message to all on its way goes to the newcomer too.
+        for (const auto& [sender, grant] : m_grants)
+            if (grant.to == 0)
+                caller.promised += grant.cost;
         if (greet) {
             greet(id, *caller.outbox);
             effects.wake.push_back(id);
@@ -100,7 +106,8 @@ void HostRelay::RemoveCaller(std::uint32_t id)
         if (it == m_callers.end())
             return;
         const std::string name = it->second.name;
-        m_callers.erase(it);
+        Release(id);
+        m_callers.erase(id);
         SystemToAll(kSystemLeft, id, name, effects);
     }
     Apply(effects);
@@ -111,6 +118,7 @@ void HostRelay::FromCaller(std::uint32_t id, std::uint32_t to, std::vector<std::
     Effects effects;
     {
         std::lock_guard lock(m_mutex);
+        Release(id);
         if (!m_callers.count(id) || to == id || (to != 0 && to != kHostId && !m_callers.count(to)))
             return;
         ++m_order;
@@ -120,10 +128,6 @@ void HostRelay::FromCaller(std::uint32_t id, std::uint32_t to, std::vector<std::
             const Outgoing message { FrameKind::kData, id, 0, Share(bytes) };
             m_hostQueue.Push({ id, std::move(bytes) }, m_order);
             ToOthers(id, message, effects);
-            Caller& sender = m_callers[id];
-            for (auto& [other, caller] : m_callers)
-                if (other != id)
-                    NoteSlow(sender, other, caller);
         } else {
             Caller& caller = m_callers[to];
             Outgoing message { FrameKind::kData, id, to, Share(std::move(bytes)) };
@@ -131,7 +135,6 @@ void HostRelay::FromCaller(std::uint32_t id, std::uint32_t to, std::vector<std::
                 Hold(to, caller, std::move(message), false, effects);
             else
                 Deliver(to, caller, std::move(message), effects);
-            NoteSlow(m_callers[id], to, caller);
         }
     }
     Apply(effects);
@@ -170,24 +173,52 @@ bool HostRelay::FromHost(std::uint32_t to, std::span<const std::byte> bytes)
     return true;
 }
 
-void HostRelay::NoteSlow(Caller& sender, std::uint32_t receiver, const Caller& to)
+bool HostRelay::HasRoom(const Caller& caller, std::size_t cost) const
 {
-    if (Pending(to) > m_maxQueued / 2)
-        sender.slowReceivers.insert(receiver);
+    const std::size_t waiting = Pending(caller) + caller.promised;
+    return waiting == 0 || waiting + cost <= m_maxQueued / 2;
 }
 
-bool HostRelay::MustHoldBack(std::uint32_t id)
+void HostRelay::Release(std::uint32_t sender)
+{
+    const auto grant = m_grants.find(sender);
+    if (grant == m_grants.end())
+        return;
+    const auto giveBack
+        = [cost = grant->second.cost](Caller& caller) { caller.promised -= std::min(cost, caller.promised); };
+    if (grant->second.to == 0) {
+        for (auto& [id, caller] : m_callers)
+            if (id != sender)
+                giveBack(caller);
+    } else if (const auto to = m_callers.find(grant->second.to); to != m_callers.end()) {
+        giveBack(to->second);
+    }
+    m_grants.erase(grant);
+}
+
+bool HostRelay::ReserveRoom(std::uint32_t sender, std::uint32_t to, std::size_t wireBytes)
 {
     std::lock_guard lock(m_mutex);
-    const auto sender = m_callers.find(id);
-    if (sender == m_callers.end())
-        return false;
-    auto& slow = sender->second.slowReceivers;
-    std::erase_if(slow, [this](std::uint32_t receiver) {
-        const auto it = m_callers.find(receiver);
-        return it == m_callers.end() || Pending(it->second) <= m_maxQueued / 2;
-    });
-    return !slow.empty();
+    // Only a message that goes to callers needs room; one dropped needs none.
+    if (!m_callers.count(sender) || m_grants.count(sender) || to == kHostId || to == sender
+        || (to != 0 && !m_callers.count(to)))
+        return true;
+    const std::size_t cost = wireBytes + Outgoing::kEntryBytes;
+    if (to == 0) {
+        for (const auto& [id, caller] : m_callers)
+            if (id != sender && !HasRoom(caller, cost))
+                return false;
+        for (auto& [id, caller] : m_callers)
+            if (id != sender)
+                caller.promised += cost;
+    } else {
+        Caller& receiver = m_callers[to];
+        if (!HasRoom(receiver, cost))
+            return false;
+        receiver.promised += cost;
+    }
+    m_grants[sender] = { to, cost };
+    return true;
 }
 
 void HostRelay::Admit(std::uint32_t id)
@@ -216,6 +247,13 @@ std::shared_ptr<Outbox> HostRelay::OutboxOf(std::uint32_t id) const
     std::lock_guard lock(m_mutex);
     const auto it = m_callers.find(id);
     return it == m_callers.end() ? nullptr : it->second.outbox;
+}
+
+std::size_t HostRelay::QueuedFor(std::uint32_t id) const
+{
+    std::lock_guard lock(m_mutex);
+    const auto it = m_callers.find(id);
+    return it == m_callers.end() ? 0 : Pending(it->second);
 }
 
 std::vector<std::uint32_t> HostRelay::Callers() const

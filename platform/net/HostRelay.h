@@ -18,7 +18,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -48,10 +47,15 @@ public:
     void RemoveCaller(std::uint32_t id);
     // A caller's message; `to` unknown (or itself) drops it.
     void FromCaller(std::uint32_t id, std::uint32_t to, std::vector<std::byte> bytes);
-    // Whether a caller is to be read no further for now: a message of its
-    // waits for a caller with more than half the limit queued. The slow
-    // reader holds back the sender, who is not cut for it.
-    bool MustHoldBack(std::uint32_t id);
+    // Room for a caller's message of `wireBytes` to `to`, asked before more
+    // of it is read: given, and kept for it until FromCaller takes it, when
+    // what waits for each caller it goes to, with the room given to others'
+    // messages on their way there, stays within half the limit with it, or
+    // nothing waits there. So callers' messages alone never bring a caller
+    // to its limit, whatever their size or the number of senders: a slow
+    // reader holds back whoever sends to it, and is not cut for them. False:
+    // the sender waits until room frees (a write ends, a caller goes).
+    bool ReserveRoom(std::uint32_t sender, std::uint32_t to, std::size_t wireBytes);
     // The host program has taken the caller in as a player.
     void Admit(std::uint32_t id);
     bool IsAdmitted(std::uint32_t id) const;
@@ -62,6 +66,8 @@ public:
     // The outbox of a caller, null once it has gone.
     std::shared_ptr<Outbox> OutboxOf(std::uint32_t id) const;
     std::vector<std::uint32_t> Callers() const;
+    // What waits to go out to a caller, counted as the limit counts it.
+    std::size_t QueuedFor(std::uint32_t id) const;
 
 private:
     struct Held {
@@ -77,7 +83,12 @@ private:
         std::size_t heldBytes = 0;
         bool overflowed = false;
         bool admitted = false;
-        std::set<std::uint32_t> slowReceivers; // of its messages, queued past the hold
+        std::size_t promised = 0; // room given to messages on their way to it
+    };
+    // The room a caller's message on its way was given.
+    struct Grant {
+        std::uint32_t to;
+        std::size_t cost;
     };
     struct Effects {
         std::vector<std::uint32_t> wake;
@@ -93,7 +104,9 @@ private:
     void Apply(const Effects& effects);
     // What waits for a caller, counted as the limit counts it.
     static std::size_t Pending(const Caller& caller) { return caller.outbox->Queued() + caller.heldBytes; }
-    void NoteSlow(Caller& sender, std::uint32_t receiver, const Caller& to);
+    bool HasRoom(const Caller& caller, std::size_t cost) const;
+    // The room a sender's message was given goes back.
+    void Release(std::uint32_t sender);
 
     InboundQueue& m_hostQueue;
     std::size_t m_maxQueued;
@@ -101,6 +114,7 @@ private:
     std::function<void(std::uint32_t)> m_overflow;
     mutable std::mutex m_mutex;
     std::map<std::uint32_t, Caller> m_callers;
+    std::map<std::uint32_t, Grant> m_grants; // by sender: one message at a time
     std::uint32_t m_nextId = kHostId + 1;
     std::uint64_t m_order = 0;
 };

@@ -68,6 +68,7 @@ namespace {
         asio::steady_timer stallTimer;
         asio::steady_timer handshakeTimer;
         std::uint64_t completed = 0; // frames read whole
+        std::uint64_t received = 0; // bytes read
         bool stallArmed = false;
         bool stallLong = false; // armed for a long frame's turn
         std::uint64_t stallMark = 0;
@@ -78,6 +79,7 @@ namespace {
         bool newcomer = false; // on the host: accepted, no HELLO or ENUM yet
         asio::ip::address peer; // on the host: where it came from
         bool paused = false; // on the host: not read until its program takes
+        std::uint64_t heldSince = 0; // its place among those held back, 0: none
         std::uint32_t id = 0; // on the host: the caller's player id once joined
         std::function<void(Connection&, Frame&)> onFrame;
         std::function<void(Connection&)> onClosed;
@@ -246,29 +248,33 @@ struct TcpTransport::Impl {
         });
     }
 
-    // A frame begun and not finished in time closes the connection.
-    // A long frame's turn has a shorter time, counted from the turn's start:
-    // a frame dripped in holds the others' long frames no longer.
+    // A frame begun and not finished in time closes the connection. On the
+    // host the time counts from the frame's start, and a long frame's turn
+    // has a shorter one, counted from the turn's start: a frame dripped in
+    // holds the others' long frames no longer. On a caller it counts from
+    // the last bytes that came: its host is the one it plays with, and a
+    // long message on a slow line comes whole however long it takes.
     void WatchStall(const ConnectionPtr& connection)
     {
         if (!connection->decoder.InFrame()) {
             connection->stallArmed = false;
             return;
         }
-        const bool longTurn = mode == Mode::kHost && longReader == connection.get();
-        if (connection->stallArmed && connection->stallMark == connection->completed
-            && connection->stallLong == longTurn)
+        const bool host = mode == Mode::kHost;
+        const bool longTurn = host && longReader == connection.get();
+        const std::uint64_t mark = host ? connection->completed : connection->received;
+        if (connection->stallArmed && connection->stallMark == mark && connection->stallLong == longTurn)
             return;
         connection->stallArmed = true;
         connection->stallLong = longTurn;
-        connection->stallMark = connection->completed;
+        connection->stallMark = mark;
         connection->stallTimer.expires_after(
             std::chrono::milliseconds(longTurn ? options.longFrameMs : options.stalledFrameMs));
-        connection->stallTimer.async_wait(
-            [this, connection, mark = connection->completed](const asio::error_code& error) {
-                if (!error && connection->open && connection->stallArmed && connection->completed == mark)
-                    CloseConnection(connection);
-            });
+        connection->stallTimer.async_wait([this, connection, host, mark](const asio::error_code& error) {
+            if (!error && connection->open && connection->stallArmed
+                && (host ? connection->completed : connection->received) == mark)
+                CloseConnection(connection);
+        });
     }
 
     void StartRead(const ConnectionPtr& connection)
@@ -281,57 +287,88 @@ struct TcpTransport::Impl {
                     CloseConnection(connection);
                     return;
                 }
+                connection->received += count;
                 connection->decoder.Feed({ connection->readBuffer.data(), count });
-                Frame frame;
-                while (true) {
-                    const auto status = connection->decoder.Next(frame);
-                    if (status == FrameDecoder::Status::kBroken) {
-                        CloseConnection(connection);
-                        return;
-                    }
-                    if (status == FrameDecoder::Status::kNeedMore)
-                        break;
-                    ++connection->completed;
-                    connection->onFrame(*connection, frame);
-                    if (!connection->open)
-                        return;
-                }
                 ReadOn(connection);
             });
     }
 
-    // The next read, unless the connection is held back.
+    // Hands on the whole frames read, each once there is room for it where
+    // it goes; false when the connection has closed or is held back.
+    bool TakeFrames(const ConnectionPtr& connection)
+    {
+        Frame frame;
+        while (true) {
+            if (!HasRoom(*connection) && HoldBack(connection))
+                return false;
+            const auto status = connection->decoder.Next(frame);
+            if (status == FrameDecoder::Status::kBroken) {
+                CloseConnection(connection);
+                return false;
+            }
+            if (status == FrameDecoder::Status::kNeedMore)
+                return true;
+            ++connection->completed;
+            connection->onFrame(*connection, frame);
+            if (!connection->open)
+                return false;
+        }
+    }
+
+    // The frames read are handed on, then the next read, unless the
+    // connection is held back.
     void ReadOn(const ConnectionPtr& connection)
     {
-        if (connection->id != 0 && MustWait(*connection)) {
-            // Its own slowness is not what stalls a frame it is held in.
-            connection->paused = true;
-            connection->stallArmed = false;
-            connection->stallTimer.cancel();
-            paused.insert(connection);
-            anyPaused = true;
-            // The program may have taken everything since the check.
-            if (MustWait(*connection)) {
-                heldBack = paused.size();
-                TrickleWhilePaused(connection);
-                return;
-            }
-            paused.erase(connection);
-            connection->paused = false;
-        }
+        if (!TakeFrames(connection))
+            return;
+        if (connection->id != 0 && MustWait(*connection) && HoldBack(connection))
+            return;
         WatchStall(connection);
         StartRead(connection);
     }
 
+    // Reads no further from a caller; false when, looked at again, it need
+    // not wait after all (the program took what waits meanwhile).
+    bool HoldBack(const ConnectionPtr& connection)
+    {
+        // Its own slowness is not what stalls a frame it is held in.
+        connection->paused = true;
+        connection->stallArmed = false;
+        connection->stallTimer.cancel();
+        // A read now and then while held keeps its place.
+        if (connection->heldSince == 0)
+            connection->heldSince = ++holds;
+        paused.insert(connection);
+        anyPaused = true;
+        if (MustWait(*connection)) {
+            heldBack = paused.size();
+            TrickleWhilePaused(connection);
+            return true;
+        }
+        paused.erase(connection);
+        anyPaused = !paused.empty();
+        connection->paused = false;
+        connection->heldSince = 0;
+        return false;
+    }
+
     // A connection held back long would look to its peer's system like one
     // that stopped reading, and be cut after its user time-out: now and
-    // then one more read keeps it open (a chunk a third of that time).
+    // then one more read keeps it open (a chunk a third of that time). What
+    // such reads bring waits in its decoder until there is room for it, so
+    // they stop once a chunk beyond the frame whose turn it is waits there.
     void TrickleWhilePaused(const ConnectionPtr& connection)
     {
         connection->stallTimer.expires_after(std::chrono::milliseconds(std::max(options.userTimeoutMs / 3, 1)));
         connection->stallTimer.async_wait([this, connection](const asio::error_code& error) {
             if (error || !connection->open || !connection->paused)
                 return;
+            const FrameDecoder& decoder = connection->decoder;
+            const std::size_t turn = longReader == connection.get() ? decoder.PendingFrameBytes() : 0;
+            if (decoder.BufferedBytes() >= turn + kReadChunk) {
+                TrickleWhilePaused(connection);
+                return;
+            }
             paused.erase(connection);
             anyPaused = !paused.empty();
             heldBack = paused.size();
@@ -340,23 +377,38 @@ struct TcpTransport::Impl {
         });
     }
 
+    // On the host: whether the frame begun has room where it goes, asked
+    // once its header is in (a length past the caps breaks it instead).
+    bool HasRoom(Connection& connection)
+    {
+        if (mode != Mode::kHost || connection.id == 0)
+            return true;
+        const auto header = connection.decoder.PeekHeader();
+        if (!header || header->kind != FrameKind::kData || header->frameBytes < kFrameHeaderBytes
+            || header->frameBytes > kFrameHeaderBytes + kMaxDataPayload)
+            return true;
+        return relay->ReserveRoom(connection.id, header->to, header->frameBytes);
+    }
+
     // Whether a caller is held back: while too much waits for the host's
-    // program, from all callers or from it, or while another caller's long
-    // frame comes in when it has begun one. Long frames are read in turns:
-    // a caller that has read one waits behind those that began one since.
-    // On a caller: while too much waits for its program.
+    // program, from all callers or from it, while the frame it has begun
+    // finds no room where it goes, or while another caller's long frame
+    // comes in when it has begun one. Long frames are read in turns, each
+    // once it has room: a caller that has read one waits behind those that
+    // began one since. On a caller: while too much waits for its program.
     bool MustWait(Connection& connection)
     {
         if (mode != Mode::kHost)
             return inbound.QueuedBytes() >= options.maxCallerQueueBytes;
-        const bool longFrame = connection.decoder.PendingFrameBytes() > kLongFrameBytes;
+        const bool longFrame
+            = connection.decoder.PeekHeader() && connection.decoder.PendingFrameBytes() > kLongFrameBytes;
         if (longReader == &connection && (!longFrame || connection.completed != longReaderFrame)) {
             longReader = nullptr;
             asio::post(io, [this] { ReviewPaused(); });
         }
         if (inbound.QueuedBytesFrom(connection.id) >= options.maxHostQueueBytesPerCaller
             || inbound.QueuedFrom(connection.id) >= options.maxHostQueueMessagesPerCaller
-            || inbound.QueuedBytes() >= options.maxHostQueueBytes || relay->MustHoldBack(connection.id))
+            || inbound.QueuedBytes() >= options.maxHostQueueBytes || !HasRoom(connection))
             return true;
         if (longFrame && longReader != &connection) {
             const bool first = longWaiting.empty() || longWaiting.front() == &connection;
@@ -374,9 +426,14 @@ struct TcpTransport::Impl {
     }
 
     // Reads on from each caller held back that need wait no longer.
+    // First those held back longest: room that frees goes to them in turn,
+    // so a flood to a slow caller does not keep others' messages from it.
     void ReviewPaused()
     {
-        auto waiting = std::exchange(paused, {});
+        std::vector<ConnectionPtr> waiting(paused.begin(), paused.end());
+        paused.clear();
+        std::sort(waiting.begin(), waiting.end(),
+            [](const ConnectionPtr& a, const ConnectionPtr& b) { return a->heldSince < b->heldSince; });
         for (const ConnectionPtr& connection : waiting) {
             if (!connection->open)
                 continue;
@@ -389,8 +446,8 @@ struct TcpTransport::Impl {
                 continue;
             }
             connection->paused = false;
-            WatchStall(connection);
-            StartRead(connection);
+            connection->heldSince = 0;
+            ReadOn(connection);
         }
         anyPaused = !paused.empty();
         heldBack = paused.size();
@@ -679,6 +736,7 @@ struct TcpTransport::Impl {
     std::map<asio::ip::address, std::size_t> newcomersFrom;
     // Callers held back, and the one reading a long frame.
     std::set<ConnectionPtr> paused;
+    std::uint64_t holds = 0; // connections held back so far
     Connection* longReader = nullptr;
     std::uint64_t longReaderFrame = 0; // its frames read when its turn began
     std::deque<Connection*> longWaiting; // callers whose long frame waits its turn
@@ -903,6 +961,11 @@ std::size_t TcpTransport::WaitingBytes() const { return m_impl->inbound.QueuedBy
 std::size_t TcpTransport::WaitingBytesFrom(std::uint32_t caller) const
 {
     return m_impl->inbound.QueuedBytesFrom(caller);
+}
+
+std::size_t TcpTransport::QueuedFor(std::uint32_t caller) const
+{
+    return m_impl->mode == Impl::Mode::kHost && m_impl->relay ? m_impl->relay->QueuedFor(caller) : 0;
 }
 
 } // namespace platform::net

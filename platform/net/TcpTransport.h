@@ -36,6 +36,8 @@ public:
     // them.
     std::size_t WaitingBytes() const;
     std::size_t WaitingBytesFrom(std::uint32_t caller) const;
+    // On the host: what waits to go out to a caller, as its limit counts it.
+    std::size_t QueuedFor(std::uint32_t caller) const;
 
 private:
     struct Impl;

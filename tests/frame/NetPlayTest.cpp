@@ -8,6 +8,7 @@
 #include "platform/ui/MessageBoxes.h"
 #include "special/CommDialog.h"
 #include "special/MultiPlayerDialog.h"
+#include "special/PlayerDialog.h"
 #include "special/PlayerListBox.h"
 #include "tests/frame/ModeFrame.h"
 #include "tests/TempDir.h"
@@ -327,19 +328,24 @@ TEST_F(NetPlayTest, TogglingTheModeOffAsksToSaveAndClosesTheSession)
     host.OnCommand(1001);
     EXPECT_EQ(host.GetSpecialMode(), CSpecialFrame::kModemHost);
     EXPECT_NE(host.GetNetSession(), nullptr);
+    ASSERT_TRUE(services.dialogs.IsToolDialogShown(host.Chat()));
     services.boxes.Answer(platform::ui::kAnswerNo);
     host.OnCommand(1001);
     EXPECT_EQ(host.GetSpecialMode(), 0);
     EXPECT_EQ(host.GetNetSession(), nullptr);
     EXPECT_EQ(host.StatusBar().GetControlIcon(), 0);
+    // The chat goes with the session.
+    EXPECT_FALSE(services.dialogs.IsToolDialogShown(host.Chat()));
     // A caller leaves without being asked.
     Peer hostPeer(services);
     NetFrame& caller = CallerWithItsBattle(hostPeer);
     services.boxes.shown.clear();
+    ASSERT_TRUE(services.dialogs.IsToolDialogShown(caller.Chat()));
     caller.OnCommand(1002);
     EXPECT_EQ(caller.GetSpecialMode(), 0);
     EXPECT_EQ(caller.GetNetSession(), nullptr);
     EXPECT_TRUE(services.boxes.shown.empty());
+    EXPECT_FALSE(services.dialogs.IsToolDialogShown(caller.Chat()));
 }
 
 TEST_F(NetPlayTest, CallerStartedFromTheCommandLineSavesOnceItLeftALostSession)
@@ -421,6 +427,37 @@ TEST_F(NetStartTest, HostAndCallerStartThroughTheirDialogs)
     EXPECT_TRUE(caller.QueryCommand(1002).checked);
     EXPECT_FALSE(caller.QueryCommand(1001).checked);
     EXPECT_EQ(BoxTexts(), std::vector<std::string> { "You are the Commander for your side" });
+}
+
+TEST_F(NetStartTest, ACallerThatJoinsAgainIsOfferedTheNameItGaveAsItsAddress)
+{
+    services.profile.SetString("Network", "address", "127.0.0.1");
+    NetFrame& host = StartCopy();
+    Answer(Step::kDone);
+    host.OnCommand(1001);
+    NetFrame& caller = StartCopy();
+    std::vector<std::string> offered;
+    services.dialogs.ScriptEvery("PlayerDialog", [&offered](Dialog& d, Controls& controls) {
+        offered.push_back(controls.GetText(CPlayerDialog::kNameEdit));
+        if (offered.size() == 1)
+            controls.SetText(CPlayerDialog::kNameEdit, "Anna");
+        d.OnOk();
+        return 0;
+    });
+    caller.OnCommand(1002);
+    services.Pump();
+    EXPECT_EQ(host.StatusBar().GetPaneText(0), "Player 'Anna' has joined the game");
+    // It leaves and joins again, taking what it is offered.
+    caller.OnCommand(1002);
+    services.Pump();
+    ASSERT_EQ(caller.GetSpecialMode(), 0);
+    caller.OnCommand(1002);
+    services.Pump();
+    ASSERT_EQ(caller.GetSpecialMode(), CSpecialFrame::kModemCaller);
+    EXPECT_EQ(offered, (std::vector<std::string> { "Caller", "Anna" }));
+    EXPECT_EQ(host.StatusBar().GetPaneText(0), "Player 'Anna' has joined the game");
+    EXPECT_EQ(host.PlayerList(1).back().name.str(), "Anna");
+    EXPECT_EQ(caller.Chat().GetPlayerName().str(), "Anna");
 }
 
 struct FailedStart {
@@ -571,6 +608,47 @@ void JoinAsCaller(Peer& peer, std::uint16_t port, const char* name)
     ASSERT_TRUE(peer.transport->EnumSessions("127.0.0.1:" + std::to_string(port), port, found));
     ASSERT_EQ(found.size(), 1u);
     ASSERT_TRUE(peer.transport->Join(found.at(0), name));
+}
+
+TEST_F(NetPlayTest, AHexChangedByAnotherCopyIsShownAtOnceInThePanelsThatShowIt)
+{
+    // The stack window beside the map, and the docked info box.
+    for (const int list : { 0, 1 }) {
+        SCOPED_TRACE(list ? "info box" : "stack window");
+        services.profile.SetInt("Options", "list", list);
+        Peer hostPeer(services);
+        NetFrame& caller = CallerWithItsBattle(hostPeer);
+        const CGame& game = caller.Game();
+        HexPos hex { -1, -1 };
+        for (int c = 0; c < game.m_map.GetWidth() && hex.column < 0; ++c)
+            for (int r = 0; r < game.m_map.GetHeight() && hex.column < 0; ++r)
+                if (game.HexHasUnits(c, r))
+                    hex = { c, r };
+        ASSERT_GE(hex.column, 0);
+        caller.SetCurrentHex(hex.column, hex.row);
+        const platform::Window& panel = list ? static_cast<platform::Window&>(caller.InfoBox()) : caller.StackWindow();
+        const auto shown = [&] {
+            const auto pixels = copies.HostOf(caller).ChildHost(panel)->ScreenSurface().Pixels();
+            return std::vector<platform::gfx::Pixel>(pixels.begin(), pixels.end());
+        };
+        const auto before = shown();
+
+        // The host's fire spent the top unit's action points: it tells the hex.
+        const auto topUnit
+            = [&]() -> PlacedUnit& { return caller.Game().m_stacks.At(hex.column, hex.row).Head()->value; };
+        const int spent = topUnit().m_actionPoints - 30;
+        topUnit().m_actionPoints = spent;
+        const std::string text = caller.BuildHexMessage(hex);
+        topUnit().m_actionPoints = spent + 30;
+        hostPeer.Send(text);
+        services.Pump();
+        ASSERT_EQ(topUnit().m_actionPoints, spent);
+        const auto after = shown();
+        caller.RefreshPanels();
+        const auto repainted = shown();
+        EXPECT_NE(repainted, before) << "the panel shows the action points";
+        EXPECT_EQ(after, repainted) << "the panel showed the unit as it was";
+    }
 }
 
 TEST_F(NetPlayTest, AChangeAddressedToOneCallerAloneIsRefusedAndAssignmentsAreToldOnce)

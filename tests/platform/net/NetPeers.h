@@ -10,6 +10,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -51,6 +53,36 @@ inline TransportOptions Loopback()
     TransportOptions options;
     options.bindAddress = "127.0.0.1";
     return options;
+}
+
+// Writes all the bytes; false once the peer has gone.
+inline bool SendAll(int fd, const std::byte* bytes, std::size_t count)
+{
+    while (count > 0) {
+        const auto written = send(fd, bytes, count, MSG_NOSIGNAL);
+        if (written <= 0)
+            return false;
+        bytes += written;
+        count -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// A socket listening on 127.0.0.1 at a free port, which it gives.
+inline int ListenOnLoopback(int backlog, std::uint16_t& port)
+{
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    const int yes = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    listen(fd, backlog);
+    socklen_t length = sizeof address;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    port = ntohs(address.sin_port);
+    return fd;
 }
 
 struct Player {
@@ -166,17 +198,7 @@ public:
     RawClient(const RawClient&) = delete;
     RawClient& operator=(const RawClient&) = delete;
 
-    bool Write(const std::vector<std::byte>& bytes)
-    {
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            const auto written = send(m_fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-            if (written <= 0)
-                return false;
-            done += static_cast<std::size_t>(written);
-        }
-        return true;
-    }
+    bool Write(const std::vector<std::byte>& bytes) { return SendAll(m_fd, bytes.data(), bytes.size()); }
     // Reads what comes within `withinMs`; false once the peer has closed.
     bool ReadFor(int withinMs, std::vector<std::byte>* into = nullptr)
     {
@@ -248,17 +270,7 @@ public:
     // `serve` gets the accepted socket and the bytes read so far are its business.
     explicit RawServer(std::function<void(int)> serve)
     {
-        m_fd = socket(AF_INET, SOCK_STREAM, 0);
-        const int yes = 1;
-        setsockopt(m_fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-        sockaddr_in address {};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        listen(m_fd, 4);
-        socklen_t length = sizeof address;
-        getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &length);
-        port = ntohs(address.sin_port);
+        m_fd = ListenOnLoopback(4, port);
         m_thread = std::thread([this, serve = std::move(serve)] {
             pollfd entry { m_fd, POLLIN, 0 };
             if (poll(&entry, 1, 30000) <= 0)
@@ -292,21 +304,92 @@ public:
         bytes.resize(done);
         return bytes;
     }
-    static void WriteAll(int fd, const std::vector<std::byte>& bytes)
-    {
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            const auto written = send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-            if (written <= 0)
-                return;
-            done += static_cast<std::size_t>(written);
-        }
-    }
+    static void WriteAll(int fd, const std::vector<std::byte>& bytes) { SendAll(fd, bytes.data(), bytes.size()); }
 
     std::uint16_t port = 0;
 
 private:
     int m_fd = -1;
+    std::thread m_thread;
+};
+
+// A slow line between a caller and its host: the caller connects to it; it
+// passes the caller's bytes on as they come and the host's at most
+// `bytesPerTick` each `tickMs`, through a 64 KiB receive buffer, in a
+// thread of its own. When either side closes it closes the other.
+class SlowLink {
+public:
+    SlowLink(std::uint16_t hostPort, std::size_t bytesPerTick, int tickMs)
+        : m_hostPort(hostPort)
+        , m_bytesPerTick(bytesPerTick)
+        , m_tick(tickMs)
+    {
+        m_listen = ListenOnLoopback(1, port);
+        m_thread = std::thread([this] { Run(); });
+    }
+    ~SlowLink()
+    {
+        m_stop = true;
+        m_thread.join();
+        close(m_listen);
+    }
+    SlowLink(const SlowLink&) = delete;
+    SlowLink& operator=(const SlowLink&) = delete;
+
+    std::uint16_t port = 0;
+    std::atomic<std::size_t> delivered { 0 }; // host bytes passed to the caller
+    std::atomic<bool> closed { false }; // a side closed
+
+private:
+    void Run()
+    {
+        pollfd waiting { m_listen, POLLIN, 0 };
+        while (!m_stop && poll(&waiting, 1, 10) <= 0) { }
+        if (m_stop)
+            return;
+        const int caller = accept(m_listen, nullptr, nullptr);
+        const int host = socket(AF_INET, SOCK_STREAM, 0);
+        const int small = 64 * 1024;
+        setsockopt(host, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(m_hostPort);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (caller >= 0 && connect(host, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
+            Pass(caller, host);
+        closed = true;
+        close(host);
+        if (caller >= 0)
+            close(caller);
+    }
+    void Pass(int caller, int host)
+    {
+        std::vector<std::byte> buffer(std::max<std::size_t>(m_bytesPerTick, 65536));
+        auto due = std::chrono::steady_clock::now();
+        while (!m_stop) {
+            const bool tick = std::chrono::steady_clock::now() >= due;
+            pollfd entries[2] = { { caller, POLLIN, 0 }, { host, static_cast<short>(tick ? POLLIN : 0), 0 } };
+            poll(entries, 2, tick ? 10 : 1);
+            if (entries[0].revents != 0) {
+                const auto count = recv(caller, buffer.data(), buffer.size(), 0);
+                if (count <= 0 || !SendAll(host, buffer.data(), static_cast<std::size_t>(count)))
+                    return;
+            }
+            if (tick && entries[1].revents != 0) {
+                const auto count = recv(host, buffer.data(), m_bytesPerTick, 0);
+                if (count <= 0 || !SendAll(caller, buffer.data(), static_cast<std::size_t>(count)))
+                    return;
+                delivered += static_cast<std::size_t>(count);
+                due = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_tick);
+            }
+        }
+    }
+
+    std::uint16_t m_hostPort;
+    std::size_t m_bytesPerTick;
+    int m_tick;
+    int m_listen = -1;
+    std::atomic<bool> m_stop { false };
     std::thread m_thread;
 };
 

@@ -143,9 +143,11 @@ namespace {
 
         // The one that sent nothing goes, though the host's program takes
         // nothing; the two whose messages wait for it stay.
-        ASSERT_TRUE(WaitUntil(
-            all, [&] { return taken.HasRecord(kSystemLeft, silentId) && untaken.HasRecord(kSystemLeft, silentId); }));
-        EXPECT_TRUE(silent.HasRecord(kSystemSessionLost, 0));
+        // (Its own program learns it on its own time: waited for too.)
+        ASSERT_TRUE(WaitUntil(all, [&] {
+            return taken.HasRecord(kSystemLeft, silentId) && untaken.HasRecord(kSystemLeft, silentId)
+                && silent.HasRecord(kSystemSessionLost, 0);
+        }));
         EXPECT_FALSE(taken.HasRecord(kSystemSessionLost, 0));
         EXPECT_FALSE(untaken.HasRecord(kSystemSessionLost, 0));
 
