@@ -2,11 +2,14 @@
 // incremental decoder, and every rule that closes a connection.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "platform/net/Bytes.h"
 #include "platform/net/FrameCodec.h"
+#include "tests/CostRatio.h"
 
 namespace platform::net {
 namespace {
@@ -168,6 +171,54 @@ namespace {
             decoder.Feed(Header(9 + payload, 6));
             Frame frame;
             EXPECT_EQ(decoder.Next(frame), payload == 256 ? Status::kNeedMore : Status::kBroken) << payload;
+        }
+    }
+
+    // Ten times the bytes are decoded in about ten times the time, as they
+    // come off a connection in pieces: many short messages, or one long one
+    // (whose room is made once, not copied as it grows).
+    TEST(FrameCodecTest, DecodingTimeGrowsLinearlyWithTheBytes)
+    {
+        // The host's WELCOME, then messages of one size.
+        struct Stream {
+            std::size_t messages;
+            std::size_t payload;
+        };
+        struct Case {
+            const char* what;
+            Stream small;
+            Stream large;
+            std::size_t piece; // bytes fed at a time
+        };
+        const Case cases[] = {
+            { "short messages", { 2000, 100 }, { 20000, 100 }, 4096 },
+            { "one long message", { 1, 256 * 1024 }, { 1, 2560 * 1024 }, 16 * 1024 },
+        };
+        const auto bytesOf = [](Stream stream) {
+            std::vector<std::byte> bytes = EncodeWelcome({ 2, 1 });
+            const std::vector<std::byte> message
+                = EncodeFrame(FrameKind::kData, 1, 0, std::vector<std::byte>(stream.payload));
+            bytes.reserve(bytes.size() + stream.messages * message.size());
+            for (std::size_t i = 0; i < stream.messages; ++i)
+                bytes.insert(bytes.end(), message.begin(), message.end());
+            return bytes;
+        };
+        const auto decode = [](const std::vector<std::byte>& bytes, std::size_t piece, std::size_t messages) {
+            FrameDecoder decoder(DecoderRole::kCaller);
+            std::size_t decoded = 0;
+            Frame frame;
+            for (std::size_t at = 0; at < bytes.size(); at += piece) {
+                decoder.Feed(std::span(bytes).subspan(at, std::min(piece, bytes.size() - at)));
+                while (decoder.Next(frame) == Status::kFrame)
+                    ++decoded;
+            }
+            ASSERT_EQ(decoded, 1 + messages);
+        };
+        for (const Case& c : cases) {
+            const std::vector<std::byte> small = bytesOf(c.small);
+            const std::vector<std::byte> large = bytesOf(c.large);
+            EXPECT_TRUE(cost_ratio::GrowsLinearly([&] { decode(small, c.piece, c.small.messages); },
+                [&] { decode(large, c.piece, c.large.messages); }, c.what));
         }
     }
 
