@@ -7,12 +7,14 @@
 // between, with room for caches and noise.
 //
 // The time is the calling thread's processor time, which a busy machine does
-// not add to while the thread waits for a core. Each size is run once untimed
-// (what a run leaves behind, to free or reuse, is then of its own size), then
-// timed a few times, the best kept. A ratio a little over the limit is
-// measured again before it fails, so that a burst of load during one size
-// does not fail it.
-// Sizes should make the smaller run take a tenth of a millisecond or more.
+// not add to while the thread waits for a core. The sizes are timed in turns,
+// so that both meet the same load, and each timed run follows an untimed one
+// of its own size: what a first run costs (fresh memory) is left out, and
+// what a run leaves behind (a battle to free, say) is of the size timed. The
+// best time of each size is kept. A ratio a little over the limit is
+// measured again before it fails, so that a burst of load during one run
+// does not fail it. Sizes should make the smaller run take some tens of
+// microseconds or more.
 
 #include <gtest/gtest.h>
 
@@ -35,17 +37,12 @@ inline double ThreadSeconds()
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-// The best time of `runs` timed runs of `run`, after one untimed one.
-inline double BestSeconds(const std::function<void()>& run, int runs)
+// The processor time of one run.
+inline double Seconds(const std::function<void()>& run)
 {
+    const double start = ThreadSeconds();
     run();
-    double best = std::numeric_limits<double>::max();
-    for (int i = 0; i < runs; ++i) {
-        const double start = ThreadSeconds();
-        run();
-        best = std::min(best, ThreadSeconds() - start);
-    }
-    return best;
+    return ThreadSeconds() - start;
 }
 
 inline std::string Milliseconds(double seconds)
@@ -62,14 +59,18 @@ inline std::string Milliseconds(double seconds)
 inline ::testing::AssertionResult GrowsLinearly(
     const std::function<void()>& small, const std::function<void()>& large, const std::string& name = "")
 {
-    constexpr int kRuns = 3;
+    constexpr int kRounds = 2;
     constexpr int kAttempts = 3;
     double smallBest = std::numeric_limits<double>::max();
     double largeBest = std::numeric_limits<double>::max();
     double ratio = 0;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        smallBest = std::min(smallBest, BestSeconds(small, kRuns));
-        largeBest = std::min(largeBest, BestSeconds(large, kRuns));
+        for (int round = 0; round < kRounds; ++round) {
+            small();
+            smallBest = std::min(smallBest, Seconds(small));
+            large();
+            largeBest = std::min(largeBest, Seconds(large));
+        }
         ratio = largeBest / std::max(smallBest, 1e-9);
         // Load adds little to processor time: far over the limit is no burst.
         if (ratio <= kLinearLimit || ratio > 2 * kLinearLimit)

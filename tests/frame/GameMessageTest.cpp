@@ -437,6 +437,9 @@ TEST_F(GameMessageTest, TakingOverACheckpointGrowsLinearlyWithTheBattle)
     OrdersFrame& frame = StartBattle(scenario);
     frame.SetMode(CSpecialFrame::kModemHost);
     frame.SetLocalSide(0);
+    // A small window: the repaint after each take-over is the same whatever
+    // the battle's size.
+    host->Resize({ 320, 240 });
     const std::string battle = Battle();
     // The eliminated unit's line as many times as asked, and a title whose
     // digits each take-over changes, so that each is a checkpoint not seen.

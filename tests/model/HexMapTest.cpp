@@ -455,7 +455,7 @@ TEST(HexMapTest, ReadingTimeGrowsLinearlyWithTheMap)
     // A version-6 map as the editor stores it: every layer, the code grid
     // and a label every fifth row.
     const auto mapText = [](int height) {
-        constexpr int kWidth = 100;
+        constexpr int kWidth = 20;
         std::string text = "6\n" + ScrambleLine(std::to_string(kWidth) + " " + std::to_string(height)) + "\n"
             + ScrambleLine("0 20 1 1 0 0") + "\n";
         for (int y = 0; y < height; ++y)

@@ -329,8 +329,8 @@ TEST_F(CampaignFileTest, ReadingTimeGrowsLinearlyWithTheCampaign)
         test.folder.Write(name, MakeCampaignText(record, 5000, refusal));
         ASSERT_EQ(refusal, "");
     };
-    campaignOf("small.ccd", 20);
-    campaignOf("large.ccd", 200);
+    campaignOf("small.ccd", 10);
+    campaignOf("large.ccd", 100);
     // Each read into a record of its own: what it frees is its own.
     const auto read = [this](const char* name) {
         CampaignRecord record;

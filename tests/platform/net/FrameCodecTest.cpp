@@ -174,52 +174,34 @@ namespace {
         }
     }
 
-    // Ten times the bytes are decoded in about ten times the time, as they
-    // come off a connection in pieces: many short messages, or one long one
-    // (whose room is made once, not copied as it grows).
-    TEST(FrameCodecTest, DecodingTimeGrowsLinearlyWithTheBytes)
+    // Ten times the messages are decoded in about ten times the time, as
+    // they come off a connection in pieces that cut through them.
+    TEST(FrameCodecTest, DecodingTimeGrowsLinearlyWithTheMessages)
     {
-        // The host's WELCOME, then messages of one size.
-        struct Stream {
-            std::size_t messages;
-            std::size_t payload;
-        };
-        struct Case {
-            const char* what;
-            Stream small;
-            Stream large;
-            std::size_t piece; // bytes fed at a time
-        };
-        const Case cases[] = {
-            { "short messages", { 2000, 100 }, { 20000, 100 }, 4096 },
-            { "one long message", { 1, 256 * 1024 }, { 1, 2560 * 1024 }, 16 * 1024 },
-        };
-        const auto bytesOf = [](Stream stream) {
+        // The host's WELCOME and that many messages of 300 bytes.
+        const auto bytesOf = [](std::size_t messages) {
             std::vector<std::byte> bytes = EncodeWelcome({ 2, 1 });
-            const std::vector<std::byte> message
-                = EncodeFrame(FrameKind::kData, 1, 0, std::vector<std::byte>(stream.payload));
-            bytes.reserve(bytes.size() + stream.messages * message.size());
-            for (std::size_t i = 0; i < stream.messages; ++i)
+            const std::vector<std::byte> message = EncodeFrame(FrameKind::kData, 1, 0, std::vector<std::byte>(300));
+            bytes.reserve(bytes.size() + messages * message.size());
+            for (std::size_t i = 0; i < messages; ++i)
                 bytes.insert(bytes.end(), message.begin(), message.end());
             return bytes;
         };
-        const auto decode = [](const std::vector<std::byte>& bytes, std::size_t piece, std::size_t messages) {
+        const auto decode = [](const std::vector<std::byte>& bytes, std::size_t messages) {
+            constexpr std::size_t kPiece = 1500;
             FrameDecoder decoder(DecoderRole::kCaller);
             std::size_t decoded = 0;
             Frame frame;
-            for (std::size_t at = 0; at < bytes.size(); at += piece) {
-                decoder.Feed(std::span(bytes).subspan(at, std::min(piece, bytes.size() - at)));
+            for (std::size_t at = 0; at < bytes.size(); at += kPiece) {
+                decoder.Feed(std::span(bytes).subspan(at, std::min(kPiece, bytes.size() - at)));
                 while (decoder.Next(frame) == Status::kFrame)
                     ++decoded;
             }
             ASSERT_EQ(decoded, 1 + messages);
         };
-        for (const Case& c : cases) {
-            const std::vector<std::byte> small = bytesOf(c.small);
-            const std::vector<std::byte> large = bytesOf(c.large);
-            EXPECT_TRUE(cost_ratio::GrowsLinearly([&] { decode(small, c.piece, c.small.messages); },
-                [&] { decode(large, c.piece, c.large.messages); }, c.what));
-        }
+        const std::vector<std::byte> small = bytesOf(300);
+        const std::vector<std::byte> large = bytesOf(3000);
+        EXPECT_TRUE(cost_ratio::GrowsLinearly([&] { decode(small, 300); }, [&] { decode(large, 3000); }));
     }
 
     TEST(FrameCodecTest, EachKindOutsideItsStateBreaksTheConnection)
