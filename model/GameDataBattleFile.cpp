@@ -4,6 +4,7 @@
 // per-hex value and every list, a "-1" line, the loss table and a trailer.
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <sstream>
@@ -146,10 +147,12 @@ public:
                 return FailedAtEnd(m_in); // a file may end without the "-1" line
             if (tag == -1)
                 return true;
-            const int line = m_in.LineAt(m_in.Position());
+            // The line is counted only for the error: counting it for every
+            // section line walked the file from its start each time.
+            const std::size_t at = m_in.Position();
             if (!ReadSection(tag)) {
                 m_game.m_battleReadError = String("Error reading battle file: " + std::string(SectionName(tag))
-                    + " (section " + std::to_string(tag) + "), line " + std::to_string(line));
+                    + " (section " + std::to_string(tag) + "), line " + std::to_string(m_in.LineAt(at)));
                 return false;
             }
         }

@@ -183,7 +183,8 @@ public:
 
     // How much of the text has been read.
     std::size_t Position() const { return m_position; }
-    // The line (from 1) that holds the text at `position`.
+    // The line (from 1) that holds the text at `position`. It counts from the
+    // text's start: for naming a failure, never for every line read.
     int LineAt(std::size_t position) const
     {
         const std::string_view before = m_text.substr(0, std::min(position, m_text.size()));

@@ -16,6 +16,7 @@
 #include "model/Scramble.h"
 #include "platform/ui/MessageBoxes.h"
 #include "special/GameMessage.h"
+#include "tests/CostRatio.h"
 #include "tests/TestFiles.h"
 #include "platform/testing/HeadlessFrameHost.h"
 #include "tests/frame/OrdersFixture.h"
@@ -422,6 +423,50 @@ TEST_F(GameMessageTest, ACheckpointIsTakenOverKeepingWhoPlaysAndWhatEachSideSees
     EXPECT_EQ(game.m_aiMode[1], kAiManual);
     EXPECT_EQ(game.m_aiFog[1], 0);
     EXPECT_EQ(frame.GetLocalSide(), 0);
+}
+
+// A checkpoint ten times larger is taken over in about ten times the time:
+// the message read, the battle read in place of this copy's (kept until the
+// read is through), and compared with the checkpoints taken before. The
+// battle grows by its eliminated units; none stands on the map, whose
+// pictures and repaint are the same whatever the battle's size.
+TEST_F(GameMessageTest, TakingOverACheckpointGrowsLinearlyWithTheBattle)
+{
+    AiScenario scenario;
+    scenario.Eliminated(kUsRifle, 112);
+    OrdersFrame& frame = StartBattle(scenario);
+    frame.SetMode(CSpecialFrame::kModemHost);
+    frame.SetLocalSide(0);
+    // A small window: the repaint after each take-over is the same whatever
+    // the battle's size.
+    host->Resize({ 320, 240 });
+    const std::string battle = Battle();
+    // The eliminated unit's line as many times as asked, and a title whose
+    // digits each take-over changes, so that each is a checkpoint not seen.
+    const std::size_t unitStart = battle.find("\n15 ") + 1;
+    const std::string eliminated = battle.substr(unitStart, battle.find('\n', unitStart) + 1 - unitStart);
+    const std::size_t titleStart = battle.find('\n') + 1;
+    const std::size_t titleEnd = battle.find('\n', titleStart);
+    const auto checkpointOf = [&](int units) {
+        std::string lines;
+        for (int i = 1; i < units; ++i)
+            lines += eliminated;
+        return "k0\n" + battle.substr(0, titleStart) + "Checkpoint 000000"
+            + battle.substr(titleEnd, unitStart - titleEnd) + lines + battle.substr(unitStart);
+    };
+    std::string small = checkpointOf(1000);
+    std::string large = checkpointOf(10000);
+    // The title's six digits, after "k0\n" and "Checkpoint ".
+    const std::size_t digits = 3 + titleStart + 11;
+    int taken = 0;
+    const auto takeOver = [&](std::string& message) {
+        const std::string number = std::to_string(++taken);
+        message.replace(digits + 6 - number.size(), number.size(), number);
+        frame.DispatchGameMessage(message, 2);
+        ASSERT_EQ(frame.Game().m_title.str(), message.substr(digits - 11, 17));
+    };
+    EXPECT_TRUE(cost_ratio::GrowsLinearly([&] { takeOver(small); }, [&] { takeOver(large); }));
+    EXPECT_EQ(frame.Game().m_eliminated.Count(), 10000u);
 }
 
 // Copy A gives the orders; copy B, a caller playing the other side, is sent

@@ -14,6 +14,7 @@
 
 #include "model/GameHexMarks.h"
 #include "model/Scramble.h"
+#include "tests/CostRatio.h"
 #include "tests/ReloadableLayer.h"
 #include "tests/TestFiles.h"
 
@@ -544,6 +545,36 @@ TEST_F(BattleFileTest, ADamagedSectionSaysWhatItHoldsAndItsLine)
         EXPECT_FALSE(ReadPlain(plain)) << c.line;
         EXPECT_EQ(Game().m_battleReadError.str(), "Error reading battle file: " + c.expected + ", line " + number);
     }
+}
+
+// A battle ten times larger reads in about ten times the time: nothing is
+// walked again from the file's start for a section line (naming a damaged
+// line once counted the lines before every line read). A damaged line at the
+// end of a large file is still named by its line.
+TEST_F(BattleFileTest, ReadingTimeGrowsLinearlyWithTheBattle)
+{
+    constexpr int kSize = 50;
+    m_dir.Write("test.map", OpenGroundMapText(kSize, kSize));
+    // Each record: a unit on a hex of its own, the hex's value, an eliminated
+    // unit; then the last line given.
+    const auto battleOf = [](int records, const std::string& last) {
+        std::string sections;
+        for (int i = 0; i < records; ++i) {
+            const std::string hex = std::to_string(i % kSize) + ' ' + std::to_string(i / kSize % kSize);
+            sections
+                += "0 " + hex + " 10501 106 2 1 4 80 6 0 0 3 3 3\n13 " + hex + " 12\n15 1101 203 1 1 2 0 5 0 8 3 3 3\n";
+        }
+        return Stored(MinimalBattle(sections + last));
+    };
+    const std::string small = battleOf(200, "");
+    const std::string large = battleOf(2000, "");
+    const auto read = [this](const std::string& text) { ASSERT_TRUE(Read(text)) << Game().m_battleReadError.str(); };
+    EXPECT_TRUE(cost_ratio::GrowsLinearly([&] { read(small); }, [&] { read(large); }));
+    EXPECT_EQ(Stack(kSize - 1, 39).Count(), 1u);
+
+    EXPECT_FALSE(Read(battleOf(2000, "13 0 0 x")));
+    EXPECT_EQ(Game().m_battleReadError.str(),
+        "Error reading battle file: hex value (section 13), line " + std::to_string(13 + 3 * 2000 + 1));
 }
 
 TEST_F(BattleFileTest, NoLastMoveOutlivesTheBattleItWasMadeIn)

@@ -9,6 +9,7 @@
 #include "model/HexMap.h"
 #include "model/Scramble.h"
 #include "model/TerrainConditions.h"
+#include "tests/CostRatio.h"
 #include "tests/TestFiles.h"
 
 namespace {
@@ -445,6 +446,43 @@ TEST(HexMapTest, TheVersionAloneSaysHowManyLayerBlocksFollow)
     ASSERT_TRUE(ReadText(map, tiny.Text()));
     EXPECT_EQ(map.GetCode(0, 0), 0);
     EXPECT_EQ(map.GetCode(1, 0), 0);
+}
+
+// A map ten times as long (rows and labels) reads in about ten times the
+// time: nothing is walked again from the file's start for a row or a label.
+TEST(HexMapTest, ReadingTimeGrowsLinearlyWithTheMap)
+{
+    // A version-6 map as the editor stores it: every layer, the code grid
+    // and a label every fifth row.
+    const auto mapText = [](int height) {
+        constexpr int kWidth = 20;
+        std::string text = "6\n" + ScrambleLine(std::to_string(kWidth) + " " + std::to_string(height)) + "\n"
+            + ScrambleLine("0 20 1 1 0 0") + "\n";
+        for (int y = 0; y < height; ++y)
+            text += ScrambleLine(std::string(kWidth, y % 3 == 0 ? 'f' : ' ')) + "\n";
+        for (int y = 0; y < height; ++y)
+            text += ScrambleLine(std::string(kWidth, static_cast<char>('0' + y % 10))) + "\n";
+        for (int layer = 0; layer < kFeatureLayerCount; ++layer) {
+            text += "1\n";
+            for (int y = 0; y < height; ++y)
+                text += std::string(kWidth, (y + layer) % 7 == 0 ? '!' : ' ') + "\n";
+        }
+        text += "1\n";
+        for (int y = 0; y < height; ++y)
+            text += std::string(kWidth, static_cast<char>('0' + y % 13)) + "\n";
+        for (int y = 0; y < height; y += 5)
+            text += std::to_string(y % kWidth) + ".5 " + std::to_string(y) + ".5 1 1 0 Place\n";
+        return text;
+    };
+    const std::string small = mapText(50);
+    const std::string large = mapText(500);
+    HexMap map;
+    const auto read = [&map](const std::string& text, std::size_t labels) {
+        std::string copy = text; // descrambled where it lies
+        ASSERT_TRUE(map.ReadMapText(copy));
+        ASSERT_EQ(map.GetLabels().Count(), labels);
+    };
+    EXPECT_TRUE(cost_ratio::GrowsLinearly([&] { read(small, 10); }, [&] { read(large, 100); }));
 }
 
 TEST(HexMapTest, EffectiveTerrainFollowsTheConditions)

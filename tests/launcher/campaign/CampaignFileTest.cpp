@@ -10,6 +10,7 @@
 #include "CampaignFileSupport.h"
 #include "launcher/campaign/CampaignFile.h"
 #include "launcher/campaign/CampaignTextFields.h"
+#include "tests/CostRatio.h"
 
 namespace fs = std::filesystem;
 
@@ -298,6 +299,44 @@ TEST_F(CampaignFileTest, ForcesAsDeepAsAFileHoldsSaveBackAndDeeperOnesAreRefused
     std::string refusal;
     EXPECT_EQ(MakeCampaignText(record, 5000, refusal), "");
     EXPECT_EQ(refusal, "Cannot save campaign Kasserine Run: a force nested more than 32 levels deep");
+}
+
+// A campaign ten times larger (its force and its history) reads in about
+// ten times the time: no unit or entry is found by a walk from the start.
+TEST_F(CampaignFileTest, ReadingTimeGrowsLinearlyWithTheCampaign)
+{
+    // The sample campaign with more battles behind it and more companies of
+    // ten platoons, every tenth platoon with a successor.
+    const auto campaignOf = [this](const char* name, int companies) {
+        CampaignRecord record;
+        FillSampleCampaign(record);
+        std::int32_t number = 100;
+        for (int c = 0; c < companies; ++c) {
+            AddHistory(record, "Battle", 430215, 2, c % 3);
+            UnitRecord* company = AttachChildUnit(
+                MakeFileUnit("C1002001", number++, "Rifle Company", "Capt. Ames", 0, 5, 5, 24, 6, 420100, 450500, 0),
+                *record.m_force);
+            for (int p = 0; p < 10; ++p) {
+                UnitRecord* platoon = AttachChildUnit(
+                    MakeFileUnit("P10200", number++, "Rifle Platoon", "Sgt. Bell", 0, 4, 5, 10, 6, 420200, 430400, 3),
+                    *company);
+                if (p == 0)
+                    platoon->m_nextSuccessor
+                        = MakeFileUnit("P10201", 0, "Engineer Platoon", "Sgt. Bell", 0, 5, 5, 12, 6, 430500, 450500, 0);
+            }
+        }
+        std::string refusal;
+        test.folder.Write(name, MakeCampaignText(record, 5000, refusal));
+        ASSERT_EQ(refusal, "");
+    };
+    campaignOf("small.ccd", 10);
+    campaignOf("large.ccd", 100);
+    // Each read into a record of its own: what it frees is its own.
+    const auto read = [this](const char* name) {
+        CampaignRecord record;
+        ASSERT_EQ(ReadCampaign(test.context, record, name), "");
+    };
+    EXPECT_TRUE(cost_ratio::GrowsLinearly([&] { read("small.ccd"); }, [&] { read("large.ccd"); }));
 }
 
 TEST_F(CampaignFileTest, AnEmptyHistoryIsOnlyItsEndLine)

@@ -8,6 +8,7 @@
 
 #include "TempDir.h"
 #include "TestFiles.h"
+#include "tests/CostRatio.h"
 #include "launcher/shell/ScenarioFileList.h"
 
 namespace {
@@ -328,6 +329,44 @@ TEST(ScenarioFileListTest, LongLinesReadInPiecesAndShortFilesKeepWhatWasRead)
     EXPECT_EQ(list.entries[2].lastTurn, 45);
     EXPECT_EQ(list.entries[2].firstSide, 1);
     EXPECT_EQ(list.entries[2].sizeClass, 0) << "ended before the sections";
+}
+
+// Ten times the files, or files ten times as long, are listed in about ten
+// times the time. The list is left in the order found: the exchange sort is
+// the list's own and is not linear.
+TEST(ScenarioFileListTest, ListingTimeGrowsLinearlyWithTheFilesAndTheirLength)
+{
+    const auto scenario = [](int units) {
+        std::string sections;
+        for (int u = 0; u < units; ++u)
+            sections += "0 " + std::to_string(u % 20) + " 3 10200 101 2 2 2 100 6 0 0 3 3 3\n13 1 1 12\n";
+        std::string description;
+        for (int line = 0; line < 3; ++line)
+            description += "The battle group holds the ridge and the bridge below it while the other side comes on.\n";
+        return Battle("Crossing at dawn", "0 0 0 120", sections, "The note\n6 Jun 1944\n" + description);
+    };
+    TempDir few;
+    TempDir many;
+    for (int i = 0; i < 30; ++i) {
+        const std::string name = "battle" + std::to_string(i) + ".scn";
+        if (i < 3)
+            few.Write(name, scenario(20));
+        many.Write(name, scenario(20));
+    }
+    TempDir shorter;
+    TempDir longer;
+    shorter.Write("battle.scn", scenario(200));
+    longer.Write("battle.scn", scenario(2000));
+    constexpr std::int32_t kOrderFound = -1;
+    const auto listed = [](const TempDir& folder, int files) {
+        GameSelection newGame;
+        WrappedLineTable table;
+        ScenarioFileList list;
+        ASSERT_EQ(ListScenarioFiles(folder.Path(), newGame.Pattern(), newGame, kOrderFound, list, table), files);
+        ASSERT_EQ(list.entries.back().note, "The note\n");
+    };
+    EXPECT_TRUE(cost_ratio::GrowsLinearly([&] { listed(few, 3); }, [&] { listed(many, 30); }, "more files"));
+    EXPECT_TRUE(cost_ratio::GrowsLinearly([&] { listed(shorter, 1); }, [&] { listed(longer, 1); }, "longer files"));
 }
 
 } // namespace

@@ -2,11 +2,14 @@
 // incremental decoder, and every rule that closes a connection.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "platform/net/Bytes.h"
 #include "platform/net/FrameCodec.h"
+#include "tests/CostRatio.h"
 
 namespace platform::net {
 namespace {
@@ -169,6 +172,36 @@ namespace {
             Frame frame;
             EXPECT_EQ(decoder.Next(frame), payload == 256 ? Status::kNeedMore : Status::kBroken) << payload;
         }
+    }
+
+    // Ten times the messages are decoded in about ten times the time, as
+    // they come off a connection in pieces that cut through them.
+    TEST(FrameCodecTest, DecodingTimeGrowsLinearlyWithTheMessages)
+    {
+        // The host's WELCOME and that many messages of 300 bytes.
+        const auto bytesOf = [](std::size_t messages) {
+            std::vector<std::byte> bytes = EncodeWelcome({ 2, 1 });
+            const std::vector<std::byte> message = EncodeFrame(FrameKind::kData, 1, 0, std::vector<std::byte>(300));
+            bytes.reserve(bytes.size() + messages * message.size());
+            for (std::size_t i = 0; i < messages; ++i)
+                bytes.insert(bytes.end(), message.begin(), message.end());
+            return bytes;
+        };
+        const auto decode = [](const std::vector<std::byte>& bytes, std::size_t messages) {
+            constexpr std::size_t kPiece = 1500;
+            FrameDecoder decoder(DecoderRole::kCaller);
+            std::size_t decoded = 0;
+            Frame frame;
+            for (std::size_t at = 0; at < bytes.size(); at += kPiece) {
+                decoder.Feed(std::span(bytes).subspan(at, std::min(kPiece, bytes.size() - at)));
+                while (decoder.Next(frame) == Status::kFrame)
+                    ++decoded;
+            }
+            ASSERT_EQ(decoded, 1 + messages);
+        };
+        const std::vector<std::byte> small = bytesOf(300);
+        const std::vector<std::byte> large = bytesOf(3000);
+        EXPECT_TRUE(cost_ratio::GrowsLinearly([&] { decode(small, 300); }, [&] { decode(large, 3000); }));
     }
 
     TEST(FrameCodecTest, EachKindOutsideItsStateBreaksTheConnection)
