@@ -5,7 +5,9 @@
 #include <wx/log.h>
 #include <wx/timer.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <memory>
@@ -115,6 +117,28 @@ void DispatchPendingEvents(int rounds)
         any = wxTheApp->ProcessIdle() || any;
         if (!any)
             break;
+    }
+    if (!active)
+        wxEventLoopBase::SetActive(nullptr);
+}
+
+void DispatchUntil(const std::function<bool()>& done, int ms)
+{
+    if (!wxTheApp)
+        return;
+    wxEventLoopBase* active = wxEventLoopBase::GetActive();
+    wxEventLoop temporary;
+    if (!active)
+        wxEventLoopBase::SetActive(&temporary);
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!done()) {
+        const auto left
+            = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
+        if (left <= 0)
+            break;
+        loop->DispatchTimeout(static_cast<unsigned long>(std::min<long long>(left, 50)));
+        wxTheApp->ProcessPendingEvents();
     }
     if (!active)
         wxEventLoopBase::SetActive(nullptr);

@@ -1,6 +1,6 @@
 #pragma once
 // The real event pump: dispatches what the event loop holds, then one idle
-// round (update-UI); waits sleep in slices and paint every top-level window
+// round (update-UI), and goes on while a menu is open; waits sleep in slices and paint every top-level window
 // between them. Never wxYield, which asserts when nested.
 
 #include "platform/ui/EventPump.h"
@@ -9,8 +9,19 @@ namespace platform::wx {
 
 class WxEventPump final : public ui::EventPump {
 public:
+    // While a menu is open the caller waits here (the computer's turn
+    // between its steps), as a desktop's menu holds a program until it
+    // closes: a menu answers its first click and stays open, and its pick
+    // runs here.
     void PumpPending() override;
     bool WaitFor(int ms) override;
+
+    // Told by the frame as its menus open and close.
+    static void NoteMenu(bool open);
+
+private:
+    static constexpr int kMenuSliceMs = 500;
+    static constexpr int kMenuSettleMs = 20;
 };
 
 } // namespace platform::wx

@@ -1,6 +1,6 @@
 #pragma once
-// The help books: the toolkit's HTML help on our own books, its window
-// placed over the program's main window.
+// The help books: the toolkit's HTML help on our own books, each in a
+// window owned by the program's main window and placed over it.
 
 #include <filesystem>
 #include <map>
@@ -24,6 +24,9 @@ public:
 
 private:
     wxHtmlHelpController* Book(const std::string& book);
+    // Once the book's window is shown: its page drawn before the caller goes on.
+    static void Shown(wxHtmlHelpController& controller);
+    static constexpr int kPaintWaitMs = 3000;
     std::filesystem::path m_folder;
     std::map<std::string, std::unique_ptr<wxHtmlHelpController>> m_books;
 };
