@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <set>
+#include <vector>
 #include <string>
 
 #include "platform/wx/WxDialogs.h"
@@ -266,6 +267,118 @@ TEST_F(VlFirstHourTest, ArtilleryDialogKeepsTheMapAndTakesATargetOnIt)
     ASSERT_TRUE(main);
     // The order changed the battle: No to the question to save.
     CloseAnsweringNo(*main);
+}
+
+// The top-level window (the window manager's frame) that holds `window`: a
+// child of the root.
+::Window FrameOf(Display* display, ::Window window)
+{
+    for (;;) {
+        ::Window root = 0, up = 0;
+        ::Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display, window, &root, &up, &children, &count))
+            return window;
+        if (children)
+            XFree(children);
+        if (up == root || up == 0)
+            return window;
+        window = up;
+    }
+}
+
+// Whether `upper` stands above `lower` in the root's stacking order.
+bool StacksAbove(Display* display, ::Window upper, ::Window lower)
+{
+    const ::Window top = FrameOf(display, upper), bottom = FrameOf(display, lower);
+    ::Window root = 0, up = 0;
+    ::Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &up, &children, &count))
+        return false;
+    int at = -1, under = -1;
+    for (unsigned i = 0; i < count; ++i) {
+        if (children[i] == top)
+            at = int(i);
+        if (children[i] == bottom)
+            under = int(i);
+    }
+    if (children)
+        XFree(children);
+    return at > under && under >= 0;
+}
+
+bool IsPageWhite(platform::gfx::Pixel p)
+{
+    using namespace platform::gfx;
+    return RedOf(p) > 240 && GreenOf(p) > 240 && BlueOf(p) > 240;
+}
+bool IsMapGreen(platform::gfx::Pixel p)
+{
+    using namespace platform::gfx;
+    return GreenOf(p) > RedOf(p) + 10 && GreenOf(p) > BlueOf(p) + 30;
+}
+bool IsMenuLight(platform::gfx::Pixel p)
+{
+    using namespace platform::gfx;
+    return RedOf(p) > 220 && GreenOf(p) > 220 && BlueOf(p) > 220;
+}
+
+// While the computer plays its phase: F1 opens the help book over the battle
+// window with its page drawn (white, not the map that lay under it), and it
+// stays above the battle window through the computer's next steps; a click
+// on the menu bar opens its menu at once and it stays open.
+TEST_F(VlFirstHourTest, HelpAndMenusAnswerWhileTheComputerPlays)
+{
+    const std::string title = "Demo: Saint-Ovrin and the Orvette crossing, July 1944";
+    WriteProfile("prompt=0\nmenu=1\n");
+    StartVl({ "-f", "demo.scn" });
+    ConfirmOpponents(true);
+    Answer("Command Report", "Escape");
+    Answer("Scenario Information", "Return");
+    const auto main = FindShown(m_display, m_pid, title);
+    ASSERT_TRUE(main) << "no battle window";
+    std::optional<Shown> help;
+    Until([&] { return KeysTo(*main, "F1") && (help = WaitShown(m_display, m_pid, "Help: How to play", 10)); }, 60);
+    ASSERT_TRUE(help) << "no help" << (Screenshot(m_display, "vl-failure-help.png"), "");
+    // The page: the right part of the window, below its tool bar.
+    const int left = help->x + help->width / 2, top = help->y + help->height / 4;
+    const int right = help->x + help->width - 20, bottom = help->y + help->height * 3 / 4;
+    const int area = (right - left) * (bottom - top);
+    const auto pagePainted = [&](const Surface& screen) {
+        return CountInRect(screen, IsPageWhite, left, top, right, bottom) > area / 2
+            && CountInRect(screen, IsMapGreen, left, top, right, bottom) < area / 20;
+    };
+    // Drawn as it comes up (the toolkit's last paint may follow the mapping).
+    std::optional<Surface> screen;
+    EXPECT_TRUE(Until([&] { return (screen = Grab(m_display)) && pagePainted(*screen); }, 2))
+        << "the help's page is not drawn";
+    ASSERT_TRUE(screen);
+    EXPECT_TRUE(StacksAbove(m_display, help->id, main->id)) << "the help is under the battle window";
+    Screenshot(m_display, "vl-help-computer.png");
+    // The computer's next steps: the map beside the help changes.
+    const auto mapBeside = [&](const Surface& now) {
+        std::vector<platform::gfx::Pixel> pixels;
+        for (int y = main->y + 60; y < main->y + main->height - 40; y += 8)
+            for (int x = main->x; x < help->x - 8; x += 8)
+                pixels.push_back(now.Row(y)[x]);
+        return pixels;
+    };
+    const auto before = mapBeside(*screen);
+    EXPECT_TRUE(Until([&] { return (screen = Grab(m_display)) && mapBeside(*screen) != before; }, 120))
+        << "the computer did not go on";
+    EXPECT_TRUE(StacksAbove(m_display, help->id, main->id)) << "the help fell under the battle window";
+    EXPECT_TRUE(Until([&] { return (screen = Grab(m_display)) && pagePainted(*screen); }, 10))
+        << "the help's page is not drawn" << (Screenshot(m_display, "vl-failure-help-after.png"), "");
+    // The File menu, the menu bar's first, opens at the first click and stays.
+    const auto menuOpen = [&] {
+        const auto now = Grab(m_display);
+        return now && CountInRect(*now, IsMenuLight, main->x + 4, main->y + 40, main->x + 80, main->y + 80) > 20 * 30;
+    };
+    ASSERT_FALSE(menuOpen());
+    ASSERT_TRUE(ClickAt(main->x + 20, main->y + 10));
+    EXPECT_TRUE(Until(menuOpen, 20)) << "the menu did not open" << (Screenshot(m_display, "vl-failure-menu.png"), "");
+    Screenshot(m_display, "vl-menu-computer.png");
 }
 
 // The window closed while a modal dialog is up (the scenario's information
