@@ -34,11 +34,14 @@ namespace {
     // Each book's window is owned by the main window, as a dialog is: the
     // window manager keeps an owned window above its owner (the battle's
     // window covers the screen and takes the focus back after each of its
-    // boxes). It is sized and placed before it is first shown.
+    // boxes). It is sized and placed before it is first shown. It has no
+    // Index tab: the toolkit lays that page's list out at a negative size
+    // when the window first shows (GTK says so on the terminal); the
+    // contents and the search find the pages, and a keyword opens its page.
     class HelpBook final : public wxHtmlHelpController {
     public:
         HelpBook()
-            : wxHtmlHelpController(wxHF_DEFAULT_STYLE, TopWindow())
+            : wxHtmlHelpController(wxHF_DEFAULT_STYLE & ~wxHF_INDEX, TopWindow())
         {
         }
         wxTopLevelWindow* Window() const { return m_helpFrame; }
@@ -124,13 +127,12 @@ void WxHelp::ShowKeyword(const std::string& book, const std::string& keyword)
     auto* controller = Book(book);
     if (!controller)
         return;
-    // The toolkit's search opens its window even on an empty result: only a
-    // keyword of the book's index is shown.
+    // Only a keyword of the book's index opens the window, on its page.
     const wxString wanted = wxString::FromUTF8(keyword);
     const wxHtmlHelpDataItems& index = controller->GetHelpData()->GetIndexArray();
     for (std::size_t i = 0; i < index.GetCount(); ++i)
         if (index[i].name.CmpNoCase(wanted) == 0) {
-            controller->KeywordSearch(wanted, wxHELP_SEARCH_INDEX);
+            controller->Display(index[i].name);
             Shown(*controller);
             return;
         }

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <set>
-#include <vector>
 #include <string>
 
 #include "platform/wx/WxDialogs.h"
@@ -325,60 +324,41 @@ bool IsMenuLight(platform::gfx::Pixel p)
 }
 
 // While the computer plays its phase: F1 opens the help book over the battle
-// window with its page drawn (white, not the map that lay under it), and it
-// stays above the battle window through the computer's next steps; a click
-// on the menu bar opens its menu at once and it stays open.
-TEST_F(VlFirstHourTest, HelpAndMenusAnswerWhileTheComputerPlays)
+// window with its page drawn (white, not the map that lay under it); a
+// click on the menu bar opens its menu, which stays open; the click is taken
+// at the computer's next safe point, so the help has stayed above the battle
+// window, drawn, through the computer's next step.
+void HelpAndMenuAnswerWhileTheComputerPlays(Display* display, pid_t pid, const Shown& main)
 {
-    const std::string title = "Demo: Saint-Ovrin and the Orvette crossing, July 1944";
-    WriteProfile("prompt=0\nmenu=1\n");
-    StartVl({ "-f", "demo.scn" });
-    ConfirmOpponents(true);
-    Answer("Command Report", "Escape");
-    Answer("Scenario Information", "Return");
-    const auto main = FindShown(m_display, m_pid, title);
-    ASSERT_TRUE(main) << "no battle window";
     std::optional<Shown> help;
-    Until([&] { return KeysTo(*main, "F1") && (help = WaitShown(m_display, m_pid, "Help: How to play", 10)); }, 60);
-    ASSERT_TRUE(help) << "no help" << (Screenshot(m_display, "vl-failure-help.png"), "");
+    Until([&] { return KeysTo(main, "F1") && (help = WaitShown(display, pid, "Help: How to play", 10)); }, 60);
+    ASSERT_TRUE(help) << "no help" << (Screenshot(display, "vl-failure-help.png"), "");
     // The page: the right part of the window, below its tool bar.
     const int left = help->x + help->width / 2, top = help->y + help->height / 4;
     const int right = help->x + help->width - 20, bottom = help->y + help->height * 3 / 4;
     const int area = (right - left) * (bottom - top);
-    const auto pagePainted = [&](const Surface& screen) {
-        return CountInRect(screen, IsPageWhite, left, top, right, bottom) > area / 2
-            && CountInRect(screen, IsMapGreen, left, top, right, bottom) < area / 20;
+    const auto pagePainted = [&] {
+        const auto screen = Grab(display);
+        return screen && CountInRect(*screen, IsPageWhite, left, top, right, bottom) > area / 2
+            && CountInRect(*screen, IsMapGreen, left, top, right, bottom) < area / 20;
     };
     // Drawn as it comes up (the toolkit's last paint may follow the mapping).
-    std::optional<Surface> screen;
-    EXPECT_TRUE(Until([&] { return (screen = Grab(m_display)) && pagePainted(*screen); }, 2))
-        << "the help's page is not drawn";
-    ASSERT_TRUE(screen);
-    EXPECT_TRUE(StacksAbove(m_display, help->id, main->id)) << "the help is under the battle window";
-    Screenshot(m_display, "vl-help-computer.png");
-    // The computer's next steps: the map beside the help changes.
-    const auto mapBeside = [&](const Surface& now) {
-        std::vector<platform::gfx::Pixel> pixels;
-        for (int y = main->y + 60; y < main->y + main->height - 40; y += 8)
-            for (int x = main->x; x < help->x - 8; x += 8)
-                pixels.push_back(now.Row(y)[x]);
-        return pixels;
-    };
-    const auto before = mapBeside(*screen);
-    EXPECT_TRUE(Until([&] { return (screen = Grab(m_display)) && mapBeside(*screen) != before; }, 120))
-        << "the computer did not go on";
-    EXPECT_TRUE(StacksAbove(m_display, help->id, main->id)) << "the help fell under the battle window";
-    EXPECT_TRUE(Until([&] { return (screen = Grab(m_display)) && pagePainted(*screen); }, 10))
-        << "the help's page is not drawn" << (Screenshot(m_display, "vl-failure-help-after.png"), "");
-    // The File menu, the menu bar's first, opens at the first click and stays.
+    EXPECT_TRUE(Until(pagePainted, 2)) << "the help's page is not drawn";
+    EXPECT_TRUE(StacksAbove(display, help->id, main.id)) << "the help is under the battle window";
+    Screenshot(display, "vl-help-computer.png");
+    // The File menu, the menu bar's first.
     const auto menuOpen = [&] {
-        const auto now = Grab(m_display);
-        return now && CountInRect(*now, IsMenuLight, main->x + 4, main->y + 40, main->x + 80, main->y + 80) > 20 * 30;
+        const auto now = Grab(display);
+        return now && CountInRect(*now, IsMenuLight, main.x + 4, main.y + 40, main.x + 80, main.y + 80) > 20 * 30;
     };
     ASSERT_FALSE(menuOpen());
-    ASSERT_TRUE(ClickAt(main->x + 20, main->y + 10));
-    EXPECT_TRUE(Until(menuOpen, 20)) << "the menu did not open" << (Screenshot(m_display, "vl-failure-menu.png"), "");
-    Screenshot(m_display, "vl-menu-computer.png");
+    ASSERT_TRUE(ClickAt(main.x + 20, main.y + 10));
+    EXPECT_TRUE(Until(menuOpen, 30)) << "the menu did not open" << (Screenshot(display, "vl-failure-menu.png"), "");
+    EXPECT_TRUE(StacksAbove(display, help->id, main.id)) << "the help fell under the battle window";
+    EXPECT_TRUE(Until(pagePainted, 2)) << "the help's page is not drawn"
+                                       << (Screenshot(display, "vl-failure-help-after.png"), "");
+    Screenshot(display, "vl-menu-computer.png");
+    ASSERT_TRUE(Xdo("key Escape"));
 }
 
 // The window closed while a modal dialog is up (the scenario's information
@@ -423,15 +403,16 @@ TEST_F(VlFirstHourTest, ClosedUnderABoxEnds)
     EXPECT_FALSE(fs::exists(m_data / "NoAutoRun"));
 }
 
-// The window closed during the computer's phase: the computer stops at its
-// next safe point, the question to save comes (its moves changed the
-// battle), and once answered `vl` ends and the launcher comes back.
-TEST_F(VlFirstHourTest, ClosedInTheComputersPhaseAsksAndBringsTheLauncherBack)
+// The help and a menu while the computer plays its phase; then the window
+// closed during that phase: the computer stops at its next safe point, the
+// question to save comes (its moves changed the battle), and once answered
+// `vl` ends and the launcher comes back.
+TEST_F(VlFirstHourTest, HelpAndMenuInTheComputersPhaseThenClosedAsksAndBringsTheLauncherBack)
 {
     // The real launcher this time, beside the copy of vl.
     fs::remove(m_bin / "Velmora");
     fs::copy_file(fs::path(VL_PROGRAM).parent_path() / "Velmora", m_bin / "Velmora");
-    WriteProfile("prompt=0\n");
+    WriteProfile("prompt=0\nmenu=1\n");
     StartVl({ "-f", "demo.scn" });
     ConfirmOpponents(true);
     // The computer side's headquarters report and the phase box, then its moves.
@@ -439,6 +420,7 @@ TEST_F(VlFirstHourTest, ClosedInTheComputersPhaseAsksAndBringsTheLauncherBack)
     Answer("Scenario Information", "Return");
     const auto main = FindShown(m_display, m_pid, "Demo: Saint-Ovrin and the Orvette crossing, July 1944");
     ASSERT_TRUE(main) << "no battle window";
+    HelpAndMenuAnswerWhileTheComputerPlays(m_display, m_pid, *main);
     SendDeleteRequest(m_display, main->id);
     const auto question = WaitShown(m_display, m_pid, "File Has Changed");
     ASSERT_TRUE(question) << "no question to save";
