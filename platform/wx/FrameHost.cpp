@@ -151,6 +151,7 @@ void FrameHost::ShowMenuBar(bool shown)
         if (wxMenuBar* bar = GetMenuBar()) {
             SetMenuBar(nullptr);
             delete bar;
+            WxEventPump::ForgetMenus();
         }
         m_menuRevision = -1;
         return;
@@ -177,6 +178,7 @@ void FrameHost::RebuildMenuBar()
     wxMenuBar* old = GetMenuBar();
     SetMenuBar(bar);
     delete old;
+    WxEventPump::ForgetMenus();
     m_menuRevision = model->Revision();
 }
 

@@ -31,6 +31,8 @@ namespace {
 
 void WxEventPump::NoteMenu(bool open) { g_openMenus = std::max(0, g_openMenus + (open ? 1 : -1)); }
 
+void WxEventPump::ForgetMenus() { g_openMenus = 0; }
+
 // The pending events until none is left, then one idle pass.
 void WxEventPump::PumpPending()
 {
@@ -40,7 +42,7 @@ void WxEventPump::PumpPending()
     // over the bar, the loop runs on until it has been quiet a moment.
     if (PointerOverMenuBar())
         if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
-            while (loop->DispatchTimeout(kMenuSettleMs) == 1)
+            for (int round = 0; round < kMenuSettleRounds && loop->DispatchTimeout(kMenuSettleMs) == 1; ++round)
                 wxTheApp->ProcessPendingEvents();
     while (g_openMenus > 0 && !IsInterrupted()) {
         HandleCaughtSignal();

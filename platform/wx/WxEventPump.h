@@ -1,7 +1,8 @@
 #pragma once
 // The real event pump: dispatches what the event loop holds, then one idle
-// round (update-UI), and goes on while a menu is open; waits sleep in slices and paint every top-level window
-// between them. Never wxYield, which asserts when nested.
+// round (update-UI), and goes on while a menu is open; waits sleep in slices
+// and paint every top-level window between them. Never wxYield, which
+// asserts when nested.
 
 #include "platform/ui/EventPump.h"
 
@@ -16,12 +17,15 @@ public:
     void PumpPending() override;
     bool WaitFor(int ms) override;
 
-    // Told by the frame as its menus open and close.
+    // Told by the frame as its menus open and close, and when its menu bar
+    // goes with whatever menu of it was open.
     static void NoteMenu(bool open);
+    static void ForgetMenus();
 
 private:
     static constexpr int kMenuSliceMs = 500;
     static constexpr int kMenuSettleMs = 20;
+    static constexpr int kMenuSettleRounds = 15;
 };
 
 } // namespace platform::wx
