@@ -4,6 +4,7 @@
 #include <wx/html/helpctrl.h>
 #include <wx/html/helpfrm.h>
 #include <wx/html/helpwnd.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
 #include <memory>
@@ -102,15 +103,21 @@ void WxHelp::Shown(wxHtmlHelpController& controller)
     wxWindow* page = help ? help->GetHtmlWindow() : nullptr;
     if (!page)
         return;
-    auto painted = std::make_shared<bool>(false);
-    const auto note = [painted](wxPaintEvent& event) {
-        *painted = true;
-        event.Skip();
-    };
-    page->Bind(wxEVT_PAINT, note);
+    struct PaintNote {
+        bool painted = false;
+        void OnPaint(wxPaintEvent& event)
+        {
+            painted = true;
+            event.Skip();
+        }
+    } note;
+    page->Bind(wxEVT_PAINT, &PaintNote::OnPaint, &note);
     page->Refresh();
-    DispatchUntil([&] { return *painted; }, kPaintWaitMs);
-    page->Unbind(wxEVT_PAINT, note);
+    // The player may close the window meanwhile.
+    const wxWeakRef<wxWindow> alive(page);
+    DispatchUntil([&] { return note.painted || !alive; }, kPaintWaitMs);
+    if (alive)
+        alive->Unbind(wxEVT_PAINT, &PaintNote::OnPaint, &note);
 }
 
 void WxHelp::ShowContents(const std::string& book)
