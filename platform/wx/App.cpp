@@ -5,7 +5,9 @@
 #include <wx/log.h>
 #include <wx/timer.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <memory>
@@ -96,19 +98,44 @@ ToolkitSession::~ToolkitSession()
 
 void ToolkitSession::ProcessPending() { DispatchPendingEvents(50); }
 
+namespace {
+
+    // The running event loop, or a temporary one outside any (start-up,
+    // tests), for the scope's life.
+    class ActiveLoop {
+    public:
+        ActiveLoop()
+            : m_before(wxEventLoopBase::GetActive())
+        {
+            if (!m_before)
+                wxEventLoopBase::SetActive(&m_temporary);
+        }
+        ~ActiveLoop()
+        {
+            if (!m_before)
+                wxEventLoopBase::SetActive(nullptr);
+        }
+        ActiveLoop(const ActiveLoop&) = delete;
+        ActiveLoop& operator=(const ActiveLoop&) = delete;
+        wxEventLoopBase& Get() const { return *wxEventLoopBase::GetActive(); }
+
+    private:
+        wxEventLoopBase* m_before;
+        wxEventLoop m_temporary;
+    };
+
+} // namespace
+
 void DispatchPendingEvents(int rounds)
 {
     if (!wxTheApp)
         return;
-    wxEventLoopBase* active = wxEventLoopBase::GetActive();
-    wxEventLoop temporary;
-    if (!active)
-        wxEventLoopBase::SetActive(&temporary);
-    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    const ActiveLoop active;
+    wxEventLoopBase& loop = active.Get();
     for (int round = 0; round < rounds; ++round) {
         bool any = false;
-        while (loop->Pending()) {
-            loop->Dispatch();
+        while (loop.Pending()) {
+            loop.Dispatch();
             any = true;
         }
         wxTheApp->ProcessPendingEvents();
@@ -116,8 +143,22 @@ void DispatchPendingEvents(int rounds)
         if (!any)
             break;
     }
-    if (!active)
-        wxEventLoopBase::SetActive(nullptr);
+}
+
+void DispatchUntil(const std::function<bool()>& done, int ms)
+{
+    if (!wxTheApp)
+        return;
+    const ActiveLoop active;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!done()) {
+        const auto left
+            = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
+        if (left <= 0)
+            break;
+        active.Get().DispatchTimeout(static_cast<unsigned long>(std::min<long long>(left, 50)));
+        wxTheApp->ProcessPendingEvents();
+    }
 }
 
 } // namespace platform::wx

@@ -43,6 +43,11 @@ private:
 // up, tests) a temporary one dispatches.
 void DispatchPendingEvents(int rounds);
 
+// Runs the event loop until `done` holds, waiting for events, for at most
+// `ms` (only a failure reaches it): a window that must stand drawn on the
+// screen before a caller goes on without the loop (the computer's turn).
+void DispatchUntil(const std::function<bool()>& done, int ms);
+
 // SIGTERM, SIGINT and SIGHUP end the program at once. The handler only notes
 // the signal; a timer of the event loop (modal loops included) and the
 // effects' waits find it and call `onSignal`, which tidies up and ends the

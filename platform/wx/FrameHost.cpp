@@ -11,6 +11,7 @@
 #include "platform/ui/MenuModel.h"
 #include "platform/wx/DesktopClose.h"
 #include "platform/wx/WindowHost.h"
+#include "platform/wx/WxEventPump.h"
 #include "platform/wx/WxInput.h"
 #include "platform/wx/WxPictures.h"
 
@@ -79,6 +80,7 @@ bool FrameHost::CreateFrame(const std::string& title, bool decorated)
         return false;
     Bind(wxEVT_MENU, &FrameHost::OnMenuEvent, this);
     Bind(wxEVT_MENU_OPEN, &FrameHost::OnMenuOpen, this);
+    Bind(wxEVT_MENU_CLOSE, &FrameHost::OnMenuClose, this);
     Bind(wxEVT_MENU_HIGHLIGHT, &FrameHost::OnMenuHighlight, this);
     Bind(wxEVT_CLOSE_WINDOW, &FrameHost::OnCloseEvent, this);
     Bind(wxEVT_ACTIVATE, &FrameHost::OnActivateEvent, this);
@@ -152,6 +154,7 @@ void FrameHost::ShowMenuBar(bool shown)
         if (wxMenuBar* bar = GetMenuBar()) {
             SetMenuBar(nullptr);
             delete bar;
+            WxEventPump::ForgetMenus();
         }
         m_menuRevision = -1;
         return;
@@ -178,6 +181,7 @@ void FrameHost::RebuildMenuBar()
     wxMenuBar* old = GetMenuBar();
     SetMenuBar(bar);
     delete old;
+    WxEventPump::ForgetMenus();
     m_menuRevision = model->Revision();
 }
 
@@ -320,8 +324,15 @@ void FrameHost::OnMenuEvent(wxCommandEvent& event)
 
 void FrameHost::OnMenuOpen(wxMenuEvent& event)
 {
+    WxEventPump::NoteMenu(true);
     if (m_bound)
         UpdateMenu(event.GetMenu());
+}
+
+void FrameHost::OnMenuClose(wxMenuEvent& event)
+{
+    event.Skip();
+    WxEventPump::NoteMenu(false);
 }
 
 void FrameHost::UpdateMenu(wxMenu* menu)

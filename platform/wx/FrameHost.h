@@ -65,6 +65,7 @@ private:
     };
     void OnMenuEvent(wxCommandEvent& event);
     void OnMenuOpen(wxMenuEvent& event);
+    void OnMenuClose(wxMenuEvent& event);
     void OnMenuHighlight(wxMenuEvent& event);
     void OnCloseEvent(wxCloseEvent& event);
     void OnActivateEvent(wxActivateEvent& event);

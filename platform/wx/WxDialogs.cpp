@@ -10,7 +10,6 @@
 #include <wx/dialog.h>
 #include <wx/display.h>
 #include <wx/filedlg.h>
-#include <wx/html/helpctrl.h>
 #include <wx/listbox.h>
 #include <wx/panel.h>
 #include <wx/radiobut.h>
@@ -33,121 +32,13 @@
 
 #include "platform/gfx/TextFit.h"
 #include "platform/wx/App.h"
-#include "platform/wx/PictureFrame.h"
 #include "platform/wx/WindowHost.h"
+#include "platform/wx/WindowPlacement.h"
 #include "platform/wx/WxPictures.h"
 
 namespace platform::wx {
 
 namespace {
-
-    wxWindow* TopWindow() { return wxTheApp ? wxTheApp->GetTopWindow() : nullptr; }
-
-    // What a dialog of `owner` is placed over: the picture of a picture frame
-    // (the launcher's frame covers the screen and shows its picture in the
-    // middle, black around it), the owner's window otherwise, the screen
-    // without an owner.
-    wxRect OwnerArea(const wxWindow* owner)
-    {
-        if (const auto* frame = dynamic_cast<const PictureFrame*>(owner)) {
-            const PictureLayout& layout = frame->Layout();
-            const Point at = frame->ClientToScreen(Point { 0, 0 });
-            return { at.x, at.y, layout.picture.width * layout.factor, layout.picture.height * layout.factor };
-        }
-        if (owner)
-            return owner->GetScreenRect();
-        return wxDisplay(static_cast<unsigned>(0)).GetGeometry();
-    }
-
-    // The top-left corner that puts a window of that size with its centre on
-    // the point, kept on the screen.
-    wxPoint CornerForCentre(wxPoint centre, wxSize size)
-    {
-        const wxRect screen = wxDisplay(static_cast<unsigned>(0)).GetGeometry();
-        const int x = std::min(centre.x - size.x / 2, screen.GetRight() + 1 - size.x);
-        const int y = std::min(centre.y - size.y / 2, screen.GetBottom() + 1 - size.y);
-        return { std::max(x, screen.x), std::max(y, screen.y) };
-    }
-
-    void CentreOver(wxTopLevelWindow& window, const wxRect& area)
-    {
-        window.Move(CornerForCentre({ area.x + area.width / 2, area.y + area.height / 2 }, window.GetSize()));
-    }
-
-    // Keeps a new window where it was placed until it has stood there with
-    // its frame: the window manager may put a new window by its own rule,
-    // and the frame's size, which counts in the centring, is known only once
-    // the window manager has framed it. `place` gives the wanted corner for
-    // the window's size of the moment. A window the player moves after it
-    // stood in its place is left alone, and so is one the program moves
-    // once shown (the returned call says so).
-    std::function<void()> HoldPlace(wxTopLevelWindow& window, std::function<wxPoint()> place)
-    {
-        struct State {
-            bool settled = false;
-            bool moving = false;
-            int tries = 0;
-        };
-        auto state = std::make_shared<State>();
-        const auto hold = [&window, state, place = std::move(place)](wxEvent& event) {
-            event.Skip();
-            // The toolkit tells of its own move at once; only the window
-            // manager's answer says where the window stands.
-            if (state->settled || state->moving || !window.IsShown())
-                return;
-            const wxPoint wanted = place();
-            const wxPoint at = window.GetPosition();
-            if (std::abs(at.x - wanted.x) <= 1 && std::abs(at.y - wanted.y) <= 1) {
-                // Without a window manager no frame comes, and nothing else
-                // moves the window.
-                state->settled = window.GetSize() != window.GetClientSize();
-                return;
-            }
-            // A window manager that will not have it there wins in the end.
-            if (++state->tries > 8) {
-                state->settled = true;
-                return;
-            }
-            state->moving = true;
-            window.Move(wanted);
-            state->moving = false;
-        };
-        window.Bind(wxEVT_MOVE, hold);
-        window.Bind(wxEVT_SIZE, hold);
-        return [state] { state->settled = true; };
-    }
-
-    // A dialog shown as soon as it is asked to be: the toolkit holds back
-    // a program's first framed window until the window manager has told it
-    // the frame's size, and that late showing loses the place the window was
-    // given (openbox then puts it in the screen's corner).
-    class PlacedDialog final : public wxDialog {
-    public:
-        PlacedDialog() { ShowAtOnce(); }
-        PlacedDialog(wxWindow* owner, const wxString& title, long style)
-            : wxDialog(owner, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, style)
-        {
-            ShowAtOnce();
-        }
-
-    private:
-        void ShowAtOnce()
-        {
-#ifdef __WXGTK__
-            m_deferShow = false;
-#endif
-        }
-    };
-
-    // A window centred over its owner's area and kept there.
-    std::function<void()> PlaceCentred(wxTopLevelWindow& window, const wxWindow* owner)
-    {
-        CentreOver(window, OwnerArea(owner));
-        return HoldPlace(window, [&window, owner] {
-            const wxRect area = OwnerArea(owner);
-            return CornerForCentre({ area.x + area.width / 2, area.y + area.height / 2 }, window.GetSize());
-        });
-    }
 
     // A dialog with a title bar is made at least as wide as its whole title
     // (the window manager cuts a title that does not fit); sizers lay the
@@ -164,95 +55,6 @@ namespace {
         dialog.SetSize(wanted, size.GetHeight());
         dialog.Layout();
     }
-
-    // While a modal dialog runs over its owner (the main window): a main
-    // window that the window manager maps after its dialog (a slow start: the
-    // battle's first questions come at once) is put over the dialog and takes
-    // the focus, so the dialog is raised over it again. The same slow start
-    // can size or place the main window after the dialog was placed over it
-    // (at the window's first, small size): the dialog follows, keeping its
-    // centre at the same share of the owner's area. A dialog that stood
-    // outside that area (the window not yet placed) is centred in it.
-    class OwnerFollow {
-    public:
-        explicit OwnerFollow(wxDialog& dialog)
-            : m_running(std::make_shared<wxDialog*>(&dialog))
-            , m_owner(dialog.GetParent())
-            , m_given(dialog.GetPosition())
-        {
-            const auto centreIn = [](int at, int origin, int extent) {
-                return extent > 0 && at >= origin && at < origin + extent ? double(at - origin) / extent : 0.5;
-            };
-            const wxRect first = m_owner ? OwnerArea(m_owner) : wxRect();
-            const wxRect placed = dialog.GetScreenRect();
-            const int centreX = placed.x + placed.width / 2;
-            const int centreY = placed.y + placed.height / 2;
-            m_alongX = centreIn(centreX, first.x, first.width);
-            m_alongY = centreIn(centreY, first.y, first.height);
-            m_overOwner = m_owner && first.Contains(centreX, centreY);
-            if (!m_owner)
-                return;
-            m_raise = [running = m_running](wxActivateEvent& event) {
-                event.Skip();
-                if (event.GetActive() && *running && (*running)->IsShown())
-                    (*running)->Raise();
-            };
-            m_follow = [running = m_running, owner = m_owner, alongX = m_alongX, alongY = m_alongY](wxEvent& event) {
-                event.Skip();
-                if (!*running || !(*running)->IsShown())
-                    return;
-                const wxRect now = owner->GetScreenRect();
-                if (now.width <= 0 || now.height <= 0)
-                    return;
-                const wxRect area = OwnerArea(owner);
-                const wxSize size = (*running)->GetSize();
-                const int x = area.x + int(alongX * area.width) - size.x / 2;
-                const int y = area.y + int(alongY * area.height) - size.y / 2;
-                (*running)->Move(std::max(area.x, std::min(x, area.GetRight() - size.x)),
-                    std::max(area.y, std::min(y, area.GetBottom() - size.y)));
-            };
-            m_owner->Bind(wxEVT_ACTIVATE, m_raise);
-            m_owner->Bind(wxEVT_SIZE, m_follow);
-            m_owner->Bind(wxEVT_MOVE, m_follow);
-        }
-        ~OwnerFollow()
-        {
-            *m_running = nullptr;
-            if (!m_owner)
-                return;
-            m_owner->Unbind(wxEVT_ACTIVATE, m_raise);
-            m_owner->Unbind(wxEVT_SIZE, m_follow);
-            m_owner->Unbind(wxEVT_MOVE, m_follow);
-        }
-        OwnerFollow(const OwnerFollow&) = delete;
-        OwnerFollow& operator=(const OwnerFollow&) = delete;
-
-        // Where the dialog's first showing keeps it (for HoldPlace): its
-        // centre at the same share of the owner's area; one placed outside
-        // the area keeps its corner. It holds values only, as it outlives
-        // this object in the dialog's bindings.
-        std::function<wxPoint()> KeptPlace(wxDialog& dialog) const
-        {
-            return
-                [&dialog, owner = m_owner, over = m_overOwner, alongX = m_alongX, alongY = m_alongY, given = m_given] {
-                    if (!over)
-                        return given;
-                    const wxRect now = OwnerArea(owner);
-                    return CornerForCentre(
-                        { now.x + int(alongX * now.width), now.y + int(alongY * now.height) }, dialog.GetSize());
-                };
-        }
-
-    private:
-        std::shared_ptr<wxDialog*> m_running;
-        wxWindow* m_owner;
-        wxPoint m_given;
-        double m_alongX = 0.5;
-        double m_alongY = 0.5;
-        bool m_overOwner = false;
-        std::function<void(wxActivateEvent&)> m_raise;
-        std::function<void(wxEvent&)> m_follow;
-    };
 
     // Our end codes and control ids as wx ids and back.
     int ToolkitId(int id)
@@ -1336,89 +1138,6 @@ int XrcDialogHost::RunModal(ui::Dialog& logic)
     logic.OnDestroy();
     logic.Bind(nullptr);
     return logic.EndCode() ? logic.EndCode() : ui::kEndCancel;
-}
-
-WxHelp::WxHelp() = default;
-WxHelp::~WxHelp() = default;
-
-wxHtmlHelpController* WxHelp::Book(const std::string& book)
-{
-    const auto it = m_books.find(book);
-    if (it != m_books.end())
-        return it->second.get();
-    const auto file = m_folder / (book + ".hhp");
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec))
-        return nullptr;
-    auto controller = std::make_unique<wxHtmlHelpController>(wxHF_DEFAULT_STYLE, TopWindow());
-    if (!controller->AddBook(wxString::FromUTF8(file.string())))
-        return nullptr;
-    return (m_books[book] = std::move(controller)).get();
-}
-
-namespace {
-
-    // A help window the toolkit has just made stands small in a corner: it is
-    // given three quarters of the main window (a readable page at least) and
-    // centred over it.
-    void PlaceNewHelpWindow(wxHtmlHelpController& controller)
-    {
-        wxFrame* frame = controller.GetFrame();
-        if (!frame)
-            return;
-        const wxRect screen = wxDisplay(static_cast<unsigned>(0)).GetClientArea();
-        const wxWindow* top = TopWindow();
-        wxRect over = top && top != frame && top->IsShown() ? top->GetScreenRect() : screen;
-        if (over.width < 400 || over.height < 300)
-            over = screen;
-        const int width = std::min(screen.width, std::max(800, over.width * 3 / 4));
-        const int height = std::min(screen.height, std::max(600, over.height * 3 / 4));
-        const int x = std::clamp(over.x + (over.width - width) / 2, screen.x, screen.GetRight() + 1 - width);
-        const int y = std::clamp(over.y + (over.height - height) / 2, screen.y, screen.GetBottom() + 1 - height);
-        const wxRect place(x, y, width, height);
-        frame->SetSize(place);
-        // A window manager places a new window where it likes once it maps
-        // it: the place is given again when the window first comes up.
-        auto placed = std::make_shared<bool>(false);
-        frame->Bind(wxEVT_ACTIVATE, [frame, place, placed](wxActivateEvent& event) {
-            event.Skip();
-            if (*placed || !event.GetActive())
-                return;
-            *placed = true;
-            frame->CallAfter([frame, place] { frame->SetSize(place); });
-        });
-    }
-
-} // namespace
-
-void WxHelp::ShowContents(const std::string& book)
-{
-    auto* controller = Book(book);
-    if (!controller)
-        return;
-    const bool made = !controller->GetFrame();
-    controller->DisplayContents();
-    if (made)
-        PlaceNewHelpWindow(*controller);
-}
-
-void WxHelp::ShowKeyword(const std::string& book, const std::string& keyword)
-{
-    auto* controller = Book(book);
-    if (!controller)
-        return;
-    // The toolkit's search opens its window even on an empty result: only a
-    // keyword of the book's index is shown.
-    const wxString wanted = wxString::FromUTF8(keyword);
-    const wxHtmlHelpDataItems& index = controller->GetHelpData()->GetIndexArray();
-    for (std::size_t i = 0; i < index.GetCount(); ++i)
-        if (index[i].name.CmpNoCase(wanted) == 0) {
-            const bool made = !controller->GetFrame();
-            controller->KeywordSearch(wanted, wxHELP_SEARCH_INDEX);
-            if (made)
-                PlaceNewHelpWindow(*controller);
-            return;
-        }
 }
 
 } // namespace platform::wx

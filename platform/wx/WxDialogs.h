@@ -1,5 +1,5 @@
 #pragma once
-// The toolkit's message boxes, file dialogs, XRC dialogs and HTML help,
+// The toolkit's message boxes, file dialogs and XRC dialogs,
 // owned by the program's frame (the application's top window).
 
 #include <filesystem>
@@ -17,7 +17,6 @@
 
 class wxDialog;
 class wxFont;
-class wxHtmlHelpController;
 class wxString;
 
 namespace platform::wx {
@@ -80,21 +79,6 @@ private:
     std::filesystem::path m_folder;
     std::set<std::string> m_loaded;
     std::map<const ui::Dialog*, Modeless> m_modeless;
-};
-
-// Books "<folder>/<book>.hhp".
-class WxHelp final : public ui::Help {
-public:
-    WxHelp();
-    ~WxHelp() override;
-    void SetBookFolder(std::filesystem::path folder) { m_folder = std::move(folder); }
-    void ShowContents(const std::string& book) override;
-    void ShowKeyword(const std::string& book, const std::string& keyword) override;
-
-private:
-    wxHtmlHelpController* Book(const std::string& book);
-    std::filesystem::path m_folder;
-    std::map<std::string, std::unique_ptr<wxHtmlHelpController>> m_books;
 };
 
 } // namespace platform::wx

@@ -1,7 +1,8 @@
 #pragma once
 // The real event pump: dispatches what the event loop holds, then one idle
-// round (update-UI); waits sleep in slices and paint every top-level window
-// between them. Never wxYield, which asserts when nested.
+// round (update-UI), and goes on while a menu is open; waits sleep in slices
+// and paint every top-level window between them. Never wxYield, which
+// asserts when nested.
 
 #include "platform/ui/EventPump.h"
 
@@ -9,8 +10,22 @@ namespace platform::wx {
 
 class WxEventPump final : public ui::EventPump {
 public:
+    // While a menu is open the caller waits here (the computer's turn
+    // between its steps), as a desktop's menu holds a program until it
+    // closes: a menu answers its first click and stays open, and its pick
+    // runs here.
     void PumpPending() override;
     bool WaitFor(int ms) override;
+
+    // Told by the frame as its menus open and close, and when its menu bar
+    // goes with whatever menu of it was open.
+    static void NoteMenu(bool open);
+    static void ForgetMenus();
+
+private:
+    static constexpr int kMenuSliceMs = 500;
+    static constexpr int kMenuSettleMs = 20;
+    static constexpr int kMenuSettleRounds = 15;
 };
 
 } // namespace platform::wx

@@ -12,6 +12,7 @@
 #include "platform/net/TcpTransport.h"
 #include "platform/wx/WxDialogs.h"
 #include "platform/wx/WxDispatcher.h"
+#include "platform/wx/WxHelp.h"
 #include "platform/wx/WxEventPump.h"
 #include "platform/wx/WxInput.h"
 #include "platform/wx/WxProfile.h"

@@ -2,6 +2,12 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "platform/audio/Mixer.h"
 
 namespace platform::audio {
@@ -11,6 +17,38 @@ namespace {
     void Pull(void* mixer, Uint8* stream, int bytes)
     {
         static_cast<Mixer*>(mixer)->Mix(reinterpret_cast<std::int16_t*>(stream), bytes / 4);
+    }
+
+    // Whether the kernel knows a sound card (ALSA's list of cards).
+    bool HasSoundCard()
+    {
+        std::ifstream cards("/proc/asound/cards");
+        const std::string text((std::istreambuf_iterator<char>(cards)), std::istreambuf_iterator<char>());
+        return !text.empty() && text.find("no soundcards") == std::string::npos;
+    }
+
+    // The outputs SDL may try, unless the user chose one. Without a sound
+    // card only a sound server can play, and the outputs that go to the card
+    // (ALSA, and sndio through it) write their failures to the terminal: they
+    // are left out then.
+    void ChooseDrivers()
+    {
+        if (std::getenv("SDL_AUDIODRIVER") || HasSoundCard())
+            return;
+        std::string drivers;
+        for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
+            const std::string name = SDL_GetAudioDriver(i);
+            if (name == "pulseaudio" || name == "pipewire")
+                drivers += (drivers.empty() ? "" : ",") + name;
+        }
+        // None left: a name no output has, so that none starts.
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, drivers.empty() ? "none" : drivers.c_str());
+    }
+
+    bool Failed()
+    {
+        std::fprintf(stderr, "No sound device (%s): playing without sound\n", SDL_GetError());
+        return false;
     }
 
 } // namespace
@@ -29,8 +67,9 @@ bool SdlAudioDevice::Start(Mixer& mixer)
         // Else the library takes SIGINT and SIGTERM for a quit event that
         // nothing here reads, and the program would not end on them.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        ChooseDrivers();
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-            return false;
+            return Failed();
         m_initialised = true;
     }
     SDL_AudioSpec want {};
@@ -42,7 +81,7 @@ bool SdlAudioDevice::Start(Mixer& mixer)
     want.userdata = &mixer;
     m_device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
     if (m_device == 0)
-        return false;
+        return Failed();
     SDL_PauseAudioDevice(m_device, 0);
     return true;
 }

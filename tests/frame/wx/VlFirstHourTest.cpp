@@ -368,6 +368,99 @@ TEST_F(VlFirstHourTest, ArtilleryDialogKeepsTheMapAndTakesATargetOnIt)
     CloseAnsweringNo(*main);
 }
 
+// The top-level window (the window manager's frame) that holds `window`: a
+// child of the root.
+::Window FrameOf(Display* display, ::Window window)
+{
+    for (;;) {
+        ::Window root = 0, up = 0;
+        ::Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display, window, &root, &up, &children, &count))
+            return window;
+        if (children)
+            XFree(children);
+        if (up == root || up == 0)
+            return window;
+        window = up;
+    }
+}
+
+// Whether `upper` stands above `lower` in the root's stacking order.
+bool StacksAbove(Display* display, ::Window upper, ::Window lower)
+{
+    const ::Window top = FrameOf(display, upper), bottom = FrameOf(display, lower);
+    ::Window root = 0, up = 0;
+    ::Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &up, &children, &count))
+        return false;
+    int at = -1, under = -1;
+    for (unsigned i = 0; i < count; ++i) {
+        if (children[i] == top)
+            at = int(i);
+        if (children[i] == bottom)
+            under = int(i);
+    }
+    if (children)
+        XFree(children);
+    return at > under && under >= 0;
+}
+
+bool IsPageWhite(platform::gfx::Pixel p)
+{
+    using namespace platform::gfx;
+    return RedOf(p) > 240 && GreenOf(p) > 240 && BlueOf(p) > 240;
+}
+bool IsMapGreen(platform::gfx::Pixel p)
+{
+    using namespace platform::gfx;
+    return GreenOf(p) > RedOf(p) + 10 && GreenOf(p) > BlueOf(p) + 30;
+}
+bool IsMenuLight(platform::gfx::Pixel p)
+{
+    using namespace platform::gfx;
+    return RedOf(p) > 220 && GreenOf(p) > 220 && BlueOf(p) > 220;
+}
+
+// While the computer plays its phase: F1 opens the help book over the battle
+// window with its page drawn (white, not the map that lay under it); a
+// click on the menu bar opens its menu, which stays open; the click is taken
+// at the computer's next safe point, so the help has stayed above the battle
+// window, drawn, through the computer's next step.
+void HelpAndMenuAnswerWhileTheComputerPlays(Display* display, pid_t pid, const Shown& main)
+{
+    std::optional<Shown> help;
+    Until([&] { return KeysTo(main, "F1") && (help = WaitShown(display, pid, "Help: How to play", 10)); }, 60);
+    ASSERT_TRUE(help) << "no help" << (Screenshot(display, "vl-failure-help.png"), "");
+    // The page: the right part of the window, below its tool bar.
+    const int left = help->x + help->width / 2, top = help->y + help->height / 4;
+    const int right = help->x + help->width - 20, bottom = help->y + help->height * 3 / 4;
+    const int area = (right - left) * (bottom - top);
+    const auto pagePainted = [&] {
+        const auto screen = Grab(display);
+        return screen && CountInRect(*screen, IsPageWhite, left, top, right, bottom) > area / 2
+            && CountInRect(*screen, IsMapGreen, left, top, right, bottom) < area / 20;
+    };
+    // Drawn as it comes up (the toolkit's last paint may follow the mapping).
+    EXPECT_TRUE(Until(pagePainted, 2)) << "the help's page is not drawn";
+    EXPECT_TRUE(StacksAbove(display, help->id, main.id)) << "the help is under the battle window";
+    Screenshot(display, "vl-help-computer.png");
+    // The File menu, the menu bar's first.
+    const auto menuOpen = [&] {
+        const auto now = Grab(display);
+        return now && CountInRect(*now, IsMenuLight, main.x + 4, main.y + 40, main.x + 80, main.y + 80) > 20 * 30;
+    };
+    ASSERT_FALSE(menuOpen());
+    ASSERT_TRUE(ClickAt(main.x + 20, main.y + 10));
+    EXPECT_TRUE(Until(menuOpen, 30)) << "the menu did not open" << (Screenshot(display, "vl-failure-menu.png"), "");
+    EXPECT_TRUE(StacksAbove(display, help->id, main.id)) << "the help fell under the battle window";
+    EXPECT_TRUE(Until(pagePainted, 2)) << "the help's page is not drawn"
+                                       << (Screenshot(display, "vl-failure-help-after.png"), "");
+    Screenshot(display, "vl-menu-computer.png");
+    ASSERT_TRUE(Xdo("key Escape"));
+}
+
 // The window closed while a modal dialog is up (the scenario's information
 // at the start; the toolkit drops a desktop's close then): the dialog goes,
 // nothing more is shown but the question to save, and `vl` ends.
@@ -410,15 +503,16 @@ TEST_F(VlFirstHourTest, ClosedUnderABoxEnds)
     EXPECT_FALSE(fs::exists(m_data / "NoAutoRun"));
 }
 
-// The window closed during the computer's phase: the computer stops at its
-// next safe point, the question to save comes (its moves changed the
-// battle), and once answered `vl` ends and the launcher comes back.
-TEST_F(VlFirstHourTest, ClosedInTheComputersPhaseAsksAndBringsTheLauncherBack)
+// The help and a menu while the computer plays its phase; then the window
+// closed during that phase: the computer stops at its next safe point, the
+// question to save comes (its moves changed the battle), and once answered
+// `vl` ends and the launcher comes back.
+TEST_F(VlFirstHourTest, HelpAndMenuInTheComputersPhaseThenClosedAsksAndBringsTheLauncherBack)
 {
     // The real launcher this time, beside the copy of vl.
     fs::remove(m_bin / "Velmora");
     fs::copy_file(fs::path(VL_PROGRAM).parent_path() / "Velmora", m_bin / "Velmora");
-    WriteProfile("prompt=0\n");
+    WriteProfile("prompt=0\nmenu=1\n");
     StartVl({ "-f", "demo.scn" });
     ConfirmOpponents(true);
     // The computer side's headquarters report and the phase box, then its moves.
@@ -426,6 +520,7 @@ TEST_F(VlFirstHourTest, ClosedInTheComputersPhaseAsksAndBringsTheLauncherBack)
     Answer("Scenario Information", "Return");
     const auto main = FindShown(m_display, m_pid, "Demo: Saint-Ovrin and the Orvette crossing, July 1944");
     ASSERT_TRUE(main) << "no battle window";
+    HelpAndMenuAnswerWhileTheComputerPlays(m_display, m_pid, *main);
     SendDeleteRequest(m_display, main->id);
     const auto question = WaitShown(m_display, m_pid, "File Has Changed");
     ASSERT_TRUE(question) << "no question to save";
