@@ -78,6 +78,41 @@ std::uint32_t CSpecialFrame::PemSeed(std::string_view lines)
     return sum;
 }
 
+bool CSpecialFrame::IsPlayableTurn(const std::string& battle, const std::string& log)
+{
+    // Tried on a copy of the game; the draws of its reads are put back.
+    CRandomGenerator& random = GlobalRandomGenerator();
+    const std::uint32_t state = random.State();
+    CGame scratch;
+    std::istringstream trial(battle);
+    bool playable = scratch.ReadBattle(trial, true);
+    // The log played on the battle it begins with, as the replay plays it:
+    // each entry checked against what the entries before it have made of
+    // the battle (a reinforcement placed names its place in the list as
+    // that turn's arrivals left it).
+    std::istringstream entries(log);
+    std::string text;
+    bool first = true;
+    while (playable && ReadReplayMessage(entries, text)) {
+        game_message::GameMessage message;
+        if (!game_message::Parse(text, scratch, message) || (first && message.letter != 's')) {
+            playable = false;
+            break;
+        }
+        first = false;
+        if (message.letter == 's' || message.letter == 'k') {
+            std::istringstream whole(message.payload);
+            playable = scratch.ReadBattle(whole, false);
+        } else if (message.letter == 'p') {
+            scratch.NextPhase();
+        } else {
+            game_message::ApplyToBattle(message, scratch);
+        }
+    }
+    random.SetState(state);
+    return playable && !first && text.empty() && entries.eof();
+}
+
 // ---- the mode commands ----
 
 void CSpecialFrame::OnPbem() { ToggleLogMode(kPbem, kPbemCaption); }
@@ -221,24 +256,8 @@ bool CSpecialFrame::ReadPemBattle(std::istream& in)
     if (!IsPrintableText(battle.data(), battle.size()) || !IsPrintableText(log.data(), log.size())
         || !game_message::IsSafeBattleText(battle))
         return false;
-    {
-        // The battle and every log entry must read before anything changes.
-        CGame scratch;
-        std::istringstream trial(battle);
-        if (!scratch.ReadBattle(trial, true))
-            return false;
-        std::istringstream entries(log);
-        std::string text;
-        bool first = true;
-        while (ReadReplayMessage(entries, text)) {
-            game_message::GameMessage message;
-            if (!game_message::Parse(text, scratch, message) || (first && message.letter != 's'))
-                return false;
-            first = false;
-        }
-        if (first || !text.empty() || !entries.eof())
-            return false;
-    }
+    if (!IsPlayableTurn(battle, log))
+        return false;
     for (std::string& password : passwords)
         DescramblePassword(password);
     if (m_specialMode == kPbem) {
