@@ -141,7 +141,24 @@ void CSpecialFrame::ToggleLogMode(int mode, const char* caption)
     m_specialMode = mode;
     m_localSide = 0;
     m_playsHostSide = false;
+    CGame& game = Game();
+    const bool inPlay = game.m_map.GetWidth() > 0;
+    if (inPlay) {
+        // Two players take the battle over where it stands, the side to
+        // move first; in hot seat the other side is hidden from the seat,
+        // as every hand-over leaves it.
+        const int toMove = game.m_map.GetSide() == 1 ? 1 : 0;
+        const std::uint8_t otherFog = mode == kHotSeat ? 1 : game.m_aiFog[1 - toMove];
+        game.SetSideManual(0);
+        game.SetSideManual(1);
+        game.SetSideFogOfWar(1 - toMove, otherFog);
+        m_localSide = toMove;
+    }
     OnBattleLoaded();
+    // The log begins with the whole battle, which its reader needs; a
+    // battle read later in the mode begins it then.
+    if (inPlay)
+        SendBattleState();
     UpdateControlIndicator();
 }
 

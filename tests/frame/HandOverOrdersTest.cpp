@@ -1,8 +1,8 @@
 // Hot seat and play by e-mail through whole turns of orders of every kind
 // the move log holds (moves, direct fire, an artillery plot and its landing,
 // an air strike, reinforcements arrived and placed, an assault, a release,
-// the ends of phases), with the mode
-// chosen at the start: every hand-over reads back, and control passes.
+// the ends of phases), with the mode chosen at the start and turned on
+// during the battle: every hand-over reads back, and control passes.
 
 #include <filesystem>
 #include <fstream>
@@ -73,6 +73,17 @@ protected:
         host->PostFirstShow();
         services.Pump();
         EXPECT_EQ(started.GetSpecialMode(), mode);
+        return { &started, host.get(), folder, "Alpha", (folder / "battle.bte").string() };
+    }
+
+    // The battle started with no special mode, then the mode turned on.
+    Player TurnOnDuringBattle(int mode, const std::filesystem::path& folder)
+    {
+        OrdersFrame& started = StartScenarioIn<OrdersFrame>("orders.scn");
+        started.SetModified(false);
+        EXPECT_TRUE(host->Command(mode == CSpecialFrame::kPbem ? 1003 : 1004));
+        EXPECT_EQ(started.GetSpecialMode(), mode);
+        EXPECT_EQ(FileText(folder / "pbemail.yyy").substr(0, 3), "s0\n") << "the log begins with the battle";
         return { &started, host.get(), folder, "Alpha", (folder / "battle.bte").string() };
     }
 
@@ -239,6 +250,36 @@ protected:
             EXPECT_TRUE(m_letters.count(letter)) << letter << " in no hand-over's log";
     }
 
+    // Hot seat: two turns of each side, each ended by Next Turn.
+    void PlayHotSeat(Player seat)
+    {
+        OrderThrough(*seat.frame, *seat.host);
+        seat.file = dir.Path("hot.btt").string();
+        services.fileDialogs.Choose(seat.file);
+        HandOverInHotSeat(seat, [&] { FirstTurnOfSide0(); });
+        HandOverInHotSeat(seat, [&] { TurnOfSide1(); });
+        HandOverInHotSeat(seat, [&] { SecondTurnOfSide0(); });
+        HandOverInHotSeat(seat, [] {});
+        ExpectEveryKindLogged();
+        EXPECT_TRUE(services.dialogs.failures.empty());
+    }
+    // Play by e-mail: two turns of each player, each file mailed to the
+    // other, who watches the replay and plays on.
+    void PlayByEmail(Player a, const TempDir& other)
+    {
+        Player b = SecondPlayer(CSpecialFrame::kPbem, other.Path());
+        PlayByEmail(a, [&] { FirstTurnOfSide0(); });
+        TakeTurn(a, b);
+        PlayByEmail(b, [&] { TurnOfSide1(); });
+        TakeTurn(b, a);
+        PlayByEmail(a, [&] { SecondTurnOfSide0(); });
+        TakeTurn(a, b);
+        PlayByEmail(b, [] {});
+        TakeTurn(b, a);
+        ExpectEveryKindLogged();
+        EXPECT_TRUE(services.dialogs.failures.empty());
+    }
+
     std::set<char> m_letters;
     std::unique_ptr<OrdersFrame> m_second;
     std::unique_ptr<platform::testing::HeadlessFrameHost> m_secondHost;
@@ -246,33 +287,52 @@ protected:
 
 TEST_F(HandOverOrdersTest, HotSeatChosenAtTheStartReadsEveryHandOverBack)
 {
-    Player seat = StartInMode(CSpecialFrame::kHotSeat, dir.Path());
-    OrderThrough(*seat.frame, *seat.host);
-    seat.file = dir.Path("hot.btt").string();
-    services.fileDialogs.Choose(seat.file);
-    HandOverInHotSeat(seat, [&] { FirstTurnOfSide0(); });
-    HandOverInHotSeat(seat, [&] { TurnOfSide1(); });
-    HandOverInHotSeat(seat, [&] { SecondTurnOfSide0(); });
-    HandOverInHotSeat(seat, [] {});
-    ExpectEveryKindLogged();
-    EXPECT_TRUE(services.dialogs.failures.empty());
+    PlayHotSeat(StartInMode(CSpecialFrame::kHotSeat, dir.Path()));
+}
+
+TEST_F(HandOverOrdersTest, HotSeatTurnedOnDuringTheBattleReadsEveryHandOverBack)
+{
+    PlayHotSeat(TurnOnDuringBattle(CSpecialFrame::kHotSeat, dir.Path()));
 }
 
 TEST_F(HandOverOrdersTest, PlayByEmailChosenAtTheStartReadsEveryTurnBack)
 {
     TempDir other;
-    Player a = StartInMode(CSpecialFrame::kPbem, dir.Path());
-    Player b = SecondPlayer(CSpecialFrame::kPbem, other.Path());
-    PlayByEmail(a, [&] { FirstTurnOfSide0(); });
-    TakeTurn(a, b);
-    PlayByEmail(b, [&] { TurnOfSide1(); });
-    TakeTurn(b, a);
-    PlayByEmail(a, [&] { SecondTurnOfSide0(); });
-    TakeTurn(a, b);
-    PlayByEmail(b, [] {});
-    TakeTurn(b, a);
-    ExpectEveryKindLogged();
-    EXPECT_TRUE(services.dialogs.failures.empty());
+    PlayByEmail(StartInMode(CSpecialFrame::kPbem, dir.Path()), other);
+}
+
+TEST_F(HandOverOrdersTest, PlayByEmailTurnedOnDuringTheBattleReadsEveryTurnBack)
+{
+    TempDir other;
+    PlayByEmail(TurnOnDuringBattle(CSpecialFrame::kPbem, dir.Path()), other);
+}
+
+} // namespace
+
+namespace {
+
+// Turned on during a battle, either mode seats the side to move, in control,
+// with both sides played by people; hot seat hides the other side from the
+// seat, play by e-mail keeps what that side was shown.
+TEST_F(HandOverOrdersTest, ModeTurnedOnDuringTheBattleSeatsTheSideToMove)
+{
+    for (const int mode : { CSpecialFrame::kHotSeat, CSpecialFrame::kPbem }) {
+        SCOPED_TRACE(mode);
+        OrdersFrame& f = StartScenarioIn<OrdersFrame>("orders.scn");
+        CGame& game = f.Game();
+        game.m_map.SetSide(1);
+        game.SetSideComputer(0);
+        game.SetSideFogOfWar(1, 1);
+        f.SetModified(false);
+        ASSERT_TRUE(host->Command(mode == CSpecialFrame::kPbem ? 1003 : 1004));
+        EXPECT_EQ(f.GetLocalSide(), 1);
+        EXPECT_TRUE(f.IsLocalInControl());
+        EXPECT_EQ(game.m_aiMode[0], kAiManual);
+        EXPECT_EQ(game.m_aiMode[1], kAiManual);
+        EXPECT_EQ(game.m_aiFog[1], 0);
+        EXPECT_EQ(game.m_aiFog[0], mode == CSpecialFrame::kHotSeat ? 1 : 0);
+        EXPECT_EQ(FileText(dir.Path("pbemail.yyy")).substr(0, 3), "s1\n");
+    }
 }
 
 } // namespace

@@ -26,15 +26,14 @@ constexpr const char* kTrailer = "----- PEM Trailer -----\n";
 
 class PemBattleFileTest : public ModeFrameFixture {
 protected:
-    // The demo battle in play by e-mail as side 0, its log begun with the
-    // battle as a new scenario begins it.
+    // The demo battle in play by e-mail, its log begun with the battle as
+    // turning the mode on begins it.
     ModeFrame& StartPbem(int mode = CSpecialFrame::kPbem)
     {
         ModeFrame& frame = StartModeDemo();
         frame.SetModified(false);
         EXPECT_TRUE(frame.OnCommand(mode == CSpecialFrame::kPbem ? 1003 : 1004));
         EXPECT_EQ(frame.GetSpecialMode(), mode);
-        frame.SendBattleState();
         return frame;
     }
     static std::string BattleText(ModeFrame& frame)
