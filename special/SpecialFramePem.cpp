@@ -129,8 +129,11 @@ void CSpecialFrame::ToggleLogMode(int mode, const char* caption)
         UpdateControlIndicator();
         return;
     }
-    if (!QueryLeaveSpecialMode())
+    // From no mode the battle goes on in the new one, its changes with it:
+    // there is nothing to save first.
+    if (m_specialMode != kNone && !QueryLeaveSpecialMode())
         return;
+    const bool modified = IsModified();
     m_logStream.reset();
     auto log = std::make_unique<std::ofstream>(kPemLogFile, std::ios::binary | std::ios::trunc);
     if (!log->is_open()) {
@@ -155,6 +158,7 @@ void CSpecialFrame::ToggleLogMode(int mode, const char* caption)
         m_localSide = toMove;
     }
     OnBattleLoaded();
+    SetModified(inPlay && modified);
     // The log begins with the whole battle, which its reader needs; a
     // battle read later in the mode begins it then.
     if (inPlay)

@@ -80,8 +80,9 @@ protected:
     Player TurnOnDuringBattle(int mode, const std::filesystem::path& folder)
     {
         OrdersFrame& started = StartScenarioIn<OrdersFrame>("orders.scn");
-        started.SetModified(false);
+        const std::size_t boxes = services.boxes.shown.size();
         EXPECT_TRUE(host->Command(mode == CSpecialFrame::kPbem ? 1003 : 1004));
+        EXPECT_EQ(services.boxes.shown.size(), boxes) << "nothing asked";
         EXPECT_EQ(started.GetSpecialMode(), mode);
         EXPECT_EQ(FileText(folder / "pbemail.yyy").substr(0, 3), "s0\n") << "the log begins with the battle";
         return { &started, host.get(), folder, "Alpha", (folder / "battle.bte").string() };
@@ -313,7 +314,8 @@ namespace {
 
 // Turned on during a battle, either mode seats the side to move, in control,
 // with both sides played by people; hot seat hides the other side from the
-// seat, play by e-mail keeps what that side was shown.
+// seat, play by e-mail keeps what that side was shown. Nothing is asked:
+// the battle goes on in the mode, its unsaved changes with it.
 TEST_F(HandOverOrdersTest, ModeTurnedOnDuringTheBattleSeatsTheSideToMove)
 {
     for (const int mode : { CSpecialFrame::kHotSeat, CSpecialFrame::kPbem }) {
@@ -323,8 +325,10 @@ TEST_F(HandOverOrdersTest, ModeTurnedOnDuringTheBattleSeatsTheSideToMove)
         game.m_map.SetSide(1);
         game.SetSideComputer(0);
         game.SetSideFogOfWar(1, 1);
-        f.SetModified(false);
+        services.boxes.shown.clear();
         ASSERT_TRUE(host->Command(mode == CSpecialFrame::kPbem ? 1003 : 1004));
+        EXPECT_TRUE(services.boxes.shown.empty());
+        EXPECT_TRUE(f.IsModified()) << "a new battle, never saved";
         EXPECT_EQ(f.GetLocalSide(), 1);
         EXPECT_TRUE(f.IsLocalInControl());
         EXPECT_EQ(game.m_aiMode[0], kAiManual);
@@ -332,6 +336,26 @@ TEST_F(HandOverOrdersTest, ModeTurnedOnDuringTheBattleSeatsTheSideToMove)
         EXPECT_EQ(game.m_aiFog[1], 0);
         EXPECT_EQ(game.m_aiFog[0], mode == CSpecialFrame::kHotSeat ? 1 : 0);
         EXPECT_EQ(FileText(dir.Path("pbemail.yyy")).substr(0, 3), "s1\n");
+    }
+}
+
+// A battle just opened is turned over to a mode without a question, and
+// stays unmodified.
+TEST_F(HandOverOrdersTest, ModeTurnedOnForAnOpenedBattleAsksNothing)
+{
+    for (const int command : { 1003, 1004 }) {
+        SCOPED_TRACE(command);
+        OrdersFrame& f = StartScenarioIn<OrdersFrame>("orders.scn");
+        f.SetPathName(dir.Path("opened.btl").string());
+        f.OnFileSave();
+        services.fileDialogs.Choose(dir.Path("opened.btl").string());
+        f.OnFileOpen();
+        ASSERT_FALSE(f.IsModified());
+        services.boxes.shown.clear();
+        ASSERT_TRUE(host->Command(command));
+        EXPECT_TRUE(services.boxes.shown.empty());
+        EXPECT_NE(f.GetSpecialMode(), CSpecialFrame::kNone);
+        EXPECT_FALSE(f.IsModified());
     }
 }
 
