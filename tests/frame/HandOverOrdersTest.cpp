@@ -359,4 +359,48 @@ TEST_F(HandOverOrdersTest, ModeTurnedOnForAnOpenedBattleAsksNothing)
     }
 }
 
+// A battle saved as a plain battle file, then a mode turned on: the mode's
+// first save asks for a file of its own kind, named with its own extension,
+// and the saved battle is left as it was; later saves go to the mode's file.
+TEST_F(HandOverOrdersTest, ModeFileNeverReplacesASavedBattle)
+{
+    services.dialogs.ScriptEvery("KeyDialog", [](Dialog& d, auto& controls) {
+        controls.Type(CKeyDialog::kKeyEdit, "Alpha");
+        d.OnOk();
+        return 0;
+    });
+    for (const int mode : { CSpecialFrame::kPbem, CSpecialFrame::kHotSeat }) {
+        SCOPED_TRACE(mode);
+        OrdersFrame& f = StartScenarioIn<OrdersFrame>("orders.scn");
+        const std::string saved = dir.Path("rec1.btl").string();
+        f.SetPathName(saved);
+        f.OnFileSave();
+        const std::string plain = FileText(saved);
+        ASSERT_EQ(plain.find("----- PEM Header -----"), std::string::npos);
+        ASSERT_TRUE(host->Command(mode == CSpecialFrame::kPbem ? 1003 : 1004));
+        const char* extension = mode == CSpecialFrame::kPbem ? "bte" : "btt";
+        const std::string own = dir.Path(std::string("turn.") + extension).string();
+        for (int turn = 0; turn < 2; ++turn) {
+            SCOPED_TRACE(turn);
+            f.SetLocalSide(f.Game().m_map.GetSide());
+            // Arrivals placed, so that Next Turn ends the phase.
+            while (f.HasArrivedGroupDue() && f.RunArrivedDialog()) { }
+            const std::size_t asked = services.fileDialogs.requests.size();
+            if (turn == 0)
+                services.fileDialogs.Choose(own);
+            ASSERT_TRUE(host->Command(kNextTurn));
+            services.Pump();
+            ASSERT_EQ(services.fileDialogs.requests.size(), asked + (turn == 0 ? 1 : 0));
+            if (turn == 0) {
+                EXPECT_EQ(services.fileDialogs.requests.back().defaultExtension, extension);
+            }
+            EXPECT_EQ(FileText(saved), plain);
+            EXPECT_EQ(FileText(own).find("----- PEM Header -----"), 0u);
+            EXPECT_EQ(f.GetPathName(), own);
+        }
+        EXPECT_TRUE(services.fileDialogs.unexpected.empty());
+        EXPECT_TRUE(services.dialogs.failures.empty());
+    }
+}
+
 } // namespace
