@@ -499,7 +499,10 @@ bool CFileFrame::EndPhase(bool flag)
         // cancelled save leaves the battle in play and the older file alone.
         if (!IsModified() && QuerySaveChanges()) {
             OnBattleLoaded();
-            ReadBattleFile(GetPathName());
+            // A file refused on reading back (the reason shown) leaves the
+            // battle and the mode as they were: the seat still passes on.
+            if (!ReadBattleFile(GetPathName()))
+                HandOverInPlay();
         }
     }
     return true;

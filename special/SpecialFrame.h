@@ -180,6 +180,14 @@ public:
     // move log, exchanges the sides' fog of war and advances the phase; the
     // same player (0) appends to the log and goes on.
     bool LoadPemState(int newTurn);
+    // The new turn of a hand-over on the battle in play: a new move log that
+    // begins with it, the sides' fog of war exchanged, the phase started.
+    void BeginPemTurn();
+    // Hot seat: the box that calls the side's player to the seat.
+    void AnnounceSeat(int side);
+    // Hot seat: a hand-over whose file was refused goes on from the battle
+    // in play, which is the one saved.
+    void HandOverInPlay();
 
     // ---- commands 1001-1011 ----
     void OnSpecialCommand(int id);

@@ -321,7 +321,7 @@ bool CSpecialFrame::ReadPemBattle(std::istream& in)
     m_localSide = side;
 
     if (m_specialMode == kHotSeat)
-        ShowBox(side == 0 ? "Ready for NATO" : "Ready for Soviet Bloc", "Hot-Seat Play", kBoxOk);
+        AnnounceSeat(side);
     if (flag == 0)
         return LoadPemState(0);
     // Cancel counts as No: the state is loaded.
@@ -339,25 +339,52 @@ bool CSpecialFrame::LoadPemState(int newTurn)
         if (!in.is_open() || !game.ReadBattle(in, true))
             return false;
     }
+    if (newTurn == 1) {
+        BeginPemTurn();
+        return true;
+    }
     if (m_logStream) {
         m_logStream->flush();
         m_logStream.reset();
     }
-    if (newTurn == 1) {
-        m_logStream = std::make_unique<std::ofstream>(kPemLogFile, std::ios::binary | std::ios::trunc);
-        const std::uint8_t fog0 = game.m_aiFog[0];
-        const std::uint8_t fog1 = game.m_aiFog[1];
-        game.SetSideFogOfWar(0, fog1);
-        game.SetSideFogOfWar(1, fog0);
-        SendBattleState();
-        OnBattleLoaded();
-        AdvancePhase(false);
-        if (m_specialMode == kPbem && m_localSide != game.m_map.GetSide())
-            m_scenarioOver = true;
-    } else {
-        m_logStream = std::make_unique<std::ofstream>(kPemLogFile, std::ios::binary | std::ios::app);
-        OnBattleLoaded();
-        BeginPlayerTurn(String());
-    }
+    m_logStream = std::make_unique<std::ofstream>(kPemLogFile, std::ios::binary | std::ios::app);
+    OnBattleLoaded();
+    BeginPlayerTurn(String());
     return true;
+}
+
+void CSpecialFrame::BeginPemTurn()
+{
+    CGame& game = Game();
+    // The old log closed before the new one empties the file.
+    if (m_logStream) {
+        m_logStream->flush();
+        m_logStream.reset();
+    }
+    m_logStream = std::make_unique<std::ofstream>(kPemLogFile, std::ios::binary | std::ios::trunc);
+    const std::uint8_t fog0 = game.m_aiFog[0];
+    const std::uint8_t fog1 = game.m_aiFog[1];
+    game.SetSideFogOfWar(0, fog1);
+    game.SetSideFogOfWar(1, fog0);
+    SendBattleState();
+    OnBattleLoaded();
+    AdvancePhase(false);
+    if (m_specialMode == kPbem && m_localSide != game.m_map.GetSide())
+        m_scenarioOver = true;
+}
+
+void CSpecialFrame::AnnounceSeat(int side)
+{
+    ShowBox(side == 0 ? "Ready for NATO" : "Ready for Soviet Bloc", "Hot-Seat Play", kBoxOk);
+}
+
+void CSpecialFrame::HandOverInPlay()
+{
+    // The file was refused (its reason shown): the battle in play is the one
+    // that was saved, and the side to move takes the seat from it as it
+    // would have from the file.
+    const int side = Game().m_map.GetSide() == 1 ? 1 : 0;
+    m_localSide = side;
+    AnnounceSeat(side);
+    BeginPemTurn();
 }

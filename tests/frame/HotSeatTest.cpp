@@ -1,7 +1,9 @@
 // Hot seat on one frame: each end of phase that hands the battle to the
 // other side saves it and reads it back, announcing the side to take the
-// seat, without a password; a failed save reopens nothing.
+// seat, without a password; a failed save reopens nothing; a file refused on
+// reading back leaves the battle in play, and the seat passes on from it.
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -111,6 +113,40 @@ TEST_F(HotSeatTest, FailedSaveLeavesTheBattleInPlayAndReopensNothing)
         return;
     }
     FAIL() << "no hand-over";
+}
+
+TEST_F(HotSeatTest, RefusedReadBackPassesTheSeatFromTheBattleInPlay)
+{
+    ModeFrame& frame = StartHotSeat(dir.Path("hot.btt").string());
+    // The working file cannot be written: the saved file is refused.
+    std::filesystem::create_directory(dir.Path("pbemail.xxx"));
+    int handOvers = 0;
+    for (int phase = 0; phase < 12 && handOvers < 2; ++phase) {
+        SCOPED_TRACE(phase);
+        const int before = frame.Game().m_map.GetSide();
+        services.boxes.shown.clear();
+        ASSERT_TRUE(host->Command(kNextPhase));
+        services.Pump();
+        const int now = frame.Game().m_map.GetSide();
+        if (now == before)
+            continue;
+        const bool refused = handOvers++ == 0;
+        EXPECT_EQ(Count("Error reading battle file\nThe working files could not be written"), refused ? 1 : 0);
+        EXPECT_EQ(Count(now == 0 ? "Ready for NATO" : "Ready for Soviet Bloc"), 1);
+        EXPECT_EQ(frame.GetSpecialMode(), CSpecialFrame::kHotSeat);
+        EXPECT_EQ(frame.GetLocalSide(), now);
+        EXPECT_TRUE(frame.IsLocalInControl());
+        EXPECT_EQ(frame.Game().m_aiFog[now], 0);
+        EXPECT_EQ(frame.Game().m_aiFog[1 - now], 1);
+        EXPECT_EQ(frame.GetPathName(), dir.Path("hot.btt").string());
+        // A new log, begun with the battle the new turn starts from.
+        std::ifstream log("pbemail.yyy", std::ios::binary);
+        EXPECT_EQ(log.get(), 's');
+        // The next hand-over reads its file back again.
+        std::filesystem::remove(dir.Path("pbemail.xxx"));
+    }
+    EXPECT_EQ(handOvers, 2);
+    EXPECT_TRUE(services.dialogs.failures.empty());
 }
 
 } // namespace
