@@ -105,6 +105,9 @@ protected:
     }
     void TearDown() override
     {
+        // The fixture's own tear-down acts on the frame orders went to last.
+        if (m_orders == m_second.get())
+            m_orders = nullptr;
         m_secondHost.reset();
         m_second.reset();
         OrdersFrameFixture::TearDown();
