@@ -54,6 +54,16 @@ protected:
         services.dialogs.shown.clear();
         return started;
     }
+    // Next Phase pressed with no box left from before; true when it handed
+    // the battle to the other side.
+    bool HandsOver(ModeFrame& frame)
+    {
+        const int before = frame.Game().m_map.GetSide();
+        services.boxes.shown.clear();
+        EXPECT_TRUE(host->Command(kNextPhase));
+        services.Pump();
+        return frame.Game().m_map.GetSide() != before;
+    }
     int Count(const std::string& text) const
     {
         int n = 0;
@@ -69,14 +79,11 @@ TEST_F(HotSeatTest, EachHandOverAnnouncesTheSideAndGivesItControl)
     int handOvers = 0;
     for (int phase = 0; phase < 12 && handOvers < 4; ++phase) {
         SCOPED_TRACE(phase);
-        const int before = frame.Game().m_map.GetSide();
-        services.boxes.shown.clear();
-        ASSERT_TRUE(host->Command(kNextPhase));
-        services.Pump();
+        const bool handed = HandsOver(frame);
         const int now = frame.Game().m_map.GetSide();
         const char* ready = now == 0 ? "Ready for NATO" : "Ready for Soviet Bloc";
-        EXPECT_EQ(Count(ready), now != before ? 1 : 0);
-        if (now == before)
+        EXPECT_EQ(Count(ready), handed ? 1 : 0);
+        if (!handed)
             continue;
         ++handOvers;
         EXPECT_EQ(frame.GetLocalSide(), now);
@@ -98,11 +105,7 @@ TEST_F(HotSeatTest, FailedSaveLeavesTheBattleInPlayAndReopensNothing)
 {
     ModeFrame& frame = StartHotSeat(dir.Path("no such folder/hot.btt").string());
     for (int phase = 0; phase < 12; ++phase) {
-        const int before = frame.Game().m_map.GetSide();
-        services.boxes.shown.clear();
-        ASSERT_TRUE(host->Command(kNextPhase));
-        services.Pump();
-        if (frame.Game().m_map.GetSide() == before)
+        if (!HandsOver(frame))
             continue;
         EXPECT_GE(Count("Unable to open file"), 1);
         EXPECT_EQ(Count("Ready for NATO") + Count("Ready for Soviet Bloc"), 0);
@@ -123,13 +126,9 @@ TEST_F(HotSeatTest, RefusedReadBackPassesTheSeatFromTheBattleInPlay)
     int handOvers = 0;
     for (int phase = 0; phase < 12 && handOvers < 2; ++phase) {
         SCOPED_TRACE(phase);
-        const int before = frame.Game().m_map.GetSide();
-        services.boxes.shown.clear();
-        ASSERT_TRUE(host->Command(kNextPhase));
-        services.Pump();
-        const int now = frame.Game().m_map.GetSide();
-        if (now == before)
+        if (!HandsOver(frame))
             continue;
+        const int now = frame.Game().m_map.GetSide();
         const bool refused = handOvers++ == 0;
         EXPECT_EQ(Count("Error reading battle file\nThe working files could not be written"), refused ? 1 : 0);
         EXPECT_EQ(Count(now == 0 ? "Ready for NATO" : "Ready for Soviet Bloc"), 1);
