@@ -120,7 +120,8 @@ BENCHMARK(BM_CheckpointTakenOver)->Unit(benchmark::kMillisecond);
 
 // Opening a play-by-e-mail file of the large battle with a 2,000-entry move
 // log in the main window: the whole-file check (the battle read into a
-// scratch game, every log entry parsed against it), the working files
+// scratch game, then the log played on it from its first entry, the whole
+// battle, each entry checked before it is applied), the working files
 // written, the state loaded. The goal is under 200 ms.
 void BM_OpenLargePemFile(benchmark::State& state)
 {

@@ -78,7 +78,7 @@ void CDocFrame::OnFileOpen()
 
 void CDocFrame::OnFileSave()
 {
-    if (!m_pathName.empty())
+    if (!m_pathName.empty() && MaySaveOver(m_pathName))
         WriteFile();
     else
         OnFileSaveAs();

@@ -39,6 +39,9 @@ public:
     virtual void AfterSuccessfulWrite() { }
     virtual void PrepareOpenDialog(FileDialogSettings& /*settings*/) { }
     virtual void PrepareSaveDialog(FileDialogSettings& /*settings*/) { }
+    // Whether Save may write the document over the file at the path; when
+    // not, it asks for a file as Save As does.
+    virtual bool MaySaveOver(const std::string& /*path*/) const { return true; }
 
     void SetPathName(std::string path) { m_pathName = std::move(path); }
     const std::string& GetPathName() const { return m_pathName; }

@@ -1,6 +1,7 @@
 #include "frame/FileFrame.h"
 
 #include <array>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -453,6 +454,22 @@ void CFileFrame::PrepareSaveDialog(FileDialogSettings& settings)
     FillBattleFileSettings(settings, true);
 }
 
+bool CFileFrame::MaySaveOver(const std::string& path) const
+{
+    // The battle goes on in a file of the mode's own kind: an e-mail or
+    // hot-seat battle never replaces a saved battle (or any other file) that
+    // the player did not choose for it.
+    const int mode = FileMode();
+    if (mode != kPbem && mode != kHotSeat)
+        return true;
+    FileDialogSettings settings;
+    FillBattleFileSettings(settings, true);
+    std::string extension = std::filesystem::path(path).extension().string();
+    for (char& c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension == "." + settings.defaultExtension;
+}
+
 bool CFileFrame::QuerySaveChanges()
 {
     if (m_campaignGame) {
@@ -482,7 +499,10 @@ bool CFileFrame::EndPhase(bool flag)
         // cancelled save leaves the battle in play and the older file alone.
         if (!IsModified() && QuerySaveChanges()) {
             OnBattleLoaded();
-            ReadBattleFile(GetPathName());
+            // A file refused on reading back (the reason shown) leaves the
+            // battle and the mode as they were: the seat still passes on.
+            if (!ReadBattleFile(GetPathName()))
+                HandOverInPlay();
         }
     }
     return true;

@@ -33,6 +33,8 @@ public:
     bool WriteDocument(std::ostream& out) override;
     void PrepareOpenDialog(FileDialogSettings& settings) override;
     void PrepareSaveDialog(FileDialogSettings& settings) override;
+    // Play by e-mail and hot seat save only over their own kind of file.
+    bool MaySaveOver(const std::string& path) const override;
     bool BeginPlayerTurn(const String& text) override;
     bool EndPhase(bool flag) override;
     bool RunStartup() override;

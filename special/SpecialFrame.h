@@ -180,6 +180,14 @@ public:
     // move log, exchanges the sides' fog of war and advances the phase; the
     // same player (0) appends to the log and goes on.
     bool LoadPemState(int newTurn);
+    // The new turn of a hand-over on the battle in play: a new move log that
+    // begins with it, the sides' fog of war exchanged, the phase started.
+    void BeginPemTurn();
+    // Hot seat: the box that calls the side's player to the seat.
+    void AnnounceSeat(int side);
+    // Hot seat: a hand-over whose file was refused goes on from the battle
+    // in play, which is the one saved.
+    void HandOverInPlay();
 
     // ---- commands 1001-1011 ----
     void OnSpecialCommand(int id);
@@ -246,6 +254,10 @@ public:
     // file is checked whole before anything changes.
     bool ReadPemBattle(std::istream& in);
     bool WritePemBattle(std::ostream& out);
+    // A file's battle reads, and its move log, played from its first entry
+    // (the whole battle) on a copy of the game, holds only entries that
+    // copy takes at their turn; nothing of this frame changes.
+    static bool IsPlayableTurn(const std::string& battle, const std::string& log);
     // The seed both players' copies continue from: the sum of the bytes of
     // the battle's lines, their line ends not counted.
     static std::uint32_t PemSeed(std::string_view lines);
@@ -396,8 +408,9 @@ private:
     void OnPlayerSwitched(std::string_view fields);
     // The receiving side; the pace the message asks for.
     int ApplyGameMessage(const game_message::GameMessage& message);
-    int ApplyMove(const game_message::GameMessage& message);
-    void ApplyMoveStep(const game_message::GameMessage& message);
+    // A move's end and one step of it, shown once the battle has taken them.
+    void ShowReceivedMove(const game_message::GameMessage& message);
+    void ShowReceivedMoveStep(const game_message::GameMessage& message);
     void ShowReceivedReport(const std::string& text);
     // 's' and 'k': the battle replaced whole, or left as it was.
     bool TakeOverBattle(const game_message::GameMessage& message, std::uint32_t senderId = 0);

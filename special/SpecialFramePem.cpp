@@ -78,6 +78,41 @@ std::uint32_t CSpecialFrame::PemSeed(std::string_view lines)
     return sum;
 }
 
+bool CSpecialFrame::IsPlayableTurn(const std::string& battle, const std::string& log)
+{
+    // Tried on a copy of the game; the draws of its reads are put back.
+    CRandomGenerator& random = GlobalRandomGenerator();
+    const std::uint32_t state = random.State();
+    CGame scratch;
+    std::istringstream trial(battle);
+    bool playable = scratch.ReadBattle(trial, true);
+    // The log played on the battle it begins with, as the replay plays it:
+    // each entry checked against what the entries before it have made of
+    // the battle (a reinforcement placed names its place in the list as
+    // that turn's arrivals left it).
+    std::istringstream entries(log);
+    std::string text;
+    bool first = true;
+    while (playable && ReadReplayMessage(entries, text)) {
+        game_message::GameMessage message;
+        if (!game_message::Parse(text, scratch, message) || (first && message.letter != 's')) {
+            playable = false;
+            break;
+        }
+        first = false;
+        if (message.letter == 's' || message.letter == 'k') {
+            std::istringstream whole(message.payload);
+            playable = scratch.ReadBattle(whole, false);
+        } else if (message.letter == 'p') {
+            scratch.NextPhase();
+        } else {
+            game_message::ApplyToBattle(message, scratch);
+        }
+    }
+    random.SetState(state);
+    return playable && !first && text.empty() && entries.eof();
+}
+
 // ---- the mode commands ----
 
 void CSpecialFrame::OnPbem() { ToggleLogMode(kPbem, kPbemCaption); }
@@ -94,8 +129,11 @@ void CSpecialFrame::ToggleLogMode(int mode, const char* caption)
         UpdateControlIndicator();
         return;
     }
-    if (!QueryLeaveSpecialMode())
+    // From no mode the battle goes on in the new one, its changes with it:
+    // there is nothing to save first.
+    if (m_specialMode != kNone && !QueryLeaveSpecialMode())
         return;
+    const bool modified = IsModified();
     m_logStream.reset();
     auto log = std::make_unique<std::ofstream>(kPemLogFile, std::ios::binary | std::ios::trunc);
     if (!log->is_open()) {
@@ -106,7 +144,25 @@ void CSpecialFrame::ToggleLogMode(int mode, const char* caption)
     m_specialMode = mode;
     m_localSide = 0;
     m_playsHostSide = false;
+    CGame& game = Game();
+    const bool inPlay = game.m_map.GetWidth() > 0;
+    if (inPlay) {
+        // Two players take the battle over where it stands, the side to
+        // move first; in hot seat the other side is hidden from the seat,
+        // as every hand-over leaves it.
+        const int toMove = game.m_map.GetSide() == 1 ? 1 : 0;
+        const std::uint8_t otherFog = mode == kHotSeat ? 1 : game.m_aiFog[1 - toMove];
+        game.SetSideManual(0);
+        game.SetSideManual(1);
+        game.SetSideFogOfWar(1 - toMove, otherFog);
+        m_localSide = toMove;
+    }
     OnBattleLoaded();
+    SetModified(inPlay && modified);
+    // The log begins with the whole battle, which its reader needs; a
+    // battle read later in the mode begins it then.
+    if (inPlay)
+        SendBattleState();
     UpdateControlIndicator();
 }
 
@@ -221,24 +277,8 @@ bool CSpecialFrame::ReadPemBattle(std::istream& in)
     if (!IsPrintableText(battle.data(), battle.size()) || !IsPrintableText(log.data(), log.size())
         || !game_message::IsSafeBattleText(battle))
         return false;
-    {
-        // The battle and every log entry must read before anything changes.
-        CGame scratch;
-        std::istringstream trial(battle);
-        if (!scratch.ReadBattle(trial, true))
-            return false;
-        std::istringstream entries(log);
-        std::string text;
-        bool first = true;
-        while (ReadReplayMessage(entries, text)) {
-            game_message::GameMessage message;
-            if (!game_message::Parse(text, scratch, message) || (first && message.letter != 's'))
-                return false;
-            first = false;
-        }
-        if (first || !text.empty() || !entries.eof())
-            return false;
-    }
+    if (!IsPlayableTurn(battle, log))
+        return false;
     for (std::string& password : passwords)
         DescramblePassword(password);
     if (m_specialMode == kPbem) {
@@ -281,7 +321,7 @@ bool CSpecialFrame::ReadPemBattle(std::istream& in)
     m_localSide = side;
 
     if (m_specialMode == kHotSeat)
-        ShowBox(side == 0 ? "Ready for NATO" : "Ready for Soviet Bloc", "Hot-Seat Play", kBoxOk);
+        AnnounceSeat(side);
     if (flag == 0)
         return LoadPemState(0);
     // Cancel counts as No: the state is loaded.
@@ -299,25 +339,52 @@ bool CSpecialFrame::LoadPemState(int newTurn)
         if (!in.is_open() || !game.ReadBattle(in, true))
             return false;
     }
+    if (newTurn == 1) {
+        BeginPemTurn();
+        return true;
+    }
     if (m_logStream) {
         m_logStream->flush();
         m_logStream.reset();
     }
-    if (newTurn == 1) {
-        m_logStream = std::make_unique<std::ofstream>(kPemLogFile, std::ios::binary | std::ios::trunc);
-        const std::uint8_t fog0 = game.m_aiFog[0];
-        const std::uint8_t fog1 = game.m_aiFog[1];
-        game.SetSideFogOfWar(0, fog1);
-        game.SetSideFogOfWar(1, fog0);
-        SendBattleState();
-        OnBattleLoaded();
-        AdvancePhase(false);
-        if (m_specialMode == kPbem && m_localSide != game.m_map.GetSide())
-            m_scenarioOver = true;
-    } else {
-        m_logStream = std::make_unique<std::ofstream>(kPemLogFile, std::ios::binary | std::ios::app);
-        OnBattleLoaded();
-        BeginPlayerTurn(String());
-    }
+    m_logStream = std::make_unique<std::ofstream>(kPemLogFile, std::ios::binary | std::ios::app);
+    OnBattleLoaded();
+    BeginPlayerTurn(String());
     return true;
+}
+
+void CSpecialFrame::BeginPemTurn()
+{
+    CGame& game = Game();
+    // The old log closed before the new one empties the file.
+    if (m_logStream) {
+        m_logStream->flush();
+        m_logStream.reset();
+    }
+    m_logStream = std::make_unique<std::ofstream>(kPemLogFile, std::ios::binary | std::ios::trunc);
+    const std::uint8_t fog0 = game.m_aiFog[0];
+    const std::uint8_t fog1 = game.m_aiFog[1];
+    game.SetSideFogOfWar(0, fog1);
+    game.SetSideFogOfWar(1, fog0);
+    SendBattleState();
+    OnBattleLoaded();
+    AdvancePhase(false);
+    if (m_specialMode == kPbem && m_localSide != game.m_map.GetSide())
+        m_scenarioOver = true;
+}
+
+void CSpecialFrame::AnnounceSeat(int side)
+{
+    ShowBox(side == 0 ? "Ready for NATO" : "Ready for Soviet Bloc", "Hot-Seat Play", kBoxOk);
+}
+
+void CSpecialFrame::HandOverInPlay()
+{
+    // The file was refused (its reason shown): the battle in play is the one
+    // that was saved, and the side to move takes the seat from it as it
+    // would have from the file.
+    const int side = Game().m_map.GetSide() == 1 ? 1 : 0;
+    m_localSide = side;
+    AnnounceSeat(side);
+    BeginPemTurn();
 }

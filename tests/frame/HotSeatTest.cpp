@@ -1,7 +1,9 @@
 // Hot seat on one frame: each end of phase that hands the battle to the
 // other side saves it and reads it back, announcing the side to take the
-// seat, without a password; a failed save reopens nothing.
+// seat, without a password; a failed save reopens nothing; a file refused on
+// reading back leaves the battle in play, and the seat passes on from it.
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -52,6 +54,16 @@ protected:
         services.dialogs.shown.clear();
         return started;
     }
+    // Next Phase pressed with no box left from before; true when it handed
+    // the battle to the other side.
+    bool HandsOver(ModeFrame& frame)
+    {
+        const int before = frame.Game().m_map.GetSide();
+        services.boxes.shown.clear();
+        EXPECT_TRUE(host->Command(kNextPhase));
+        services.Pump();
+        return frame.Game().m_map.GetSide() != before;
+    }
     int Count(const std::string& text) const
     {
         int n = 0;
@@ -67,14 +79,11 @@ TEST_F(HotSeatTest, EachHandOverAnnouncesTheSideAndGivesItControl)
     int handOvers = 0;
     for (int phase = 0; phase < 12 && handOvers < 4; ++phase) {
         SCOPED_TRACE(phase);
-        const int before = frame.Game().m_map.GetSide();
-        services.boxes.shown.clear();
-        ASSERT_TRUE(host->Command(kNextPhase));
-        services.Pump();
+        const bool handed = HandsOver(frame);
         const int now = frame.Game().m_map.GetSide();
         const char* ready = now == 0 ? "Ready for NATO" : "Ready for Soviet Bloc";
-        EXPECT_EQ(Count(ready), now != before ? 1 : 0);
-        if (now == before)
+        EXPECT_EQ(Count(ready), handed ? 1 : 0);
+        if (!handed)
             continue;
         ++handOvers;
         EXPECT_EQ(frame.GetLocalSide(), now);
@@ -96,11 +105,7 @@ TEST_F(HotSeatTest, FailedSaveLeavesTheBattleInPlayAndReopensNothing)
 {
     ModeFrame& frame = StartHotSeat(dir.Path("no such folder/hot.btt").string());
     for (int phase = 0; phase < 12; ++phase) {
-        const int before = frame.Game().m_map.GetSide();
-        services.boxes.shown.clear();
-        ASSERT_TRUE(host->Command(kNextPhase));
-        services.Pump();
-        if (frame.Game().m_map.GetSide() == before)
+        if (!HandsOver(frame))
             continue;
         EXPECT_GE(Count("Unable to open file"), 1);
         EXPECT_EQ(Count("Ready for NATO") + Count("Ready for Soviet Bloc"), 0);
@@ -111,6 +116,36 @@ TEST_F(HotSeatTest, FailedSaveLeavesTheBattleInPlayAndReopensNothing)
         return;
     }
     FAIL() << "no hand-over";
+}
+
+TEST_F(HotSeatTest, RefusedReadBackPassesTheSeatFromTheBattleInPlay)
+{
+    ModeFrame& frame = StartHotSeat(dir.Path("hot.btt").string());
+    // The working file cannot be written: the saved file is refused.
+    std::filesystem::create_directory(dir.Path("pbemail.xxx"));
+    int handOvers = 0;
+    for (int phase = 0; phase < 12 && handOvers < 2; ++phase) {
+        SCOPED_TRACE(phase);
+        if (!HandsOver(frame))
+            continue;
+        const int now = frame.Game().m_map.GetSide();
+        const bool refused = handOvers++ == 0;
+        EXPECT_EQ(Count("Error reading battle file\nThe working files could not be written"), refused ? 1 : 0);
+        EXPECT_EQ(Count(now == 0 ? "Ready for NATO" : "Ready for Soviet Bloc"), 1);
+        EXPECT_EQ(frame.GetSpecialMode(), CSpecialFrame::kHotSeat);
+        EXPECT_EQ(frame.GetLocalSide(), now);
+        EXPECT_TRUE(frame.IsLocalInControl());
+        EXPECT_EQ(frame.Game().m_aiFog[now], 0);
+        EXPECT_EQ(frame.Game().m_aiFog[1 - now], 1);
+        EXPECT_EQ(frame.GetPathName(), dir.Path("hot.btt").string());
+        // A new log, begun with the battle the new turn starts from.
+        std::ifstream log("pbemail.yyy", std::ios::binary);
+        EXPECT_EQ(log.get(), 's');
+        // The next hand-over reads its file back again.
+        std::filesystem::remove(dir.Path("pbemail.xxx"));
+    }
+    EXPECT_EQ(handOvers, 2);
+    EXPECT_TRUE(services.dialogs.failures.empty());
 }
 
 } // namespace
