@@ -87,7 +87,11 @@ public:
     void ReportError(const std::string& text);
     void SetStatusText(const std::string& text);
     void ShowCoordinates(int x, int y);
+    // The status bar's values and its first pane for the side to move;
+    // nothing of a battle when there is none.
     void UpdateStatusTexts();
+    // Whether a battle was read (a map of more than the default lone hex).
+    bool HasBattle() const;
     // The info box shows the hex with those list entries selected, and so
     // does the stack window unless the Unit List option is on.
     void ShowHexInfo(int x, int y, const std::vector<int>& selected = {});

@@ -110,11 +110,19 @@ void CSpecialFrame::ToggleLogMode(int mode, const char* caption)
     UpdateControlIndicator();
 }
 
+void CSpecialFrame::AnnounceHotSeatSide(int side)
+{
+    // The status bar says what the box says: the side's turn, in this seat.
+    UpdateControlIndicator();
+    UpdateStatusTexts();
+    ShowBox(side == 0 ? "Ready for NATO" : "Ready for Soviet Bloc", "Hot-Seat Play", kBoxOk);
+}
+
 // ---- passwords ----
 
 void CSpecialFrame::AskSidePassword()
 {
-    CKeyDialog dialog;
+    CKeyDialog dialog(m_localSide);
     if (Services().dialogs.RunModal(dialog) == kEndOk)
         m_sidePasswords[m_localSide == 1 ? 1 : 0] = dialog.GetKey();
 }
@@ -124,7 +132,7 @@ bool CSpecialFrame::CheckSidePassword()
     const std::string& password = m_sidePasswords[m_localSide == 1 ? 1 : 0];
     if (password.empty())
         return true;
-    CKeyDialog dialog;
+    CKeyDialog dialog(m_localSide);
     return Services().dialogs.RunModal(dialog) == kEndOk && dialog.GetKey() == password;
 }
 
@@ -180,7 +188,18 @@ void CSpecialFrame::AfterSuccessfulWrite()
     if (IsScenarioOver() && m_localSide != Game().m_map.GetSide())
         ShowBox("End of Play-by-Email game", kPbemCaption, kBoxOk);
     else if (!IsLocalInControl())
-        ShowBox("Battle file is ready to be E-Mailed to your opponent", kPbemCaption, kBoxOk);
+        ShowBox(MailReadyText(GetPathName()), kPbemCaption, kBoxOk);
+}
+
+std::string CSpecialFrame::MailReadyText(const std::string& path)
+{
+    // Which file to attach and where to find it.
+    std::error_code ec;
+    std::filesystem::path whole = std::filesystem::absolute(path, ec);
+    if (ec)
+        whole = path;
+    return "Battle file is ready to be E-Mailed to your opponent\n\nFile: " + whole.filename().string()
+        + "\nFolder: " + whole.parent_path().string();
 }
 
 // ---- opening ----
@@ -244,7 +263,7 @@ bool CSpecialFrame::ReadPemBattle(std::istream& in)
     if (m_specialMode == kPbem) {
         const std::string& password = passwords[side];
         if (!password.empty()) {
-            CKeyDialog dialog;
+            CKeyDialog dialog(side);
             if (Services().dialogs.RunModal(dialog) != kEndOk) {
                 m_readRefusal.clear();
                 return false;
@@ -281,7 +300,7 @@ bool CSpecialFrame::ReadPemBattle(std::istream& in)
     m_localSide = side;
 
     if (m_specialMode == kHotSeat)
-        ShowBox(side == 0 ? "Ready for NATO" : "Ready for Soviet Bloc", "Hot-Seat Play", kBoxOk);
+        AnnounceHotSeatSide(side);
     if (flag == 0)
         return LoadPemState(0);
     // Cancel counts as No: the state is loaded.
