@@ -328,6 +328,22 @@ bool CGameFrame::HasBattle() const
     return m_game->m_map.GetWidth() > 1 || m_game->m_map.GetHeight() > 1;
 }
 
+bool CGameFrame::HideMapForHandOver()
+{
+    const bool stackShown = m_stackWnd->IsShown();
+    m_stackWnd->ShowStackWindow(false);
+    if (platform::IWindowHost* host = m_mapView->Host()) {
+        const platform::Size size = host->ClientSize();
+        if (size.width > 0 && size.height > 0) {
+            host->Present(platform::gfx::Surface(size.width, size.height), platform::Rect::FromSize(size));
+            host->Update();
+        }
+    }
+    return stackShown;
+}
+
+void CGameFrame::ShowStackAgain(bool shown) { m_stackWnd->ShowStackWindow(shown); }
+
 void CGameFrame::UpdateStatusTexts()
 {
     if (!HasBattle()) {

@@ -92,6 +92,12 @@ public:
     void UpdateStatusTexts();
     // Whether a battle was read (a map of more than the default lone hex).
     bool HasBattle() const;
+    // The map shown black and the stack window put away while players change
+    // seats: neither sees the other's side. The next redraw of the map and
+    // the next show of a hex bring them back; the stack window's place is
+    // given back with `ShowStackAgain`.
+    bool HideMapForHandOver();
+    void ShowStackAgain(bool shown);
     // The info box shows the hex with those list entries selected, and so
     // does the stack window unless the Unit List option is on.
     void ShowHexInfo(int x, int y, const std::vector<int>& selected = {});

@@ -115,7 +115,9 @@ void CSpecialFrame::AnnounceHotSeatSide(int side)
     // The status bar says what the box says: the side's turn, in this seat.
     UpdateControlIndicator();
     UpdateStatusTexts();
+    const bool stackShown = HideMapForHandOver();
     ShowBox(side == 0 ? "Ready for NATO" : "Ready for Soviet Bloc", "Hot-Seat Play", kBoxOk);
+    ShowStackAgain(stackShown);
 }
 
 // ---- passwords ----

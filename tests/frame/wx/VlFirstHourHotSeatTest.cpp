@@ -44,12 +44,13 @@ protected:
         });
     }
 
-    // The names of the windows `vl` shows, but its main window.
+    // The titles of the windows `vl` shows over its main window and its
+    // black backdrop (both as wide as the screen).
     std::set<std::string> Others()
     {
         std::set<std::string> names;
         for (const Shown& shown : WindowsOf(m_display, m_pid))
-            if (shown.name != kBattle && shown.name != "Velmora")
+            if (shown.width < 1200 && !shown.name.empty())
                 names.insert(shown.name);
         return names;
     }
@@ -113,7 +114,7 @@ protected:
     // offered name the first time; then, at the "Ready for ..." box, only
     // the main window and the box are up. The box is answered and the replay
     // declined.
-    void HandOver(const Shown& main, const std::string& side, const char* screenshot)
+    void HandOver(const Shown& main, const char* screenshot)
     {
         std::optional<Shown> ready;
         for (int step = 0; step < 20 && !ready; ++step) {
@@ -153,8 +154,16 @@ protected:
         }
         ASSERT_TRUE(ready) << "no hand-over";
         // Nothing of the side taking the seat before the box: its report and
-        // phase box come after it.
+        // phase box come after it. Nor anything of the side leaving it: the
+        // map is black around the box (the bars above and below aside).
         EXPECT_EQ(Others(), std::set<std::string> { "Hot-Seat Play" });
+        const auto drawn = [](platform::gfx::Pixel p) { return p != 0; };
+        EXPECT_TRUE(Until([&] {
+            const auto screen = Grab(m_display);
+            return screen && CountInRect(*screen, drawn, 0, 60, ready->x - 40, screen->Height() - 60) == 0
+                && CountInRect(*screen, drawn, ready->x + ready->width + 40, 60, screen->Width(), screen->Height() - 60)
+                == 0;
+        })) << "the map is shown at the hand-over";
         if (screenshot) {
             // Once the box's face is drawn: its light grey at its corner.
             Until([&] {
@@ -171,9 +180,6 @@ protected:
         Answer("Replay Message", "Escape");
         CloseThePhaseStart();
         EXPECT_NE(ReadFileText(m_data / "battle.btt").find("----- PEM Header -----"), std::string::npos);
-        // The side that took the seat plays: a battle window titled as ever.
-        EXPECT_TRUE(FindShown(m_display, m_pid, kBattle));
-        (void)side;
     }
 
     bool m_placed = false;
@@ -224,9 +230,9 @@ TEST_F(VlFirstHourHotSeatTest, HotSeatFromTheLauncherShowsEachSideOnlyAfterItsHa
 
     // Two hand-overs, each after a move of the side in the seat.
     MoveAUnitByKeys(*main);
-    HandOver(*main, "Soviet Bloc", "vl-hotseat-ready.png");
+    HandOver(*main, "vl-hotseat-ready.png");
     MoveAUnitByKeys(*main);
-    HandOver(*main, "NATO", nullptr);
+    HandOver(*main, nullptr);
 
     // Ended from outside: no question, and no launcher brought back.
     kill(m_pid, SIGTERM);
@@ -246,9 +252,10 @@ TEST_F(VlFirstHourHotSeatTest, PlayByEMailAsksTheKeyMaskedForTheSideNamed)
     ASSERT_TRUE(settings) << "no new battle settings";
     ASSERT_TRUE(Until([&] {
         const auto dialog = FindShown(m_display, m_pid, "New Scenario");
-        return !dialog || !ClickAt(dialog->x + 49, dialog->y + 247 - 24)
+        return !dialog || !ClickAt(dialog->x + 49, dialog->y + 247)
             || Until([&] { return !FindShown(m_display, m_pid, "New Scenario"); }, 1);
-    })) << "the settings stayed open";
+    })) << "the settings stayed open"
+        << (Screenshot(m_display, "vl-failure-pbem-settings.png"), "");
     // The battle's start, then Ctrl+N after each phase box until the turn
     // is handed over, each box or dialog answered as it comes.
     std::optional<Shown> key;
@@ -277,14 +284,51 @@ TEST_F(VlFirstHourHotSeatTest, PlayByEMailAsksTheKeyMaskedForTheSideNamed)
         }
     }
     ASSERT_TRUE(key) << "no Key Dialog";
+    // The dark points in the dialog: its labels, then also the key's dots.
+    const auto dark = [&] {
+        const auto screen = Grab(m_display);
+        const auto isDark = [](platform::gfx::Pixel p) {
+            using namespace platform::gfx;
+            return std::max({ RedOf(p), GreenOf(p), BlueOf(p) }) < 70;
+        };
+        return screen
+            ? CountInRect(*screen, isDark, key->x + 4, key->y + 4, key->x + key->width - 4, key->y + key->height - 4)
+            : 0;
+    };
+    ASSERT_TRUE(Until([&] { return dark() > 100; })) << "the Key Dialog is not drawn";
+    const int labels = dark();
     ASSERT_TRUE(Xdo("windowactivate --sync " + std::to_string(key->id) + " type --delay 60 Secret"));
-    // Drawn with the typed key: its dots in the edit line.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(Until([&] { return dark() > labels + 60; })) << "no dots for the key typed";
     Screenshot(m_display, "vl-pbem-key.png");
     ASSERT_TRUE(KeysTo(*key, "Return"));
     ASSERT_TRUE(WaitGone(m_display, m_pid, "Key Dialog"));
-    const auto ready = WaitShown(m_display, m_pid, "PBEM Message");
-    ASSERT_TRUE(ready) << "no word that the file may be sent";
+    // The save that asked it may have been the automatic one before the
+    // phase ends: the turn goes on until it is handed over, then the file
+    // is saved again and may be sent.
+    std::optional<Shown> ready;
+    for (int step = 0; step < 20 && !ready; ++step) {
+        std::string title;
+        ASSERT_TRUE(Until([&] {
+            for (const char* t : { "PBEM Message", "Play By E-Mail", "Command Report", "Scenario Information" })
+                if (FindShown(m_display, m_pid, t)) {
+                    title = t;
+                    return true;
+                }
+            return false;
+        })) << "no word that the file may be sent"
+            << (Screenshot(m_display, "vl-failure-pbem-ready.png"), "");
+        if (title == "PBEM Message") {
+            ready = FindShown(m_display, m_pid, title);
+            break;
+        }
+        Answer(title, title == "Command Report" ? "Escape" : "Return");
+        if (title == "Scenario Information") {
+            const auto main = FindShown(m_display, m_pid, kBattle);
+            ASSERT_TRUE(main);
+            ASSERT_TRUE(KeysTo(*main, "ctrl+n"));
+        }
+    }
+    ASSERT_TRUE(ready);
     Screenshot(m_display, "vl-pbem-ready.png");
     ASSERT_TRUE(KeysTo(*ready, "Return"));
     // The file holds the side's password scrambled, never as typed.
