@@ -399,6 +399,9 @@ TEST_F(FrameOptionsTest, StatusBarSaysNothingOfABattleBeforeOne)
             services.fileDialogs.Cancel();
         CommandLine line;
         line.startMode = mode;
+        // A frame of its own each time, the last one's host gone first.
+        host.reset();
+        frame.reset();
         Start(line);
         EXPECT_EQ(frame->StatusBar().GetPaneText(0), "");
         EXPECT_EQ(frame->StatusBar().GetValues(), CGameStatusBar::Values {});
