@@ -2,7 +2,7 @@
 // One game message as it arrives from another copy of the battle or from a
 // log or record file, read whole and checked against this copy's battle
 // before anything is applied: a message that fails any check is dropped.
-// Nothing here changes the battle.
+// Only ApplyToBattle changes the battle.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "model/GameData.h"
+
+class CGame;
 
 namespace game_message {
 
@@ -62,6 +64,13 @@ struct GameMessage {
 // Reads and checks the text. False, with `out` meaningless, for anything a
 // copy of this battle could not have sent.
 bool Parse(std::string_view text, CGameData& battle, GameMessage& out);
+
+// What the message changes in the battle itself, as every copy that takes it
+// makes the change: hex states, list entries, plotted fire and air strikes,
+// limits and totals; nothing is shown. A whole battle ('s' 'k') and the end
+// of a phase ('p') are the caller's. False when a hex state it carries does
+// not read.
+bool ApplyToBattle(const GameMessage& message, CGame& battle);
 
 // The map and organisation names a battle text carries may name only files
 // beside the battle: no absolute path, no "..". False too for a text whose

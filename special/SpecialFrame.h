@@ -247,6 +247,10 @@ public:
     // file is checked whole before anything changes.
     bool ReadPemBattle(std::istream& in);
     bool WritePemBattle(std::ostream& out);
+    // A file's battle reads, and its move log, played from its first entry
+    // (the whole battle) on a copy of the game, holds only entries that
+    // copy takes at their turn; nothing of this frame changes.
+    static bool IsPlayableTurn(const std::string& battle, const std::string& log);
     // The seed both players' copies continue from: the sum of the bytes of
     // the battle's lines, their line ends not counted.
     static std::uint32_t PemSeed(std::string_view lines);
@@ -402,8 +406,9 @@ private:
     void OnPlayerSwitched(std::string_view fields);
     // The receiving side; the pace the message asks for.
     int ApplyGameMessage(const game_message::GameMessage& message);
-    int ApplyMove(const game_message::GameMessage& message);
-    void ApplyMoveStep(const game_message::GameMessage& message);
+    // A move's end and one step of it, shown once the battle has taken them.
+    void ShowReceivedMove(const game_message::GameMessage& message);
+    void ShowReceivedMoveStep(const game_message::GameMessage& message);
     void ShowReceivedReport(const std::string& text);
     // 's' and 'k': the battle replaced whole, or left as it was.
     bool TakeOverBattle(const game_message::GameMessage& message, std::uint32_t senderId = 0);

@@ -78,6 +78,41 @@ std::uint32_t CSpecialFrame::PemSeed(std::string_view lines)
     return sum;
 }
 
+bool CSpecialFrame::IsPlayableTurn(const std::string& battle, const std::string& log)
+{
+    // Tried on a copy of the game; the draws of its reads are put back.
+    CRandomGenerator& random = GlobalRandomGenerator();
+    const std::uint32_t state = random.State();
+    CGame scratch;
+    std::istringstream trial(battle);
+    bool playable = scratch.ReadBattle(trial, true);
+    // The log played on the battle it begins with, as the replay plays it:
+    // each entry checked against what the entries before it have made of
+    // the battle (a reinforcement placed names its place in the list as
+    // that turn's arrivals left it).
+    std::istringstream entries(log);
+    std::string text;
+    bool first = true;
+    while (playable && ReadReplayMessage(entries, text)) {
+        game_message::GameMessage message;
+        if (!game_message::Parse(text, scratch, message) || (first && message.letter != 's')) {
+            playable = false;
+            break;
+        }
+        first = false;
+        if (message.letter == 's' || message.letter == 'k') {
+            std::istringstream whole(message.payload);
+            playable = scratch.ReadBattle(whole, false);
+        } else if (message.letter == 'p') {
+            scratch.NextPhase();
+        } else {
+            game_message::ApplyToBattle(message, scratch);
+        }
+    }
+    random.SetState(state);
+    return playable && !first && text.empty() && entries.eof();
+}
+
 // ---- the mode commands ----
 
 void CSpecialFrame::OnPbem() { ToggleLogMode(kPbem, kPbemCaption); }
@@ -94,8 +129,11 @@ void CSpecialFrame::ToggleLogMode(int mode, const char* caption)
         UpdateControlIndicator();
         return;
     }
-    if (!QueryLeaveSpecialMode())
+    // From no mode the battle goes on in the new one, its changes with it:
+    // there is nothing to save first.
+    if (m_specialMode != kNone && !QueryLeaveSpecialMode())
         return;
+    const bool modified = IsModified();
     m_logStream.reset();
     auto log = std::make_unique<std::ofstream>(kPemLogFile, std::ios::binary | std::ios::trunc);
     if (!log->is_open()) {
@@ -106,7 +144,25 @@ void CSpecialFrame::ToggleLogMode(int mode, const char* caption)
     m_specialMode = mode;
     m_localSide = 0;
     m_playsHostSide = false;
+    CGame& game = Game();
+    const bool inPlay = game.m_map.GetWidth() > 0;
+    if (inPlay) {
+        // Two players take the battle over where it stands, the side to
+        // move first; in hot seat the other side is hidden from the seat,
+        // as every hand-over leaves it.
+        const int toMove = game.m_map.GetSide() == 1 ? 1 : 0;
+        const std::uint8_t otherFog = mode == kHotSeat ? 1 : game.m_aiFog[1 - toMove];
+        game.SetSideManual(0);
+        game.SetSideManual(1);
+        game.SetSideFogOfWar(1 - toMove, otherFog);
+        m_localSide = toMove;
+    }
     OnBattleLoaded();
+    SetModified(inPlay && modified);
+    // The log begins with the whole battle, which its reader needs; a
+    // battle read later in the mode begins it then.
+    if (inPlay)
+        SendBattleState();
     UpdateControlIndicator();
 }
 
@@ -242,24 +298,8 @@ bool CSpecialFrame::ReadPemBattle(std::istream& in)
     if (!IsPrintableText(battle.data(), battle.size()) || !IsPrintableText(log.data(), log.size())
         || !game_message::IsSafeBattleText(battle))
         return false;
-    {
-        // The battle and every log entry must read before anything changes.
-        CGame scratch;
-        std::istringstream trial(battle);
-        if (!scratch.ReadBattle(trial, true))
-            return false;
-        std::istringstream entries(log);
-        std::string text;
-        bool first = true;
-        while (ReadReplayMessage(entries, text)) {
-            game_message::GameMessage message;
-            if (!game_message::Parse(text, scratch, message) || (first && message.letter != 's'))
-                return false;
-            first = false;
-        }
-        if (first || !text.empty() || !entries.eof())
-            return false;
-    }
+    if (!IsPlayableTurn(battle, log))
+        return false;
     for (std::string& password : passwords)
         DescramblePassword(password);
     if (m_specialMode == kPbem) {

@@ -19,14 +19,6 @@ namespace {
 
 constexpr int kEffectPace = 500;
 
-template <class List> typename List::Node* NodeAt(List& list, int entry)
-{
-    typename List::Node* node = list.Head();
-    for (int i = 0; node && i < entry; ++i)
-        node = node->next;
-    return node;
-}
-
 } // namespace
 
 bool CSpecialFrame::IsHexVisibleToWatcher(int x, int y) const
@@ -119,13 +111,14 @@ int CSpecialFrame::ApplyGameMessage(const GameMessage& message)
 {
     CGame& game = Game();
     const HexPos hex = message.hex;
+    // The battle first, as every copy takes it; then what this screen shows.
+    const bool took = game_message::ApplyToBattle(message, game);
     switch (message.letter) {
     case 'a':
         ScrollToLocalLosses(hex);
         PlayAssaultEffect(hex.column, hex.row);
         return kEffectPace;
     case 'b':
-        game.m_releases.Remove(NodeAt(game.m_releases, message.position));
         SetModifiedFlag(true);
         return 0;
     case 'd':
@@ -135,7 +128,6 @@ int CSpecialFrame::ApplyGameMessage(const GameMessage& message)
             PlayAirStrikeEffect(aircraft, hex.column, hex.row);
         return kEffectPace;
     case 'e':
-        game.m_objectives.At(hex.column, hex.row).value = message.value;
         if (IsHexVisibleToWatcher(hex.column, hex.row))
             MapView().RepaintHex(hex.column, hex.row);
         return 0;
@@ -151,63 +143,34 @@ int CSpecialFrame::ApplyGameMessage(const GameMessage& message)
         MapView().RepaintSpan(hex.column, hex.row, target.column, target.row);
         return kEffectPace;
     }
-    case 'g': {
-        std::istringstream in(message.payload);
-        if (game.ReadHexState(in, hex.column, hex.row, false) && IsHexVisibleToWatcher(hex.column, hex.row))
+    case 'g':
+        if (took && IsHexVisibleToWatcher(hex.column, hex.row))
             MapView().RepaintHex(hex.column, hex.row);
         return 0;
-    }
-    case 'h': {
-        std::istringstream in(message.payload);
-        if (game.ReadHexState(in, hex.column, hex.row, true)) {
+    case 'h':
+        if (took) {
             MapView().UpdateHexFireEffect(hex.column, hex.row);
             MapView().RepaintHex(hex.column, hex.row);
         }
         return 0;
-    }
     case 'i': {
-        game.AssignAirStrike(hex.column, hex.row);
         const int toMove = game.m_map.GetSide() == 1 ? 1 : 0;
         if (!(game.m_aiFog[toMove] != 0 && game.IsOptionSet(kOptionPlottedIndirectFire)))
             ScrollToLocalLosses(hex);
         return kEffectPace;
     }
     case 'j':
-        ApplyMoveStep(message);
-        return 0;
-    case 'l':
-        NodeAt(game.m_reinforcements, message.position)->value.m_chance = 100;
+        if (took)
+            ShowReceivedMoveStep(message);
         return 0;
     case 'm':
         ScrollToLocalLosses(hex);
         PlayMineEffect(hex.column, hex.row, 64);
         return kEffectPace;
-    case 'n': {
-        PlacedUnit* unit = nullptr;
-        if (message.position >= 0)
-            unit = &NodeAt(game.m_offMapUnits, message.position)->value.unit;
-        else if (UnitNode* node = game.GetStackNode(hex.column, hex.row, message.stackPosition))
-            unit = &node->value;
-        if (unit)
-            game.PlotIndirectFire(*unit, hex.column, hex.row, message.target.column, message.target.row, message.flag);
+    case 'n':
         return kEffectPace;
-    }
-    case 'o': {
-        std::uint32_t& status = NodeAt(game.m_offMapUnits, message.position)->value.unit.m_status;
-        if ((status & 0x100) == 0)
-            status |= 0x101;
-        else
-            status &= ~0x100u;
-        return 0;
-    }
     case 'p':
         EndPhase(true);
-        return 0;
-    case 'q':
-        game.m_unitLimits[message.side][message.unitClass][message.limitIndex] = message.value;
-        return 0;
-    case 'r':
-        game.m_reinforcements.Remove(NodeAt(game.m_reinforcements, message.position));
         return 0;
     case 't':
         if (IsModemMode())
@@ -219,22 +182,10 @@ int CSpecialFrame::ApplyGameMessage(const GameMessage& message)
         if (IsModemMode() && (!message.flag || (message.side == 1) == m_playsHostSide))
             m_commDialog->AddText(message.payload);
         return 0;
-    case 'v': {
-        std::istringstream in(message.payload);
-        game.ReadSideTotals(in);
-        return 0;
-    }
     case 'x':
-        return ApplyMove(message);
-    case 'z': {
-        const int toMove = game.m_map.GetSide() == 1 ? 1 : 0;
-        for (auto* node = game.m_pendingFire.Head(); node;) {
-            const PlacedUnit* firer = game.IsPlottedFireValid(node->value);
-            const bool drop = !firer || (firer->m_type && firer->m_type->GetSide() == toMove);
-            node = drop ? game.m_pendingFire.Remove(node) : node->next;
-        }
+        if (took)
+            ShowReceivedMove(message);
         return 0;
-    }
     case 'D':
         if (message.side == m_localSide)
             ShowHqReport(message.payload, message.side);
@@ -244,14 +195,11 @@ int CSpecialFrame::ApplyGameMessage(const GameMessage& message)
     }
 }
 
-int CSpecialFrame::ApplyMove(const GameMessage& message)
+void CSpecialFrame::ShowReceivedMove(const GameMessage& message)
 {
     CGame& game = Game();
     const HexPos from = message.hex;
     const HexPos to = message.target;
-    std::istringstream in(message.payload);
-    if (!game.ReadHexState(in, to.column, to.row, true))
-        return 0;
     MapView().RepaintHex(to.column, to.row);
     const int mover = game.SideInHex(to.column, to.row);
     if (m_scrollToEnemyAction && mover != m_localSide) {
@@ -260,15 +208,10 @@ int CSpecialFrame::ApplyMove(const GameMessage& message)
         else if (IsHexVisibleToWatcher(from.column, from.row))
             ScrollToHex(from.column, from.row, false);
     }
-    return 0;
 }
 
-void CSpecialFrame::ApplyMoveStep(const GameMessage& message)
+void CSpecialFrame::ShowReceivedMoveStep(const GameMessage& message)
 {
-    CGame& game = Game();
-    std::istringstream in(message.payload);
-    if (!game.ReadHexState(in, message.hex.column, message.hex.row, true))
-        return;
     const int count = static_cast<int>(message.moved.size());
     LastMove step(message.hex.column, message.hex.row, message.moveTo.column, message.moveTo.row, count);
     for (int i = 0; i < count; ++i) {

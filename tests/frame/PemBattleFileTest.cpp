@@ -26,15 +26,14 @@ constexpr const char* kTrailer = "----- PEM Trailer -----\n";
 
 class PemBattleFileTest : public ModeFrameFixture {
 protected:
-    // The demo battle in play by e-mail as side 0, its log begun with the
-    // battle as a new scenario begins it.
+    // The demo battle in play by e-mail, its log begun with the battle as
+    // turning the mode on begins it.
     ModeFrame& StartPbem(int mode = CSpecialFrame::kPbem)
     {
         ModeFrame& frame = StartModeDemo();
         frame.SetModified(false);
         EXPECT_TRUE(frame.OnCommand(mode == CSpecialFrame::kPbem ? 1003 : 1004));
         EXPECT_EQ(frame.GetSpecialMode(), mode);
-        frame.SendBattleState();
         return frame;
     }
     static std::string BattleText(ModeFrame& frame)
@@ -127,6 +126,10 @@ TEST_F(PemBattleFileTest, DamagedFilesChangeNothing)
         { "no middle", kHeader + pw + "1 1\n" + battle + log + kTrailer },
         { "no trailer", kHeader + pw + "1 1\n" + battle + kMiddle + log },
         { "bad log entry", Layout(pw, "1 1\n", battle, log + "x999 999 999|\n") },
+        // Each entry as the ones before it leave the battle: the demo's
+        // last group placed twice, its one release taken twice.
+        { "a group placed twice", Layout(pw, "1 1\n", battle, log + "r3|\nr3|\n") },
+        { "a release taken twice", Layout(pw, "1 1\n", battle, log + "b1|\nb1|\n") },
         { "log without 's'", Layout(pw, "1 1\n", battle, "z|\n" + log) },
         { "empty log", Layout(pw, "1 1\n", battle, "") },
         { "log entry without its end", Layout(pw, "1 1\n", battle, log + "z\n") },

@@ -140,7 +140,6 @@ TEST_F(PemGameTest, TwoFramesPlayTurnsThroughTheFilesAlone)
     ModeFrame& a = StartModeDemo();
     a.SetModified(false);
     ASSERT_TRUE(host->Command(1003));
-    a.SendBattleState();
     Player playerA { &a, host.get(), dir.Path(), "Alpha", false };
 
     // Player B: a frame of its own in a folder of its own.
