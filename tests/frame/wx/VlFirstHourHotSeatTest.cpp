@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -55,20 +56,28 @@ protected:
         return names;
     }
 
-    // What a phase start shows the player in the seat, each closed as it
-    // comes: its report when it has one, then its phase box, the last.
-    void CloseThePhaseStart()
+    // The title of the first of these windows of `vl` to show; empty when
+    // none came.
+    std::string WaitForOneOf(std::initializer_list<const char*> titles)
     {
         std::string title;
-        ASSERT_TRUE(Until([&] {
-            for (const char* t : { "Command Report", "Scenario Information" })
+        Until([&] {
+            for (const char* t : titles)
                 if (FindShown(m_display, m_pid, t)) {
                     title = t;
                     return true;
                 }
             return false;
-        })) << "no phase start"
-            << (Screenshot(m_display, "vl-failure-phase-start.png"), "");
+        });
+        return title;
+    }
+
+    // What a phase start shows the player in the seat, each closed as it
+    // comes: its report when it has one, then its phase box, the last.
+    void CloseThePhaseStart()
+    {
+        const std::string title = WaitForOneOf({ "Command Report", "Scenario Information" });
+        ASSERT_FALSE(title.empty()) << "no phase start" << (Screenshot(m_display, "vl-failure-phase-start.png"), "");
         if (title == "Command Report")
             Answer("Command Report", "Escape");
         Answer("Scenario Information", "Return");
@@ -120,17 +129,10 @@ protected:
         for (int step = 0; step < 20 && !ready; ++step) {
             ASSERT_TRUE(KeysTo(main, "ctrl+n"));
             // Whatever comes of it.
-            std::string title;
-            ASSERT_TRUE(Until([&] {
-                for (const char* t :
-                    { "Hot-Seat Play", "Arrived Dialog", "Save Battle As", "Command Report", "Scenario Information" })
-                    if (FindShown(m_display, m_pid, t)) {
-                        title = t;
-                        return true;
-                    }
-                return false;
-            })) << "nothing came of Ctrl+N"
-                << (Screenshot(m_display, "vl-failure-hot-seat-next.png"), "");
+            std::string title = WaitForOneOf(
+                { "Hot-Seat Play", "Arrived Dialog", "Save Battle As", "Command Report", "Scenario Information" });
+            ASSERT_FALSE(title.empty()) << "nothing came of Ctrl+N"
+                                        << (Screenshot(m_display, "vl-failure-hot-seat-next.png"), "");
             if (title == "Arrived Dialog") {
                 // Placed at their entry hexes, once; later they wait.
                 if (m_placed)
@@ -260,16 +262,9 @@ TEST_F(VlFirstHourHotSeatTest, PlayByEMailAsksTheKeyMaskedForTheSideNamed)
     // is handed over, each box or dialog answered as it comes.
     std::optional<Shown> key;
     for (int step = 0; step < 40 && !key; ++step) {
-        std::string title;
-        ASSERT_TRUE(Until([&] {
-            for (const char* t : { "Key Dialog", "Play By E-Mail", "Save Battle As", "Command Report",
-                     "Scenario Information", "Arrived Dialog" })
-                if (FindShown(m_display, m_pid, t)) {
-                    title = t;
-                    return true;
-                }
-            return false;
-        })) << (Screenshot(m_display, "vl-failure-pbem.png"), "nothing asked");
+        const std::string title = WaitForOneOf({ "Key Dialog", "Play By E-Mail", "Save Battle As", "Command Report",
+            "Scenario Information", "Arrived Dialog" });
+        ASSERT_FALSE(title.empty()) << (Screenshot(m_display, "vl-failure-pbem.png"), "nothing asked");
         if (title == "Key Dialog") {
             key = FindShown(m_display, m_pid, "Key Dialog");
         } else {
@@ -307,16 +302,10 @@ TEST_F(VlFirstHourHotSeatTest, PlayByEMailAsksTheKeyMaskedForTheSideNamed)
     // is saved again and may be sent.
     std::optional<Shown> ready;
     for (int step = 0; step < 20 && !ready; ++step) {
-        std::string title;
-        ASSERT_TRUE(Until([&] {
-            for (const char* t : { "PBEM Message", "Play By E-Mail", "Command Report", "Scenario Information" })
-                if (FindShown(m_display, m_pid, t)) {
-                    title = t;
-                    return true;
-                }
-            return false;
-        })) << "no word that the file may be sent"
-            << (Screenshot(m_display, "vl-failure-pbem-ready.png"), "");
+        const std::string title
+            = WaitForOneOf({ "PBEM Message", "Play By E-Mail", "Command Report", "Scenario Information" });
+        ASSERT_FALSE(title.empty()) << "no word that the file may be sent"
+                                    << (Screenshot(m_display, "vl-failure-pbem-ready.png"), "");
         if (title == "PBEM Message") {
             ready = FindShown(m_display, m_pid, title);
             break;
