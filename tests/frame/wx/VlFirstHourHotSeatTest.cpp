@@ -1,8 +1,9 @@
 // Hot seat and play by e-mail as two players meet them on the built
 // programs, with real keys and clicks: hot seat chosen in the launcher
-// (Battle, Hot Seat, New Scenario, the demo, Start), two hand-overs with
-// orders given by keys, each "Ready for ..." box up before anything of the
-// side taking the seat; and the play-by-e-mail password asked with the key
+// (Battle, Hot Seat, New Scenario, the Delaying Action battle, Start), two
+// hand-overs with orders given by keys (a move each, arrivals placed when
+// they come), each "Ready for ..." box up before anything of the side taking
+// the seat, the map black behind it; and the play-by-e-mail password asked with the key
 // masked and the side named.
 
 #include <gtest/gtest.h>
@@ -26,6 +27,9 @@ namespace {
 using namespace vl_first_hour;
 
 constexpr const char* kBattle = "Demo: Saint-Ovrin and the Orvette crossing, July 1944";
+// The hot-seat battle, the first by file name: reinforcements may arrive
+// in its first turns.
+constexpr const char* kDelaying = "Delaying Action";
 
 class VlFirstHourHotSeatTest : public VlFirstHourTest {
 protected:
@@ -207,8 +211,6 @@ TEST_F(VlFirstHourHotSeatTest, HotSeatFromTheLauncherShowsEachSideOnlyAfterItsHa
     ASSERT_TRUE(ClickLauncher(GameTypeScreen::kButtons[GameTypeScreen::kNewScenario], launcher_picture::IsChooser));
     ASSERT_TRUE(ClickLauncher(
         ScenarioChooserScreen::kButtons[ScenarioChooserScreen::kSortByFileNameButton], launcher_picture::IsChooser));
-    ASSERT_TRUE(ClickLauncher(
-        ScenarioChooserScreen::kButtons[ScenarioChooserScreen::kNextEntry], launcher_picture::IsDemoChosen));
     const platform::Point start
         = launcher_picture::ScreenPoint(ScenarioChooserScreen::kButtons[ScenarioChooserScreen::kStart]);
     ASSERT_TRUE(ClickAt(start.x, start.y));
@@ -227,7 +229,7 @@ TEST_F(VlFirstHourHotSeatTest, HotSeatFromTheLauncherShowsEachSideOnlyAfterItsHa
     ASSERT_TRUE(KeysTo(*first, "Return"));
     ASSERT_TRUE(WaitGone(m_display, m_pid, "Hot-Seat Play"));
     CloseThePhaseStart();
-    const auto main = FindShown(m_display, m_pid, kBattle);
+    const auto main = FindShown(m_display, m_pid, kDelaying);
     ASSERT_TRUE(main) << "no battle window";
 
     // Two hand-overs, each after a move of the side in the seat.
