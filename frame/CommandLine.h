@@ -9,7 +9,7 @@ struct CommandLine {
     std::string startFile;
     int startMode = 0; // 0 none, 1 modem host, 2 modem caller, 3 e-mail, 5 hot seat
     bool openAsSaved = false;
-    bool started = false; // by the launcher: it is started again at exit
+    bool started = false; // by the launcher ("-f", a campaign's "-k"): it is started again at exit
     bool campaign = false;
     int campaignSide = 0;
     int campaignForceId = 0; // an organisation node id; -1 none

@@ -308,12 +308,12 @@ bool CFileFrame::ReadScenario(const std::string& path)
     if (Options().bullet && game.m_aiMode[toMove] == kAiManual)
         game.SaveFiringApForSide();
     if (FileMode() == kHotSeat) {
-        ShowBox(toMove == 0 ? "Ready for NATO" : "Ready for Soviet Bloc", "Hot-Seat Play", kBoxOk);
         SetLocalSide(toMove);
         // As every hand-over leaves them: the player in the seat sees all of
         // his side, the other side is hidden from him.
         game.SetSideFogOfWar(toMove, 0);
         game.SetSideFogOfWar(1 - toMove, 1);
+        AnnounceHotSeatSide(toMove);
     }
     OnBattleLoaded();
     const bool begun = BeginPlayerTurn(IsLocalInControl() ? text : String());

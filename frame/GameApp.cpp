@@ -53,8 +53,6 @@ CommandLine CGameApp::ParseCommandLine(std::string_view text)
             out.startFile = std::string(text.substr(pos, end == std::string_view::npos ? end : end - pos));
             if (!out.startFile.empty() && out.startFile.back() == '\r')
                 out.startFile.pop_back();
-            if (!out.startFile.empty() && !out.lobby)
-                out.started = true;
             break;
         }
         // One group: up to the next blank, the '-' included.
@@ -62,24 +60,25 @@ CommandLine CGameApp::ParseCommandLine(std::string_view text)
             switch (text[pos]) {
             case 'c':
                 out.startMode = 2;
-                out.started = true;
                 break;
             case 'd':
                 out.lobby = true;
                 break;
             case 'e':
                 out.startMode = 3;
-                out.started = true;
                 break;
             case 'f':
+                // The launcher's mark on every battle it starts: only then
+                // does the exit bring it back. A battle named on a command
+                // line typed by hand ends without it.
                 out.started = true;
                 break;
             case 'h':
                 out.startMode = 1;
-                out.started = true;
                 break;
             case 'k': {
                 out.campaign = true;
+                // A campaign battle's result goes back to the launcher.
                 out.started = true;
                 // Each number is read on its own; one that does not parse
                 // leaves it and the later ones unchanged.
@@ -101,11 +100,9 @@ CommandLine CGameApp::ParseCommandLine(std::string_view text)
                 break;
             case 'o':
                 out.openAsSaved = true;
-                out.started = true;
                 break;
             case 't':
                 out.startMode = 5;
-                out.started = true;
                 break;
             default:
                 break;

@@ -322,10 +322,39 @@ void CGameFrame::ShowCoordinates(int x, int y)
     m_statusBar.SetPaneText(1, "  " + std::to_string(x) + ", " + std::to_string(y));
 }
 
+bool CGameFrame::HasBattle() const
+{
+    // Before the first battle the map is its lone default hex.
+    return m_game->m_map.GetWidth() > 1 || m_game->m_map.GetHeight() > 1;
+}
+
+bool CGameFrame::HideMapForHandOver()
+{
+    const bool stackShown = m_stackWnd->IsShown();
+    m_stackWnd->ShowStackWindow(false);
+    if (platform::IWindowHost* host = m_mapView->Host()) {
+        const platform::Size size = host->ClientSize();
+        if (size.width > 0 && size.height > 0) {
+            host->Present(platform::gfx::Surface(size.width, size.height), platform::Rect::FromSize(size));
+            host->Update();
+        }
+    }
+    return stackShown;
+}
+
+void CGameFrame::ShowStackAgain(bool shown) { m_stackWnd->ShowStackWindow(shown); }
+
 void CGameFrame::UpdateStatusTexts()
 {
+    if (!HasBattle()) {
+        // No side to move, no turn: the bar says nothing of a battle.
+        m_statusBar.SetValues({});
+        SetStatusText(std::string());
+        return;
+    }
     const int side = m_game->m_map.GetSide() == 1 ? 1 : 0;
     CGameStatusBar::Values values;
+    values.battle = true;
     values.nations[0] = m_game->m_sideNations[side][0];
     values.nations[1] = m_game->m_sideNations[side][1];
     const bool hidden = m_game->IsSideInfoHidden(side);

@@ -87,7 +87,17 @@ public:
     void ReportError(const std::string& text);
     void SetStatusText(const std::string& text);
     void ShowCoordinates(int x, int y);
+    // The status bar's values and its first pane for the side to move;
+    // nothing of a battle when there is none.
     void UpdateStatusTexts();
+    // Whether a battle was read (a map of more than the default lone hex).
+    bool HasBattle() const;
+    // The map shown black and the stack window put away while players change
+    // seats: neither sees the other's side. The next redraw of the map and
+    // the next show of a hex bring them back; the stack window's place is
+    // given back with `ShowStackAgain`.
+    bool HideMapForHandOver();
+    void ShowStackAgain(bool shown);
     // The info box shows the hex with those list entries selected, and so
     // does the stack window unless the Unit List option is on.
     void ShowHexInfo(int x, int y, const std::vector<int>& selected = {});

@@ -100,10 +100,21 @@ void CGameStatusBar::Paint()
         return;
     gfx::Canvas canvas(BackBuffer());
     canvas.FillRect(Rect::FromSize(client), theme::kButtonFace);
-    const int left = 0;
     const int right = client.width;
     const int middle = client.height / 2;
 
+    if (m_values.battle)
+        PaintBattleValues(canvas, middle);
+    DrawCentredText(canvas, client.width / 2, middle, m_panes[0], kWhite);
+    if (m_controlIcon >= 1 && m_controlIcon <= 4)
+        DrawSheetCell(0, kControlCells[m_controlIcon], { right - 86, middle - 16 });
+    DrawCentredText(canvas, right - 10, middle, m_panes[1], kBlack, gfx::HAlign::Right);
+    PresentClient();
+}
+
+void CGameStatusBar::PaintBattleValues(gfx::Canvas& canvas, int middle)
+{
+    const int left = 0;
     // The nations of the side to move.
     for (int i = 0; i < 2; ++i) {
         const int nation = m_values.nations[i];
@@ -124,9 +135,4 @@ void CGameStatusBar::Paint()
         DrawCentredText(
             canvas, 261, middle, m_values.starshells == -1 ? "?" : std::to_string(m_values.starshells), kWhite);
     }
-    DrawCentredText(canvas, client.width / 2, middle, m_panes[0], kWhite);
-    if (m_controlIcon >= 1 && m_controlIcon <= 4)
-        DrawSheetCell(0, kControlCells[m_controlIcon], { right - 86, middle - 16 });
-    DrawCentredText(canvas, right - 10, middle, m_panes[1], kBlack, gfx::HAlign::Right);
-    PresentClient();
 }

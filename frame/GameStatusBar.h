@@ -27,6 +27,7 @@ public:
     void OnSize(platform::Size client) override;
 
     struct Values {
+        bool battle = false; // false: no battle, nothing of one is drawn
         int nations[2] = { -1, -1 };
         int currentTurn = 0;
         int turnCount = 0;
@@ -49,6 +50,9 @@ public:
     int GaugePercent() const;
 
 private:
+    // The nations, the turn with its gauge and count, the side value and at
+    // night the starshells.
+    void PaintBattleValues(platform::gfx::Canvas& canvas, int middle);
     void DrawSheetCell(int nation, int cell, platform::Point at);
     void DrawCentredText(platform::gfx::Canvas& canvas, int x, int middle, const std::string& text,
         platform::gfx::Pixel colour, platform::gfx::HAlign align = platform::gfx::HAlign::Centre);

@@ -1,7 +1,10 @@
 #include "special/KeyDialog.h"
 
+std::string CKeyDialog::SideText(int side) { return side == 1 ? "Side: Soviet Bloc" : "Side: NATO"; }
+
 void CKeyDialog::OnInitDialog()
 {
+    Controls()->SetText(kSideLabel, SideText(m_side));
     Controls()->SetTextLimit(kKeyEdit, kMaxKeyLength);
     Controls()->SetFocus(kKeyEdit);
     Controls()->Centre(true);

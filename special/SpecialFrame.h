@@ -83,9 +83,10 @@ public:
     bool IsModemMode() const { return m_specialMode == kModemHost || m_specialMode == kModemCaller; }
     bool IsReplaying() const { return m_replayStream.is_open(); }
     bool IsScrollToEnemyAction() const { return m_scrollToEnemyAction; }
-    // Whether this copy starts the phases of the side to move: in network
-    // play only the copy of that side's Commander (its first player), never
-    // a replay (the record carries what the start brought).
+    // Whether this copy starts the phases of the side to move: only a copy
+    // in control (in play by e-mail and hot seat the seat taking over), in
+    // network play only that side's Commander (its first player), never a
+    // replay (the record carries what the start brought).
     bool IsLocalCommander();
     // Whether a change the other copy sent is shown to the player watching:
     // always without fog of war, else only where the other side's contact is
@@ -183,8 +184,6 @@ public:
     // The new turn of a hand-over on the battle in play: a new move log that
     // begins with it, the sides' fog of war exchanged, the phase started.
     void BeginPemTurn();
-    // Hot seat: the box that calls the side's player to the seat.
-    void AnnounceSeat(int side);
     // Hot seat: a hand-over whose file was refused goes on from the battle
     // in play, which is the one saved.
     void HandOverInPlay();
@@ -263,6 +262,9 @@ public:
     static std::uint32_t PemSeed(std::string_view lines);
     // The move log's lines and the trailer; the log reopened for appending.
     bool CopyMoveLogToFile(std::ostream& out);
+    // "Ready for NATO" or "Ready for Soviet Bloc" for the player taking the
+    // seat, the local side already his, the status bar saying so.
+    void AnnounceHotSeatSide(int side);
     // "KeyDialog" for the local side's password; OK stores it.
     void AskSidePassword();
     // True when the local side has no password or the typed one matches.
@@ -291,6 +293,8 @@ public:
     std::string ReadErrorReason() const override;
     // Play by e-mail: the box that the file may be sent, once it is in place.
     void AfterSuccessfulWrite() override;
+    // That box's text: the message, then the file's name and its folder.
+    static std::string MailReadyText(const std::string& path);
 
     // ---- messages, sent only in a special mode and never during a replay ----
     void SetMessageSink(IGameMessageSink* sink) { m_sink = sink; }

@@ -166,11 +166,21 @@ void CSpecialFrame::ToggleLogMode(int mode, const char* caption)
     UpdateControlIndicator();
 }
 
+void CSpecialFrame::AnnounceHotSeatSide(int side)
+{
+    // The status bar says what the box says: the side's turn, in this seat.
+    UpdateControlIndicator();
+    UpdateStatusTexts();
+    const bool stackShown = HideMapForHandOver();
+    ShowBox(side == 0 ? "Ready for NATO" : "Ready for Soviet Bloc", "Hot-Seat Play", kBoxOk);
+    ShowStackAgain(stackShown);
+}
+
 // ---- passwords ----
 
 void CSpecialFrame::AskSidePassword()
 {
-    CKeyDialog dialog;
+    CKeyDialog dialog(m_localSide);
     if (Services().dialogs.RunModal(dialog) == kEndOk)
         m_sidePasswords[m_localSide == 1 ? 1 : 0] = dialog.GetKey();
 }
@@ -180,7 +190,7 @@ bool CSpecialFrame::CheckSidePassword()
     const std::string& password = m_sidePasswords[m_localSide == 1 ? 1 : 0];
     if (password.empty())
         return true;
-    CKeyDialog dialog;
+    CKeyDialog dialog(m_localSide);
     return Services().dialogs.RunModal(dialog) == kEndOk && dialog.GetKey() == password;
 }
 
@@ -236,7 +246,18 @@ void CSpecialFrame::AfterSuccessfulWrite()
     if (IsScenarioOver() && m_localSide != Game().m_map.GetSide())
         ShowBox("End of Play-by-Email game", kPbemCaption, kBoxOk);
     else if (!IsLocalInControl())
-        ShowBox("Battle file is ready to be E-Mailed to your opponent", kPbemCaption, kBoxOk);
+        ShowBox(MailReadyText(GetPathName()), kPbemCaption, kBoxOk);
+}
+
+std::string CSpecialFrame::MailReadyText(const std::string& path)
+{
+    // Which file to attach and where to find it.
+    std::error_code ec;
+    std::filesystem::path whole = std::filesystem::absolute(path, ec);
+    if (ec)
+        whole = path;
+    return "Battle file is ready to be E-Mailed to your opponent\n\nFile: " + whole.filename().string()
+        + "\nFolder: " + whole.parent_path().string();
 }
 
 // ---- opening ----
@@ -284,7 +305,7 @@ bool CSpecialFrame::ReadPemBattle(std::istream& in)
     if (m_specialMode == kPbem) {
         const std::string& password = passwords[side];
         if (!password.empty()) {
-            CKeyDialog dialog;
+            CKeyDialog dialog(side);
             if (Services().dialogs.RunModal(dialog) != kEndOk) {
                 m_readRefusal.clear();
                 return false;
@@ -321,7 +342,7 @@ bool CSpecialFrame::ReadPemBattle(std::istream& in)
     m_localSide = side;
 
     if (m_specialMode == kHotSeat)
-        AnnounceSeat(side);
+        AnnounceHotSeatSide(side);
     if (flag == 0)
         return LoadPemState(0);
     // Cancel counts as No: the state is loaded.
@@ -373,11 +394,6 @@ void CSpecialFrame::BeginPemTurn()
         m_scenarioOver = true;
 }
 
-void CSpecialFrame::AnnounceSeat(int side)
-{
-    ShowBox(side == 0 ? "Ready for NATO" : "Ready for Soviet Bloc", "Hot-Seat Play", kBoxOk);
-}
-
 void CSpecialFrame::HandOverInPlay()
 {
     // The file was refused (its reason shown): the battle in play is the one
@@ -385,6 +401,6 @@ void CSpecialFrame::HandOverInPlay()
     // would have from the file.
     const int side = Game().m_map.GetSide() == 1 ? 1 : 0;
     m_localSide = side;
-    AnnounceSeat(side);
+    AnnounceHotSeatSide(side);
     BeginPemTurn();
 }

@@ -139,9 +139,10 @@ bool CSpecialFrame::IsLocalCommander()
 {
     if (IsReplaying())
         return false;
-    // Play by e-mail and hot seat start every phase on the one copy.
-    if (!IsModemMode())
-        return true;
+    // In play by e-mail and hot seat too, a phase is started by the seat that
+    // plays it: the player who hands over sees nothing of the other side's
+    // phase start (its report, its air strikes and artillery landing), which
+    // the next seat runs once it has taken the battle.
     if (!IsLocalInControl())
         return false;
     return !m_netSession || IsFirstPlayerOfSide(m_localSide);

@@ -256,7 +256,8 @@ void ScenarioChooserScreen::ActOnRelease(Button which)
 
 void ScenarioChooserScreen::StartMainProgram()
 {
-    std::vector<std::string> args;
+    // "-f": started by the launcher, which the battle's exit brings back.
+    std::vector<std::string> args { "-f" };
     if (const std::string_view option = GameTypeOption(m_shell.m_gameTypeLetter); !option.empty())
         args.emplace_back(option);
     if (!m_shell.m_newGame)

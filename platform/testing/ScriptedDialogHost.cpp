@@ -34,6 +34,7 @@ ScriptedDialogHost::Controls::Controls(const ui::DialogTemplate& dialogTemplate,
         State state;
         state.kind = control.kind;
         state.group = control.group;
+        state.masked = control.masked;
         state.text = control.label;
         m_states[id] = state;
     }

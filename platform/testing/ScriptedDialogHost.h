@@ -40,6 +40,7 @@ public:
             int group = 0;
             bool checked = false;
             bool readOnly = false;
+            bool masked = false; // edit fields: typed text shown as dots
             bool enabled = true;
             int textLimit = -1; // edit fields: -1 none
             int minimum = 0, maximum = 100, ticks = 0, position = 0;

@@ -32,7 +32,8 @@ namespace {
                 ++group;
             if (cls && name && *cls != "sizeritem") {
                 if (const auto id = ControlId(*name))
-                    out.controls[*id] = { *cls, child.ChildText("label"), *cls == "wxRadioButton" ? group : 0 };
+                    out.controls[*id] = { *cls, child.ChildText("label"), *cls == "wxRadioButton" ? group : 0,
+                        *cls == "wxTextCtrl" && child.ChildText("style").find("wxTE_PASSWORD") != std::string::npos };
             }
             Collect(child, out, group);
         }

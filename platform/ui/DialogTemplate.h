@@ -15,6 +15,7 @@ struct DialogTemplate {
         std::string kind; // the XRC class: wxButton, wxCheckBox, wxRadioButton, wxSlider ...
         std::string label;
         int group = 0; // radio buttons: their group (a wxRB_GROUP style starts one)
+        bool masked = false; // edit fields: what is typed shows as dots (wxTE_PASSWORD)
     };
     std::string name;
     std::string caption;

@@ -388,6 +388,36 @@ TEST_F(FrameOptionsTest, StatusBarShowsTheSideToMove)
     EXPECT_EQ(frame->StatusBar().GetValues().sideValue, frame->Game().IsSideInfoHidden(side) ? -1 : 3);
 }
 
+// With no battle (the New Battle chooser cancelled at the start, or hot seat
+// begun without a file), the status bar says nothing of a battle: no side's
+// turn or control, no turn numbers. A battle read fills it.
+TEST_F(FrameOptionsTest, StatusBarSaysNothingOfABattleBeforeOne)
+{
+    for (const int mode : { CSpecialFrame::kNone, CSpecialFrame::kHotSeat }) {
+        SCOPED_TRACE(mode);
+        if (mode == CSpecialFrame::kNone)
+            services.fileDialogs.Cancel();
+        CommandLine line;
+        line.startMode = mode;
+        // A frame of its own each time, the last one's host gone first.
+        host.reset();
+        frame.reset();
+        Start(line);
+        EXPECT_EQ(frame->StatusBar().GetPaneText(0), "");
+        EXPECT_EQ(frame->StatusBar().GetValues(), CGameStatusBar::Values {});
+        EXPECT_FALSE(frame->StatusBar().GetValues().battle);
+    }
+    services.dialogs.Script("RuleDialog", [](Dialog& d, auto&) {
+        d.OnOk();
+        return 0;
+    });
+    services.boxes.Answer(platform::ui::kAnswerOk);
+    ASSERT_TRUE(frame->ReadScenario("demo.scn"));
+    EXPECT_TRUE(frame->StatusBar().GetValues().battle);
+    EXPECT_EQ(frame->StatusBar().GetValues().turnCount, frame->Game().GetTurnCount());
+    EXPECT_NE(frame->StatusBar().GetPaneText(0).find(" (Local Control)"), std::string::npos);
+}
+
 TEST_F(FrameOptionsTest, ReportErrorBeepsWhenAsked)
 {
     Create();

@@ -53,19 +53,25 @@ TEST_P(ParseCommandLineTest, FillsTheStartValues)
 
 INSTANTIATE_TEST_SUITE_P(Table, ParseCommandLineTest,
     ::testing::Values(ParseCase { "", Line("", 0, false, false) }, ParseCase { "   ", Line("", 0, false, false) },
-        ParseCase { "demo.scn", Line("demo.scn", 0, false, true) },
-        ParseCase { "  -o battle.btl", Line("battle.btl", 0, true, true) }, ParseCase { "-o", Line("", 0, true, true) },
-        ParseCase { "-c x.scn", Line("x.scn", 2, false, true) },
-        ParseCase { "-e x.scn", Line("x.scn", 3, false, true) },
-        ParseCase { "-h x.scn", Line("x.scn", 1, false, true) },
-        ParseCase { "-t x.scn", Line("x.scn", 5, false, true) }, ParseCase { "-f", Line("", 0, false, true) },
+        // Only the launcher's "-f" (or a campaign's "-k") says the launcher
+        // started the battle: a name or a mode typed by hand does not.
+        ParseCase { "demo.scn", Line("demo.scn", 0, false, false) },
+        ParseCase { "-f demo.scn", Line("demo.scn", 0, false, true) },
+        ParseCase { "  -o battle.btl", Line("battle.btl", 0, true, false) },
+        ParseCase { "-o", Line("", 0, true, false) },
+        ParseCase { "-f -o battle.btl", Line("battle.btl", 0, true, true) },
+        ParseCase { "-c x.scn", Line("x.scn", 2, false, false) },
+        ParseCase { "-e x.scn", Line("x.scn", 3, false, false) },
+        ParseCase { "-h x.scn", Line("x.scn", 1, false, false) },
+        ParseCase { "-t x.scn", Line("x.scn", 5, false, false) },
+        ParseCase { "-f -t x.scn", Line("x.scn", 5, false, true) },
+        ParseCase { "-tf x.scn", Line("x.scn", 5, false, true) }, ParseCase { "-f", Line("", 0, false, true) },
         // Letters without a meaning (upper case too) are ignored.
-        ParseCase { "-xyzO name with blanks.scn", Line("name with blanks.scn", 0, false, true) },
-        // The lobby byte keeps the name from setting "started"; h already did.
-        ParseCase { "-dh game.scn", With(Line("game.scn", 1, false, true), true, false) },
+        ParseCase { "-xyzO name with blanks.scn", Line("name with blanks.scn", 0, false, false) },
+        ParseCase { "-dh game.scn", With(Line("game.scn", 1, false, false), true, false) },
         ParseCase { "-d game.scn", With(Line("game.scn", 0, false, false), true, false) },
-        ParseCase { "-n -o b.btl", With(Line("b.btl", 0, true, true), false, true) },
-        ParseCase { "-on b.btl", With(Line("b.btl", 0, true, true), false, true) },
+        ParseCase { "-n -o b.btl", With(Line("b.btl", 0, true, false), false, true) },
+        ParseCase { "-fon b.btl", With(Line("b.btl", 0, true, true), false, true) },
         ParseCase { "-k 1 -1 0 c.scn", Campaign("c.scn", 1, -1, 0) },
         ParseCase { "-k 0 1204 3 c.scn", Campaign("c.scn", 0, 1204, 3) },
         // A side other than 0 or 1 stays 0; a third value outside 0..3 gives 0.
@@ -73,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ParseCommandLineTest,
         // A number that does not parse leaves it and the later ones, and
         // the parse goes on there.
         ParseCase { "-k 1 x.scn", Campaign("x.scn", 1, 0, 1) }, ParseCase { "-k c.scn", Campaign("c.scn", 0, 0, 1) },
-        ParseCase { "file.scn\nrest", Line("file.scn", 0, false, true) }));
+        ParseCase { "-f file.scn\nrest", Line("file.scn", 0, false, true) }));
 
 TEST(GameAppTest, JoinsArgumentsWithBlanks)
 {
@@ -109,8 +115,11 @@ TEST_P(RestartTest, StartsTheLauncherAgainWithTheResult)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RestartTest,
-    ::testing::Values(RestartCase { "", {}, {} }, RestartCase { "demo.scn", {}, { "-i" } },
-        RestartCase { "-o b.btl", { true, 3, 4 }, { "-i" } },
+    ::testing::Values(RestartCase { "", {}, {} },
+        // A battle started by hand: the launcher did not start it and does
+        // not come back.
+        RestartCase { "demo.scn", {}, {} }, RestartCase { "-t demo.scn", {}, {} },
+        RestartCase { "-f demo.scn", {}, { "-i" } }, RestartCase { "-f -o b.btl", { true, 3, 4 }, { "-i" } },
         RestartCase { "-k 1 -1 0 c.cpn", { true, 12, -5 }, { "-k", "12", "-5", "c.cpn" } },
         // A campaign battle closed before it ended: as without a campaign.
         RestartCase { "-k 1 -1 0 c.cpn", { false, 12, -5 }, { "-i" } }));

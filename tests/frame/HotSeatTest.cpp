@@ -3,6 +3,7 @@
 // seat, without a password; a failed save reopens nothing; a file refused on
 // reading back leaves the battle in play, and the seat passes on from it.
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -64,6 +65,8 @@ protected:
         services.Pump();
         return frame.Game().m_map.GetSide() != before;
     }
+    // Three hand-overs, each checked at its "Ready for ..." box.
+    void PlayHandOversCheckingTheBox(ModeFrame& frame);
     int Count(const std::string& text) const
     {
         int n = 0;
@@ -99,6 +102,65 @@ TEST_F(HotSeatTest, EachHandOverAnnouncesTheSideAndGivesItControl)
     // No password in hot seat.
     for (const std::string& shown : services.dialogs.shown)
         EXPECT_NE(shown, "KeyDialog");
+}
+
+// What the player who hands over sees ends with the hand-over box: nothing
+// of the next side's phase start (its headquarters report, its phase box)
+// comes before "Ready for ...", and the status bar then reads that side's
+// turn under this seat's control, as the box says. The side's own report
+// and phase box follow the box. Also in a battle without fog of war (each
+// side's information open to the other, as when the mode is turned on over
+// a battle of two manual sides), whose reports are not emptied for the
+// other side.
+TEST_F(HotSeatTest, NothingOfTheNextSideComesBeforeTheHandOverBox)
+{
+    for (const bool fog : { true, false }) {
+        SCOPED_TRACE(fog);
+        services.boxes.shown.clear();
+        ModeFrame& frame = StartHotSeat(dir.Path(fog ? "hot.btt" : "open.btt").string());
+        if (!fog) {
+            frame.Game().SetSideFogOfWar(0, 0);
+            frame.Game().SetSideFogOfWar(1, 0);
+        }
+        PlayHandOversCheckingTheBox(frame);
+    }
+}
+
+void HotSeatTest::PlayHandOversCheckingTheBox(ModeFrame& frame)
+{
+    int handOvers = 0;
+    for (int phase = 0; phase < 12 && handOvers < 3; ++phase) {
+        SCOPED_TRACE(phase);
+        const int before = frame.Game().m_map.GetSide();
+        services.dialogs.shown.clear();
+        std::string box;
+        std::vector<std::string> dialogsBefore;
+        std::string status;
+        int icon = -1;
+        services.boxes.whileShown = [&] {
+            box = services.boxes.shown.back().text;
+            dialogsBefore = services.dialogs.shown;
+            status = frame.StatusBar().GetPaneText(0);
+            icon = frame.StatusBar().GetControlIcon();
+        };
+        ASSERT_TRUE(host->Command(kNextPhase));
+        services.Pump();
+        services.boxes.whileShown = nullptr;
+        const int now = frame.Game().m_map.GetSide();
+        if (now == before)
+            continue;
+        ++handOvers;
+        const std::string name = now == 0 ? "NATO" : "Soviet Bloc";
+        EXPECT_EQ(box, "Ready for " + name);
+        EXPECT_TRUE(dialogsBefore.empty()) << dialogsBefore.front() << " before the hand-over box";
+        EXPECT_EQ(status.rfind(name + " ", 0), 0u) << status;
+        EXPECT_NE(status.find(" (Local Control)"), std::string::npos) << status;
+        EXPECT_EQ(icon, 1);
+        // After the box: the phase box of the side now in the seat, once.
+        EXPECT_EQ(std::count(services.dialogs.shown.begin(), services.dialogs.shown.end(), "BlankDialog"), 1);
+        EXPECT_LE(std::count(services.dialogs.shown.begin(), services.dialogs.shown.end(), "CommandDialog"), 1);
+    }
+    EXPECT_EQ(handOvers, 3);
 }
 
 TEST_F(HotSeatTest, FailedSaveLeavesTheBattleInPlayAndReopensNothing)

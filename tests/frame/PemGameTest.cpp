@@ -35,9 +35,11 @@ protected:
     {
         return static_cast<int>(std::count(services.dialogs.shown.begin(), services.dialogs.shown.end(), "KeyDialog"));
     }
-    void TypeKey(const std::string& key)
+    // The key typed into the Key Dialog, which names the side it is for.
+    void TypeKey(const std::string& key, int side)
     {
-        services.dialogs.Script("KeyDialog", [key](Dialog& d, auto& controls) {
+        services.dialogs.Script("KeyDialog", [key, side](Dialog& d, auto& controls) {
+            EXPECT_EQ(controls.GetText(CKeyDialog::kSideLabel), side == 1 ? "Side: Soviet Bloc" : "Side: NATO");
             controls.Type(CKeyDialog::kKeyEdit, key);
             d.OnOk();
             return 0;
@@ -64,15 +66,34 @@ protected:
         ASSERT_TRUE(frame.IsLocalInControl());
         const int asked = KeyDialogs();
         if (!p.saved) {
-            TypeKey(p.password);
+            TypeKey(p.password, frame.GetLocalSide());
             if (frame.GetPathName().empty())
                 services.fileDialogs.Choose((p.folder / "battle.bte").string());
         }
+        const std::size_t boxes = services.boxes.shown.size();
         for (int phase = 0; phase < 12 && frame.IsLocalInControl(); ++phase) {
+            const std::size_t dialogs = services.dialogs.shown.size();
             ASSERT_TRUE(p.host->Command(kNextPhase));
             services.Pump();
+            if (frame.IsLocalInControl())
+                continue;
+            // The Next that hands over: the other side's phase start (its
+            // report, its phase box) is not this player's to see.
+            for (std::size_t i = dialogs; i < services.dialogs.shown.size(); ++i)
+                EXPECT_TRUE(services.dialogs.shown[i] != "CommandDialog" && services.dialogs.shown[i] != "BlankDialog")
+                    << services.dialogs.shown[i];
         }
         ASSERT_FALSE(frame.IsLocalInControl());
+        // Which file to send, and where it is.
+        int ready = 0;
+        for (std::size_t i = boxes; i < services.boxes.shown.size(); ++i)
+            if (services.boxes.shown[i].text.rfind("Battle file is ready", 0) == 0) {
+                ++ready;
+                EXPECT_EQ(services.boxes.shown[i].text,
+                    "Battle file is ready to be E-Mailed to your opponent\n\nFile: battle.bte\nFolder: "
+                        + p.folder.string());
+            }
+        EXPECT_EQ(ready, 1);
         EXPECT_EQ(KeyDialogs() - asked, p.saved ? 0 : 1);
         p.saved = true;
         EXPECT_FALSE(frame.IsModified());
@@ -89,7 +110,7 @@ protected:
         frame.SetModified(false);
         const int asked = KeyDialogs();
         if (p.saved)
-            TypeKey(p.password);
+            TypeKey(p.password, 1 - from.frame->GetLocalSide());
         services.boxes.Answer(kAnswerYes);
         services.fileDialogs.Choose((p.folder / "battle.bte").string());
         const std::size_t boxes = services.boxes.shown.size();

@@ -223,12 +223,19 @@ protected:
     // `vl` started from the stub launcher's folder, as the launcher starts it.
     void StartVl(const std::vector<std::string>& args, const std::vector<std::string>& environment = {})
     {
+        m_pid = SpawnFromBin("vl", args, environment);
+        ASSERT_NE(m_pid, 0);
+    }
+    // A program of the launcher's folder started in the data folder with the
+    // test's profile; its process id, or 0.
+    pid_t SpawnFromBin(const std::string& program, const std::vector<std::string>& args,
+        const std::vector<std::string>& environment = {})
+    {
         std::vector<std::string> overrides
             = { "PATH=" + m_bin.string() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : ""),
                   "VL_CONFIG_DIR=" + m_profile.string() };
         overrides.insert(overrides.end(), environment.begin(), environment.end());
-        m_pid = SpawnIn(m_data, (m_bin / "vl").string(), args, overrides, m_console);
-        ASSERT_NE(m_pid, 0);
+        return SpawnIn(m_data, (m_bin / program).string(), args, overrides, m_console);
     }
     // Waits for the end of `vl`; false when it did not end in time.
     bool WaitEnd(int seconds)

@@ -690,11 +690,14 @@ TEST_F(LauncherScreensTest, StartRunsTheMainProgramWithTheGameTypesArguments)
         const char* file; // written, then listed
         std::vector<std::string> args;
     };
+    // "-f" first: the battle's exit brings the launcher back.
     const Case cases[] = {
-        { 'S', true, "Bridge.SCN", { "Bridge.SCN" } }, { 'H', true, "Bridge.SCN", { "-t", "Bridge.SCN" } },
-        { 'E', false, "Move3.BTE", { "-e", "-o", "Move3.BTE" } }, { 'M', false, "Net.btx", { "-h", "-o", "Net.btx" } },
-        { 'H', false, "Seat.BTT", { "-t", "-o", "Seat.BTT" } }, { 'S', false, "Saved.btl", { "-o", "Saved.btl" } },
-        { 'C', false, "Bridge.SCN", { "-c", "-o" } }, // an empty list
+        { 'S', true, "Bridge.SCN", { "-f", "Bridge.SCN" } }, { 'H', true, "Bridge.SCN", { "-f", "-t", "Bridge.SCN" } },
+        { 'E', false, "Move3.BTE", { "-f", "-e", "-o", "Move3.BTE" } },
+        { 'M', false, "Net.btx", { "-f", "-h", "-o", "Net.btx" } },
+        { 'H', false, "Seat.BTT", { "-f", "-t", "-o", "Seat.BTT" } },
+        { 'S', false, "Saved.btl", { "-f", "-o", "Saved.btl" } },
+        { 'C', false, "Bridge.SCN", { "-f", "-c", "-o" } }, // an empty list
     };
     dir.Write("xbackg1.wav", WaveBytes(std::string(11025, char(0xFF))));
     services.profile.SetString("Install", "CDROM", dir.Path().string());

@@ -20,6 +20,7 @@
 #include "launcher/shell/ImageButton.h"
 #include "platform/gfx/Surface.h"
 #include "platform/wx/App.h"
+#include "tests/launcher/wx/LauncherPicture.h"
 #include "platform/wx/ScreenGrab.h"
 // Last: Xlib defines names (None, Window) our headers use.
 #include "tests/DesktopWindows.h"
@@ -29,23 +30,12 @@ namespace launcher_desktop {
 namespace fs = std::filesystem;
 using platform::gfx::Pixel;
 
-// The launcher fills the 1280 x 1024 display: its picture doubled, 32 rows
-// down.
-inline platform::Point ScreenPoint(int x, int y) { return { 2 * x, 32 + 2 * y }; }
-inline platform::Point ScreenPoint(const ButtonSpec& spec)
-{
-    return ScreenPoint(spec.x + spec.w / 2, spec.y + spec.h / 2);
-}
+using launcher_picture::PictureAt;
+using launcher_picture::ScreenPoint;
 
 inline std::optional<platform::gfx::Surface> GrabScreen()
 {
     return platform::wx::ScreenGrab::Grab({ 0, 0, 1280, 1024 });
-}
-
-inline Pixel PictureAt(const platform::gfx::Surface& screen, int x, int y)
-{
-    const platform::Point at = ScreenPoint(x, y);
-    return screen.GetPixel(at.x, at.y);
 }
 
 // Waits up to ten seconds for the display to show what `shows` looks for.

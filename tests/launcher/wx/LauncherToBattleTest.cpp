@@ -35,20 +35,10 @@
 namespace {
 
 using namespace launcher_desktop;
-using platform::gfx::Rgb;
-
-// What tells the screens apart: the main menu's battle lamp (off), the game
-// type's new-scenario lamp where the menu has none, the chooser's
-// description panel.
-const Pixel kLampOff = Reduce16(Rgb(104, 32, 24));
-const Pixel kPanel = Reduce16(Rgb(48, 40, 40));
-
-bool IsMainMenu(const platform::gfx::Surface& s) { return PictureAt(s, 91, 209) == kLampOff; }
-bool IsGameType(const platform::gfx::Surface& s)
-{
-    return PictureAt(s, 91, 121) == kLampOff && PictureAt(s, 91, 209) != kLampOff;
-}
-bool IsChooser(const platform::gfx::Surface& s) { return PictureAt(s, 26, 403) == kPanel; }
+using launcher_picture::IsChooser;
+using launcher_picture::IsDemoChosen;
+using launcher_picture::IsGameType;
+using launcher_picture::IsMainMenu;
 
 TEST(LauncherToBattle, ADemoBattleIsChosenStartedAndClosedBackToTheLauncher)
 {
@@ -100,12 +90,8 @@ TEST(LauncherToBattle, ADemoBattleIsChosenStartedAndClosedBackToTheLauncher)
         FAIL() << giveUp("no chooser");
     ClickAt(input, ScreenPoint(ScenarioChooserScreen::kButtons[ScenarioChooserScreen::kSortByFileNameButton]));
     ClickAt(input, ScreenPoint(ScenarioChooserScreen::kButtons[ScenarioChooserScreen::kNextEntry]));
-    // "delaying.scn", then "demo.scn": its picture has a blue sky.
-    const auto demoPicture = [](const platform::gfx::Surface& s) {
-        const Pixel sky = PictureAt(s, 338 + 5, 106 + 5);
-        return IsChooser(s) && platform::gfx::BlueOf(sky) > platform::gfx::RedOf(sky) + 60;
-    };
-    if (!WaitForScreen(demoPicture))
+    // "delaying.scn", then "demo.scn".
+    if (!WaitForScreen(IsDemoChosen))
         FAIL() << giveUp("the demo is not the second entry by file name");
     Screenshot("launcher-chooser.png");
 

@@ -1,0 +1,333 @@
+// Hot seat and play by e-mail as two players meet them on the built
+// programs, with real keys and clicks: hot seat chosen in the launcher
+// (Battle, Hot Seat, New Scenario, the Delaying Action battle, Start), two
+// hand-overs with orders given by keys (a move each, arrivals placed when
+// they come), each "Ready for ..." box up before anything of the side taking
+// the seat, the map black behind it; and the play-by-e-mail password asked with the key
+// masked and the side named.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <initializer_list>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+
+#include "launcher/shell/GameTypeScreen.h"
+#include "launcher/shell/MainMenuScreen.h"
+#include "launcher/shell/ScenarioChooserScreen.h"
+#include "tests/launcher/wx/LauncherPicture.h"
+// Xlib's names with it: after our own headers.
+#include "tests/frame/wx/VlFirstHour.h"
+
+namespace {
+
+using namespace vl_first_hour;
+
+constexpr const char* kBattle = "Demo: Saint-Ovrin and the Orvette crossing, July 1944";
+// The hot-seat battle, the first by file name: reinforcements may arrive
+// in its first turns.
+constexpr const char* kDelaying = "Delaying Action";
+
+class VlFirstHourHotSeatTest : public VlFirstHourTest {
+protected:
+    // A click on the launcher's picture, then the screen it leads to.
+    bool ClickLauncher(const ButtonSpec& button, bool (*shows)(const Surface&))
+    {
+        const platform::Point at = launcher_picture::ScreenPoint(button);
+        return Until([&] {
+            if (!ClickAt(at.x, at.y))
+                return false;
+            return Until(
+                [&] {
+                    const auto screen = Grab(m_display);
+                    return screen && shows(*screen);
+                },
+                2);
+        });
+    }
+
+    // The titles of the windows `vl` shows over its main window and its
+    // black backdrop (both as wide as the screen).
+    std::set<std::string> Others()
+    {
+        std::set<std::string> names;
+        for (const Shown& shown : WindowsOf(m_display, m_pid))
+            if (shown.width < 1200 && !shown.name.empty())
+                names.insert(shown.name);
+        return names;
+    }
+
+    // The title of the first of these windows of `vl` to show; empty when
+    // none came.
+    std::string WaitForOneOf(std::initializer_list<const char*> titles)
+    {
+        std::string title;
+        Until([&] {
+            for (const char* t : titles)
+                if (FindShown(m_display, m_pid, t)) {
+                    title = t;
+                    return true;
+                }
+            return false;
+        });
+        return title;
+    }
+
+    // What a phase start shows the player in the seat, each closed as it
+    // comes: its report when it has one, then its phase box, the last.
+    void CloseThePhaseStart()
+    {
+        const std::string title = WaitForOneOf({ "Command Report", "Scenario Information" });
+        ASSERT_FALSE(title.empty()) << "no phase start" << (Screenshot(m_display, "vl-failure-phase-start.png"), "");
+        if (title == "Command Report")
+            Answer("Command Report", "Escape");
+        Answer("Scenario Information", "Return");
+    }
+
+    // The arrived reinforcements placed: the first line of the Arrived
+    // dialog's list clicked, then OK.
+    void PlaceArrivals()
+    {
+        const auto dialog = WaitShown(m_display, m_pid, "Arrived Dialog");
+        ASSERT_TRUE(dialog);
+        RaiseWindow(*dialog);
+        ASSERT_TRUE(ClickAt(dialog->x + dialog->width / 2, dialog->y + 36));
+        Answer("Arrived Dialog", "Return");
+        m_placed = true;
+    }
+
+    // The move log's entries (the working file of the turn in play).
+    std::string MoveLog() { return ReadFileText(m_data / "pbemail.yyy"); }
+
+    // A move of the side in the seat by keys: the next of its stacks (N),
+    // then a step by the keypad, each direction in turn until one is taken
+    // (the log holds a move entry).
+    void MoveAUnitByKeys(const Shown& main)
+    {
+        const auto moved = [&] {
+            const std::string log = MoveLog();
+            return log.find("|\nj") != std::string::npos;
+        };
+        for (int tries = 0; tries < 6 && !moved(); ++tries) {
+            ASSERT_TRUE(KeysTo(main, "n"));
+            for (const char* step : { "KP_8", "KP_2", "KP_7", "KP_9", "KP_1", "KP_3" }) {
+                ASSERT_TRUE(KeysTo(main, step));
+                if (Until(moved, 1))
+                    break;
+            }
+        }
+        ASSERT_TRUE(moved()) << "no move was taken" << (Screenshot(m_display, "vl-failure-hot-seat-move.png"), "");
+    }
+
+    // Ctrl+N until the battle is handed over: arrived reinforcements placed
+    // as the Arrived dialog offers them (OK), the battle saved under its
+    // offered name the first time; then, at the "Ready for ..." box, only
+    // the main window and the box are up. The box is answered and the replay
+    // declined.
+    void HandOver(const Shown& main, const char* screenshot)
+    {
+        std::optional<Shown> ready;
+        for (int step = 0; step < 20 && !ready; ++step) {
+            ASSERT_TRUE(KeysTo(main, "ctrl+n"));
+            // Whatever comes of it.
+            std::string title = WaitForOneOf(
+                { "Hot-Seat Play", "Arrived Dialog", "Save Battle As", "Command Report", "Scenario Information" });
+            ASSERT_FALSE(title.empty()) << "nothing came of Ctrl+N"
+                                        << (Screenshot(m_display, "vl-failure-hot-seat-next.png"), "");
+            if (title == "Arrived Dialog") {
+                // Placed at their entry hexes, once; later they wait.
+                if (m_placed)
+                    Answer("Arrived Dialog", "Escape");
+                else
+                    PlaceArrivals();
+                continue;
+            }
+            if (title == "Save Battle As") {
+                Answer("Save Battle As", "Return");
+                ASSERT_TRUE(Until([&] { return FindShown(m_display, m_pid, "Hot-Seat Play").has_value(); }))
+                    << "no hand-over after the save";
+                title = "Hot-Seat Play";
+            }
+            if (title == "Hot-Seat Play") {
+                ready = FindShown(m_display, m_pid, "Hot-Seat Play");
+                break;
+            }
+            // The same side's next phase.
+            CloseThePhaseStart();
+        }
+        ASSERT_TRUE(ready) << "no hand-over";
+        // Nothing of the side taking the seat before the box: its report and
+        // phase box come after it. Nor anything of the side leaving it: the
+        // map is black around the box (the bars above and below aside).
+        EXPECT_EQ(Others(), std::set<std::string> { "Hot-Seat Play" });
+        const auto drawn = [](platform::gfx::Pixel p) { return p != 0; };
+        EXPECT_TRUE(Until([&] {
+            const auto screen = Grab(m_display);
+            return screen && CountInRect(*screen, drawn, 0, 60, ready->x - 40, screen->Height() - 60) == 0
+                && CountInRect(*screen, drawn, ready->x + ready->width + 40, 60, screen->Width(), screen->Height() - 60)
+                == 0;
+        })) << "the map is shown at the hand-over";
+        if (screenshot) {
+            // Once the box's face is drawn: its light grey at its corner.
+            Until([&] {
+                using namespace platform::gfx;
+                const auto now = Grab(m_display);
+                const auto p = now ? now->Row(ready->y + 2)[ready->x + 2] : 0;
+                return RedOf(p) > 200 && GreenOf(p) > 200 && BlueOf(p) > 200;
+            });
+            Screenshot(m_display, screenshot);
+        }
+        ASSERT_TRUE(KeysTo(*ready, "Return"));
+        ASSERT_TRUE(WaitGone(m_display, m_pid, "Hot-Seat Play"));
+        // The replay offered: Esc, as No.
+        Answer("Replay Message", "Escape");
+        CloseThePhaseStart();
+        EXPECT_NE(ReadFileText(m_data / "battle.btt").find("----- PEM Header -----"), std::string::npos);
+    }
+
+    bool m_placed = false;
+};
+
+TEST_F(VlFirstHourHotSeatTest, HotSeatFromTheLauncherShowsEachSideOnlyAfterItsHandOver)
+{
+    // The real launcher beside the copy of vl.
+    fs::remove(m_bin / "Velmora");
+    fs::copy_file(fs::path(VL_PROGRAM).parent_path() / "Velmora", m_bin / "Velmora");
+    WriteProfile("prompt=0\n");
+    const pid_t launcher = SpawnFromBin("Velmora", { "-i" });
+    ASSERT_NE(launcher, 0);
+    ASSERT_TRUE(WaitForWindow(m_display, "Brindlewick")) << "no launcher";
+    ASSERT_TRUE(Until([&] {
+        const auto screen = Grab(m_display);
+        return screen && launcher_picture::IsMainMenu(*screen);
+    })) << "no main menu";
+    ASSERT_TRUE(ClickLauncher(MainMenuScreen::kButtons[MainMenuScreen::kBattle], launcher_picture::IsGameType));
+    // Hot seat, then a new scenario.
+    const platform::Point hotSeat = launcher_picture::ScreenPoint(GameTypeScreen::kButtons[GameTypeScreen::kTypeH]);
+    ASSERT_TRUE(ClickAt(hotSeat.x, hotSeat.y));
+    ASSERT_TRUE(ClickLauncher(GameTypeScreen::kButtons[GameTypeScreen::kNewScenario], launcher_picture::IsChooser));
+    ASSERT_TRUE(ClickLauncher(
+        ScenarioChooserScreen::kButtons[ScenarioChooserScreen::kSortByFileNameButton], launcher_picture::IsChooser));
+    const platform::Point start
+        = launcher_picture::ScreenPoint(ScenarioChooserScreen::kButtons[ScenarioChooserScreen::kStart]);
+    ASSERT_TRUE(ClickAt(start.x, start.y));
+    int status = 0;
+    ASSERT_TRUE(WaitForExit(launcher, status, 30)) << "Start did not end the launcher";
+
+    // The battle in hot seat: the rules as proposed, then the first side.
+    const ::Window rules = WaitForWindow(m_display, "Optional Rules");
+    ASSERT_TRUE(rules) << "vl did not ask the rules";
+    m_pid = WindowProcess(m_display, rules);
+    ASSERT_GT(m_pid, 0);
+    Answer("Optional Rules", "Escape");
+    const auto first = WaitShown(m_display, m_pid, "Hot-Seat Play");
+    ASSERT_TRUE(first) << "no first hand-over box";
+    EXPECT_EQ(Others(), std::set<std::string> { "Hot-Seat Play" });
+    ASSERT_TRUE(KeysTo(*first, "Return"));
+    ASSERT_TRUE(WaitGone(m_display, m_pid, "Hot-Seat Play"));
+    CloseThePhaseStart();
+    const auto main = FindShown(m_display, m_pid, kDelaying);
+    ASSERT_TRUE(main) << "no battle window";
+
+    // Two hand-overs, each after a move of the side in the seat.
+    MoveAUnitByKeys(*main);
+    HandOver(*main, "vl-hotseat-ready.png");
+    MoveAUnitByKeys(*main);
+    HandOver(*main, nullptr);
+
+    // Ended from outside: no question, and no launcher brought back.
+    kill(m_pid, SIGTERM);
+    EXPECT_TRUE(Until([&] { return Ended(m_pid); }));
+    m_pid = 0;
+}
+
+// The play-by-e-mail password: asked at the first save of the player's turn,
+// for his side by name, what is typed shown as dots; then the box that says
+// which file to send and where it is.
+TEST_F(VlFirstHourHotSeatTest, PlayByEMailAsksTheKeyMaskedForTheSideNamed)
+{
+    WriteProfile("prompt=0\n");
+    StartVl({ "-e", "demo.scn" });
+    // Who plays which side, as proposed: OK is clicked (Enter there picks a side).
+    const auto settings = WaitShown(m_display, m_pid, "New Scenario");
+    ASSERT_TRUE(settings) << "no new battle settings";
+    ASSERT_TRUE(Until([&] {
+        const auto dialog = FindShown(m_display, m_pid, "New Scenario");
+        return !dialog || !ClickAt(dialog->x + 49, dialog->y + 247)
+            || Until([&] { return !FindShown(m_display, m_pid, "New Scenario"); }, 1);
+    })) << "the settings stayed open"
+        << (Screenshot(m_display, "vl-failure-pbem-settings.png"), "");
+    // The battle's start, then Ctrl+N after each phase box until the turn
+    // is handed over, each box or dialog answered as it comes.
+    std::optional<Shown> key;
+    for (int step = 0; step < 40 && !key; ++step) {
+        const std::string title = WaitForOneOf({ "Key Dialog", "Play By E-Mail", "Save Battle As", "Command Report",
+            "Scenario Information", "Arrived Dialog" });
+        ASSERT_FALSE(title.empty()) << (Screenshot(m_display, "vl-failure-pbem.png"), "nothing asked");
+        if (title == "Key Dialog") {
+            key = FindShown(m_display, m_pid, "Key Dialog");
+        } else {
+            // Arrivals left for later; a report closed.
+            Answer(title, title == "Command Report" || title == "Arrived Dialog" ? "Escape" : "Return");
+            // The phase begun, or the arrivals left: the player ends it.
+            if (title == "Scenario Information" || title == "Arrived Dialog") {
+                const auto main = FindShown(m_display, m_pid, kBattle);
+                ASSERT_TRUE(main);
+                ASSERT_TRUE(KeysTo(*main, "ctrl+n"));
+            }
+        }
+    }
+    ASSERT_TRUE(key) << "no Key Dialog";
+    // The dark points in the dialog: its labels, then also the key's dots.
+    const auto dark = [&] {
+        const auto screen = Grab(m_display);
+        const auto isDark = [](platform::gfx::Pixel p) {
+            using namespace platform::gfx;
+            return std::max({ RedOf(p), GreenOf(p), BlueOf(p) }) < 70;
+        };
+        return screen
+            ? CountInRect(*screen, isDark, key->x + 4, key->y + 4, key->x + key->width - 4, key->y + key->height - 4)
+            : 0;
+    };
+    ASSERT_TRUE(Until([&] { return dark() > 100; })) << "the Key Dialog is not drawn";
+    const int labels = dark();
+    ASSERT_TRUE(Xdo("windowactivate --sync " + std::to_string(key->id) + " type --delay 60 Secret"));
+    EXPECT_TRUE(Until([&] { return dark() > labels + 60; })) << "no dots for the key typed";
+    Screenshot(m_display, "vl-pbem-key.png");
+    ASSERT_TRUE(KeysTo(*key, "Return"));
+    ASSERT_TRUE(WaitGone(m_display, m_pid, "Key Dialog"));
+    // The save that asked it may have been the automatic one before the
+    // phase ends: the turn goes on until it is handed over, then the file
+    // is saved again and may be sent.
+    std::optional<Shown> ready;
+    for (int step = 0; step < 20 && !ready; ++step) {
+        const std::string title
+            = WaitForOneOf({ "PBEM Message", "Play By E-Mail", "Command Report", "Scenario Information" });
+        ASSERT_FALSE(title.empty()) << "no word that the file may be sent"
+                                    << (Screenshot(m_display, "vl-failure-pbem-ready.png"), "");
+        if (title == "PBEM Message") {
+            ready = FindShown(m_display, m_pid, title);
+            break;
+        }
+        Answer(title, title == "Command Report" ? "Escape" : "Return");
+        if (title == "Scenario Information") {
+            const auto main = FindShown(m_display, m_pid, kBattle);
+            ASSERT_TRUE(main);
+            ASSERT_TRUE(KeysTo(*main, "ctrl+n"));
+        }
+    }
+    ASSERT_TRUE(ready);
+    Screenshot(m_display, "vl-pbem-ready.png");
+    ASSERT_TRUE(KeysTo(*ready, "Return"));
+    // The file holds the side's password scrambled, never as typed.
+    const std::string file = ReadFileText(m_data / "battle.bte");
+    EXPECT_NE(file.find("----- PEM Header -----"), std::string::npos);
+    EXPECT_EQ(file.find("Secret"), std::string::npos);
+    kill(m_pid, SIGTERM);
+    EXPECT_TRUE(WaitEnd(15));
+}
+
+} // namespace
