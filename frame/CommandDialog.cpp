@@ -1,5 +1,7 @@
 #include "frame/CommandDialog.h"
 
+#include "frame/Pacing.h"
+
 using namespace platform;
 
 CCommandDialog::CCommandDialog(platform::Services& services)
@@ -21,7 +23,7 @@ void CCommandDialog::OnInitDialog()
     LoadCloseButton();
     controls.Centre(true);
     if (m_autoClose)
-        controls.StartTimer(0, kAutoCloseMs);
+        controls.StartTimer(0, ReadingTimeMs(kAutoCloseMs));
     Repaint();
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "frame/CommandDialog.h"
+#include "frame/Pacing.h"
 #include "frame/PictureDialog.h"
 #include "frame/WaitCursor.h"
 #include "model/Callback.h"
@@ -41,6 +42,7 @@ CGameFrame::CGameFrame(platform::Services& services, FrameResources resources)
     , m_statusBar(m_mapView.get())
 {
     m_infoBox->SetSelectionCallback(MakeMemberCallback(this, &CGameFrame::OnInfoBoxSelection));
+    m_mapView->SetPaced(!PausesDropped());
     SetSideNames("NATO", "Soviet Bloc");
     m_soundsFolder = services.profile.GetString("Install", "sounds", ".");
     m_musicFolder = services.profile.GetString("Install", "music", ".");
@@ -861,17 +863,7 @@ bool CGameFrame::ShowResultReport(int level, const std::string& title, const std
     return !IsClosing();
 }
 
-// VL_NO_PAUSES=1 (read once, at the first pause) drops the pauses after
-// the computer's reports: the gui tests set it so a battle plays at the
-// speed of its boxes. Unset, players get the pauses as always.
-void CGameFrame::PumpMessagesFor(int ms)
-{
-    static const bool noPauses = [] {
-        const char* value = std::getenv("VL_NO_PAUSES");
-        return value && std::string(value) == "1";
-    }();
-    Services().pump.WaitFor(noPauses ? 0 : ms);
-}
+void CGameFrame::PumpMessagesFor(int ms) { Services().pump.WaitFor(PausesDropped() ? 0 : ms); }
 
 bool CGameFrame::FindPathToHex(HexList& path, int x1, int y1, int x2, int y2) const
 {

@@ -1,6 +1,7 @@
 #include "frame/PhaseDialog.h"
 
 #include "ai/Game.h"
+#include "frame/Pacing.h"
 #include "mapview/BitmapSurface.h"
 #include "mapview/MapView.h"
 #include "mapview/graphics/FontObjects.h"
@@ -48,7 +49,7 @@ void CPhaseDialog::OnInitDialog()
     controls.Centre(false);
     m_timerRunning = false;
     if (m_continuous) {
-        controls.StartTimer(kTimer, kTimerMs);
+        controls.StartTimer(kTimer, ReadingTimeMs(kTimerMs));
         m_timerRunning = true;
     }
     // The map holds still under the box.

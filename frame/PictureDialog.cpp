@@ -1,5 +1,6 @@
 #include "frame/PictureDialog.h"
 
+#include "frame/Pacing.h"
 #include "mapview/BitmapSurface.h"
 #include "mapview/graphics/FontObjects.h"
 #include "platform/gfx/Canvas.h"
@@ -61,7 +62,7 @@ void CPictureDialog::Paint()
     if (!m_wave.empty() && m_player)
         m_sound = m_player->PlaySound(m_wave, [this] { OnSoundEnd(); });
     if (m_sound == 0 && m_delayMs > 0) {
-        Controls()->StartTimer(kDelayTimer, m_delayMs);
+        Controls()->StartTimer(kDelayTimer, ReadingTimeMs(m_delayMs));
         m_timer = true;
     }
 }

@@ -1,5 +1,7 @@
 #include "frame/ResultsDialog.h"
 
+#include "frame/Pacing.h"
+
 using namespace platform;
 
 CResultsDialog::CResultsDialog(platform::Services& services, int* details)
@@ -57,7 +59,7 @@ void CResultsDialog::OnInitDialog()
     LoadCloseButton();
     Layout();
     if (!ShowsDetails())
-        Controls()->StartTimer(0, m_delayMs);
+        Controls()->StartTimer(0, ReadingTimeMs(m_delayMs));
     Repaint();
 }
 
@@ -72,7 +74,7 @@ bool CResultsDialog::OnCommand(int id)
     if (ShowsDetails())
         Controls()->StopTimer(0);
     else
-        Controls()->StartTimer(0, m_delayMs);
+        Controls()->StartTimer(0, ReadingTimeMs(m_delayMs));
     Repaint();
     return true;
 }

@@ -71,13 +71,13 @@ platform::Clock& CEffectsView::EffectClock() { return Host()->GetServices().cloc
 
 void CEffectsView::Pause(int ms, bool fast)
 {
-    if (!fast)
+    if (!fast && m_paced)
         EffectClock().SleepMs(ms);
 }
 
 void CEffectsView::WaitFromStep(std::int64_t start, int ms, bool fast)
 {
-    if (fast)
+    if (fast || !m_paced)
         return;
     const std::int64_t left = start + ms - EffectClock().NowMs();
     if (left > 0)

@@ -90,6 +90,9 @@ public:
             m_fastSide[side] = fast;
     }
     bool IsFastSide(int side) const { return side >= 0 && side < 2 && m_fastSide[side]; }
+    // Unpaced, no sequence waits between its pictures, whatever the sides
+    // (the gui tests' windows, which wait on what is shown).
+    void SetPaced(bool paced) { m_paced = paced; }
 
     // The kind of mark a direct hit of a type's weapon leaves (platoon-file
     // column 17): 0 small arms, 1 guns.
@@ -111,6 +114,7 @@ public:
     // Per side: the sequences do not wait between frames (the frame keeps
     // them in step with the fast-player options).
     bool m_fastSide[2] = { false, false };
+    bool m_paced = true;
 
 private:
     using SpriteScales = std::array<std::shared_ptr<CMaskedBitmap>, 3>;

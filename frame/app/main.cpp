@@ -13,6 +13,7 @@
 #include "frame/BackdropDialog.h"
 #include "frame/GameApp.h"
 #include "frame/MainFrame.h"
+#include "frame/Pacing.h"
 #include "platform/audio/sdl/SdlAudioDevice.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/wx/App.h"
@@ -49,6 +50,10 @@ public:
         std::vector<std::string> arguments;
         for (int i = 1; i < argc; ++i)
             arguments.push_back(argv[i].ToStdString(wxConvUTF8));
+        // The gui tests' program: the windows that close by themselves
+        // stay up a short while, not a reader's time.
+        if (PausesDropped())
+            ShortenReadingTimes();
         m_app = std::make_unique<CGameApp>(CGameApp::ParseCommandLine(CGameApp::JoinArguments(arguments)));
         m_services = std::make_unique<platform::wx::WxServices>(std::filesystem::current_path(), "vl", m_audio);
         // The 3D views' pictures are not drawn yet, and the map view loads

@@ -473,8 +473,12 @@ TEST_F(FrameReportsTest, HqReportShowsForVisibleSidesWithTheirCaptions)
     std::vector<std::string> titles;
     services.dialogs.ScriptEvery("CommandDialog", [&](Dialog& dialog, Controls& controls) {
         titles.push_back(static_cast<CCommandDialog&>(dialog).Title());
-        if (controls.IsTimerRunning(0))
+        if (controls.IsTimerRunning(0)) {
             titles.back() += " (auto)";
+            // The computer's play that continuous mode starts stops at its
+            // next safe point: the battle need not be played to its end.
+            frame->ComputerTurn().RequestStop();
+        }
         dialog.OnOk();
         return 0;
     });

@@ -210,7 +210,8 @@ TEST_F(VlFirstHourTest, DialogsOpenWhereTheyBelongWithTheirWholeTitles)
     StartVl({ "demo.scn" });
     const auto opponents = WaitShown(m_display, m_pid, "A/I Selection");
     ASSERT_TRUE(opponents);
-    const auto velmora = FindShown(m_display, m_pid, "Velmora");
+    // The battle window may be mapped a moment after its first dialog.
+    const auto velmora = WaitShown(m_display, m_pid, "Velmora");
     ASSERT_TRUE(velmora);
     std::string why;
     EXPECT_TRUE(PlacedWithItsWholeTitle(*opponents, *velmora, {}, why)) << "A/I Selection: " << why;
