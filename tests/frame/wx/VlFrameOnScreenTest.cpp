@@ -1800,6 +1800,9 @@ TEST_F(VlFrameOnScreenTest, AfterAFireTheMapIsWhatAFullRepaintDraws)
         input.Char(key);
         CMapView& view = frame->MapView();
         ASSERT_TRUE(PumpUntil([&, mode = mode] { return view.GetViewMode() == mode; }, 3000));
+        // The hot spot's blink would change the map between the two pictures.
+        if (view.IsBlinkEnabled())
+            view.ToggleHotSpotBlink();
         view.ScrollHexIntoView(20, 13, true);
         frame->SelectUnitsInHex(from.column, from.row, { 0 });
         input.Char('M');
