@@ -290,7 +290,12 @@ TEST(CampaignToBattle, ACampaignBattleIsPlayedInVlAndItsResultComesBack)
             XSetInputFocus(display, box, RevertToParent, CurrentTime);
             XFlush(display);
             PressKey(input, WXK_RETURN);
-            WaitGone(display, box, 2000);
+            // A box that took the key before its button had the focus
+            // stays: closed then as a desktop closes it.
+            if (!WaitGone(display, box, 2000)) {
+                SendDeleteRequest(display, box);
+                WaitGone(display, box, 2000);
+            }
             idle = 0;
             continue;
         }

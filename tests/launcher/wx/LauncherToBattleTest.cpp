@@ -109,8 +109,12 @@ TEST(LauncherToBattle, ADemoBattleIsChosenStartedAndClosedBackToTheLauncher)
     const ::Window sides = WaitForWindow(display, "A/I Selection");
     if (!sides)
         FAIL() << giveUp("vl did not ask who plays each side");
-    const platform::Rect box = WindowRect(display, sides);
-    if (!ActUntilGone(display, "A/I Selection", [&] { ClickAt(input, { box.left + 50, box.bottom - 26 }); }))
+    // Where the box stands at each try: the battle window may still be
+    // taking its full size, and the box follows it.
+    if (!ActUntilGone(display, "A/I Selection", [&] {
+            const platform::Rect box = WindowRect(display, sides);
+            ClickAt(input, { box.left + 50, box.bottom - 26 });
+        }))
         FAIL() << giveUp("the side choice did not close");
     // The side to move's headquarters report opens the phase: closed as a
     // desktop closes a window.
