@@ -403,21 +403,23 @@ protected:
         }
     }
 
+    bool IsShown(::Window window)
+    {
+        for (const TopWindow& w : TopWindows(display))
+            if (w.id == window)
+                return true;
+        return false;
+    }
+
     // Does `act` on the window until it goes (a slow build maps a window
     // before it takes keys and clicks); false when there was none or it
     // stayed.
     bool ActUntilGone(::Window window, const std::function<void()>& act)
     {
-        const auto shown = [&] {
-            for (const TopWindow& w : TopWindows(display))
-                if (w.id == window)
-                    return true;
-            return false;
-        };
         for (int tries = 0; window && tries < 10; ++tries) {
             act();
             for (int i = 0; i < 40; ++i) {
-                if (!shown())
+                if (!IsShown(window))
                     return true;
                 Pause(50);
             }
@@ -492,10 +494,16 @@ protected:
             20);
         if (!chooser)
             return false;
-        Keys(chooser, "ctrl+a");
-        Type(chooser, path.string());
-        Keys(chooser, "Return");
-        for (int i = 0; i < 400 && !fs::exists(path); ++i)
+        // A chooser mapped on a slow build may take its keys late: typed
+        // again while it stays up without the file.
+        for (int tries = 0; tries < 4 && !fs::exists(path) && IsShown(chooser); ++tries) {
+            Keys(chooser, "ctrl+a");
+            Type(chooser, path.string());
+            Keys(chooser, "Return");
+            for (int i = 0; i < 100 && !fs::exists(path); ++i)
+                Pause(50);
+        }
+        for (int i = 0; i < 100 && !fs::exists(path); ++i)
             Pause(50);
         return fs::exists(path);
     }

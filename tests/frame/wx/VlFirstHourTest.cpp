@@ -215,12 +215,15 @@ TEST_F(VlFirstHourTest, DialogsOpenWhereTheyBelongWithTheirWholeTitles)
     ASSERT_TRUE(velmora);
     std::string why;
     EXPECT_TRUE(PlacedWithItsWholeTitle(*opponents, *velmora, {}, why)) << "A/I Selection: " << why;
-    // Once its face is drawn: its labels at the slider's ends and middle.
+    // Once its face is drawn: its labels at the slider's ends and middle,
+    // measured where the box stands now (it follows the battle window while
+    // that takes its size).
     std::string labels;
     Until(
         [&] {
             const auto now = Grab(m_display);
-            return now && (labels = SliderLabelFaults(*now, *opponents)).empty();
+            const auto box = FindShown(m_display, m_pid, "A/I Selection");
+            return now && box && (labels = SliderLabelFaults(*now, *box)).empty();
         },
         10);
     Screenshot(m_display, "vl-ai-selection.png");
