@@ -68,9 +68,32 @@ void PressKey(wxUIActionSimulator& input, int key)
 
 void Poll() { std::this_thread::sleep_for(std::chrono::milliseconds(30)); }
 
+// Whether the window is typed a dialog for the desktop (a message box or a
+// dialog, not a floating tool window).
+bool IsDialogWindow(Display* display, ::Window window)
+{
+    const Atom type = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
+    const Atom dialog = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+    Atom actual = 0;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = nullptr;
+    bool found = false;
+    if (XGetWindowProperty(display, window, type, 0, 16, False, XA_ATOM, &actual, &format, &count, &left, &data)
+            == Success
+        && data) {
+        const Atom* atoms = reinterpret_cast<const Atom*>(data);
+        for (unsigned long i = 0; i < count && !found; ++i)
+            found = atoms[i] == dialog;
+        XFree(data);
+    }
+    return found;
+}
+
 // A shown top-level window of that process other than its main one (no
 // window manager: the root's children), of that title when one is given;
-// 0 when there is none.
+// 0 when there is none. An untitled dialog counts as one of any title: a
+// message box given no caption.
 ::Window DialogOf(Display* display, pid_t pid, ::Window main, const char* title = nullptr)
 {
     ::Window root = 0, up = 0;
@@ -85,7 +108,8 @@ void Poll() { std::this_thread::sleep_for(std::chrono::milliseconds(30)); }
             && attributes.map_state == IsViewable && WindowProcess(display, children[i]) == pid) {
             char* name = nullptr;
             const bool named = XFetchName(display, children[i], &name) && name;
-            if (!title || (named && std::string(name) == title))
+            if (!title || (named && std::string(name) == title)
+                || ((!named || !*name) && IsDialogWindow(display, children[i])))
                 found = children[i];
             if (named)
                 XFree(name);
@@ -284,8 +308,8 @@ TEST(CampaignToBattle, ACampaignBattleIsPlayedInVlAndItsResultComesBack)
             idle = 0;
             continue;
         }
-        // A message box (the program's name for its title) has the keys:
-        // Return is its OK.
+        // A message box (the program's name for its title, or none) has the
+        // keys: Return is its OK.
         if (const ::Window box = DialogOf(display, battleProcess, battle, "Velmora")) {
             XSetInputFocus(display, box, RevertToParent, CurrentTime);
             XFlush(display);
