@@ -449,8 +449,8 @@ void HelpAndMenuAnswerWhileTheComputerPlays(Display* display, pid_t pid, const S
     // Drawn as it comes up (the toolkit's last paint may follow the mapping).
     EXPECT_TRUE(Until(pagePainted, 2)) << "the help's page is not drawn";
     EXPECT_TRUE(StacksAbove(display, help->id, main.id)) << "the help is under the battle window";
-    Screenshot(display, "vl-help-computer.png");
-    // The File menu, the menu bar's first.
+    // The File menu, the menu bar's first, clicked at once: the computer's
+    // phase may end soon on a loaded machine, and an open menu holds it.
     const auto menuOpen = [&] {
         const auto now = Grab(display);
         return now && CountInRect(*now, IsMenuLight, main.x + 4, main.y + 40, main.x + 80, main.y + 80) > 20 * 30;
@@ -458,6 +458,7 @@ void HelpAndMenuAnswerWhileTheComputerPlays(Display* display, pid_t pid, const S
     ASSERT_FALSE(menuOpen());
     ASSERT_TRUE(ClickAt(main.x + 20, main.y + 10));
     EXPECT_TRUE(Until(menuOpen, 30)) << "the menu did not open" << (Screenshot(display, "vl-failure-menu.png"), "");
+    Screenshot(display, "vl-help-computer.png");
     EXPECT_TRUE(StacksAbove(display, help->id, main.id)) << "the help fell under the battle window";
     EXPECT_TRUE(Until(pagePainted, 2)) << "the help's page is not drawn"
                                        << (Screenshot(display, "vl-failure-help-after.png"), "");
