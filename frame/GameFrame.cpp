@@ -853,6 +853,13 @@ bool CGameFrame::ShowResultReport(int level, const std::string& title, const std
     m_mapView->RepaintChangedMarks();
     if (m_options.details >= level) {
         m_results->SetTexts(text, title.empty() ? nullptr : title.c_str());
+        // While the computer plays, a report that closes by itself leaves the
+        // battle window's menus and tool bar answering; one that waits for
+        // the player (higher details) stands over it.
+        if (m_options.details < 2 && IsComputerPlaying())
+            m_results->SetRunBeside([this] { return IsClosing() || Services().pump.IsInterrupted(); });
+        else
+            m_results->SetRunBeside(nullptr);
         const int end = Services().dialogs.RunModal(*m_results);
         if (m_mapView->Host())
             m_mapView->Host()->Update();
