@@ -517,14 +517,8 @@ TEST_F(VlFirstHourTest, HelpAndMenuInTheComputersPhaseThenClosedAsksAndBringsThe
     // The real launcher this time, beside the copy of vl.
     fs::remove(m_bin / "Velmora");
     fs::copy_file(fs::path(VL_PROGRAM).parent_path() / "Velmora", m_bin / "Velmora");
-    WriteProfile("prompt=0\nmenu=1\n");
-    StartVl({ "-f", "demo.scn" });
-    ConfirmOpponents(true);
-    // The computer side's headquarters report and the phase box, then its moves.
-    Answer("Command Report", "Escape");
-    Answer("Scenario Information", "Return");
-    const auto main = FindShown(m_display, m_pid, "Demo: Saint-Ovrin and the Orvette crossing, July 1944");
-    ASSERT_TRUE(main) << "no battle window";
+    std::optional<Shown> main;
+    ASSERT_NO_FATAL_FAILURE(StartInTheComputersPhase("prompt=0\nmenu=1\n", main));
     HelpAndMenuAnswerWhileTheComputerPlays(m_display, m_pid, *main);
     SendDeleteRequest(m_display, main->id);
     const auto question = WaitShown(m_display, m_pid, "File Has Changed");
@@ -565,13 +559,8 @@ TEST_F(VlFirstHourTest, HelpAndMenuInTheComputersPhaseThenClosedAsksAndBringsThe
 // opens its menu while the report is up.
 TEST_F(VlFirstHourTest, MenuOpensAtTheFirstClickUnderAResultsReportOfTheComputer)
 {
-    WriteProfile("prompt=0\nmenu=1\ndetails=1\nfast=1\n");
-    StartVl({ "-f", "demo.scn" });
-    ConfirmOpponents(true);
-    Answer("Command Report", "Escape");
-    Answer("Scenario Information", "Return");
-    const auto main = FindShown(m_display, m_pid, "Demo: Saint-Ovrin and the Orvette crossing, July 1944");
-    ASSERT_TRUE(main) << "no battle window";
+    std::optional<Shown> main;
+    ASSERT_NO_FATAL_FAILURE(StartInTheComputersPhase("prompt=0\nmenu=1\ndetails=1\nfast=1\n", main));
     // Both sides played on by the computer until something is fired at (the
     // first phase may have no fire); the player's phase may have begun
     // meanwhile, its boxes answered first.
