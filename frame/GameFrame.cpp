@@ -851,7 +851,9 @@ bool CGameFrame::ShowResultReport(int level, const std::string& title, const std
     // What the report speaks of shows on the map as a full repaint would
     // show it: a fire's trace drawn whole, the last one's gone.
     m_mapView->RepaintChangedMarks();
-    if (m_options.details >= level) {
+    // (A command taken while a report stands beside the window never opens
+    // the one results window a second time.)
+    if (m_options.details >= level && !m_results->IsRunning()) {
         m_results->SetTexts(text, title.empty() ? nullptr : title.c_str());
         // While the computer plays, a report that closes by itself leaves the
         // battle window's menus and tool bar answering; one that waits for
