@@ -23,6 +23,7 @@ public:
     // ---- hooks ----
     bool BeginPlayerTurn(const String& text) override;
     void OnBattleLoaded() override;
+    bool IsComputerPlaying() const override { return m_computer.IsRunning(); }
 
     // ---- commands ----
     // 900-905: manual, computer, computer with fog of war, NATO then Soviet Bloc.

@@ -851,8 +851,17 @@ bool CGameFrame::ShowResultReport(int level, const std::string& title, const std
     // What the report speaks of shows on the map as a full repaint would
     // show it: a fire's trace drawn whole, the last one's gone.
     m_mapView->RepaintChangedMarks();
-    if (m_options.details >= level) {
+    // (A command taken while a report stands beside the window never opens
+    // the one results window a second time.)
+    if (m_options.details >= level && !m_results->IsRunning()) {
         m_results->SetTexts(text, title.empty() ? nullptr : title.c_str());
+        // While the computer plays, a report that closes by itself leaves the
+        // battle window's menus and tool bar answering; one that waits for
+        // the player (higher details) stands over it.
+        if (m_options.details < 2 && IsComputerPlaying())
+            m_results->SetRunBeside([this] { return IsClosing() || Services().pump.IsInterrupted(); });
+        else
+            m_results->SetRunBeside(nullptr);
         const int end = Services().dialogs.RunModal(*m_results);
         if (m_mapView->Host())
             m_mapView->Host()->Update();

@@ -77,6 +77,8 @@ public:
     virtual bool EndPhase(bool /*flag*/) { return true; }
     virtual void RedrawUnitIcons();
     virtual bool IsLocalInControl() { return true; }
+    // Whether the computer's turn driver is running.
+    virtual bool IsComputerPlaying() const { return false; }
     // Once, after the first show; false when a start-up error was shown.
     virtual bool RunStartup();
     std::string ReadErrorReason() const override { return m_game->m_battleReadError.str(); }

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -154,4 +155,19 @@ inline bool CloseAndWait(Display* display, Window window, pid_t pid, int& status
         WaitForExit(pid, status, 5);
     }
     return ended;
+}
+
+// The toolkit's complaints among what a program told its terminal, one a
+// line (ours, such as "Direct Draw Message: ...", are not among them).
+inline std::string ToolkitComplaints(const std::filesystem::path& console)
+{
+    std::string out;
+    std::ifstream lines(console);
+    for (std::string line; std::getline(lines, line);)
+        for (const char* toolkit : { "Debug:", "Warning:", "Gtk-", "GLib-", "Gdk-" })
+            if (line.find(toolkit) != std::string::npos) {
+                out += line + "\n";
+                break;
+            }
+    return out;
 }

@@ -10,6 +10,7 @@
 // dialog's keys before the dialog does (Esc, which runs OnCancel).
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/core/Point.h"
@@ -173,6 +174,13 @@ public:
         if (m_controls)
             m_controls->EndRequested();
     }
+    // RunModal lets the program's frame answer its menus, tool bar and keys
+    // while this dialog stands (a report that closes by itself while the
+    // computer plays): the dialog runs beside the frame, not over it, until
+    // its end or until `interrupted` holds (a Cancel). Empty: over it.
+    void SetRunBeside(std::function<bool()> interrupted) { m_beside = std::move(interrupted); }
+    const std::function<bool()>& RunBeside() const { return m_beside; }
+
     // 0 while the dialog runs.
     int EndCode() const { return m_endCode; }
     void ResetEnd() { m_endCode = 0; }
@@ -182,6 +190,7 @@ private:
     std::string m_template;
     IDialogControls* m_controls = nullptr;
     int m_endCode = 0;
+    std::function<bool()> m_beside;
 };
 
 class DialogHost {

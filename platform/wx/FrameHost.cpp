@@ -25,6 +25,9 @@ namespace {
     // state. Menu, tool and status bars stay in full screen.
     constexpr long kFrameStyle = wxDEFAULT_FRAME_STYLE | wxCLIP_CHILDREN;
     constexpr long kFullScreenStyle = wxFULLSCREEN_NOBORDER | wxFULLSCREEN_NOCAPTION;
+    // A frame's client area at least this wide and high is the one it was
+    // made for, not the toolkit's first few pixels.
+    constexpr int kPlacedSize = 100;
 
     // The screen less the panels and docks of the desktop.
     wxRect WorkArea(const wxWindow* window)
@@ -171,7 +174,7 @@ void FrameHost::MenuChanged()
 void FrameHost::RebuildMenuBar()
 {
     const ui::MenuModel* model = m_logic.GetMenu();
-    if (!model)
+    if (!model || !m_placed)
         return;
     if (GetMenuBar() && m_menuRevision == model->Revision())
         return;
@@ -387,6 +390,23 @@ void FrameHost::OnSizeEvent(wxSizeEvent& event)
     event.Skip();
     if (!m_bound)
         return;
+    // The menu bar joins the frame once the frame stands at its size: under a
+    // window manager the toolkit first lays a new frame out a few pixels
+    // wide, and a menu bar in it then warns on the terminal that it was given
+    // less room than it needs. Looked at again once the event has passed, as
+    // that first layout follows a size event of the frame's own.
+    if (!m_placed && IsShown()) {
+        std::weak_ptr<bool> alive = m_alive;
+        CallAfter([this, alive] {
+            const wxSize client = GetClientSize();
+            if (auto a = alive.lock();
+                !a || !*a || m_placed || client.GetWidth() < kPlacedSize || client.GetHeight() < kPlacedSize)
+                return;
+            m_placed = true;
+            if (m_menuShown)
+                RebuildMenuBar();
+        });
+    }
     if (m_statusBar)
         PositionStatusBar();
     LayoutChildren();

@@ -86,6 +86,8 @@ private:
     bool m_bound = false;
     bool m_decorated = false;
     bool m_menuShown = false;
+    // Shown once at a real size (the menu bar waits for it).
+    bool m_placed = false;
     bool m_destroying = false;
     bool m_enteringFullScreen = false;
     int m_menuRevision = -1;

@@ -40,6 +40,10 @@ namespace platform::wx {
 
 namespace {
 
+    // How long a dialog run beside the frame waits for events before it looks
+    // at its interruption again.
+    constexpr int kBesideSliceMs = 50;
+
     // A dialog with a title bar is made at least as wide as its whole title
     // (the window manager cuts a title that does not fit); sizers lay the
     // controls out again in the wider window.
@@ -1131,8 +1135,21 @@ int XrcDialogHost::RunModal(ui::Dialog& logic)
     {
         const OwnerFollow follow(dialog);
         controls.SetOnMovedByProgram(HoldPlace(dialog, follow.KeptPlace(dialog)));
-        if (logic.EndCode() == 0)
+        if (logic.EndCode() == 0 && logic.RunBeside()) {
+            // The frame stays enabled: its menus open at the first click.
+            dialog.Show();
+            while (logic.EndCode() == 0 && dialog.IsShown()) {
+                if (logic.RunBeside()()) {
+                    logic.EndDialog(ui::kEndCancel);
+                    break;
+                }
+                HandleCaughtSignal();
+                DispatchUntil([&] { return logic.EndCode() != 0; }, kBesideSliceMs);
+            }
+            dialog.Hide();
+        } else if (logic.EndCode() == 0) {
             dialog.ShowModal();
+        }
     }
     controls.StopTimers();
     logic.OnDestroy();

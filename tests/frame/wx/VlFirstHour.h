@@ -265,6 +265,20 @@ protected:
         })) << "the A/I Selection did not close"
             << (Screenshot(m_display, "vl-failure-ai-selection.png"), "");
     }
+    // `vl` on the demo battle with NATO the computer's, its opening boxes
+    // answered: the computer plays its first phase. The battle window in
+    // `main`.
+    void StartInTheComputersPhase(const std::string& options, std::optional<Shown>& main)
+    {
+        WriteProfile(options);
+        StartVl({ "-f", "demo.scn" });
+        ConfirmOpponents(true);
+        // The computer side's headquarters report and the phase box, then its moves.
+        Answer("Command Report", "Escape");
+        Answer("Scenario Information", "Return");
+        main = FindShown(m_display, m_pid, "Demo: Saint-Ovrin and the Orvette crossing, July 1944");
+        ASSERT_TRUE(main) << "no battle window";
+    }
     // A question's No (its left button), clicked until the box goes.
     void AnswerNo(const std::string& title)
     {

@@ -427,6 +427,14 @@ bool IsMenuLight(platform::gfx::Pixel p)
     return RedOf(p) > 220 && GreenOf(p) > 220 && BlueOf(p) > 220;
 }
 
+// Whether the File menu, the menu bar's first, is open: its light panel
+// under the bar.
+bool FileMenuOpen(Display* display, const Shown& main)
+{
+    const auto now = Grab(display);
+    return now && CountInRect(*now, IsMenuLight, main.x + 4, main.y + 40, main.x + 80, main.y + 80) > 20 * 30;
+}
+
 // While the computer plays its phase: F1 opens the help book over the battle
 // window with its page drawn (white, not the map that lay under it); a
 // click on the menu bar opens its menu, which stays open; the click is taken
@@ -451,10 +459,7 @@ void HelpAndMenuAnswerWhileTheComputerPlays(Display* display, pid_t pid, const S
     EXPECT_TRUE(StacksAbove(display, help->id, main.id)) << "the help is under the battle window";
     // The File menu, the menu bar's first, clicked at once: the computer's
     // phase may end soon on a loaded machine, and an open menu holds it.
-    const auto menuOpen = [&] {
-        const auto now = Grab(display);
-        return now && CountInRect(*now, IsMenuLight, main.x + 4, main.y + 40, main.x + 80, main.y + 80) > 20 * 30;
-    };
+    const auto menuOpen = [&] { return FileMenuOpen(display, main); };
     ASSERT_FALSE(menuOpen());
     ASSERT_TRUE(ClickAt(main.x + 20, main.y + 10));
     EXPECT_TRUE(Until(menuOpen, 30)) << "the menu did not open" << (Screenshot(display, "vl-failure-menu.png"), "");
@@ -517,14 +522,8 @@ TEST_F(VlFirstHourTest, HelpAndMenuInTheComputersPhaseThenClosedAsksAndBringsThe
     // The real launcher this time, beside the copy of vl.
     fs::remove(m_bin / "Velmora");
     fs::copy_file(fs::path(VL_PROGRAM).parent_path() / "Velmora", m_bin / "Velmora");
-    WriteProfile("prompt=0\nmenu=1\n");
-    StartVl({ "-f", "demo.scn" });
-    ConfirmOpponents(true);
-    // The computer side's headquarters report and the phase box, then its moves.
-    Answer("Command Report", "Escape");
-    Answer("Scenario Information", "Return");
-    const auto main = FindShown(m_display, m_pid, "Demo: Saint-Ovrin and the Orvette crossing, July 1944");
-    ASSERT_TRUE(main) << "no battle window";
+    std::optional<Shown> main;
+    ASSERT_NO_FATAL_FAILURE(StartInTheComputersPhase("prompt=0\nmenu=1\n", main));
     HelpAndMenuAnswerWhileTheComputerPlays(m_display, m_pid, *main);
     SendDeleteRequest(m_display, main->id);
     const auto question = WaitShown(m_display, m_pid, "File Has Changed");
@@ -558,6 +557,41 @@ TEST_F(VlFirstHourTest, HelpAndMenuInTheComputersPhaseThenClosedAsksAndBringsThe
     Screenshot(m_display, "vl-launcher-back.png");
     kill(launcher, SIGTERM);
     EXPECT_TRUE(Until([&] { return Ended(launcher); }, 10)) << "the launcher did not end on SIGTERM";
+}
+
+// A results window in the computer's play that closes by itself (the first
+// level of detail) stands beside the battle window: a click on the menu bar
+// opens its menu while the report is up.
+TEST_F(VlFirstHourTest, MenuOpensAtTheFirstClickUnderAResultsReportOfTheComputer)
+{
+    std::optional<Shown> main;
+    ASSERT_NO_FATAL_FAILURE(StartInTheComputersPhase("prompt=0\nmenu=1\ndetails=1\nfast=1\n", main));
+    // Both sides played on by the computer until something is fired at (the
+    // first phase may have no fire); the player's phase may have begun
+    // meanwhile, its boxes answered first.
+    std::optional<Shown> box;
+    ASSERT_TRUE(Until([&] {
+        if (const auto report = FindShown(m_display, m_pid, "Command Report")) {
+            KeysTo(*report, "Escape");
+            return false;
+        }
+        if (const auto phase = FindShown(m_display, m_pid, "Scenario Information")) {
+            KeysTo(*phase, "Return");
+            return false;
+        }
+        return KeysTo(*main, "ctrl+k") && (box = WaitShown(m_display, m_pid, "Continuous Mode", 3));
+    })) << "no Continuous Mode box"
+        << (Screenshot(m_display, "vl-failure-continuous-box.png"), "");
+    ASSERT_TRUE(KeysTo(*box, "Return"));
+    ASSERT_TRUE(WaitShown(m_display, m_pid, "Damage Report", 300))
+        << "no results window" << (Screenshot(m_display, "vl-failure-no-results.png"), "");
+    ASSERT_FALSE(FileMenuOpen(m_display, *main));
+    ASSERT_TRUE(ClickAt(main->x + 20, main->y + 10));
+    EXPECT_TRUE(Until([&] { return FileMenuOpen(m_display, *main); }, 10))
+        << "the menu did not open" << (Screenshot(m_display, "vl-failure-menu-over-results.png"), "");
+    Screenshot(m_display, "vl-menu-beside-results.png");
+    ASSERT_TRUE(Xdo("key Escape"));
+    CloseAnsweringNo(*main);
 }
 
 // The phase box, by its size.

@@ -140,6 +140,9 @@ TEST_F(VlFirstHourTextsTest, ScenarioInformationAndScheduleTextsInsideTheirField
     ASSERT_TRUE(KeysTo(*schedule, "Escape"));
     ASSERT_TRUE(WaitGone(m_display, m_pid, "Schedule Dialog"));
     CloseAnsweringNo(*main);
+    // A start with the menu bar shown, its menus used, and nothing from the
+    // toolkit on the terminal.
+    EXPECT_EQ(ToolkitComplaints(m_console), "");
 }
 
 } // namespace

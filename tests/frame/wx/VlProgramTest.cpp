@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -74,10 +73,7 @@ TEST(VlProgramTest, StartsClosesAndStartsTheLauncherAgain)
     EXPECT_NE(ReadFileText(profile / "vl.ini").find("beep="), std::string::npos);
     // No toolkit complaints on the way (pictures not drawn yet are our own
     // lines, "Direct Draw Message: ...").
-    std::istringstream lines(ReadFileText(console));
-    for (std::string line; std::getline(lines, line);)
-        for (const char* toolkit : { "Debug:", "Warning:", "Gtk-", "GLib-", "Gdk-" })
-            EXPECT_EQ(line.find(toolkit), std::string::npos) << line;
+    EXPECT_EQ(ToolkitComplaints(console), "");
 }
 
 } // namespace
