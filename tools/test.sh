@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # The one test command. Checks the formatting of every C++ file, then:
-# - a Release build of everything (benchmarks included) with warnings as
-#   errors, and the gui tests in it on virtual displays
-#   (tools/run-gui-test.sh) with the checks of the sources and the build;
-# - a clang build with the address and undefined-behaviour sanitizers, which
-#   also builds the fuzz targets, and every unit test and fuzz replay in it;
+# - a Release build with warnings as errors of the programs, tools,
+#   benchmarks and gui test programs (the unit test programs are built and
+#   run in the sanitizer build only), and the gui tests in it on virtual
+#   displays (tools/run-gui-test.sh) with the checks of the sources and the
+#   build;
+# - a clang build with the address and undefined-behaviour sanitizers and
+#   warnings as errors of the unit test programs and the fuzz targets (not
+#   the programs), and every unit test and fuzz replay in it;
 # - every fuzz target of tests/fuzz for 20 seconds (tools/fuzz.sh).
 # Each phase ends with a line giving its wall time.
 # Installs the build tools and the platform layer's libraries (wxWidgets,
@@ -51,10 +54,12 @@ phase() {
 phase_done() {
   echo "-- $1: $((SECONDS - phase_start)) s (total $((SECONDS - started)) s)"
 }
+# build DIR TARGET [cmake arguments]
 build() {
-  local dir=$1; shift
+  local dir=$1 target=$2
+  shift 2
   cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
-  cmake --build "$dir" -j "$jobs"
+  cmake --build "$dir" -j "$jobs" --target "$target"
 }
 run_tests() {
   ctest --test-dir "$1" --output-on-failure -j "$jobs" "${@:2}"
@@ -65,22 +70,26 @@ bash tools/check-format.sh
 phase_done "format"
 
 phase "release build"
-build build/release -DCMAKE_BUILD_TYPE=Release -DVL_WERROR=ON
-phase_done "release build"
 # Each test runs in the build where it finds the most for its time: the unit
-# tests (label unit) and the replays of the fuzz findings under the
+# tests and the replays of the fuzz findings (label unit) under the
 # sanitizers, the on-screen tests (gui) and the checks of the sources and
 # the build (check) in the Release build, the one players run, at its speed.
+# This build leaves out the unit test programs (VL_UNIT_TESTS=OFF), the
+# sanitizer build their warnings' gate.
+build build/release all -DCMAKE_BUILD_TYPE=Release -DVL_WERROR=ON -DVL_UNIT_TESTS=OFF
+phase_done "release build"
 phase "release tests"
 run_tests build/release -LE unit
 phase_done "release tests"
 
 phase "sanitizer build"
-# Warnings are the Release build's gate; clang's own warnings do not stop
-# this build. The gui tests run in the Release build: their programs are not
+# Warnings are errors here too: this build is the only one of the unit test
+# programs and the fuzz targets. It builds what the unit tests and the
+# fuzzing need (target unit_tests): the gui tests run in the Release build,
+# and neither their programs nor `vl`, `Velmora` and their window host are
 # built here.
-build build/sanitize -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DVL_SANITIZE=ON -DVL_FUZZ=ON \
-  -DVL_BENCH=OFF -DVL_WERROR=OFF -DVL_GUI_TESTS=OFF
+build build/sanitize unit_tests -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DVL_SANITIZE=ON -DVL_FUZZ=ON \
+  -DVL_BENCH=OFF -DVL_WERROR=ON -DVL_GUI_TESTS=OFF
 phase_done "sanitizer build"
 phase "sanitizer tests"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests build/sanitize -LE "gui|check"

@@ -123,7 +123,7 @@ private:
 
 } // namespace
 
-wxIMPLEMENT_APP_NO_MAIN(VlApp);
+const wxAppInitializer g_appMaker(platform::wx::MakeApp<VlApp>);
 
 int main(int argc, char** argv)
 {

@@ -101,7 +101,7 @@ private:
 
 } // namespace
 
-wxIMPLEMENT_APP_NO_MAIN(VelmoraApp);
+const wxAppInitializer g_appMaker(platform::wx::MakeApp<VelmoraApp>);
 
 int main(int argc, char** argv)
 {

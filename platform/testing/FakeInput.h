@@ -47,7 +47,10 @@ public:
 private:
     Size m_size { 1280, 1024 };
     int m_depth = 24;
-    Point m_pointer;
+    // One pixel in from the corner: on the screen's outermost pixels the map
+    // scrolls by itself at every tick of edge scrolling, work no test that
+    // leaves the pointer alone asks for.
+    Point m_pointer { 1, 1 };
 };
 
 } // namespace platform::testing

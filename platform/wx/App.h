@@ -21,6 +21,16 @@ public:
         const wxChar* file, int line, const wxChar* func, const wxChar* cond, const wxChar* msg) override;
 };
 
+// Makes a program's application object when wxEntry starts, registered as
+//   const wxAppInitializer g_appMaker(platform::wx::MakeApp<ProgramApp>);
+// what wxIMPLEMENT_APP_NO_MAIN does, without the wxGetApp it also defines:
+// our programs keep their App class to their main file and never call it.
+template <class T> wxAppConsole* MakeApp()
+{
+    wxAppConsole::CheckBuildOptions(WX_BUILD_OPTIONS_SIGNATURE, "program");
+    return new T;
+}
+
 // wx initialised for the scope's life, without running the main loop;
 // Ok() is false when there is no display.
 class ToolkitSession {

@@ -41,6 +41,7 @@ public:
     Size ClientSize() const override;
     Services& GetServices() override { return m_services; }
     void SetTitle(const std::string& title) override;
+    using wxFrame::SetTitle;
     void ShowMenuBar(bool shown) override;
     void MenuChanged() override;
     void SetDecorated(bool decorated) override;

@@ -28,7 +28,9 @@ public:
     // The frame's icon from a picture of the data folder (keyed on black).
     void SetIconPicture(const std::string& pictureFile);
 
-    const PictureLayout& Layout() const { return m_layout; }
+    // Where the picture sits and its scale (not Layout(): the toolkit's
+    // window has one of its own).
+    const PictureLayout& CurrentLayout() const { return m_layout; }
 
     // IPictureHost
     Size ClientSize() const override { return m_layout.picture; }

@@ -19,7 +19,7 @@ wxWindow* TopWindow() { return wxTheApp ? wxTheApp->GetTopWindow() : nullptr; }
 wxRect OwnerArea(const wxWindow* owner)
 {
     if (const auto* frame = dynamic_cast<const PictureFrame*>(owner)) {
-        const PictureLayout& layout = frame->Layout();
+        const PictureLayout& layout = frame->CurrentLayout();
         const Point at = frame->ClientToScreen(Point { 0, 0 });
         return { at.x, at.y, layout.picture.width * layout.factor, layout.picture.height * layout.factor };
     }

@@ -113,9 +113,8 @@ TEST(HandbookMovement, EachRegionsRowsAtTheirPoints)
     for (const Probe& probe : probes) {
         SCOPED_TRACE(testing::Message() << "region " << probe.region << " at " << probe.x << ", " << probe.y);
         const auto rows = CExtInfoDialog::MovementRows(probe.region);
-        const auto it = std::find_if(rows.begin(), rows.end(), [&](const auto& row) {
-            return row.x == probe.x && row.y == probe.y && (row.kind == K::kClimb || row.kind != K::kClimb);
-        });
+        const auto it = std::find_if(
+            rows.begin(), rows.end(), [&](const auto& row) { return row.x == probe.x && row.y == probe.y; });
         ASSERT_NE(it, rows.end());
         EXPECT_EQ(it->kind, probe.kind);
         EXPECT_EQ(it->index, probe.index);

@@ -128,15 +128,15 @@ protected:
         m_game.RemoveSelectionFromMap(out, x, y, positions.data(), static_cast<int>(positions.size()));
         return out.c_str();
     }
-    std::string Setup(int fromX, int fromY, int toX, int toY, std::vector<int>& positions)
+    std::string PlaceSetup(int fromX, int fromY, int toX, int toY, std::vector<int>& positions)
     {
         String out;
         m_game.PlaceSetupUnits(out, fromX, fromY, toX, toY, positions.data(), static_cast<int>(positions.size()));
         return out.c_str();
     }
-    std::string Setup(int fromX, int fromY, int toX, int toY, std::vector<int>&& positions)
+    std::string PlaceSetup(int fromX, int fromY, int toX, int toY, std::vector<int>&& positions)
     {
-        return Setup(fromX, fromY, toX, toY, positions);
+        return PlaceSetup(fromX, fromY, toX, toY, positions);
     }
     bool Cave(int fromX, int fromY, int toX, int toY, std::vector<int>& positions)
     {
@@ -481,7 +481,7 @@ TEST_F(ReinforcementOrdersTest, SetupPlacementRefusalsInOrder)
         row.setUp();
         std::vector<int> positions = row.positions;
         const std::vector<std::uint32_t> destination = Ids(5, 6);
-        EXPECT_EQ(Setup(1, 1, 5, 6, positions), row.text) << row.text;
+        EXPECT_EQ(PlaceSetup(1, 1, 5, 6, positions), row.text) << row.text;
         if (*row.text) {
             EXPECT_EQ(Ids(1, 1).size(), 3u) << row.text;
             EXPECT_EQ(Ids(5, 6), destination) << row.text;
@@ -500,16 +500,16 @@ TEST_F(ReinforcementOrdersTest, SetupPlacementReturnsNewPositionsAndCanBeUndone)
     AddLoaded(1, 1, kUsTruck, kUsRifle);
     Add(6, 6, kUsSherman);
     std::vector<int> positions { 2, 3 };
-    ASSERT_EQ(Setup(1, 1, 6, 6, positions), "");
+    ASSERT_EQ(PlaceSetup(1, 1, 6, 6, positions), "");
     EXPECT_EQ(positions, (std::vector<int> { 1, 2 }));
     EXPECT_EQ(Ids(6, 6), (std::vector<std::uint32_t> { kUsTruck, kUsRifle, kUsSherman }));
     EXPECT_NE(Unit(6, 6, 2).m_status & kUnitCarried, 0u);
     // Into its own hex: nothing counts twice.
     m_game.m_parameters.m_maxStackUnits = 2;
-    EXPECT_EQ(Setup(6, 6, 6, 6, { 3 }), "");
+    EXPECT_EQ(PlaceSetup(6, 6, 6, 6, { 3 }), "");
     EXPECT_EQ(Ids(6, 6), (std::vector<std::uint32_t> { kUsSherman, kUsTruck, kUsRifle }));
     // Off the map.
-    EXPECT_EQ(Setup(6, 6, 8, 6, { 1 }), "Unit placement is out of bounds");
+    EXPECT_EQ(PlaceSetup(6, 6, 8, 6, { 1 }), "Unit placement is out of bounds");
 
     m_game.UndoMoves();
     m_game.ClearUndo();

@@ -10,7 +10,6 @@ namespace art {
 namespace {
 
     // The movement flags the demo data gives its types (see data/README.md).
-    constexpr std::uint32_t kWheeled = 0x1;
     constexpr std::uint32_t kHalfTracked = 0x4;
     constexpr std::uint32_t kTracked = 0x8;
     constexpr std::uint32_t kBoatMovement = 0x1000;

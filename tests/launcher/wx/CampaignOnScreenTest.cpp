@@ -175,7 +175,7 @@ TEST(CampaignOnScreen, ANewCampaignThroughItsDialogsThenOnTheSelectScreen)
     frame->Show();
     ASSERT_TRUE(PumpUntil([&] { return frame->IsShownOnScreen(); }));
     PumpFor(300);
-    ASSERT_EQ(frame->Layout().factor, 2);
+    ASSERT_EQ(frame->CurrentLayout().factor, 2);
 
     shell.RequestScreen(CampaignSelectScreen::kId);
     ASSERT_TRUE(PumpUntil([&] { return shell.CurrentScreen() == CampaignSelectScreen::kId; }));

@@ -23,7 +23,7 @@ inline bool CentredOverPicture(const std::string& title, const platform::wx::Pic
     const int centreX = (client.left - facts->frameLeft + client.right + facts->frameRight) / 2;
     const int centreY = (client.top - facts->frameTop + client.bottom + facts->frameBottom) / 2;
     const platform::Point corner = frame.ClientToScreen(platform::Point { 0, 0 });
-    const platform::PictureLayout& layout = frame.Layout();
+    const platform::PictureLayout& layout = frame.CurrentLayout();
     const int pictureX = corner.x + layout.picture.width * layout.factor / 2;
     const int pictureY = corner.y + layout.picture.height * layout.factor / 2;
     return std::abs(centreX - pictureX) <= 2 && std::abs(centreY - pictureY) <= 2;

@@ -116,8 +116,8 @@ TEST(LauncherOnScreen, ThePictureIsDoubledOnBlackAndTakesClicksAndBoxes)
     frame->Show();
     ASSERT_TRUE(PumpUntil([&] { return frame->IsShownOnScreen(); }));
     PumpFor(400);
-    EXPECT_EQ(frame->Layout().factor, 2);
-    EXPECT_EQ(frame->Layout().origin, (Point { 0, 32 }));
+    EXPECT_EQ(frame->CurrentLayout().factor, 2);
+    EXPECT_EQ(frame->CurrentLayout().origin, (Point { 0, 32 }));
 
     auto grab = wx::ScreenGrab::Grab({ 0, 0, 1280, 1024 });
     ASSERT_TRUE(grab);

@@ -118,7 +118,7 @@ protected:
         frame->Show();
         ASSERT_TRUE(PumpUntil([&] { return frame->IsShownOnScreen(); }));
         ASSERT_TRUE(PumpUntil([&] { return ShowsLastPaint(); }));
-        ASSERT_EQ(frame->Layout().factor, 2);
+        ASSERT_EQ(frame->CurrentLayout().factor, 2);
     }
     ~LongTextOnScreen() override
     {

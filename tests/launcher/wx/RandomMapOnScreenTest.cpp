@@ -204,8 +204,8 @@ TEST(RandomMapOnScreen, EachRegionAfterItsDialogAndADragAlongASlider)
     frame->Show();
     ASSERT_TRUE(PumpUntil([&] { return frame->IsShownOnScreen(); }));
     PumpFor(300);
-    ASSERT_EQ(frame->Layout().factor, 2);
-    ASSERT_EQ(frame->Layout().origin, (Point { 0, 32 }));
+    ASSERT_EQ(frame->CurrentLayout().factor, 2);
+    ASSERT_EQ(frame->CurrentLayout().origin, (Point { 0, 32 }));
 
     struct Case {
         int entry;
