@@ -35,6 +35,14 @@ public:
         m_width = m_height = 0;
     }
     void Fill(const T& value) { m_cells.assign(m_cells.size(), value); }
+    // Every cell of a grid of lists made empty in place: most hexes hold
+    // none, and an empty one is left as it is, not given an empty copy.
+    void FreeLists()
+    {
+        for (T& cell : m_cells)
+            if (!cell.IsEmpty())
+                cell.Free();
+    }
 
     int Width() const { return m_width; }
     int Height() const { return m_height; }
@@ -128,7 +136,16 @@ private:
         }
         void Allocate(int width, int height) override { m_grid.Allocate(width, height, m_empty); }
         void Free() override { m_grid.Free(); }
-        void Empty() override { m_grid.Fill(m_empty); }
+        void Empty() override
+        {
+            if constexpr (requires(T & cell) { cell.Free(); }) {
+                if (m_empty.IsEmpty()) {
+                    m_grid.FreeLists();
+                    return;
+                }
+            }
+            m_grid.Fill(m_empty);
+        }
         bool Contains(int column, int row) const override { return m_grid.Contains(column, row); }
 
     private:
