@@ -9,6 +9,8 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -438,11 +440,22 @@ private:
 bool CGameData::ReadBattleFile(std::istream& in, bool keepVersion10)
 {
     // The battle is read from memory. The stream is then set just after what
-    // was read, where the layers above find their blocks.
+    // was read, where the layers above find their blocks. A text that is in
+    // memory already (a string stream: an opened file, a received
+    // checkpoint) is read where it lies rather than copied first.
     const std::istream::pos_type start = in.tellg();
     std::string text;
-    const bool deviceError = !ReadStreamText(in, text); // no text: the header fails
-    TextScanner scanner(text);
+    std::string_view view;
+    bool deviceError = false;
+    std::streambuf* const buffer = in.rdbuf();
+    if (in.good() && start != std::istream::pos_type(-1) && buffer && typeid(*buffer) == typeid(std::stringbuf)) {
+        const std::string_view whole = static_cast<std::stringbuf*>(buffer)->view();
+        view = whole.substr(std::min(static_cast<std::size_t>(std::streamoff(start)), whole.size()));
+    } else {
+        deviceError = !ReadStreamText(in, text); // no text: the header fails
+        view = text;
+    }
+    TextScanner scanner(view);
     const bool read = ReadBattleText(scanner, keepVersion10);
     if (!deviceError && start != std::istream::pos_type(-1)) {
         in.clear();
