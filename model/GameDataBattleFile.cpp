@@ -448,7 +448,9 @@ bool CGameData::ReadBattleFile(std::istream& in, bool keepVersion10)
     std::string_view view;
     bool deviceError = false;
     std::streambuf* const buffer = in.rdbuf();
-    if (in.good() && start != std::istream::pos_type(-1) && buffer && typeid(*buffer) == typeid(std::stringbuf)) {
+    // (A string buffer that is not open for reading tells no characters.)
+    if (in.good() && start != std::istream::pos_type(-1) && buffer && typeid(*buffer) == typeid(std::stringbuf)
+        && buffer->in_avail() >= 0) {
         const std::string_view whole = static_cast<std::stringbuf*>(buffer)->view();
         view = whole.substr(std::min(static_cast<std::size_t>(std::streamoff(start)), whole.size()));
     } else {
