@@ -10,7 +10,6 @@
 #include <sstream>
 #include <string>
 #include <string_view>
-#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -447,11 +446,10 @@ bool CGameData::ReadBattleFile(std::istream& in, bool keepVersion10)
     std::string text;
     std::string_view view;
     bool deviceError = false;
-    std::streambuf* const buffer = in.rdbuf();
     // (A string buffer that is not open for reading tells no characters.)
-    if (in.good() && start != std::istream::pos_type(-1) && buffer && typeid(*buffer) == typeid(std::stringbuf)
-        && buffer->in_avail() >= 0) {
-        const std::string_view whole = static_cast<std::stringbuf*>(buffer)->view();
+    auto* const strings = dynamic_cast<std::stringbuf*>(in.rdbuf());
+    if (in.good() && start != std::istream::pos_type(-1) && strings && strings->in_avail() >= 0) {
+        const std::string_view whole = strings->view();
         view = whole.substr(std::min(static_cast<std::size_t>(std::streamoff(start)), whole.size()));
     } else {
         deviceError = !ReadStreamText(in, text); // no text: the header fails
