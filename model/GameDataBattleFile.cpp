@@ -9,6 +9,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -111,31 +112,34 @@ public:
               })
         , m_withCounters(game.m_version >= 7)
     {
-        // Units name their node by id: sorted once here instead of a search
-        // of the tree per unit. The first of equal ids wins, as in the tree's
-        // own search: the sort keeps the tree's order among equal ids.
-        OrgNodeList nodes;
+        // Units name their node by id. Ids usually run in a few dense blocks
+        // (formations, then platoons): then a table over the whole span,
+        // filled in the tree's order, answers without a search. A sparse
+        // file (hostile ids far apart) is sorted once and searched instead.
+        // Either way the first of equal ids in the tree's order wins, as in
+        // the tree's own search.
+        std::vector<OrgNode*> nodes;
         game.m_orgTree.CollectAllNodes(nodes);
-        m_nodes.reserve(static_cast<std::size_t>(nodes.Count()));
+        if (nodes.empty())
+            return;
+        const auto [lowest, highest] = std::minmax_element(
+            nodes.begin(), nodes.end(), [](const OrgNode* a, const OrgNode* b) { return a->m_id < b->m_id; });
+        m_firstId = (*lowest)->m_id;
+        const std::int64_t span = std::int64_t { (*highest)->m_id } - m_firstId + 1;
+        if (span <= 16 * std::ssize(nodes) + 4096) {
+            m_byId.assign(static_cast<std::size_t>(span), nullptr);
+            for (OrgNode* node : nodes) {
+                OrgNode*& slot = m_byId[static_cast<std::size_t>(std::int64_t { node->m_id } - m_firstId)];
+                if (!slot)
+                    slot = node;
+            }
+            return;
+        }
+        m_nodes.reserve(nodes.size());
         for (OrgNode* node : nodes)
             m_nodes.emplace_back(node->m_id, node);
         std::stable_sort(m_nodes.begin(), m_nodes.end(),
             [](const std::pair<int, OrgNode*>& a, const std::pair<int, OrgNode*>& b) { return a.first < b.first; });
-        // Ids usually run in a few dense blocks (formations, then platoons):
-        // then a table over the whole span answers without a search. A
-        // sparse file (hostile ids far apart) is searched instead.
-        if (m_nodes.empty())
-            return;
-        m_firstId = m_nodes.front().first;
-        const std::int64_t span = std::int64_t { m_nodes.back().first } - m_firstId + 1;
-        if (span > 16 * std::ssize(m_nodes) + 4096)
-            return;
-        m_byId.assign(static_cast<std::size_t>(span), nullptr);
-        for (const auto& [id, node] : m_nodes) {
-            OrgNode*& slot = m_byId[static_cast<std::size_t>(std::int64_t { id } - m_firstId)];
-            if (!slot)
-                slot = node;
-        }
     }
 
     // Reads section lines up to the "-1" line or the end of the file.
@@ -435,11 +439,23 @@ private:
 bool CGameData::ReadBattleFile(std::istream& in, bool keepVersion10)
 {
     // The battle is read from memory. The stream is then set just after what
-    // was read, where the layers above find their blocks.
+    // was read, where the layers above find their blocks. A text that is in
+    // memory already (a string stream: an opened file, a received
+    // checkpoint) is read where it lies rather than copied first.
     const std::istream::pos_type start = in.tellg();
     std::string text;
-    const bool deviceError = !ReadStreamText(in, text); // no text: the header fails
-    TextScanner scanner(text);
+    std::string_view view;
+    bool deviceError = false;
+    // (A string buffer that is not open for reading tells no characters.)
+    auto* const strings = dynamic_cast<std::stringbuf*>(in.rdbuf());
+    if (in.good() && start != std::istream::pos_type(-1) && strings && strings->in_avail() >= 0) {
+        const std::string_view whole = strings->view();
+        view = whole.substr(std::min(static_cast<std::size_t>(std::streamoff(start)), whole.size()));
+    } else {
+        deviceError = !ReadStreamText(in, text); // no text: the header fails
+        view = text;
+    }
+    TextScanner scanner(view);
     const bool read = ReadBattleText(scanner, keepVersion10);
     if (!deviceError && start != std::istream::pos_type(-1)) {
         in.clear();

@@ -3,7 +3,9 @@
 // of the game object is one of these; a grid is re-made whenever the map's
 // size changes, so cells never outlive the map they describe.
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -34,7 +36,30 @@ public:
         m_cells.shrink_to_fit();
         m_width = m_height = 0;
     }
-    void Fill(const T& value) { m_cells.assign(m_cells.size(), value); }
+    void Fill(const T& value)
+    {
+        if constexpr (std::is_trivially_copyable_v<T>) {
+            // A first block filled cell by cell, then copied over the rest:
+            // a plain fill with a small record goes a cell at a time.
+            constexpr std::size_t kBlock = sizeof(T) >= 512 ? 1 : 512 / sizeof(T);
+            T* const cells = m_cells.data();
+            const std::size_t count = m_cells.size();
+            const std::size_t first = std::min(count, kBlock);
+            std::fill(cells, cells + first, value);
+            for (std::size_t at = first; at < count; at += kBlock)
+                std::memcpy(static_cast<void*>(cells + at), cells, std::min(kBlock, count - at) * sizeof(T));
+        } else {
+            m_cells.assign(m_cells.size(), value);
+        }
+    }
+    // Every cell of a grid of lists made empty in place: most hexes hold
+    // none, and an empty one is left as it is, not given an empty copy.
+    void FreeLists()
+    {
+        for (T& cell : m_cells)
+            if (!cell.IsEmpty())
+                cell.Free();
+    }
 
     int Width() const { return m_width; }
     int Height() const { return m_height; }
@@ -128,7 +153,16 @@ private:
         }
         void Allocate(int width, int height) override { m_grid.Allocate(width, height, m_empty); }
         void Free() override { m_grid.Free(); }
-        void Empty() override { m_grid.Fill(m_empty); }
+        void Empty() override
+        {
+            if constexpr (requires(T & cell) { cell.Free(); }) {
+                if (m_empty.IsEmpty()) {
+                    m_grid.FreeLists();
+                    return;
+                }
+            }
+            m_grid.Fill(m_empty);
+        }
         bool Contains(int column, int row) const override { return m_grid.Contains(column, row); }
 
     private:

@@ -388,41 +388,56 @@ bool HexMap::ReadFrom(std::span<char> text)
 
     m_width = width;
     m_height = height;
-    // Every hex is written below, but only the layers the file carries:
-    // storage lent by the map this one replaces is used as it is when it has
-    // the size and the file carries every layer, else cleared in one sweep.
-    const bool everyLayer
-        = std::none_of(layerRows.begin(), layerRows.end(), [](const auto& rows) { return rows.empty(); });
-    if (m_columns.size() != rowCount * rowLength || !everyLayer)
-        m_columns.assign(rowCount * rowLength, HexRecord {});
-    // The grids are written row by row as the file holds them; the hexes of
-    // one row lie a column apart, few enough to stay in the cache while
-    // every grid's row is stored.
+    // Every hex is written below, but only the layers the file carries.
+    // Storage lent by the map this one replaces is used as it is when it has
+    // the size; then a file that leaves layers out has each hex written
+    // whole (its layers emptied) as it is met, in one sweep through memory.
+    const std::size_t hexCount = rowCount * rowLength;
+    const bool reused = m_columns.size() == hexCount;
+    if (!reused)
+        m_columns.assign(hexCount, HexRecord {});
+    const bool wholeHexes
+        = reused && std::any_of(layerRows.begin(), layerRows.end(), [](const auto& rows) { return rows.empty(); });
+    // Terrain and levels are written column by column, as the grid holds
+    // them, so that the stores run through memory in order; the file's rows
+    // are few enough to stay in the cache while they are read across.
     HexRecord* const grid = m_columns.data();
     bool bad = false;
-    for (std::size_t y = 0; y < rowCount; ++y) {
-        const char* terrain = terrainRows[y].data();
-        const char* levels = levelRows[y].data();
-        for (std::size_t x = 0; x < rowLength; ++x) {
-            HexRecord& hex = grid[x * rowCount + y];
-            hex.terrain = TerrainTypeFromChar(terrain[x]);
-            const int level = kLevelFromChar.levels[static_cast<unsigned char>(levels[x])];
+    for (std::size_t x = 0; x < rowLength; ++x) {
+        HexRecord* const column = grid + x * rowCount;
+        for (std::size_t y = 0; y < rowCount; ++y) {
+            const int terrain = TerrainTypeFromChar(terrainRows[y][x]);
+            const int level = kLevelFromChar.levels[static_cast<unsigned char>(levelRows[y][x])];
             bad |= level < 0;
-            hex.level = level;
+            if (wholeHexes) {
+                HexRecord& hex = column[y];
+                hex.terrain = terrain;
+                hex.level = level;
+                // Element by element, which compiles to a few wide stores.
+                for (std::size_t layer = 0; layer < kFeatureLayerCount; layer += 3) {
+                    hex.layers[layer] = HexSideSet();
+                    hex.layers[layer + 1] = HexSideSet();
+                    hex.layers[layer + 2] = HexSideSet();
+                }
+            } else {
+                column[y].terrain = terrain;
+                column[y].level = level;
+            }
         }
+    }
+    // The layers row by row as the file holds them; the hexes of one row lie
+    // a column apart, few enough to stay in the cache while every layer's
+    // row is stored.
+    for (std::size_t y = 0; y < rowCount; ++y) {
         for (std::size_t layer = 0; layer < layerRows.size(); ++layer) {
             if (layerRows[layer].empty())
                 continue;
-            // Every layer character is " ".."_" (the set's code plus 32),
-            // tested as it is stored: the map is dropped after a bad one.
+            // Every layer character was checked above to be " ".."_" (the
+            // set's code plus 32).
             const char* row = layerRows[layer][y].data();
-            std::uint32_t outside = 0;
-            for (std::size_t x = 0; x < rowLength; ++x) {
-                const std::uint32_t code = static_cast<std::uint32_t>(static_cast<unsigned char>(row[x])) - ' ';
-                outside |= code > HexSideSet::kAllSides ? 1u : 0u;
-                grid[x * rowCount + y].layers[layer] = HexSideSet(code);
-            }
-            bad |= outside != 0;
+            for (std::size_t x = 0; x < rowLength; ++x)
+                grid[x * rowCount + y].layers[layer]
+                    = HexSideSet(static_cast<std::uint32_t>(static_cast<unsigned char>(row[x])) - ' ');
         }
     }
     if (bad)

@@ -486,6 +486,16 @@ void OrgTree::CollectAllNodes(ConstOrgNodeList& list) const
         node->CollectAll(list);
 }
 
+void OrgTree::CollectAllNodes(std::vector<OrgNode*>& nodes)
+{
+    struct Appender {
+        std::vector<OrgNode*>& nodes;
+        void Append(OrgNode* node) { nodes.push_back(node); }
+    } appender { nodes };
+    for (OrgNode* node : m_topNodes)
+        CollectAllFrom(node, appender);
+}
+
 void OrgTree::CollectLowestFormations(OrgNodeList& list)
 {
     for (OrgNode* node : m_topNodes)

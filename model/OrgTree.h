@@ -22,6 +22,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/Lists.h"
 #include "model/OwnedList.h"
@@ -200,6 +201,9 @@ public:
     void ClearMarks();
     void CollectAllNodes(OrgNodeList& list);
     void CollectAllNodes(ConstOrgNodeList& list) const;
+    // The same walk into an array (no allocation per node), for readers that
+    // index every node once.
+    void CollectAllNodes(std::vector<OrgNode*>& nodes);
     void CollectLowestFormations(OrgNodeList& list);
     void CollectLowestFormations(ConstOrgNodeList& list) const;
 

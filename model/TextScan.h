@@ -12,6 +12,7 @@
 // the stream's own rules, so that a format read either way reads alike.
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <concepts>
 #include <cstddef>
@@ -208,6 +209,34 @@ private:
             ++position;
         negative = withMinus && position < size && data[position] == '-';
         const std::size_t first = position + (negative ? 1 : 0);
+        if constexpr (std::endian::native == std::endian::little) {
+            // Eight characters at once where the text holds them: the digit
+            // run's length and value without a test per digit (the run is
+            // read as 64-bit lanes, first character lowest).
+            if (size - first >= 8) {
+                std::uint64_t chunk = 0;
+                std::memcpy(&chunk, data + first, 8);
+                const std::uint64_t digits = chunk ^ 0x3030303030303030u;
+                // A digit is 0..9 after the exclusive or: its high half and that
+                // of the digit plus 6 are both 0. A carry out of a lane only
+                // follows a lane that is no digit, so the first such is exact.
+                const std::uint64_t other = (digits | (digits + 0x0606060606060606u)) & 0xF0F0F0F0F0F0F0F0u;
+                const int count = other == 0 ? 8 : std::countr_zero(other) / 8;
+                if (count == 0)
+                    return false;
+                if (count < 8) {
+                    // The run moved to the top lanes (zeros before it), then
+                    // pairs, fours and eights of digits joined.
+                    std::uint64_t value = digits << (64 - 8 * count);
+                    value = (value * 10 + (value >> 8)) & 0x00FF00FF00FF00FFu;
+                    value = (value * 100 + (value >> 16)) & 0x0000FFFF0000FFFFu;
+                    value = (value * 10000 + (value >> 32)) & 0xFFFFFFFFu;
+                    magnitude = static_cast<std::uint32_t>(value);
+                    m_position = first + static_cast<std::size_t>(count);
+                    return true;
+                }
+            }
+        }
         const std::size_t end = std::min(size, first + 9);
         magnitude = 0;
         for (position = first; position < end && IsDigitChar(data[position]); ++position)

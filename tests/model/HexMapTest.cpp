@@ -428,6 +428,24 @@ TEST(HexMapTest, ToleratesWhatEditorsDoToLayerRowsAndLabels)
     EXPECT_TRUE(map.GetLabels().IsEmpty());
 }
 
+// A map read over one of its size reuses its memory: nothing of the old map
+// may show through, also where the new file leaves a layer out.
+TEST(HexMapTest, AMapReadOverAnotherOfItsSizeKeepsNothingOfIt)
+{
+    HexMap map;
+    ASSERT_TRUE(ReadText(map, TinyMap().Text()));
+    ASSERT_EQ(map.GetFeatureLayer(1, 0, kLayerRoad).Value(), 8u);
+    TinyMap other;
+    other.terrain = "w ";
+    other.elevation = "a0";
+    std::string text = other.Text();
+    const std::string road = "1 road\n" + other.layerRow + "\n";
+    text.replace(text.find(road), road.size(), "0\n");
+    ASSERT_TRUE(ReadText(map, text));
+    EXPECT_EQ(map.GetHex(0, 0), (HexRecord { .terrain = kTerrainWater, .level = 10 }));
+    EXPECT_EQ(map.GetHex(1, 0), HexRecord {});
+}
+
 TEST(HexMapTest, TheVersionAloneSaysHowManyLayerBlocksFollow)
 {
     // A version-3 file carries 19 blocks: a 20th "1" is the code-grid flag and

@@ -116,6 +116,34 @@ TEST(TextScanTest, TheScannerReadsAsAStreamDoes)
     }
 }
 
+// Numbers of every length up to past the short form, signed or not, ended
+// by characters just outside the digits (and bytes above them), with more
+// text after them or with the text ending soon after: the scanner reads a
+// run of digits in wide pieces where the text holds them.
+TEST(TextScanTest, NumbersOfEveryLengthAndEndReadAsAStreamDoes)
+{
+    const std::string digits = "908172635445362718";
+    const char ends[] = { ' ', '\n', '/', ':', '-', '+', 'x', '\x7f', '\xc0', '\xff', '\0' };
+    for (std::size_t length = 1; length <= 12; ++length) {
+        for (const char* sign : { "", "-", " -" }) {
+            for (char end : ends) {
+                for (const std::string tail : { "", "7", " 12345678", "1 2 3 4 5 6 7 8 9" }) {
+                    std::string text = std::string(sign) + digits.substr(0, length);
+                    text += end;
+                    text += tail;
+                    SCOPED_TRACE("text: [" + text + "]");
+                    for (Op op : { Op::Int, Op::Unsigned, Op::LongLong }) {
+                        std::istringstream stream(text);
+                        TextScanner scanner(text);
+                        for (Op next : { op, Op::Get, op, Op::Get })
+                            EXPECT_EQ(Apply(scanner, next), Apply(stream, next));
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(TextScanTest, LinesAreViewsWithTheLineReadersRules)
 {
     std::string text = "first\r\n\nsecond\r\r\n" + std::string(kMaxTextLineLength, 'a') + "\r\nlast";
