@@ -77,9 +77,10 @@ TEST(ArtLayoutTest, QuotedNamesWithBlanksAndTypeNumbers)
 
 TEST(ArtToolTest, TwoRunsWriteIdenticalFiles)
 {
-    TempDir first;
+    const ArtRun& shared = DemoArt();
+    ASSERT_EQ(shared.status, 0);
+    const TempDir& first = shared.folder;
     TempDir second;
-    ASSERT_EQ(RunArtTool("", VL_ART_LAYOUT, first.Path()), 0);
     ASSERT_EQ(RunArtTool("", VL_ART_LAYOUT, second.Path()), 0);
     int files = 0;
     for (const auto& entry : fs::recursive_directory_iterator(first.Path())) {
@@ -94,8 +95,8 @@ TEST(ArtToolTest, TwoRunsWriteIdenticalFiles)
 
 TEST(ArtToolTest, SheetsHaveTheirSizesAndAnExactKey)
 {
-    TempDir folder;
-    ASSERT_EQ(RunArtTool("", VL_ART_LAYOUT, folder.Path()), 0);
+    ASSERT_EQ(DemoArt().status, 0);
+    const TempDir& folder = DemoArt().folder;
     for (const ArtEntry& entry : DemoLayout().entries) {
         // The launcher's pictures key on black (LauncherArtTest).
         if (entry.later || art::IsLauncherRecipe(entry.recipe))
@@ -162,8 +163,8 @@ TEST(ArtToolTest, SheetsHaveTheirSizesAndAnExactKey)
 
 TEST(ArtToolTest, DiagnosticCellsNameTheirSheetColumnAndRow)
 {
-    TempDir folder;
-    ASSERT_EQ(RunArtTool("--diagnostic", VL_ART_LAYOUT, folder.Path()), 0);
+    ASSERT_EQ(DemoArt(true).status, 0);
+    const TempDir& folder = DemoArt(true).folder;
     const ArtLayout layout = DemoLayout();
     struct Probe {
         const char* file;
@@ -245,8 +246,8 @@ TEST(ArtToolTest, ScaledFilesSampleEachCellFromItsOwnOrigin)
 
 TEST(ArtToolTest, ShadingStipplesAreWholeInTheFileThatReadsThem)
 {
-    TempDir folder;
-    ASSERT_EQ(RunArtTool("", VL_ART_LAYOUT, folder.Path()), 0);
+    ASSERT_EQ(DemoArt().status, 0);
+    const TempDir& folder = DemoArt().folder;
     // The day shading cell of each 3D view, read from its own file at the
     // full-size place halved or quartered: neighbouring pixels alternate.
     struct Cell {

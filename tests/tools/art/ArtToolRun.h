@@ -9,6 +9,7 @@
 #include <iterator>
 #include <string>
 
+#include "tests/TempDir.h"
 #include "tools/art/ArtLayout.h"
 
 inline std::string ReadAll(const std::filesystem::path& path)
@@ -33,4 +34,24 @@ inline int RunArtTool(const std::string& options, const std::filesystem::path& l
     const std::string command = std::string("\"") + VL_ART_TOOL + "\" " + options + " \"" + layout.string() + "\" \""
         + folder.string() + "\" > /dev/null 2> \"" + messages.string() + "\"";
     return std::system(command.c_str());
+}
+
+// The tool's output for the demo layout (or its diagnostic sheets), made
+// once per test program and shared by the tests that only read it: a whole
+// run takes some twenty seconds under the sanitizers. `status` is the
+// run's exit status.
+struct ArtRun {
+    TempDir folder;
+    int status = -1;
+};
+inline const ArtRun& DemoArt(bool diagnostic = false)
+{
+    static ArtRun runs[2];
+    static bool made[2] = {};
+    ArtRun& run = runs[diagnostic ? 1 : 0];
+    if (!made[diagnostic ? 1 : 0]) {
+        made[diagnostic ? 1 : 0] = true;
+        run.status = RunArtTool(diagnostic ? "--diagnostic" : "", VL_ART_LAYOUT, run.folder.Path());
+    }
+    return run;
 }

@@ -251,8 +251,8 @@ TEST(CounterPicturesTest, EveryDemoTypesCounterShowsItsKind)
     const std::vector<PlatoonType> types = DemoTypes(layout);
     ASSERT_EQ(types.size(), DemoKinds().size()) << "a type without its expected kind, or one gone";
 
-    TempDir folder;
-    ASSERT_EQ(RunArtTool("", VL_ART_LAYOUT, folder.Path()), 0);
+    ASSERT_EQ(DemoArt().status, 0);
+    const TempDir& folder = DemoArt().folder;
     std::map<std::string, Surface> sheets;
     auto sheet = [&](const std::string& file) -> const Surface& {
         auto it = sheets.find(file);
@@ -285,8 +285,8 @@ TEST(CounterPicturesTest, EveryDemoTypesCounterShowsItsKind)
 
 TEST(CounterPicturesTest, IconsNoTypeUsesStayEmpty)
 {
-    TempDir folder;
-    ASSERT_EQ(RunArtTool("", VL_ART_LAYOUT, folder.Path()), 0);
+    ASSERT_EQ(DemoArt().status, 0);
+    const TempDir& folder = DemoArt().folder;
     std::map<std::pair<int, int>, bool> used;
     for (const PlatoonType& type : DemoTypes(DemoLayout()))
         used[{ type.GetNation(), type.IconIndex() }] = true;

@@ -31,15 +31,10 @@ class Terrain3DArtTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        s_diagnostic = new TempDir;
-        s_demo = new TempDir;
-        ASSERT_EQ(RunArtTool("--diagnostic", VL_ART_LAYOUT, s_diagnostic->Path()), 0);
-        ASSERT_EQ(RunArtTool("", VL_ART_LAYOUT, s_demo->Path()), 0);
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_diagnostic;
-        delete s_demo;
+        ASSERT_EQ(DemoArt(true).status, 0);
+        ASSERT_EQ(DemoArt().status, 0);
+        s_diagnostic = &DemoArt(true).folder;
+        s_demo = &DemoArt().folder;
     }
     static Surface Read(const TempDir& folder, const std::string& file)
     {
@@ -54,13 +49,13 @@ protected:
         return { r.left / d, r.top / d, r.left / d + r.Width() / d, r.top / d + r.Height() / d };
     }
 
-    static TempDir* s_diagnostic;
-    static TempDir* s_demo;
+    static const TempDir* s_diagnostic;
+    static const TempDir* s_demo;
     const ArtLayout m_layout = DemoLayout();
 };
 
-TempDir* Terrain3DArtTest::s_diagnostic = nullptr;
-TempDir* Terrain3DArtTest::s_demo = nullptr;
+const TempDir* Terrain3DArtTest::s_diagnostic = nullptr;
+const TempDir* Terrain3DArtTest::s_demo = nullptr;
 
 TEST_F(Terrain3DArtTest, EveryCellOfTheScaledFilesIsWholeWhereTheBlitReadsIt)
 {

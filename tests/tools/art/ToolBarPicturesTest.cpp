@@ -44,14 +44,13 @@ class ToolBarPicturesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(RunArtTool("", VL_ART_LAYOUT, m_folder.Path()), 0);
+        ASSERT_EQ(DemoArt().status, 0);
         for (int bitmap : { 1, 2 })
             ASSERT_EQ(platform::gfx::ReadBmpFile(
-                          m_folder.Path("toolbar" + std::to_string(bitmap) + ".bmp"), m_bitmaps[bitmap - 1]),
+                          DemoArt().folder.Path("toolbar" + std::to_string(bitmap) + ".bmp"), m_bitmaps[bitmap - 1]),
                 platform::gfx::BmpError::None);
     }
 
-    TempDir m_folder;
     Surface m_bitmaps[2];
 };
 
