@@ -161,6 +161,40 @@ bool LineReader::NextNonBlank(std::string_view& line)
 
 // ---- TextScanner ----
 
+bool TextScanner::ScanCommon(bool withMinus, bool& negative, std::uint32_t& magnitude)
+{
+    if (m_state != std::ios::goodbit)
+        return false;
+    const char* const data = m_text.data();
+    const std::size_t size = m_text.size();
+    std::size_t position = m_position;
+    while (position < size && (data[position] == ' ' || static_cast<unsigned char>(data[position] - '\t') <= 4))
+        ++position;
+    negative = withMinus && position < size && data[position] == '-';
+    const std::size_t first = position + (negative ? 1 : 0);
+    if constexpr (std::endian::native == std::endian::little) {
+        if (size - first >= 8) {
+            std::uint64_t chunk = 0;
+            std::memcpy(&chunk, data + first, 8);
+            const int count = DigitRun(chunk, magnitude);
+            if (count == 0)
+                return false;
+            if (count < 8) {
+                m_position = first + static_cast<std::size_t>(count);
+                return true;
+            }
+        }
+    }
+    const std::size_t end = std::min(size, first + 9);
+    magnitude = 0;
+    for (position = first; position < end && IsDigitChar(data[position]); ++position)
+        magnitude = magnitude * 10 + static_cast<std::uint32_t>(data[position] - '0');
+    if (position == first || position >= size || IsDigitChar(data[position]))
+        return false;
+    m_position = position;
+    return true;
+}
+
 bool TextScanner::Begin()
 {
     if (good())
@@ -230,6 +264,14 @@ bool TextScanner::ScanMagnitude(
 
 TextScanner& TextScanner::ScanInt(int& value)
 {
+    {
+        bool negative = false;
+        std::uint32_t magnitude = 0;
+        if (ScanCommon(true, negative, magnitude)) {
+            value = negative ? -static_cast<int>(magnitude) : static_cast<int>(magnitude);
+            return *this;
+        }
+    }
     // Nothing to read leaves the value as it was, as in a stream.
     if (!Begin() || !SkipBlanks())
         return *this;
@@ -244,6 +286,14 @@ TextScanner& TextScanner::ScanInt(int& value)
 
 TextScanner& TextScanner::ScanUnsigned(unsigned int& value)
 {
+    {
+        bool negative = false;
+        std::uint32_t magnitude = 0;
+        if (ScanCommon(false, negative, magnitude)) {
+            value = magnitude;
+            return *this;
+        }
+    }
     // Nothing to read leaves the value as it was, as in a stream.
     if (!Begin() || !SkipBlanks())
         return *this;
@@ -261,6 +311,14 @@ TextScanner& TextScanner::ScanUnsigned(unsigned int& value)
 
 TextScanner& TextScanner::ScanLongLong(long long& value)
 {
+    {
+        bool negative = false;
+        std::uint32_t magnitude = 0;
+        if (ScanCommon(true, negative, magnitude)) {
+            value = negative ? -static_cast<long long>(magnitude) : static_cast<long long>(magnitude);
+            return *this;
+        }
+    }
     // Nothing to read leaves the value as it was, as in a stream.
     if (!Begin() || !SkipBlanks())
         return *this;

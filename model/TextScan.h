@@ -148,7 +148,7 @@ public:
     {
         bool negative = false;
         std::uint32_t magnitude = 0;
-        if (ScanCommon(true, negative, magnitude)) {
+        if (ScanShort(true, negative, magnitude)) {
             value = negative ? -static_cast<int>(magnitude) : static_cast<int>(magnitude);
             return *this;
         }
@@ -158,7 +158,7 @@ public:
     {
         bool negative = false;
         std::uint32_t magnitude = 0;
-        if (ScanCommon(false, negative, magnitude)) {
+        if (ScanShort(false, negative, magnitude)) {
             value = magnitude;
             return *this;
         }
@@ -168,7 +168,7 @@ public:
     {
         bool negative = false;
         std::uint32_t magnitude = 0;
-        if (ScanCommon(true, negative, magnitude)) {
+        if (ScanShort(true, negative, magnitude)) {
             value = negative ? -static_cast<long long>(magnitude) : static_cast<long long>(magnitude);
             return *this;
         }
@@ -193,59 +193,70 @@ public:
     }
 
 private:
-    // Most numbers are a few digits after a blank: read here, inline. Blanks,
-    // a minus sign where `withMinus` allows one, then one to nine digits
-    // (which always fit) followed by a character that is no digit. Anything
+    // Most numbers of a battle file are a few digits after one blank or line
+    // feed: read here, inline, in a few instructions and without a loop. At
+    // most one such blank (or none), a minus sign where `withMinus` allows
+    // one, then one to seven digits, with ten characters of text left from
+    // the position. Anything else is left for the reads out of line: false,
+    // nothing taken.
+    bool ScanShort(bool withMinus, bool& negative, std::uint32_t& magnitude)
+    {
+        if constexpr (std::endian::native == std::endian::little) {
+            const std::size_t position = m_position;
+            if (m_state != std::ios::goodbit || m_text.size() - position < 10)
+                return false;
+            const char* const data = m_text.data();
+            // Branches, not arithmetic: a predicted branch lets the next read
+            // start before this character has been loaded.
+            std::size_t first = position;
+            if (data[first] == ' ' || data[first] == '\n') [[likely]]
+                ++first;
+            negative = false;
+            if (withMinus && data[first] == '-') {
+                negative = true;
+                ++first;
+            }
+            // Eight characters at once (the two skipped leave eight): the
+            // digit run's length and value without a test per digit.
+            std::uint64_t chunk = 0;
+            std::memcpy(&chunk, data + first, 8);
+            magnitude = 0;
+            const int count = DigitRun(chunk, magnitude);
+            if (count == 0 || count == 8)
+                return false;
+            m_position = first + static_cast<std::size_t>(count);
+            return true;
+        } else {
+            return false;
+        }
+    }
+    // The digit run at the start of eight characters read as a 64-bit lane
+    // each (first character lowest): its length (0 to 8) and, for 1 to 7,
+    // its value.
+    static int DigitRun(std::uint64_t chunk, std::uint32_t& value)
+    {
+        const std::uint64_t digits = chunk ^ 0x3030303030303030u;
+        // A digit is 0..9 after the exclusive or: its high half and that of
+        // the digit plus 6 are both 0. A carry out of a lane only follows a
+        // lane that is no digit, so the first such is exact.
+        const std::uint64_t other = (digits | (digits + 0x0606060606060606u)) & 0xF0F0F0F0F0F0F0F0u;
+        const int count = other == 0 ? 8 : std::countr_zero(other) / 8;
+        if (count == 0 || count == 8)
+            return count;
+        // The run moved to the top lanes (zeros before it), then pairs,
+        // fours and eights of digits joined.
+        std::uint64_t joined = digits << (64 - 8 * count);
+        joined = (joined * 10 + (joined >> 8)) & 0x00FF00FF00FF00FFu;
+        joined = (joined * 100 + (joined >> 16)) & 0x0000FFFF0000FFFFu;
+        joined = (joined * 10000 + (joined >> 32)) & 0xFFFFFFFFu;
+        value = static_cast<std::uint32_t>(joined);
+        return count;
+    }
+    // What the inline read leaves to the reads below: any run of blanks, and
+    // up to nine digits followed by a character that is no digit. Anything
     // else (a plus sign, ten digits or more, the end of the text, a failed
     // scanner) is left for the full reading: false, nothing taken.
-    bool ScanCommon(bool withMinus, bool& negative, std::uint32_t& magnitude)
-    {
-        if (m_state != std::ios::goodbit)
-            return false;
-        const char* const data = m_text.data();
-        const std::size_t size = m_text.size();
-        std::size_t position = m_position;
-        while (position < size && (data[position] == ' ' || static_cast<unsigned char>(data[position] - '\t') <= 4))
-            ++position;
-        negative = withMinus && position < size && data[position] == '-';
-        const std::size_t first = position + (negative ? 1 : 0);
-        if constexpr (std::endian::native == std::endian::little) {
-            // Eight characters at once where the text holds them: the digit
-            // run's length and value without a test per digit (the run is
-            // read as 64-bit lanes, first character lowest).
-            if (size - first >= 8) {
-                std::uint64_t chunk = 0;
-                std::memcpy(&chunk, data + first, 8);
-                const std::uint64_t digits = chunk ^ 0x3030303030303030u;
-                // A digit is 0..9 after the exclusive or: its high half and that
-                // of the digit plus 6 are both 0. A carry out of a lane only
-                // follows a lane that is no digit, so the first such is exact.
-                const std::uint64_t other = (digits | (digits + 0x0606060606060606u)) & 0xF0F0F0F0F0F0F0F0u;
-                const int count = other == 0 ? 8 : std::countr_zero(other) / 8;
-                if (count == 0)
-                    return false;
-                if (count < 8) {
-                    // The run moved to the top lanes (zeros before it), then
-                    // pairs, fours and eights of digits joined.
-                    std::uint64_t value = digits << (64 - 8 * count);
-                    value = (value * 10 + (value >> 8)) & 0x00FF00FF00FF00FFu;
-                    value = (value * 100 + (value >> 16)) & 0x0000FFFF0000FFFFu;
-                    value = (value * 10000 + (value >> 32)) & 0xFFFFFFFFu;
-                    magnitude = static_cast<std::uint32_t>(value);
-                    m_position = first + static_cast<std::size_t>(count);
-                    return true;
-                }
-            }
-        }
-        const std::size_t end = std::min(size, first + 9);
-        magnitude = 0;
-        for (position = first; position < end && IsDigitChar(data[position]); ++position)
-            magnitude = magnitude * 10 + static_cast<std::uint32_t>(data[position] - '0');
-        if (position == first || position >= size || IsDigitChar(data[position]))
-            return false;
-        m_position = position;
-        return true;
-    }
+    bool ScanCommon(bool withMinus, bool& negative, std::uint32_t& magnitude);
     TextScanner& ScanInt(int& value);
     TextScanner& ScanUnsigned(unsigned int& value);
     TextScanner& ScanLongLong(long long& value);

@@ -125,7 +125,9 @@ TEST(TextScanTest, NumbersOfEveryLengthAndEndReadAsAStreamDoes)
     const std::string digits = "908172635445362718";
     const char ends[] = { ' ', '\n', '/', ':', '-', '+', 'x', '\x7f', '\xc0', '\xff', '\0' };
     for (std::size_t length = 1; length <= 12; ++length) {
-        for (const char* sign : { "", "-", " -" }) {
+        // Blanks before the number: none, the one blank or line feed most
+        // numbers follow, and the runs and other blanks read out of line.
+        for (const char* sign : { "", "-", " -", " ", "\n", "\n-", "\t", "  ", "\r\n", " \n-", " +" }) {
             for (char end : ends) {
                 for (const std::string tail : { "", "7", " 12345678", "1 2 3 4 5 6 7 8 9" }) {
                     std::string text = std::string(sign) + digits.substr(0, length);
