@@ -15,6 +15,38 @@ template <typename T> class HexGrid {
 public:
     HexGrid() = default;
     HexGrid(int width, int height, const T& fill) { Allocate(width, height, fill); }
+    // A copy holds the cells, not the mark below: the mark is its set's.
+    HexGrid(const HexGrid& other)
+        : m_width(other.m_width)
+        , m_height(other.m_height)
+        , m_cells(other.m_cells)
+    {
+    }
+    HexGrid(HexGrid&& other) noexcept
+        : m_width(std::exchange(other.m_width, 0))
+        , m_height(std::exchange(other.m_height, 0))
+        , m_cells(std::move(other.m_cells))
+    {
+        other.m_cells.clear();
+        other.m_unchanged = false;
+    }
+    HexGrid& operator=(const HexGrid& other)
+    {
+        m_width = other.m_width;
+        m_height = other.m_height;
+        m_cells = other.m_cells;
+        m_unchanged = false;
+        return *this;
+    }
+    HexGrid& operator=(HexGrid&& other) noexcept
+    {
+        m_width = std::exchange(other.m_width, 0);
+        m_height = std::exchange(other.m_height, 0);
+        m_cells = std::move(other.m_cells);
+        other.m_cells.clear();
+        m_unchanged = other.m_unchanged = false;
+        return *this;
+    }
 
     void Allocate(int width, int height, const T& fill)
     {
@@ -29,15 +61,18 @@ public:
             std::vector<T>(count, fill).swap(m_cells);
         m_width = width;
         m_height = height;
+        m_unchanged = false;
     }
     void Free()
     {
         m_cells.clear();
         m_cells.shrink_to_fit();
         m_width = m_height = 0;
+        m_unchanged = false;
     }
     void Fill(const T& value)
     {
+        m_unchanged = false;
         if constexpr (std::is_trivially_copyable_v<T>) {
             // A first block filled cell by cell, then copied over the rest:
             // a plain fill with a small record goes a cell at a time.
@@ -56,6 +91,7 @@ public:
     // none, and an empty one is left as it is, not given an empty copy.
     void FreeLists()
     {
+        m_unchanged = false;
         for (T& cell : m_cells)
             if (!cell.IsEmpty())
                 cell.Free();
@@ -67,11 +103,21 @@ public:
     bool Contains(int column, int row) const { return column >= 0 && column < m_width && row >= 0 && row < m_height; }
 
     // Callers check Contains first: a hex off the grid is a caller's fault.
-    T& At(int column, int row) { return m_cells[Index(column, row)]; }
+    T& At(int column, int row)
+    {
+        m_unchanged = false; // the cell may be written through the reference
+        return m_cells[Index(column, row)];
+    }
     const T& At(int column, int row) const { return m_cells[Index(column, row)]; }
     // The column's cells, row 0 first: for walks over every hex, which then
     // index by row alone.
     const T* Column(int column) const { return m_cells.data() + Index(column, 0); }
+
+    // The grid's set marks it when it has just emptied it; anything that may
+    // change a cell after that clears the mark. A battle read empties every
+    // grid, and a grid still marked then needs no pass over its memory.
+    void MarkUnchanged() { m_unchanged = true; }
+    bool IsUnchanged() const { return m_unchanged; }
 
 private:
     std::size_t Index(int column, int row) const
@@ -82,6 +128,7 @@ private:
     int m_width = 0;
     int m_height = 0;
     std::vector<T> m_cells;
+    bool m_unchanged = false;
 };
 
 // Every per-hex grid of one game object, each with the value of an empty hex,
@@ -100,6 +147,7 @@ public:
     template <typename T> void Register(HexGrid<T>& grid, std::type_identity_t<T> empty)
     {
         grid.Allocate(m_width, m_height, empty);
+        grid.MarkUnchanged();
         m_grids.push_back(std::make_unique<Entry<T>>(grid, std::move(empty)));
     }
 
@@ -151,17 +199,25 @@ private:
             , m_empty(std::move(empty))
         {
         }
-        void Allocate(int width, int height) override { m_grid.Allocate(width, height, m_empty); }
+        void Allocate(int width, int height) override
+        {
+            m_grid.Allocate(width, height, m_empty);
+            m_grid.MarkUnchanged();
+        }
         void Free() override { m_grid.Free(); }
         void Empty() override
         {
+            if (m_grid.IsUnchanged())
+                return; // every hex still holds the empty value
             if constexpr (requires(T & cell) { cell.Free(); }) {
-                if (m_empty.IsEmpty()) {
+                if (m_empty.IsEmpty())
                     m_grid.FreeLists();
-                    return;
-                }
+                else
+                    m_grid.Fill(m_empty);
+            } else {
+                m_grid.Fill(m_empty);
             }
-            m_grid.Fill(m_empty);
+            m_grid.MarkUnchanged();
         }
         bool Contains(int column, int row) const override { return m_grid.Contains(column, row); }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <utility>
 
 #include "model/HexGrid.h"
 #include "model/Lists.h"
@@ -57,4 +58,56 @@ TEST(HexGridTest, OneSetMakesEmptiesChecksAndFreesEveryRegisteredGrid)
     EXPECT_FALSE(lists.IsAllocated());
     EXPECT_EQ(cells.Width(), 0);
     EXPECT_FALSE(grids.Contains(0, 0));
+}
+
+// Emptying skips a grid nothing has reached since the set emptied it; every
+// way of changing a cell must make the next emptying do its work.
+TEST(HexGridTest, EmptyingSkipsOnlyGridsNothingHasChangedSince)
+{
+    HexGridSet grids;
+    HexGrid<int> marks;
+    grids.Register(marks, -1);
+    grids.Allocate(2, 2);
+
+    struct Change {
+        const char* name;
+        void (*apply)(HexGrid<int>&);
+    };
+    const Change changes[] = {
+        { "a cell written", [](HexGrid<int>& g) { g.At(1, 1) = 5; } },
+        { "a cell written through a kept reference",
+            [](HexGrid<int>& g) {
+                int& cell = g.At(1, 1);
+                cell = 6;
+            } },
+        { "a fill by the owner", [](HexGrid<int>& g) { g.Fill(7); } },
+        { "a re-made grid", [](HexGrid<int>& g) { g.Allocate(2, 2, 8); } },
+        { "a copy over it",
+            [](HexGrid<int>& g) {
+                HexGrid<int> other(2, 2, 9);
+                g = other;
+            } },
+        { "a grid moved over it", [](HexGrid<int>& g) { g = HexGrid<int>(2, 2, 10); } },
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        grids.Empty();
+        grids.Empty(); // a second emptying of an empty grid changes nothing
+        change.apply(marks);
+        ASSERT_NE(marks.At(1, 1), -1);
+        grids.Empty();
+        for (int x = 0; x < 2; ++x)
+            for (int y = 0; y < 2; ++y)
+                EXPECT_EQ(std::as_const(marks).At(x, y), -1);
+    }
+
+    // A copy of an emptied grid is not taken as emptied by its own set.
+    HexGridSet otherSet;
+    HexGrid<int> copy;
+    otherSet.Register(copy, 0);
+    otherSet.Allocate(2, 2);
+    grids.Empty();
+    copy = marks; // every cell -1, not the other set's empty 0
+    otherSet.Empty();
+    EXPECT_EQ(std::as_const(copy).At(0, 0), 0);
 }
