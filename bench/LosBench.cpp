@@ -48,7 +48,7 @@ std::unique_ptr<CGameLos> BuildScene()
         for (int x = 0; x < kSize; ++x) {
             for (int y = 0; y < kSize; ++y) {
                 const int level = 6 - HexDistance(cx, cy, x, y) / 3;
-                HexRecord& hex = g.m_map.GetHex(x, y);
+                HexRecord& hex = g.m_map.EditHex(x, y);
                 hex.level = level > hex.level ? level : hex.level;
             }
         }
@@ -61,11 +61,11 @@ std::unique_ptr<CGameLos> BuildScene()
         for (int x = cx - 2; x <= cx + 2; ++x)
             for (int y = cy - 2; y <= cy + 2; ++y)
                 if (g.m_map.IsOnMap(x, y) && HexDistance(cx, cy, x, y) <= 1 + scatter.Below(2))
-                    g.m_map.GetHex(x, y).terrain = terrain;
+                    g.m_map.EditHex(x, y).terrain = terrain;
     }
     for (int x = 0; x < kSize; ++x) {
         for (int y = 0; y < kSize; ++y) {
-            HexRecord& hex = g.m_map.GetHex(x, y);
+            HexRecord& hex = g.m_map.EditHex(x, y);
             if (hex.terrain == kTerrainOpen && scatter.Below(20) == 0)
                 hex.terrain = scatter.Below(2) == 0 ? kTerrainField : kTerrainOrchard;
             if (scatter.Below(30) == 0)

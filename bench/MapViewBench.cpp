@@ -33,7 +33,7 @@ std::unique_ptr<HeadlessMap> MakeBattlefield(bool threeD = false)
     };
     for (int x = 0; x < kSize; ++x)
         for (int y = 0; y < kSize; ++y) {
-            HexRecord& hex = game.m_map.GetHex(x, y);
+            HexRecord& hex = game.m_map.EditHex(x, y);
             hex.terrain = (x / 4 + y / 4) % kTerrainTypeCount;
             hex.level = (x + 2 * y) / 20 % 13;
             hex.layers[kLayerRoad] = HexSideSet(y % 7 == 0 ? 1u | 8u : 0u);
@@ -143,7 +143,7 @@ std::unique_ptr<HeadlessMap> MakeLabelledBattlefield()
             label.size = (x + y) % 3;
             label.alignment = (x / 8) % 3;
             label.text = String("Hill " + std::to_string(x * 100 + y));
-            hexes.GetLabels().Append(label);
+            hexes.EditLabels().Append(label);
         }
     hexes.SetCompass({ 20, 12 }, 0);
     return made;

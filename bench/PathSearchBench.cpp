@@ -46,7 +46,7 @@ public:
         };
         for (int x = 0; x < kSize; ++x) {
             for (int y = 0; y < kSize; ++y) {
-                HexRecord& hex = m_game->m_map.GetHex(x, y);
+                HexRecord& hex = m_game->m_map.EditHex(x, y);
                 const std::uint32_t roll = next();
                 hex.terrain = roll < 60 ? kTerrainOpen
                     : roll < 72         ? kTerrainField

@@ -175,7 +175,11 @@ void HexMap::Allocate(int width, int height)
     m_codes.assign(count, 0);
 }
 
-void HexMap::SetRegion(int region) { m_region = region >= kNoRegion && region < kRegionCount ? region : kNoRegion; }
+void HexMap::SetRegion(int region)
+{
+    m_source.reset();
+    m_region = region >= kNoRegion && region < kRegionCount ? region : kNoRegion;
+}
 
 int HexMap::GetEffectiveTerrain(int x, int y, const TerrainConditions& conditions) const
 {
@@ -259,7 +263,16 @@ const char* HexMap::LoadMapFile(std::string_view fileName)
     case DataFileRead::kRead:
         break;
     }
-    return ReadMapText(text) ? nullptr : kReadErrorText;
+    // A battle read reloads its map: most often the very file this map was
+    // read from.
+    if (m_source && *m_source == text)
+        return nullptr;
+    // Kept before the reader descrambles the text where it lies.
+    auto source = std::make_shared<const std::string>(text);
+    if (!ReadMapText(text))
+        return kReadErrorText;
+    m_source = std::move(source);
+    return nullptr;
 }
 
 bool HexMap::ReadFrom(std::span<char> text)

@@ -9,7 +9,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <istream>
+#include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -216,6 +218,7 @@ public:
     int GetElevationStep() const { return m_elevationStep; }
     void SetElevationScale(int base, int step)
     {
+        m_source.reset();
         m_baseElevation = base;
         m_elevationStep = step;
     }
@@ -224,6 +227,7 @@ public:
     int GetCompassDirection() const { return m_compassDirection; }
     void SetCompass(HexPos hex, int direction)
     {
+        m_source.reset();
         m_compassHex = hex;
         m_compassDirection = direction;
     }
@@ -239,7 +243,12 @@ public:
 
     // Plain reads with no bounds check: callers test IsOnMap first.
     const HexRecord& GetHex(int x, int y) const { return m_columns[Index(x, y)]; }
-    HexRecord& GetHex(int x, int y) { return m_columns[Index(x, y)]; }
+    // For changing a hex (tests and tools; play never changes the map).
+    HexRecord& EditHex(int x, int y)
+    {
+        m_source.reset();
+        return m_columns[Index(x, y)];
+    }
     int GetTerrain(int x, int y) const { return GetHex(x, y).terrain; }
     int GetElevationLevel(int x, int y) const { return GetHex(x, y).level; }
     HexSideSet GetFeatureLayer(int x, int y, int layer) const
@@ -249,7 +258,11 @@ public:
     void GetFeatureLayer(HexSideSet& out, int x, int y, int layer) const { out = GetFeatureLayer(x, y, layer); }
     // The map code 0..12 (0 = none).
     int GetCode(int x, int y) const { return m_codes[Index(x, y)]; }
-    void SetCode(int x, int y, int code) { m_codes[Index(x, y)] = code; }
+    void SetCode(int x, int y, int code)
+    {
+        m_source.reset();
+        m_codes[Index(x, y)] = code;
+    }
 
     // Level times step plus base, in metres (saturated to the int range).
     // Here, as every step cost asks it twice.
@@ -282,7 +295,11 @@ public:
     bool IsRoadAcrossWater(int x, int y) const;
 
     const MapLabelList& GetLabels() const { return m_labels; }
-    MapLabelList& GetLabels() { return m_labels; }
+    MapLabelList& EditLabels()
+    {
+        m_source.reset();
+        return m_labels;
+    }
 
 private:
     std::size_t Index(int x, int y) const
@@ -310,4 +327,8 @@ private:
     // Same layout as the hexes; values 0..12.
     std::vector<int> m_codes;
     int m_region = kNoRegion;
+    // The text LoadMapFile read this map from, while nothing has changed the
+    // map since: the same text again gives this map, without a second
+    // reading. Shared, so that copies of a map do not copy it.
+    std::shared_ptr<const std::string> m_source;
 };

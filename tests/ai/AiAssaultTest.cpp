@@ -129,7 +129,7 @@ TEST_F(AiAssaultTest, TheGroundMustFavourTheAssault)
         m_game.reset();
         Load(AiScenario());
         CGame& game = Game();
-        game.m_map.GetHex(3, 4).terrain = kTerrainRough;
+        game.m_map.EditHex(3, 4).terrain = kTerrainRough;
         game.m_parameters.m_terrainPercent[kTerrainOpen] = 100;
         game.m_parameters.m_terrainPercent[kTerrainRough] = c.defenderPercent;
         Flags(3, 3) = c.attackerFlags;

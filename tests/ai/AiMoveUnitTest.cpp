@@ -334,7 +334,7 @@ TEST_F(AiMoveUnitTest, AUnitInTheOpenNearTheEnemyTakesCover)
     scenario.Unit(3, 2, kUsRifle, -1);
     Prepare(scenario);
     CGame& game = Game();
-    game.m_map.GetHex(3, 1).terrain = kTerrainForest;
+    game.m_map.EditHex(3, 1).terrain = kTerrainForest;
     HexList hexes;
     EXPECT_FALSE(game.StepOutOfOpenTerrain(3, 2, 1, hexes)) << "no enemy close";
     SetEnemyDistance(3, 2, 5);
@@ -351,7 +351,7 @@ TEST_F(AiMoveUnitTest, AUnitInTheOpenNearTheEnemyTakesCover)
     AiScenario disrupted;
     disrupted.Unit(3, 2, kUsRifle, -1, 4, kUnitDisrupted);
     Prepare(disrupted);
-    game.m_map.GetHex(3, 1).terrain = kTerrainForest;
+    game.m_map.EditHex(3, 1).terrain = kTerrainForest;
     game.m_hexFlags.At(3, 2) |= CGameData::kHexImprovedPosition;
     HexList none;
     EXPECT_FALSE(game.StepOutOfOpenTerrain(3, 2, 1, none));
@@ -403,8 +403,8 @@ TEST_F(AiMoveUnitTest, AnEmptyCarrierOnWaterAtTheEdgeIsScuttled)
     scenario.Unit(0, 2, kUsHalfTrack, -1).Unit(1, 2, kUsHalfTrack, -1).Unit(0, 3, kUsHalfTrack, -1);
     Prepare(scenario);
     CGame& game = Game();
-    game.m_map.GetHex(0, 2).terrain = kTerrainWater;
-    game.m_map.GetHex(1, 2).terrain = kTerrainWater;
+    game.m_map.EditHex(0, 2).terrain = kTerrainWater;
+    game.m_map.EditHex(1, 2).terrain = kTerrainWater;
     HexList hexes;
     EXPECT_FALSE(game.LeaveAtExitOrWater(1, 2, 1, hexes)) << "not at the map's edge";
     EXPECT_FALSE(game.LeaveAtExitOrWater(0, 3, 1, hexes)) << "not on water";
@@ -460,7 +460,7 @@ TEST_F(AiMoveUnitTest, ABoatOnOpenWaterSailsAlongItsFacingToTheEdge)
     Prepare(scenario);
     CGame& game = Game();
     for (int row = 0; row < 6; ++row)
-        game.m_map.GetHex(2, row).terrain = kTerrainWater;
+        game.m_map.EditHex(2, row).terrain = kTerrainWater;
     UnitAt(2, 1, 1).m_facing = HexSide::South;
     UnitAt(2, 1, 2).m_facing = HexSide::South;
     game.m_sweep = HexPos { -1, -1 }; // no sweep under way: any direction leads back
@@ -508,7 +508,7 @@ TEST_F(AiMoveUnitTest, SailingNeedsOpenWaterAFacingOnTheMapAndBackIntoTheSweptPa
         Prepare(scenario);
         CGame& game = Game();
         for (int row = 0; row < 6; ++row)
-            game.m_map.GetHex(2, row).terrain = c.terrain;
+            game.m_map.EditHex(2, row).terrain = c.terrain;
         game.m_terrain.water = c.water;
         UnitAt(2, 0, 1).m_facing = c.facing;
         game.m_sweep = c.sweeping ? HexPos { 0, 0 } : HexPos { -1, -1 };

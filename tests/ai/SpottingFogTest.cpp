@@ -100,7 +100,7 @@ TEST_F(SpottingFogTest, HiddenCrowdedStackBlocksOnlyOnceSpotted)
         random_battle::Generate(*game, settings);
         for (int x = 0; x < 6; ++x)
             for (int y = 0; y < 10; ++y) {
-                game->m_map.GetHex(x, y) = HexRecord {};
+                game->m_map.EditHex(x, y) = HexRecord {};
                 game->m_hexFlags.At(x, y) = 0;
                 game->m_wrecks.At(x, y) = 0;
                 game->SetSmoke(-1, x, y, true);

@@ -20,9 +20,9 @@ HexMap MakeMap(int width, int height, int level = 0, std::vector<std::pair<HexPo
     HexMap map(width, height);
     for (int x = 0; x < map.GetWidth(); ++x)
         for (int y = 0; y < map.GetHeight(); ++y)
-            map.GetHex(x, y).level = level;
+            map.EditHex(x, y).level = level;
     for (auto& [hex, l] : raised)
-        map.GetHex(hex.column, hex.row).level = l;
+        map.EditHex(hex.column, hex.row).level = l;
     return map;
 }
 

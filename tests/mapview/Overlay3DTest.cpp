@@ -67,7 +67,7 @@ protected:
         label.alignment = alignment;
         label.colour = 0;
         label.text = String(text);
-        m_game.m_map.GetLabels().Append(label);
+        m_game.m_map.EditLabels().Append(label);
     }
     void FillBack(Pixel colour) { m_view->BackBuffer().Fill(colour); }
     // Whether the colour is at a picture point or one of its eight neighbours.

@@ -37,7 +37,7 @@ protected:
         label.alignment = alignment;
         label.colour = colour;
         label.text = String(text);
-        return m_game.m_map.GetLabels().Append(label)->value;
+        return m_game.m_map.EditLabels().Append(label)->value;
     }
     int Presents() const { return static_cast<int>(m_host->Presents().size()); }
     // A pixel the next full repaint overwrites: its survival tells that

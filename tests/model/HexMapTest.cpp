@@ -307,6 +307,73 @@ TEST(HexMapTest, LoadReportsTheMapErrorsByTheirOwnTexts)
     ExpectEmptyOneByOne(map);
 }
 
+// A battle read loads its map file again: the text the map was read from
+// gives the map back without a second reading, but only while nothing has
+// changed the map, and only for the very same text.
+TEST(HexMapTest, LoadingTheSameFileAgainGivesTheMapItsTextMakes)
+{
+    TempDir dir;
+    const std::string path = dir.Path("town.map").string();
+    dir.Write("town.map", TinyMap().Text());
+    HexMap map;
+    ASSERT_EQ(map.LoadMapFile(path), nullptr);
+    const HexRecord first = map.GetHex(0, 0);
+    const HexSideSet road = map.GetFeatureLayer(1, 0, kLayerRoad);
+
+    struct Change {
+        const char* name;
+        void (*apply)(HexMap&);
+    };
+    const Change changes[] = {
+        { "a hex", [](HexMap& m) { m.EditHex(0, 0).terrain = kTerrainWater; } },
+        { "a layer", [](HexMap& m) { m.EditHex(1, 0).layers[kLayerRoad] = HexSideSet(); } },
+        { "a code", [](HexMap& m) { m.SetCode(0, 0, 9); } },
+        { "a label", [](HexMap& m) { m.EditLabels().Free(); } },
+        { "the region", [](HexMap& m) { m.SetRegion(4); } },
+        { "the compass",
+            [](HexMap& m) {
+                m.SetCompass(HexPos { 0, 0 }, 3);
+            } },
+        { "the elevation scale", [](HexMap& m) { m.SetElevationScale(7, 3); } },
+    };
+    const HexMap read = map;
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        change.apply(map);
+        ASSERT_EQ(map.LoadMapFile(path), nullptr);
+        EXPECT_EQ(map.GetHex(0, 0), first);
+        EXPECT_EQ(map.GetFeatureLayer(1, 0, kLayerRoad), road);
+        EXPECT_EQ(map.GetCode(0, 0), read.GetCode(0, 0));
+        EXPECT_EQ(map.GetLabels().Count(), read.GetLabels().Count());
+        EXPECT_EQ(map.GetRegion(), read.GetRegion());
+        EXPECT_EQ(map.GetCompassDirection(), read.GetCompassDirection());
+        EXPECT_EQ(map.GetBaseElevation(), read.GetBaseElevation());
+        EXPECT_EQ(map.GetElevationStep(), read.GetElevationStep());
+    }
+
+    // Another text under the same name is read; a damaged one fails as ever,
+    // and the good text after it is read again.
+    TinyMap other;
+    other.terrain = "w ";
+    dir.Write("town.map", other.Text());
+    ASSERT_EQ(map.LoadMapFile(path), nullptr);
+    EXPECT_EQ(map.GetTerrain(0, 0), kTerrainWater);
+    TinyMap bad;
+    bad.version = "9";
+    dir.Write("town.map", bad.Text());
+    EXPECT_STREQ(map.LoadMapFile(path), "Error reading from map file: main.map");
+    ExpectEmptyOneByOne(map);
+    dir.Write("town.map", TinyMap().Text());
+    ASSERT_EQ(map.LoadMapFile(path), nullptr);
+    EXPECT_EQ(map.GetHex(0, 0), first);
+
+    // A map read from a stream or a text in memory holds no file's text.
+    std::istringstream in(other.Text());
+    ASSERT_TRUE(map.ReadMapFile(in));
+    ASSERT_EQ(map.LoadMapFile(path), nullptr);
+    EXPECT_EQ(map.GetHex(0, 0), first);
+}
+
 TEST(HexMapTest, TinyMapReadsAsWritten)
 {
     HexMap map;
@@ -508,7 +575,7 @@ TEST(HexMapTest, EffectiveTerrainFollowsTheConditions)
     HexMap map(4, 1);
     const int types[] = { kTerrainMarsh, kTerrainField, kTerrainSwamp, kTerrainWater };
     for (int x = 0; x < 4; ++x)
-        map.GetHex(x, 0).terrain = types[x];
+        map.EditHex(x, 0).terrain = types[x];
 
     struct Case {
         const char* name;
@@ -553,8 +620,8 @@ TEST(HexMapTest, TerrainConditionsReadClampedInFileOrder)
 TEST(HexMapTest, ElevationNamesAndLocations)
 {
     HexMap map(2, 1);
-    map.GetHex(0, 0).level = 12;
-    map.GetHex(1, 0).terrain = kTerrainLightJungle;
+    map.EditHex(0, 0).level = 12;
+    map.EditHex(1, 0).terrain = kTerrainLightJungle;
     map.SetElevationScale(-40, 10);
     EXPECT_EQ(map.GetElevation(0, 0), 80);
     EXPECT_EQ(map.GetElevation(1, 0), -40);
@@ -682,15 +749,15 @@ TEST(HexMapTest, NeighboursAcrossEachSide)
 TEST(HexMapTest, RoadsThroughHexesAndAcrossWater)
 {
     HexMap map(4, 1);
-    auto setLayer = [&](int x, int layer, unsigned sides) { map.GetHex(x, 0).layers[layer] = HexSideSet(sides); };
-    map.GetHex(0, 0).terrain = kTerrainWater;
+    auto setLayer = [&](int x, int layer, unsigned sides) { map.EditHex(x, 0).layers[layer] = HexSideSet(sides); };
+    map.EditHex(0, 0).terrain = kTerrainWater;
     setLayer(0, kLayerRoad, 1); // N by road, S by rail
     setLayer(0, kLayerRail, 8);
-    map.GetHex(1, 0).terrain = kTerrainShallowWater;
+    map.EditHex(1, 0).terrain = kTerrainShallowWater;
     setLayer(1, kLayerUnpaved, 2 | 8); // a bend, NE and S: no straight line
-    map.GetHex(2, 0).terrain = kTerrainShallowWater;
+    map.EditHex(2, 0).terrain = kTerrainShallowWater;
     setLayer(2, kLayerUnpaved, 4 | 32); // SE-NW
-    map.GetHex(3, 0).terrain = kTerrainForest;
+    map.EditHex(3, 0).terrain = kTerrainForest;
     setLayer(3, kLayerRoad, 1 | 8);
     setLayer(3, kLayerPath, 2 | 16); // paths are no roads
 

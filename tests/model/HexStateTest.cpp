@@ -62,7 +62,7 @@ protected:
         return m_game->m_stacks.At(x, y).Append(unit)->value;
     }
 
-    void SetTerrain(int x, int y, int terrain) { m_game->m_map.GetHex(x, y).terrain = terrain; }
+    void SetTerrain(int x, int y, int terrain) { m_game->m_map.EditHex(x, y).terrain = terrain; }
 
     CGameData& Game() { return *m_game; }
 
@@ -103,7 +103,7 @@ TEST_F(HexStateTest, WrecksCountAndFlagExceptInOpenWater)
         if (c.place == kFrozenWater)
             Game().m_terrain.water = TerrainConditions::kFrozen;
         if (c.place == kRoadOverWater)
-            Game().m_map.GetHex(x, y).layers[kLayerRoad] = HexSideSet(HexSide::North.Value() | HexSide::South.Value());
+            Game().m_map.EditHex(x, y).layers[kLayerRoad] = HexSideSet(HexSide::North.Value() | HexSide::South.Value());
         if (c.place == kPontoonWater)
             Game().m_pontoons.At(x, y) = PontoonCell { HexSide::NorthEast, 3 };
         Game().m_wrecks.At(x, y) = c.before;

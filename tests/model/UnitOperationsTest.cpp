@@ -69,7 +69,7 @@ protected:
     {
         for (int c = 0; c < 5; ++c)
             for (int r = 0; r < 4; ++r)
-                m_game->m_map.GetHex(c, r).terrain = terrain;
+                m_game->m_map.EditHex(c, r).terrain = terrain;
     }
 };
 
@@ -822,7 +822,7 @@ TEST_F(UnitOperationsTest, HazardousLandingsCostADrawnShareOfStrength)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        Game().m_map.GetHex(2, 2).terrain = c.terrain;
+        Game().m_map.EditHex(2, 2).terrain = c.terrain;
         Game().m_terrain.water = c.frozen ? TerrainConditions::kFrozen : 0;
         if (c.enemyNear)
             Add(2, 1, kEnemy, 9);

@@ -115,7 +115,7 @@ protected:
                 m_game.SetContact(x, y, 1, 0, -1);
                 m_game.SetSmoke(-1, x, y, true);
                 m_game.SetStarshell(-1, x, y);
-                m_game.m_map.GetHex(x, y).terrain = kTerrainOpen;
+                m_game.m_map.EditHex(x, y).terrain = kTerrainOpen;
             }
         m_game.m_map.SetSide(0);
         m_game.m_map.SetPhase(0);
@@ -172,7 +172,7 @@ protected:
         unit.m_status = status;
         return unit;
     }
-    void SetTerrain(int x, int y, int terrain) { m_game.m_map.GetHex(x, y).terrain = terrain; }
+    void SetTerrain(int x, int y, int terrain) { m_game.m_map.EditHex(x, y).terrain = terrain; }
 
     // A check's answer as the frame sees it: empty when it passed, else the
     // text it left (kUnset when it left none).

@@ -65,7 +65,7 @@ protected:
                 default:
                     break;
                 }
-                HexRecord& hex = g.m_map.GetHex(x, y);
+                HexRecord& hex = g.m_map.EditHex(x, y);
                 for (int layer : { kLayerHighWall, kLayerBocage, kLayerDune })
                     if (scatter.Below(25) == 0)
                         hex.layers[layer].Add(1u << scatter.Below(6));

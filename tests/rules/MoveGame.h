@@ -90,7 +90,7 @@ protected:
     }
     PlacedUnit& Unit(int x, int y, int position) { return m_game.GetStackNode(x, y, position)->value; }
 
-    HexRecord& Hex(int x, int y) { return m_game.m_map.GetHex(x, y); }
+    HexRecord& Hex(int x, int y) { return m_game.m_map.EditHex(x, y); }
     // A feature on the side of both hexes it separates, as our maps store it.
     void AddFeature(int x, int y, HexSide side, int layer)
     {

@@ -92,13 +92,13 @@ inline void Generate(CGameOrders& game, const Settings& settings)
         for (int x = cx - radius; x <= cx + radius; ++x)
             for (int y = cy - radius; y <= cy + radius; ++y)
                 if (game.m_map.IsOnMap(x, y) && (x - cx) * (x - cx) + (y - cy) * (y - cy) <= radius * radius) {
-                    HexRecord& hex = game.m_map.GetHex(x, y);
+                    HexRecord& hex = game.m_map.EditHex(x, y);
                     hex.level = std::max(hex.level, level);
                 }
     }
     for (int x = 0; x < width; ++x) {
         for (int y = 0; y < height; ++y) {
-            HexRecord& hex = game.m_map.GetHex(x, y);
+            HexRecord& hex = game.m_map.EditHex(x, y);
             const int roll = below(100);
             hex.terrain = roll < 72 ? kTerrainOpen
                 : roll < 84         ? kTerrainForest

@@ -45,7 +45,7 @@ protected:
         m_game.m_night = 0;
     }
 
-    HexRecord& Hex(int x, int y) { return m_game.m_map.GetHex(x, y); }
+    HexRecord& Hex(int x, int y) { return m_game.m_map.EditHex(x, y); }
     void SetTerrain(int x, int y, int terrain) { Hex(x, y).terrain = terrain; }
     void SetLevel(int x, int y, int level) { Hex(x, y).level = level; }
     void AddFeature(int x, int y, int layer, HexSide side) { Hex(x, y).layers[layer].Add(side); }
