@@ -244,7 +244,14 @@ private:
         if (count == 0 || count == 8)
             return count;
         // The run moved to the top lanes (zeros before it), then pairs,
-        // fours and eights of digits joined.
+        // fours and eights of digits joined; up to four digits (most numbers)
+        // need no eights.
+        if (count <= 4) {
+            std::uint32_t short4 = static_cast<std::uint32_t>(digits) << (32 - 8 * count);
+            short4 = (short4 * 10 + (short4 >> 8)) & 0x00FF00FFu;
+            value = (short4 * 100 + (short4 >> 16)) & 0xFFFFu;
+            return count;
+        }
         std::uint64_t joined = digits << (64 - 8 * count);
         joined = (joined * 10 + (joined >> 8)) & 0x00FF00FF00FF00FFu;
         joined = (joined * 100 + (joined >> 16)) & 0x0000FFFF0000FFFFu;
