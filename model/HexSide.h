@@ -141,12 +141,12 @@ public:
 
     constexpr HexSideSet() = default;
     constexpr explicit HexSideSet(std::uint32_t bits)
-        : m_value(static_cast<std::uint8_t>(bits & kAllSides))
+        : m_value(bits & kAllSides)
     {
     }
 
     constexpr std::uint32_t Value() const { return m_value; }
-    constexpr void Add(std::uint32_t bits) { m_value = static_cast<std::uint8_t>(m_value | (bits & kAllSides)); }
+    constexpr void Add(std::uint32_t bits) { m_value |= bits & kAllSides; }
     constexpr void Add(HexSide side) { Add(side.Value()); }
     // True when the set and the argument share a bit.
     constexpr bool Contains(HexSide side) const { return (m_value & side.Value()) != 0; }
@@ -155,9 +155,7 @@ public:
     friend constexpr bool operator==(HexSideSet, HexSideSet) = default;
 
 private:
-    // One byte: a map holds 21 sets per hex, and the map and the per-hex
-    // grids are rewritten whole at every battle read.
-    std::uint8_t m_value = 0;
+    std::uint32_t m_value = 0;
 };
 
 // One character whose code is the set plus 32: " " is the empty set and "_"
