@@ -106,6 +106,9 @@ void BM_ReadMapFile200x200(benchmark::State& state)
     const std::string name = MapPath().string();
     HexMap map;
     for (auto _ : state) {
+        // Marked as changed, so that every load reads the file: a map that
+        // nothing changed is kept when its own file is loaded again.
+        map.EditHex(0, 0);
         const char* error = map.LoadMapFile(name);
         if (error) {
             state.SkipWithError(error);

@@ -177,7 +177,7 @@ void HexMap::Allocate(int width, int height)
 
 void HexMap::SetRegion(int region)
 {
-    m_source.reset();
+    m_fromSource = false;
     m_region = region >= kNoRegion && region < kRegionCount ? region : kNoRegion;
 }
 
@@ -265,14 +265,16 @@ const char* HexMap::LoadMapFile(std::string_view fileName)
     }
     // A battle read reloads its map: most often the very file this map was
     // read from.
-    if (m_source && *m_source == text)
+    if (m_fromSource && m_sourceText == text)
         return nullptr;
-    // Kept before the reader descrambles the text where it lies.
-    auto source = std::make_shared<const std::string>(text);
-    if (!ReadMapText(text))
-        return kReadErrorText;
-    m_source = std::move(source);
-    return nullptr;
+    // Kept before the reader descrambles the text where it lies, and out of
+    // the way of the map that the reading puts in this one's place.
+    std::string source = std::move(m_sourceText);
+    source.assign(text);
+    const bool read = ReadMapText(text);
+    m_sourceText = std::move(source);
+    m_fromSource = read;
+    return read ? nullptr : kReadErrorText;
 }
 
 bool HexMap::ReadFrom(std::span<char> text)

@@ -9,7 +9,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <istream>
-#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -218,7 +217,7 @@ public:
     int GetElevationStep() const { return m_elevationStep; }
     void SetElevationScale(int base, int step)
     {
-        m_source.reset();
+        m_fromSource = false;
         m_baseElevation = base;
         m_elevationStep = step;
     }
@@ -227,7 +226,7 @@ public:
     int GetCompassDirection() const { return m_compassDirection; }
     void SetCompass(HexPos hex, int direction)
     {
-        m_source.reset();
+        m_fromSource = false;
         m_compassHex = hex;
         m_compassDirection = direction;
     }
@@ -246,7 +245,7 @@ public:
     // For changing a hex (tests and tools; play never changes the map).
     HexRecord& EditHex(int x, int y)
     {
-        m_source.reset();
+        m_fromSource = false;
         return m_columns[Index(x, y)];
     }
     int GetTerrain(int x, int y) const { return GetHex(x, y).terrain; }
@@ -260,7 +259,7 @@ public:
     int GetCode(int x, int y) const { return m_codes[Index(x, y)]; }
     void SetCode(int x, int y, int code)
     {
-        m_source.reset();
+        m_fromSource = false;
         m_codes[Index(x, y)] = code;
     }
 
@@ -297,7 +296,7 @@ public:
     const MapLabelList& GetLabels() const { return m_labels; }
     MapLabelList& EditLabels()
     {
-        m_source.reset();
+        m_fromSource = false;
         return m_labels;
     }
 
@@ -327,8 +326,10 @@ private:
     // Same layout as the hexes; values 0..12.
     std::vector<int> m_codes;
     int m_region = kNoRegion;
-    // The text LoadMapFile read this map from, while nothing has changed the
-    // map since: the same text again gives this map, without a second
-    // reading. Shared, so that copies of a map do not copy it.
-    std::shared_ptr<const std::string> m_source;
+    // The text LoadMapFile last read, and whether this map is what it gives:
+    // nothing has changed the map since. The same text again then keeps the
+    // map without a second reading. The text's memory is kept for the next
+    // load, so that keeping it costs a copy and no fresh memory.
+    std::string m_sourceText;
+    bool m_fromSource = false;
 };
