@@ -48,7 +48,9 @@ TEST(CampaignNamesTest, UsableNamesAreFileStemsInAnyLanguage)
         { "line\nfeed", false },
         { std::string("nul\0byte", 8), false },
         { "del\x7f", false },
-        { "c1\xc2\x85control", false },
+        { "c1\xc2\x85"
+          "control",
+            false },
         { "Caf\xe9", false }, // Latin-1, not UTF-8
         { "cut\xc3", false },
         { "overlong\xc0\xaf", false },
