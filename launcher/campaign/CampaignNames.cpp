@@ -74,8 +74,8 @@ bool IsUsableCampaignName(std::string_view name)
 
 std::string CampaignNameRuleText()
 {
-    return "A campaign name may not hold / or \\ or a control character, may not begin with - or a blank nor end "
-           "with a blank, may not be . or .., and may be at most "
+    return "A campaign name may not hold / or \\ or a control character, begin with - or a blank, end with a "
+           "blank, or be \".\" or \"..\"; it may be at most "
         + std::to_string(kMaxUsableCampaignNameBytes) + " bytes long (a letter with an accent takes two).";
 }
 

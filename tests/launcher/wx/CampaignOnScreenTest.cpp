@@ -362,10 +362,17 @@ TEST(CampaignOnScreen, ANewCampaignThroughItsDialogsThenOnTheSelectScreen)
 // first formation of each list.
 class FirstRowDialogs final : public NewCampaignDialogs {
 public:
-    bool RunLeaderDialog(LeaderDialog& dialog) override { return dialog.PressOk(); }
+    bool RunLeaderDialog(LeaderDialog& dialog) override
+    {
+        if (!name.empty())
+            dialog.SetName(name);
+        return dialog.PressOk();
+    }
     int ChooseFormationRow(const std::vector<FormationListRow>&, bool) override { return 0; }
     bool AnswerNoLowerLevel() override { return false; }
     std::optional<std::string> ChooseLinkedCampaignFile() override { return std::nullopt; }
+    // Empty: the name proposed.
+    std::string name;
 };
 
 // The first clock time from `from` on whose fate roll is a wound (a
@@ -584,6 +591,7 @@ TEST(CampaignOnScreen, AnAccentedLeaderNameADialogClosedAndTheReviewsLongNames)
     auto review = std::make_unique<CommandReviewScreen>(shell);
     CommandReviewScreen& reviewScreen = *review;
     shell.RegisterScreen(CommandReviewScreen::kId, std::move(review));
+    shell.RegisterScreen(CampaignSelectScreen::kId, std::make_unique<CampaignSelectScreen>(shell));
     shell.Start("-i");
     ASSERT_TRUE(launcher_dialogs::WaitForWindowManager());
 
@@ -681,6 +689,21 @@ TEST(CampaignOnScreen, AnAccentedLeaderNameADialogClosedAndTheReviewsLongNames)
     EXPECT_EQ(shell.CurrentScreen(), NewCampaignScreen::kId);
     EXPECT_FALSE(fs::exists(folder.Path(accented + ".ccd")));
     EXPECT_FALSE(fs::exists(folder.Path(accented + ".ccx")));
+
+    // Made without the dialogs, the campaign of that name is listed with
+    // its commander's name as typed.
+    {
+        NewCampaignChoices choices(shell.Campaign());
+        choices.NextCommandLevel();
+        FirstRowDialogs named;
+        named.name = accented;
+        ASSERT_TRUE(CreateNewCampaign(shell.Campaign(), choices, shell.Generator().levelRolls, named));
+        ASSERT_TRUE(fs::exists(folder.Path(accented + ".ccd")));
+    }
+    shell.RequestScreen(CampaignSelectScreen::kId);
+    ASSERT_TRUE(PumpUntil([&] { return shell.CurrentScreen() == CampaignSelectScreen::kId; }));
+    PumpFor(400);
+    Screenshot("velmora-select-accented.png");
 
     // The demo chain's battalion on the review screen: the long names cut,
     // each line's figures whole.
