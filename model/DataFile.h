@@ -25,6 +25,12 @@ std::optional<std::filesystem::path> LocateDataFile(std::string_view name);
 // cannot be found or opened.
 std::ifstream OpenDataFile(std::string_view name);
 
+// What a save's temporary name adds to the target's file name, at most: a
+// leading '.', then ".<process id>-<counter>" (7 and 10 digits at most on
+// this system) and ".part" or ".link". A file name longer than the longest
+// the file system takes (255 bytes) less this cannot be saved.
+inline constexpr std::size_t kTemporaryNameExtraBytes = 1 + 1 + 7 + 1 + 10 + 5;
+
 // Saves a file so that it is either wholly replaced or not touched at all.
 // The writer fills a new temporary file in the target's folder and returns
 // whether it succeeded; only then, once the file is flushed, synced and closed

@@ -324,7 +324,7 @@ CampaignBattleOutcome ApplyCampaignBattleResult(
     const std::size_t dot = fileName.rfind('.');
     const std::string_view stem = fileName.substr(0, dot);
     // The name comes from a command line: only a campaign of this folder.
-    if (!IsUsableCampaignName(stem) || TrimRight(TrimLeft(stem)) != stem) {
+    if (!IsUsableCampaignName(stem)) {
         outcome.failure = "Not a campaign battle file: " + std::string(fileName);
         outcome.failureCaption = std::string(kCampaignErrorCaption);
         return outcome;

@@ -1,10 +1,17 @@
 #include "launcher/campaignscreens/CommandReviewLines.h"
 
+#include <utility>
+
 #include "model/TextScan.h"
 
 namespace {
 
-std::string ReviewLine(const UnitRecord& unit, int depth)
+struct ReviewLine {
+    std::string text;
+    std::size_t figuresAt = 0;
+};
+
+ReviewLine MakeReviewLine(const UnitRecord& unit, int depth)
 {
     std::string name = unit.m_name;
     if (!name.empty() && name.back() == '\n')
@@ -12,17 +19,25 @@ std::string ReviewLine(const UnitRecord& unit, int depth)
     std::string line(std::size_t(depth) * 3, ' ');
     line += ' ';
     line += TrimRight(name);
+    std::string figures;
     if (unit.m_id.size() > 3 && unit.m_id[3] == '4') {
-        line += " Morale(" + std::to_string(unit.m_morale) + ") Str.(" + std::to_string(unit.m_strength) + ")";
+        figures = " Morale(" + std::to_string(unit.m_morale) + ") Str.(" + std::to_string(unit.m_strength) + ")";
     } else if (!unit.m_id.empty() && unit.m_id[0] == 'P') {
         line += ' ';
         line += TrimRight(unit.m_leader);
-        line += " Morale(" + std::to_string(unit.m_morale) + ") Str.(" + std::to_string(unit.m_strength) + ") Exp.("
+        figures = " Morale(" + std::to_string(unit.m_morale) + ") Str.(" + std::to_string(unit.m_strength) + ") Exp.("
             + std::to_string(unit.m_experience) + ")";
     }
-    if (line.size() > CommandReviewLines::kMaxLineLength)
-        line.resize(CommandReviewLines::kMaxLineLength);
-    return line;
+    // A line too long for the table loses the end of its name, never the
+    // figures, and no letter is split.
+    const std::size_t room = CommandReviewLines::kMaxLineLength - figures.size();
+    if (line.size() > room) {
+        std::size_t cut = room;
+        while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80)
+            --cut;
+        line.resize(cut);
+    }
+    return { line + figures, line.size() };
 }
 
 } // namespace
@@ -33,8 +48,11 @@ void CommandReviewLines::BuildReviewLines(
     // Siblings in a loop, subunits by recursion: a long chain of siblings
     // costs no stack.
     for (; unit; unit = unit->m_nextSibling.get()) {
-        if (listing && lines.size() < kMaxLines)
-            lines.push_back(ReviewLine(*unit, depth));
+        if (listing && lines.size() < kMaxLines) {
+            ReviewLine line = MakeReviewLine(*unit, depth);
+            lines.push_back(std::move(line.text));
+            figuresAt.push_back(line.figuresAt);
+        }
         if (unit->m_firstChild) {
             bool childListing = listing;
             if (unit->m_id == playerUnitId && !found) {
@@ -44,6 +62,26 @@ void CommandReviewLines::BuildReviewLines(
             BuildReviewLines(unit->m_firstChild.get(), childListing ? depth + 1 : depth, playerUnitId, childListing);
         }
     }
+}
+
+std::string FitReviewLine(
+    std::string_view line, std::size_t figuresAt, int width, const platform::gfx::TextMeasure& measure)
+{
+    if (measure(line) <= width || figuresAt >= line.size())
+        return platform::gfx::FitTextToWidth(line, width, measure);
+    const std::string_view figures = line.substr(figuresAt);
+    const int figuresWidth = measure(figures);
+    if (figuresWidth >= width)
+        return platform::gfx::FitTextToWidth(line, width, measure);
+    // The name takes what the figures leave, measured again joined: the
+    // name's last glyph may reach into the figures' first blank.
+    for (int room = width - figuresWidth; room >= 0; room -= 2) {
+        std::string fitted
+            = platform::gfx::FitTextToWidth(line.substr(0, figuresAt), room, measure) + std::string(figures);
+        if (measure(fitted) <= width)
+            return fitted;
+    }
+    return platform::gfx::FitTextToWidth(line, width, measure);
 }
 
 CommandReviewLines BuildCommandReviewLines(const CampaignRecord& campaign)

@@ -7,12 +7,16 @@
 #include <vector>
 
 #include "launcher/campaign/CampaignRecord.h"
+#include "platform/gfx/TextFit.h"
 
 struct CommandReviewLines {
     static constexpr std::size_t kMaxLines = 1500;
     static constexpr std::size_t kMaxLineLength = 255;
 
     std::vector<std::string> lines;
+    // Where each line's figures (" Morale(..) Str.(..) Exp.(..)") begin: the
+    // line's length when it has none.
+    std::vector<std::size_t> figuresAt;
     // The player's formation was met: the units below it are listed.
     bool found = false;
 
@@ -22,6 +26,12 @@ struct CommandReviewLines {
     // kMaxLines.
     void BuildReviewLines(const UnitRecord* unit, int depth, std::string_view playerUnitId, bool listing);
 };
+
+// A review line for a field `width` pixels wide: as it is when it fits,
+// else its name cut short ("...") before the figures, which stay whole (a
+// field too narrow for the figures cuts them too).
+std::string FitReviewLine(
+    std::string_view line, std::size_t figuresAt, int width, const platform::gfx::TextMeasure& measure);
 
 // The campaign's force: a single campaign lists what is below the player's
 // formation, a linked one the whole force from the root.

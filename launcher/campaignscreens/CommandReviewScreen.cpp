@@ -47,7 +47,11 @@ void CommandReviewScreen::PaintCommandReviewOverlay(LauncherOverlay& overlay)
         const int line = m_firstShownLine + row;
         if (line >= LineCount())
             break;
-        overlay.DrawTextLine(27, 103 + 16 * row, m_review.lines[std::size_t(line)], kTan, kTextBox);
+        const std::size_t at = std::size_t(line);
+        // The name gives way to the figures.
+        const std::string shown = FitReviewLine(m_review.lines[at], m_review.figuresAt[at], kTextBox.right - 27,
+            [&overlay](std::string_view text) { return overlay.TextWidth(text); });
+        overlay.DrawTextLine(27, 103 + 16 * row, shown, kTan, kTextBox);
     }
 }
 

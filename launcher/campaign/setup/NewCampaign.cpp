@@ -82,7 +82,24 @@ LeaderDialog::LeaderDialog(CampaignContext& context, int nation)
 
 bool LeaderDialog::IsTankOffered() const { return m_nation != 2 && m_nation != 4 && m_nation != 5 && m_nation != 7; }
 
-void LeaderDialog::SetName(std::string_view name) { m_name = std::string(name.substr(0, kMaxNameLength)); }
+std::string LeaderDialog::NameUnusableText()
+{
+    return "This name cannot name the campaign's files, please choose another. " + CampaignNameRuleText();
+}
+
+void LeaderDialog::SetName(std::string_view name)
+{
+    // Characters, not bytes: a UTF-8 sequence's continuation bytes do not
+    // count.
+    std::size_t end = 0;
+    for (std::size_t characters = 0; end < name.size(); ++end) {
+        if ((static_cast<unsigned char>(name[end]) & 0xC0) == 0x80)
+            continue;
+        if (characters++ == kMaxNameLength)
+            break;
+    }
+    m_name = std::string(name.substr(0, end));
+}
 
 void LeaderDialog::SetOrganisationType(int type)
 {
@@ -112,8 +129,8 @@ bool LeaderDialog::PressOk()
     }
     // The name is the stem of the campaign's files and the main program's
     // last argument.
-    if (!IsUsableCampaignName(m_name) || TrimRight(TrimLeft(m_name)) != m_name) {
-        m_context.ShowMessage(kNameUnusableText, "");
+    if (!IsUsableCampaignName(m_name)) {
+        m_context.ShowMessage(NameUnusableText(), "");
         return false;
     }
     m_accepted = true;
@@ -211,24 +228,27 @@ std::string OrganizationStepText(const std::vector<FormationListRow>& rows)
     return text + ":";
 }
 
-bool SelectOrganization(OrganizationSelection& selection, NewCampaignDialogs& dialogs)
+NewCampaignStep SelectOrganization(OrganizationSelection& selection, NewCampaignDialogs& dialogs)
 {
     OrganizationSelection::Step step = selection.Start();
     while (step == OrganizationSelection::Step::kListed || step == OrganizationSelection::Step::kNoLowerLevel) {
         if (step == OrganizationSelection::Step::kNoLowerLevel) {
-            step = selection.AnswerNoLowerLevel(dialogs.AnswerNoLowerLevel());
+            // Cancel on "you must reselect" is the player giving up.
+            if (!dialogs.AnswerNoLowerLevel())
+                return NewCampaignStep::kClosed;
+            step = selection.AnswerNoLowerLevel(true);
             continue;
         }
         const int row = dialogs.ChooseFormationRow(selection.Rows(), selection.ShowsTopList());
         if (row < 0)
-            return false;
+            return NewCampaignStep::kClosed;
         step = selection.Choose(row);
     }
-    return step == OrganizationSelection::Step::kDone;
+    return step == OrganizationSelection::Step::kDone ? NewCampaignStep::kChosen : NewCampaignStep::kNothingOffered;
 }
 
-bool SetUpNewCampaign(CampaignContext& context, const NewCampaignChoices& choices, const LevelNumberBase& base,
-    NewCampaignDialogs& dialogs, CampaignRecord& record, std::string& topFormationId)
+NewCampaignStep SetUpNewCampaign(CampaignContext& context, const NewCampaignChoices& choices,
+    const LevelNumberBase& base, NewCampaignDialogs& dialogs, CampaignRecord& record, std::string& topFormationId)
 {
     const CampaignSegment& description = choices.m_description;
     record.m_linked = 0;
@@ -253,7 +273,7 @@ bool SetUpNewCampaign(CampaignContext& context, const NewCampaignChoices& choice
 
     LeaderDialog leader(context, record.m_nation);
     if (!dialogs.RunLeaderDialog(leader) || !leader.Accepted())
-        return false;
+        return NewCampaignStep::kClosed;
     record.m_portrait = leader.m_portrait;
     record.m_name = leader.m_name;
     record.m_arm = static_cast<std::uint8_t>(leader.m_organisationType);
@@ -266,13 +286,13 @@ bool SetUpNewCampaign(CampaignContext& context, const NewCampaignChoices& choice
     query.endDate = record.m_endDate;
     query.organisationType = leader.m_organisationType;
     OrganizationSelection selection(context, base, query);
-    if (!SelectOrganization(selection, dialogs))
-        return false;
+    if (const NewCampaignStep step = SelectOrganization(selection, dialogs); step != NewCampaignStep::kChosen)
+        return step;
     record.m_formationName = selection.m_formationName;
     record.m_formationId = selection.m_unitId;
     topFormationId = selection.m_topFormationId;
     CopyCampaignFields(record, context.g_selectedCampaign);
-    return true;
+    return record.m_formationId.empty() ? NewCampaignStep::kNothingOffered : NewCampaignStep::kChosen;
 }
 
 bool CreateNewCampaign(CampaignContext& context, const NewCampaignChoices& choices, LevelNumberBase& levelRolls,
@@ -287,8 +307,10 @@ bool CreateNewCampaign(CampaignContext& context, const NewCampaignChoices& choic
         levelRolls.rolls[level - 1] = context.random->RollRandom(100);
 
     std::string topFormationId;
-    if (!SetUpNewCampaign(context, choices, levelRolls, dialogs, campaign, topFormationId)
-        || campaign.m_formationId.empty()) {
+    const NewCampaignStep step = SetUpNewCampaign(context, choices, levelRolls, dialogs, campaign, topFormationId);
+    if (step == NewCampaignStep::kClosed)
+        return false;
+    if (step != NewCampaignStep::kChosen) {
         context.ShowMessage(kNoOrganizationsText, "");
         return false;
     }
@@ -324,9 +346,9 @@ bool CreateLinkedCampaign(CampaignContext& context, const NewCampaignChoices& ch
         || std::filesystem::equivalent(
             path.is_absolute() ? path.parent_path() : context.folder / path.parent_path(), context.folder, error);
     const std::string stem = EndsWithNoCase(fileName, ".ccl") ? fileName.substr(0, fileName.size() - 4) : std::string();
-    if (!inFolder || !IsUsableCampaignName(stem) || TrimRight(TrimLeft(stem)) != stem) {
-        context.ShowMessage("A linked campaign is saved in the campaign folder as <name>.ccl, the name of letters, "
-                            "digits, blanks, ' - _ and . beginning with a letter or digit",
+    if (!inFolder || !IsUsableCampaignName(stem)) {
+        context.ShowMessage(
+            "A linked campaign is saved in the campaign folder as <name>.ccl. " + CampaignNameRuleText(),
             kCampaignErrorCaption);
         return false;
     }

@@ -29,8 +29,9 @@ public:
     static constexpr int kPortraits = 24;
     static constexpr std::size_t kMaxNameLength = 19;
     static constexpr std::string_view kNameInUseText = "This name is already in use, please choose another...";
-    static constexpr std::string_view kNameUnusableText
-        = "This name cannot name the campaign's files, please choose another...";
+    // The refusal of a name that cannot name the campaign's files: what it
+    // may not hold and its length limit.
+    static std::string NameUnusableText();
 
     // As the dialog opens: infantry, average, portrait 0, the random source
     // seeded and a leader name of the nation proposed.
@@ -38,6 +39,8 @@ public:
 
     // Tank is not offered for nations 2, 4, 5 and 7.
     bool IsTankOffered() const;
+    // At most kMaxNameLength characters are taken, a letter of several
+    // bytes whole.
     void SetName(std::string_view name);
     // 2 infantry or 0 tank (tank only where offered); other values ignored.
     void SetOrganisationType(int type);
@@ -125,22 +128,27 @@ private:
     CampaignContext& m_context;
 };
 
-// Runs the organisation dialog's steps with the player's answers; true with
-// the outputs filled when a formation was chosen.
-bool SelectOrganization(OrganizationSelection& selection, NewCampaignDialogs& dialogs);
+// How the new-campaign dialogs ended: with the player's choices, closed by
+// the player (a close box, Cancel: no error, the new campaign just does not
+// happen), or with nothing to choose from.
+enum class NewCampaignStep { kChosen, kClosed, kNothingOffered };
+
+// Runs the organisation dialog's steps with the player's answers; kChosen
+// with the outputs filled when a formation was chosen.
+NewCampaignStep SelectOrganization(OrganizationSelection& selection, NewCampaignDialogs& dialogs);
 
 // Fills the record for a new single campaign from the current description
 // and the dialogs (leader, then organisation); the top formation's id goes
-// to topFormationId. False when a dialog gave nothing.
-bool SetUpNewCampaign(CampaignContext& context, const NewCampaignChoices& choices, const LevelNumberBase& base,
-    NewCampaignDialogs& dialogs, CampaignRecord& record, std::string& topFormationId);
+// to topFormationId.
+NewCampaignStep SetUpNewCampaign(CampaignContext& context, const NewCampaignChoices& choices,
+    const LevelNumberBase& base, NewCampaignDialogs& dialogs, CampaignRecord& record, std::string& topFormationId);
 
 // The create button of a single campaign: the five build rolls into the
 // level rolls (for levels 1, 5, 2, 3, 4 in the order drawn), the set-up, the
 // top formation loaded, the commander's unit, the force under the player's
 // formation chosen, the formation's name from the tree and the first save;
-// a linked description goes to CreateLinkedCampaign. False, with the
-// message shown, when nothing was created.
+// a linked description goes to CreateLinkedCampaign. False when nothing was
+// created: with the message shown, unless the player closed a dialog.
 bool CreateNewCampaign(CampaignContext& context, const NewCampaignChoices& choices, LevelNumberBase& levelRolls,
     NewCampaignDialogs& dialogs);
 

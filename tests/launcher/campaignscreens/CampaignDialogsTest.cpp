@@ -207,14 +207,14 @@ TEST_F(CampaignDialogsTest, ARefusedNameIsToldAndTheDialogStays)
     SaveLinkedCampaign("Orvette Run");
     const struct {
         const char* name;
-        std::string_view text;
+        std::string text;
     } cases[] = {
-        { "", LeaderDialog::kNameInUseText },
-        { "hal brenner", LeaderDialog::kNameInUseText },
-        { "ORVETTE RUN", LeaderDialog::kNameInUseText },
-        { "-dash", LeaderDialog::kNameUnusableText },
-        { "a/b", LeaderDialog::kNameUnusableText },
-        { " Hal", LeaderDialog::kNameUnusableText },
+        { "", std::string(LeaderDialog::kNameInUseText) },
+        { "hal brenner", std::string(LeaderDialog::kNameInUseText) },
+        { "ORVETTE RUN", std::string(LeaderDialog::kNameInUseText) },
+        { "-dash", LeaderDialog::NameUnusableText() },
+        { "a/b", LeaderDialog::NameUnusableText() },
+        { " Hal", LeaderDialog::NameUnusableText() },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -238,3 +238,70 @@ TEST_F(CampaignPlayTest, TheReviewPagesAndStepsThroughItsLines)
     EXPECT_EQ(shell->CurrentScreen(), CampaignStatusScreen::kId);
     EXPECT_FALSE(reviewScreen->HasButtons()) << "freed on leave";
 }
+
+TEST(CommandReviewLinesTest, ALongNameIsCutBeforeItsFiguresNeverThem)
+{
+    // One pixel a byte: the field holds 40.
+    const platform::gfx::TextMeasure measure = [](std::string_view text) { return static_cast<int>(text.size()); };
+    const std::string figures = " Morale(7) Str.(4) Exp.(12)";
+    const std::string line = "       81mm Mortar Platoon, Company D Lt. Harlan Brooks" + figures;
+    const std::size_t at = line.size() - figures.size();
+    const struct {
+        int width;
+        std::string shown;
+    } cases[] = {
+        { 200, line }, // fits: as it is
+        { 40, "       81m..." + figures }, // the name gives way
+        { 30, "..." + figures }, // only the dots
+        { 20, std::string("       81mm Morta...") }, // too narrow even for the figures
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FitReviewLine(line, at, c.width, measure), c.shown) << c.width;
+        EXPECT_LE(measure(FitReviewLine(line, at, c.width, measure)), c.width) << c.width;
+    }
+    // A line without figures is cut as any text.
+    EXPECT_EQ(FitReviewLine("    A very long company name here", 33, 12, measure), "    A ver...");
+
+    // A name too long for the line table loses its end, not its figures,
+    // and no letter is split.
+    CampaignRecord campaign;
+    campaign.m_linked = 1;
+    campaign.m_force = Unit("P1010101", std::string(251, 'x') + "\xc3\xa9\xc3\xa9");
+    const CommandReviewLines review = BuildCommandReviewLines(campaign);
+    ASSERT_EQ(review.lines.size(), 1u);
+    const std::string& built = review.lines[0];
+    EXPECT_LE(built.size(), CommandReviewLines::kMaxLineLength);
+    EXPECT_TRUE(built.ends_with(" Morale(5) Str.(4) Exp.(12)")) << built;
+    EXPECT_EQ(built.substr(review.figuresAt[0]), " Morale(5) Str.(4) Exp.(12)");
+    EXPECT_EQ(built.find('\xc3'), std::string::npos) << "a letter split";
+}
+
+TEST_F(CampaignPlayTest, TheReviewShowsEveryLinesFiguresWholeWithTheLongNamesCut)
+{
+    // The demo chain's battalion: long names (the mortars, the tank
+    // destroyers, the reconnaissance section, the battery) beside short ones.
+    OpenCampaignScreens();
+    CreateLinkedCampaign("Crossing");
+    Enter(Review::kId);
+    const CommandReviewLines built = BuildCommandReviewLines(shell->Campaign().g_campaign);
+    ASSERT_GT(built.lines.size(), 19u);
+    const int width = Review::kTextBox.right - 27;
+    int cut = 0;
+    for (int page = 0; page * 19 < static_cast<int>(built.lines.size()); ++page) {
+        const std::vector<Drawn> text = TextOf(*reviewScreen);
+        for (const Drawn& drawn : text) {
+            const std::size_t at = static_cast<std::size_t>(reviewScreen->FirstShownLine() + (drawn.y - 103) / 16);
+            const std::string& line = built.lines[at];
+            const std::string_view figures = std::string_view(line).substr(built.figuresAt[at]);
+            SCOPED_TRACE(line);
+            EXPECT_TRUE(drawn.text.ends_with(figures)) << drawn.text;
+            EXPECT_LE(shell->TextWidth(drawn.text), width) << drawn.text;
+            if (drawn.text != line) {
+                ++cut;
+                EXPECT_NE(drawn.text.find("..."), std::string::npos) << drawn.text;
+            }
+        }
+        Click(Review::kButtons[Review::kPageDown]);
+    }
+    EXPECT_GT(cut, 0) << "no line long enough to be cut";
+}

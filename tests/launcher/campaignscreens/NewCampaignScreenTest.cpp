@@ -10,6 +10,7 @@
 
 #include "CampaignScreensSupport.h"
 #include "launcher/campaign/CampaignDates.h"
+#include "launcher/campaign/CampaignRecord.h"
 #include "launcher/campaign/NationTables.h"
 #include "launcher/campaignscreens/CampaignDialogs.h"
 #include "platform/ui/MessageBoxes.h"
@@ -260,30 +261,36 @@ TEST_F(NewCampaignScreenTest, CreatingDescendsToTheCommandLevelAndSavesWithThePl
         EXPECT_GE(shell->Generator().levelRolls.rolls[std::size_t(level)], 1);
 }
 
-TEST_F(NewCampaignScreenTest, EachFailureOfCreationIsToldAndKeepsThePlayerHere)
+TEST_F(NewCampaignScreenTest, EachDialogClosedEndsCreationWithNoMessageAndKeepsThePlayerHere)
 {
-    constexpr std::string_view kNoOrganizations = "No organizations are available for the selected date with the "
-                                                  "level of command selected. Please change your selections.";
     struct Case {
         const char* name;
+        ScriptedDialogHost::ScriptFn leader;
         std::vector<ScriptedDialogHost::ScriptFn> lists;
         std::vector<int> answers; // to the boxes, in order
         std::vector<std::string> texts; // of the boxes
     };
+    const ScriptedDialogHost::ScriptFn closeLeader = [](platform::ui::Dialog&, ScriptedDialogHost::Controls& controls) {
+        controls.CloseBox();
+        return 0;
+    };
     const std::string noLower(LauncherCampaignDialogs::kNoLowerLevelText);
     const Case cases[] = {
-        { "list closed", { CloseList() }, { platform::ui::kAnswerOk }, { std::string(kNoOrganizations) } },
-        { "no lower level, cancel", { ChooseRow(0), ChooseRow(1) },
-            { platform::ui::kAnswerCancel, platform::ui::kAnswerOk }, { noLower, std::string(kNoOrganizations) } },
-        { "no lower level, again", { ChooseRow(0), ChooseRow(1), CloseList() },
-            { platform::ui::kAnswerOk, platform::ui::kAnswerOk }, { noLower, std::string(kNoOrganizations) } },
+        { "leader dialog closed", closeLeader, {}, {}, {} },
+        { "first list closed", NameLeader("Hal Brenner"), { CloseList() }, {}, {} },
+        { "second list closed", NameLeader("Hal Brenner"), { ChooseRow(0), CloseList() }, {}, {} },
+        { "third list closed", NameLeader("Hal Brenner"), { ChooseRow(0), ChooseRow(0), CloseList() }, {}, {} },
+        { "no lower level, cancel", NameLeader("Hal Brenner"), { ChooseRow(0), ChooseRow(1) },
+            { platform::ui::kAnswerCancel }, { noLower } },
+        { "no lower level, again, closed", NameLeader("Hal Brenner"), { ChooseRow(0), ChooseRow(1), CloseList() },
+            { platform::ui::kAnswerOk }, { noLower } },
     };
     PrepareRegimentCampaign();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         services.boxes.shown.clear();
         services.dialogs.shown.clear();
-        services.dialogs.Script("Dialog138", NameLeader("Hal Brenner"));
+        services.dialogs.Script("Dialog138", c.leader);
         for (const auto& list : c.lists)
             services.dialogs.Script("Dialog139", list);
         for (const int answer : c.answers)
@@ -298,13 +305,37 @@ TEST_F(NewCampaignScreenTest, EachFailureOfCreationIsToldAndKeepsThePlayerHere)
         EXPECT_EQ(texts, c.texts);
         EXPECT_TRUE(services.boxes.AllAnswered());
         EXPECT_EQ(services.dialogs.shown.size(), 1 + c.lists.size());
-        EXPECT_FALSE(fs::exists(dir.Path("Hal Brenner.ccd")));
+        EXPECT_TRUE(ListFilesOfTwoPatterns(dir.Path(), "*.ccd", "*.ccx").empty());
         // Nothing was loaded: no please-wait box.
         EXPECT_TRUE(services.dialogs.modelessShown.empty());
+        // The screen takes the next click.
+        const int level = Choices().m_commandLevel;
+        Click(NewButton(NewScreen::kLevel));
+        EXPECT_NE(Choices().m_commandLevel, level);
+        while (Choices().m_commandLevel != 2)
+            Click(NewButton(NewScreen::kLevel));
     }
     // "Again" showed the top list anew after the box.
     EXPECT_EQ(services.dialogs.shown.back(), "Dialog139");
     EXPECT_TRUE(services.dialogs.failures.empty());
+}
+
+TEST_F(NewCampaignScreenTest, NothingToChooseFromIsTold)
+{
+    // No regiment file: named, then nothing offered.
+    PrepareRegimentCampaign();
+    fs::remove(dir.Path("Regiment10.OOB"));
+    services.dialogs.Script("Dialog138", NameLeader("Hal Brenner"));
+    services.boxes.Answer(platform::ui::kAnswerOk);
+    services.boxes.Answer(platform::ui::kAnswerOk);
+    Create();
+    EXPECT_EQ(shell->CurrentScreen(), NewScreen::kId);
+    ASSERT_EQ(services.boxes.shown.size(), 2u);
+    EXPECT_EQ(services.boxes.shown[0].text, "Regiment.OOB");
+    EXPECT_EQ(services.boxes.shown[1].text,
+        "No organizations are available for the selected date with the level of command selected. Please change "
+        "your selections.");
+    EXPECT_FALSE(fs::exists(dir.Path("Hal Brenner.ccd")));
 }
 
 TEST_F(NewCampaignScreenTest, ADivisionNamedForTheLevelEndsTheDescent)

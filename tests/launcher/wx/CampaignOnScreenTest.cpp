@@ -9,11 +9,15 @@
 // columns, and each organisation list names the level it chooses. Then a
 // campaign's review and fate screens, the briefing's map with the marker on
 // a battle's place and every name of the map uncovered, and the replacement
-// dialog, its up arrow clicked.
+// dialog, its up arrow clicked. Last, a leader's name with an accented
+// letter accepted, the organisation list then closed by its close box with
+// no message and no file, and the review of the demo chain's battalion with
+// its long names.
 
 #include <gtest/gtest.h>
 
 #include <wx/button.h>
+#include <wx/clipbrd.h>
 #include <wx/dialog.h>
 #include <wx/listbox.h>
 #include <wx/radiobut.h>
@@ -33,6 +37,7 @@
 #include "TempDir.h"
 #include "launcher/campaign/CampaignFile.h"
 #include "launcher/campaign/CampaignTables.h"
+#include "launcher/campaign/LinkedCampaign.h"
 #include "launcher/campaign/setup/NewCampaign.h"
 #include "launcher/campaignscreens/BriefingScreen.h"
 #include "launcher/campaignscreens/CampaignDialogs.h"
@@ -357,10 +362,17 @@ TEST(CampaignOnScreen, ANewCampaignThroughItsDialogsThenOnTheSelectScreen)
 // first formation of each list.
 class FirstRowDialogs final : public NewCampaignDialogs {
 public:
-    bool RunLeaderDialog(LeaderDialog& dialog) override { return dialog.PressOk(); }
+    bool RunLeaderDialog(LeaderDialog& dialog) override
+    {
+        if (!name.empty())
+            dialog.SetName(name);
+        return dialog.PressOk();
+    }
     int ChooseFormationRow(const std::vector<FormationListRow>&, bool) override { return 0; }
     bool AnswerNoLowerLevel() override { return false; }
     std::optional<std::string> ChooseLinkedCampaignFile() override { return std::nullopt; }
+    // Empty: the name proposed.
+    std::string name;
 };
 
 // The first clock time from `from` on whose fate roll is a wound (a
@@ -531,6 +543,185 @@ TEST(CampaignOnScreen, TheReviewAndFateScreensAndTheReplacementDialog)
     driver.Stop();
     EXPECT_EQ(strengthAfter, "Total Replacement Points: 2");
     EXPECT_EQ(left, 2);
+    frame->wxFrame::Close();
+    PumpFor(100);
+}
+
+// The dialogs shown that no step has answered, the frame's own windows
+// aside.
+int ShownDialogCount()
+{
+    int shown = 0;
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->IsShown())
+            ++shown;
+    return shown;
+}
+
+// Only the linked campaign's save dialog answers: the ".ccl" name.
+class LinkedFileDialogs final : public NewCampaignDialogs {
+public:
+    bool RunLeaderDialog(LeaderDialog&) override { return false; }
+    int ChooseFormationRow(const std::vector<FormationListRow>&, bool) override { return -1; }
+    bool AnswerNoLowerLevel() override { return false; }
+    std::optional<std::string> ChooseLinkedCampaignFile() override { return std::string("Crossing.ccl"); }
+};
+
+TEST(CampaignOnScreen, AnAccentedLeaderNameADialogClosedAndTheReviewsLongNames)
+{
+    TempDir folder("vl-campaign-names-gui-");
+    for (const auto& entry : fs::directory_iterator(VL_DATA_DIR))
+        if (entry.is_regular_file())
+            fs::copy_file(entry.path(), folder.Path() / entry.path().filename());
+    folder.Write("Campaign10.OOB", "42 11 45 5 K1052001 II Corps\n42 11 45 5 D1042001 1st Infantry Division\n");
+    folder.Write(
+        "Division10.OOB", "42 11 45 5 D1042001 1st Infantry Division\n42 11 45 5 R1022001 16th Infantry Regiment\n");
+    folder.Write("Regiment10.OOB", "42 11 45 5 R1022001 16th Infantry Regiment\n42 11 45 5 P10402 Headquarters\n");
+
+    wx::WxServices services(folder.Path(), "Velmora");
+    services.dialogs.SetTemplateFolder(fs::path(VELMORA_RESOURCE_DIR) / "dialogs");
+    audio::NullAudioDevice device;
+    audio::StreamPlayer player(device, services.dispatcher);
+    LauncherShell shell(services, player);
+    shell.RegisterScreen(LauncherShell::kMainMenu, std::make_unique<StandInScreen>(gfx::Rgb(40, 60, 90)));
+    shell.RegisterScreen(LauncherShell::kCampaignStatus, std::make_unique<StandInScreen>(gfx::Rgb(90, 60, 40)));
+    auto made = std::make_unique<NewCampaignScreen>(shell);
+    NewCampaignScreen& newScreen = *made;
+    shell.RegisterScreen(NewCampaignScreen::kId, std::move(made));
+    auto review = std::make_unique<CommandReviewScreen>(shell);
+    CommandReviewScreen& reviewScreen = *review;
+    shell.RegisterScreen(CommandReviewScreen::kId, std::move(review));
+    shell.RegisterScreen(CampaignSelectScreen::kId, std::make_unique<CampaignSelectScreen>(shell));
+    shell.Start("-i");
+    ASSERT_TRUE(launcher_dialogs::WaitForWindowManager());
+
+    auto* frame = new wx::PictureFrame(shell, services, { LauncherShell::kWidth, LauncherShell::kHeight });
+    ASSERT_TRUE(frame->CreateFrame("Brindlewick"));
+    wxTheApp->SetTopWindow(frame);
+    frame->Show();
+    ASSERT_TRUE(PumpUntil([&] { return frame->IsShownOnScreen(); }));
+    PumpFor(300);
+    shell.RequestScreen(NewCampaignScreen::kId);
+    ASSERT_TRUE(PumpUntil([&] { return shell.CurrentScreen() == NewCampaignScreen::kId; }));
+    PumpFor(300);
+    ClickButton(NewCampaignScreen::kButtons[NewCampaignScreen::kLevel]);
+    ASSERT_TRUE(PumpUntil([&] { return newScreen.Choices()->m_commandLevel == 2; }));
+
+    // The leader's name pasted over the proposal, as a player pastes it.
+    const std::string accented = "Hans M\xc3\xbcller";
+    DialogDriver driver;
+    std::string typed;
+    bool organisationShown = false;
+    std::string messageSeen;
+    auto& steps = driver.steps;
+    steps.push_back([&, ticks = 0]() mutable {
+        wxDialog* dialog = ShownDialogWith<wxTextCtrl>(LeaderDialogWindow::kNameEdit);
+        if (!dialog || ++ticks < 3)
+            return false;
+        if (wxTheClipboard->Open()) {
+            wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(accented)));
+            wxTheClipboard->Close();
+        }
+        ClickAt(CentreOf(dialog->FindWindow(LeaderDialogWindow::kNameEdit)));
+        wxUIActionSimulator input;
+        input.Char('A', wxMOD_CONTROL);
+        input.Char('V', wxMOD_CONTROL);
+        return true;
+    });
+    steps.push_back([&, ticks = 0]() mutable {
+        wxDialog* dialog = ShownDialogWith<wxTextCtrl>(LeaderDialogWindow::kNameEdit);
+        if (!dialog)
+            return false;
+        typed = static_cast<wxTextCtrl*>(dialog->FindWindow(LeaderDialogWindow::kNameEdit))
+                    ->GetValue()
+                    .ToStdString(wxConvUTF8);
+        if (typed != accented && ++ticks < 40)
+            return false;
+        Screenshot("velmora-leader-accented.png");
+        dialog->SetName(kAnswered);
+        ClickAt(CentreOf(dialog->FindWindow(wxID_OK)));
+        return true;
+    });
+    // The name taken, the organisation list comes: closed by its close
+    // box, the rightmost button of the window manager's title bar.
+    steps.push_back([&, ticks = 0]() mutable {
+        wxDialog* dialog = ShownDialogWith<wxListBox>(OrganizationDialogWindow::kFormationList);
+        if (!dialog || ++ticks < 3)
+            return false;
+        organisationShown = true;
+        Screenshot("velmora-organisation-before-close.png");
+        const wxRect whole = dialog->GetScreenRect();
+        const wxPoint client = dialog->ClientToScreen(wxPoint(0, 0));
+        const int title = client.y - whole.GetTop();
+        dialog->SetName(kAnswered);
+        ClickAt({ whole.GetRight() - title / 2, whole.GetTop() + title / 2 });
+        return true;
+    });
+    // Whatever box comes up after it is a fault: noted and ended.
+    steps.push_back([&] {
+        for (wxWindow* window : wxTopLevelWindows) {
+            auto* dialog = dynamic_cast<wxDialog*>(window);
+            if (!dialog || !dialog->IsShown() || dialog->GetName() == kAnswered)
+                continue;
+            messageSeen = "a box came up";
+            for (wxWindow* child : dialog->GetChildren())
+                if (auto* text = dynamic_cast<wxStaticText*>(child))
+                    messageSeen = text->GetLabel().ToStdString();
+            Screenshot("velmora-box-after-close.png");
+            if (dialog->IsModal())
+                dialog->EndModal(wxID_OK);
+            return true;
+        }
+        return false;
+    });
+    driver.Start(150);
+    ClickButton(NewCampaignScreen::kButtons[NewCampaignScreen::kCreate]);
+    // Back on the screen with nothing in front of it: the level arrow acts.
+    ASSERT_TRUE(PumpUntil([&] { return driver.next >= 3 && ShownDialogCount() == 0; }, 30000))
+        << "step " << driver.next << " of " << steps.size();
+    ClickButton(NewCampaignScreen::kButtons[NewCampaignScreen::kLevel]);
+    ASSERT_TRUE(PumpUntil([&] { return newScreen.Choices()->m_commandLevel == 3; }, 5000)) << messageSeen;
+    driver.Stop();
+    Screenshot("velmora-organisation-closed.png");
+    EXPECT_EQ(typed, accented);
+    EXPECT_TRUE(organisationShown) << "the accented name was refused";
+    EXPECT_EQ(messageSeen, "");
+    EXPECT_EQ(shell.CurrentScreen(), NewCampaignScreen::kId);
+    EXPECT_FALSE(fs::exists(folder.Path(accented + ".ccd")));
+    EXPECT_FALSE(fs::exists(folder.Path(accented + ".ccx")));
+
+    // Made without the dialogs, the campaign of that name is listed with
+    // its commander's name as typed.
+    {
+        NewCampaignChoices choices(shell.Campaign());
+        choices.NextCommandLevel();
+        FirstRowDialogs named;
+        named.name = accented;
+        ASSERT_TRUE(CreateNewCampaign(shell.Campaign(), choices, shell.Generator().levelRolls, named));
+        ASSERT_TRUE(fs::exists(folder.Path(accented + ".ccd")));
+    }
+    shell.RequestScreen(CampaignSelectScreen::kId);
+    ASSERT_TRUE(PumpUntil([&] { return shell.CurrentScreen() == CampaignSelectScreen::kId; }));
+    PumpFor(400);
+    Screenshot("velmora-select-accented.png");
+
+    // The demo chain's battalion on the review screen: the long names cut,
+    // each line's figures whole.
+    NewCampaignChoices choices(shell.Campaign());
+    while (!choices.IsLinked() && choices.m_selected + 1 < static_cast<int>(choices.m_names.size()))
+        choices.ChoiceDown();
+    ASSERT_TRUE(choices.IsLinked());
+    LinkedFileDialogs linked;
+    ASSERT_TRUE(CreateNewCampaign(shell.Campaign(), choices, shell.Generator().levelRolls, linked));
+    shell.RequestScreen(CommandReviewScreen::kId);
+    ASSERT_TRUE(PumpUntil([&] { return shell.CurrentScreen() == CommandReviewScreen::kId; }));
+    PumpFor(400);
+    ASSERT_GT(reviewScreen.Lines().size(), 19u);
+    Screenshot("velmora-review-long-names.png");
+    ClickButton(CommandReviewScreen::kButtons[CommandReviewScreen::kPageDown]);
+    ASSERT_TRUE(PumpUntil([&] { return reviewScreen.FirstShownLine() > 0; }));
+    PumpFor(400);
+    Screenshot("velmora-review-long-names-2.png");
     frame->wxFrame::Close();
     PumpFor(100);
 }

@@ -6,10 +6,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "TestFiles.h"
+#include "launcher/campaign/BattleResult.h"
 #include "launcher/campaign/CampaignTestSupport.h"
 #include "launcher/campaign/LinkedCampaign.h"
 #include "launcher/campaign/setup/LinkedBattleSetup.h"
@@ -344,4 +347,46 @@ TEST(LinkedBattleSetupTest, CopiesOfBattlesOfEveryLayoutReadBack)
         ASSERT_EQ(CopyLinkedBattleFile(test.context, "copy.cpn", "again.cpn", force.get()), "");
         EXPECT_EQ(ReadFileText(folder.Path("again.cpn")), ReadFileText(folder.Path("copy.cpn")));
     }
+}
+
+TEST(LinkedChainDataTest, EachTextFitsEveryOutcomeLeadingToItAndEachBattleHasItsType)
+{
+    LauncherRandom random;
+    CampaignContext context { DemoDataFolder(), random };
+    LinkedCampaignTree chain;
+    ASSERT_EQ(chain.Read(context, "Orvette.lcg"), "");
+    // The outcomes (-2..2) that lead to each node, the first battle's
+    // included (reached by none).
+    std::map<std::int32_t, std::set<int>> leadingTo;
+    for (const LinkedBattleNode& node : chain.m_nodes)
+        if (node.m_id > 0)
+            for (int outcome = -2; outcome <= 2; ++outcome)
+                leadingTo[node.NextBattleId(outcome)].insert(outcome);
+    // Words that tell how the battle before went.
+    const char* const wonWords[] = { "in our hands", "has fallen", "is taken", "cleared", "crossed", "captured" };
+    const char* const lostWords[] = { "pulled back", "still holds", "failed", "repulsed", "lost" };
+    int battles = 0;
+    for (const LinkedBattleNode& node : chain.m_nodes) {
+        SCOPED_TRACE(node.m_id);
+        // A battle's briefing, an end's closing text.
+        const std::string text = node.m_id > 0 ? ReadLinkedBriefing(context, node.m_battleFile) : node.m_battleFile;
+        ASSERT_FALSE(text.empty());
+        const std::set<int>& outcomes = leadingTo[node.m_id];
+        const bool afterWin = outcomes.contains(1) || outcomes.contains(2);
+        const bool afterNoWin = outcomes.contains(0) || outcomes.contains(-1) || outcomes.contains(-2);
+        for (const char* word : wonWords)
+            EXPECT_FALSE(afterNoWin && text.find(word) != std::string::npos)
+                << "\"" << word << "\" after a draw or defeat: " << text;
+        for (const char* word : lostWords)
+            EXPECT_FALSE(afterWin && text.find(word) != std::string::npos)
+                << "\"" << word << "\" after a victory: " << text;
+        if (node.m_id <= 0)
+            continue;
+        ++battles;
+        // The history's type column: one of the eleven battle types.
+        const std::int32_t type = ReadBattleType(context, node.m_battleFile);
+        EXPECT_GE(type, 1) << node.m_battleFile;
+        EXPECT_LE(type, 11) << node.m_battleFile;
+    }
+    EXPECT_EQ(battles, 2);
 }

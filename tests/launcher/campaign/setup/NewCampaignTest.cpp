@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
 #include <vector>
 
 #include "SetupTestSupport.h"
 #include "launcher/campaign/CampaignFile.h"
+#include "launcher/campaign/CampaignNames.h"
 #include "launcher/campaign/CampaignTestSupport.h"
 #include "launcher/campaign/LinkedCampaign.h"
 #include "launcher/campaign/setup/NewCampaign.h"
@@ -181,7 +183,7 @@ TEST_F(NewCampaignTest, NoLowerLevelAsksAndEitherGivesUpOrStartsAgain)
     ScriptedDialogs dialogs;
     dialogs.rowIds = { "K1052001", "D1042012" };
     OrganizationSelection selection(test.context, base, query);
-    EXPECT_FALSE(SelectOrganization(selection, dialogs));
+    EXPECT_EQ(SelectOrganization(selection, dialogs), NewCampaignStep::kClosed);
     EXPECT_EQ(dialogs.noLowerLevelAsked, 1);
 }
 
@@ -229,20 +231,36 @@ TEST(NewCampaignRulesTest, TheLeaderDialogRefusesUsedAndUnusableNames)
     EXPECT_EQ(dialog.m_name, "Otto Kramm");
     EXPECT_EQ(dialog.m_organisationType, 2);
     EXPECT_EQ(dialog.m_aiLevel, 1);
+    const std::string unusable = LeaderDialog::NameUnusableText();
     const struct {
         const char* name;
         std::string_view message;
     } cases[] = { { "", LeaderDialog::kNameInUseText }, { "taken", LeaderDialog::kNameInUseText },
-        { "chain", LeaderDialog::kNameInUseText }, { "a/b", LeaderDialog::kNameUnusableText },
-        { "-k", LeaderDialog::kNameUnusableText } };
+        { "chain", LeaderDialog::kNameInUseText }, { "a/b", unusable }, { "-k", unusable }, { " Hal", unusable },
+        { "Cut\xc3", unusable } };
     for (const auto& c : cases) {
         test.messages.clear();
         dialog.SetName(c.name);
         EXPECT_FALSE(dialog.PressOk()) << c.name;
         EXPECT_EQ(test.messages, (std::vector<ShownMessage> { { std::string(c.message), "" } })) << c.name;
     }
+    // The refusal says what may not be in a name and how long it may be.
+    EXPECT_NE(unusable.find("may not hold / or \\"), std::string::npos) << unusable;
+    EXPECT_NE(unusable.find("at most 226 bytes"), std::string::npos) << unusable;
+    // Nineteen characters are taken, a letter of two bytes counting once
+    // and never split.
     dialog.SetName("A name far longer than nineteen");
     EXPECT_EQ(dialog.m_name, "A name far longer t");
+    dialog.SetName("\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"
+                   "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9");
+    EXPECT_EQ(dialog.m_name.size(), 38u);
+    for (const char* accented : { "Hans M\xc3\xbcller", "Zo\xc3\xab O'Hara" }) {
+        test.messages.clear();
+        dialog.SetName(accented);
+        EXPECT_EQ(dialog.m_name, accented);
+        EXPECT_TRUE(dialog.PressOk()) << accented;
+        EXPECT_TRUE(test.messages.empty()) << accented;
+    }
     EXPECT_TRUE(dialog.PressOk());
     // The portrait wraps both ways; tank is refused where not offered.
     dialog.StepPortrait(-1);
@@ -305,8 +323,7 @@ TEST_F(NewCampaignTest, TheBuildRollsServeLevelsOneFiveTwoThreeFour)
     LevelNumberBase rolls;
     EXPECT_FALSE(CreateNewCampaign(test.context, choices, rolls, dialogs));
     EXPECT_EQ(rolls.rolls, (std::array<std::int32_t, 5> { 11, 22, 33, 44, 55 }));
-    EXPECT_EQ(test.messages.size(), 1u);
-    EXPECT_EQ(test.messages[0].text.substr(0, 28), "No organizations are availab");
+    EXPECT_TRUE(test.messages.empty());
     EXPECT_FALSE(std::filesystem::exists(test.folder.Path("Hal Brenner.ccd")));
 }
 
@@ -352,6 +369,78 @@ TEST_F(NewCampaignTest, CreatesTheCampaignWithItsCommanderAndSavesIt)
     EXPECT_EQ(read.m_formationName, campaign.m_formationName);
     EXPECT_EQ(read.m_commanderUnit, campaign.m_commanderUnit);
     EXPECT_EQ(DescribeTree(read.m_force.get()), DescribeTree(campaign.m_force.get()));
+}
+
+TEST_F(NewCampaignTest, ADialogClosedEndsTheNewCampaignWithNoMessageAndNoFile)
+{
+    test.folder.Write("chardesc.txt", "0\nFirst\n1\n10\n430115 430817\n0 430709\n1 430817\n999 0\nText.\n-1\n-2\n");
+    // The regiment is three lists down: corps, division, regiment. A row id
+    // not in the list is the list closed; the dotted division has no lower
+    // level, whose box is then cancelled.
+    const struct {
+        const char* what;
+        bool leaderClosed;
+        std::deque<std::string> rows;
+        int listsShown;
+        bool noLowerLevelAsked;
+    } cases[] = {
+        { "leader dialog", true, {}, 0, false },
+        { "corps list", false, {}, 1, false },
+        { "division list", false, { "K1052001" }, 2, false },
+        { "regiment list", false, { "K1052001", "D1042001" }, 3, false },
+        { "no lower level box", false, { "K1052001", "D1042012" }, 2, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test.messages.clear();
+        NewCampaignChoices choices(test.context);
+        choices.NextCommandLevel(); // regiment
+        ScriptedDialogs dialogs;
+        if (c.leaderClosed)
+            dialogs.leaderName.reset();
+        dialogs.rowIds = c.rows;
+        LevelNumberBase rolls;
+        EXPECT_FALSE(CreateNewCampaign(test.context, choices, rolls, dialogs));
+        EXPECT_EQ(dialogs.leaderRuns, 1);
+        EXPECT_EQ(static_cast<int>(dialogs.shownLists.size()), c.listsShown);
+        EXPECT_EQ(dialogs.noLowerLevelAsked, c.noLowerLevelAsked ? 1 : 0);
+        EXPECT_TRUE(test.messages.empty()) << test.messages.front().text;
+        EXPECT_TRUE(ListFilesOfTwoPatterns(test.folder.Path(), "*.ccd", "*.ccx").empty());
+    }
+    // Nothing to choose from is still told: no battalion file, here.
+    test.messages.clear();
+    NewCampaignChoices choices(test.context);
+    ScriptedDialogs dialogs;
+    LevelNumberBase rolls;
+    EXPECT_FALSE(CreateNewCampaign(test.context, choices, rolls, dialogs));
+    ASSERT_EQ(test.messages.size(), 2u);
+    EXPECT_EQ(test.messages[0].text, "Battalion.OOB");
+    EXPECT_EQ(test.messages[1].text.substr(0, 28), "No organizations are availab");
+}
+
+TEST_F(NewCampaignTest, AccentedLeaderNamesNameTheCampaignAndReadBack)
+{
+    test.folder.Write("chardesc.txt", "0\nFirst\n1\n10\n430115 430817\n0 430709\n1 430817\n999 0\nText.\n-1\n-2\n");
+    for (const char* name :
+        { "Hans M\xc3\xbcller", "Zo\xc3\xab O'Hara", "\xc3\x89lodie \xc3\x85str\xc3\xb6m-\xc3\x98ye" }) {
+        SCOPED_TRACE(name);
+        test.messages.clear();
+        NewCampaignChoices choices(test.context);
+        choices.NextCommandLevel();
+        ScriptedDialogs dialogs;
+        dialogs.leaderName = name;
+        dialogs.rowIds = { "K1052001", "D1042001", "R1022001" };
+        LevelNumberBase rolls;
+        ASSERT_TRUE(CreateNewCampaign(test.context, choices, rolls, dialogs)) << test.messages.size();
+        EXPECT_TRUE(test.messages.empty());
+        CampaignRecord read;
+        ASSERT_EQ(ReadCampaign(test.context, read, std::string(name) + ".ccd"), "");
+        EXPECT_EQ(read.m_name, name);
+        const UnitRecord* commander = FindUnitByNumber(read.m_force.get(), read.m_commanderUnit);
+        ASSERT_NE(commander, nullptr);
+        EXPECT_EQ(commander->m_name, name);
+        EXPECT_EQ(commander->m_leader, name);
+    }
 }
 
 TEST(NewLinkedCampaignTest, WritesTheHeaderWithTheStartingForceAndDropsAStaleBattle)
@@ -402,6 +491,30 @@ TEST(NewLinkedCampaignTest, RefusesANameOutsideTheFolderOrUnusableOrOfASingleCam
         dialogs.linkedFile = name;
         EXPECT_FALSE(CreateLinkedCampaign(test.context, choices, dialogs)) << name;
         EXPECT_EQ(test.messages.size(), 1u) << name;
+    }
+    // The longest name, of two-byte letters, is written and read back; one
+    // byte more is refused with the limit named.
+    std::string longest;
+    while (longest.size() + 2 <= kMaxUsableCampaignNameBytes)
+        longest += "\xc3\xa9";
+    for (const std::string& name : { longest, longest + "e" }) {
+        test.messages.clear();
+        ScriptedDialogs dialogs;
+        dialogs.linkedFile = name + ".ccl";
+        const bool fits = name.size() <= kMaxUsableCampaignNameBytes;
+        EXPECT_EQ(CreateLinkedCampaign(test.context, choices, dialogs), fits) << name.size();
+        if (fits) {
+            EXPECT_TRUE(test.messages.empty());
+            CampaignRecord read;
+            EXPECT_EQ(ReadCampaign(test.context, read, name + ".ccl"), "");
+            EXPECT_EQ(read.m_name, name);
+            ASSERT_EQ(SaveCampaign(test.context, read), "");
+            std::filesystem::remove(test.folder.Path(name + ".ccl"));
+            std::filesystem::remove(test.folder.Path(name + ".ccx"));
+        } else {
+            ASSERT_EQ(test.messages.size(), 1u);
+            EXPECT_NE(test.messages[0].text.find("226 bytes"), std::string::npos) << test.messages[0].text;
+        }
     }
     ScriptedDialogs cancelled;
     test.messages.clear();
