@@ -86,13 +86,13 @@ phase "release tests"
 # unit test programs and the fuzz targets. It builds what the unit tests and
 # the fuzzing need (target unit_tests): the gui tests run in the Release
 # build, and neither their programs nor `vl`, `Velmora` and their window host
-# are built there. It runs beside the Release tests, niced to the lowest
-# priority so that the gui tests' programs get the processors whenever they
-# want them, in a session of its own so that a failure of the tests stops it
-# whole; its output is shown once the tests are done.
+# are built there. It runs beside the Release tests at the lowest priority
+# for the processors and the disk, so that the gui tests' programs get them
+# whenever they want them, in a session of its own so that a failure of the
+# tests stops it whole; its output is shown once the tests are done.
 sanitize_log=build/sanitize-build.log
 mkdir -p build
-setsid --wait nice -n 19 bash -c 'cmake -S . -B build/sanitize -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+setsid --wait ionice -c 3 nice -n 19 bash -c 'cmake -S . -B build/sanitize -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
   -DVL_SANITIZE=ON -DVL_FUZZ=ON -DVL_BENCH=OFF -DVL_WERROR=ON -DVL_GUI_TESTS=OFF >/dev/null \
   && cmake --build build/sanitize -j "$1" --target unit_tests' _ "$jobs" >"$sanitize_log" 2>&1 &
 sanitize_pid=$!
