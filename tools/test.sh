@@ -9,10 +9,7 @@
 #   warnings as errors of the unit test programs and the fuzz targets (not
 #   the programs), and every unit test and fuzz replay in it;
 # - every fuzz target of tests/fuzz for 20 seconds (tools/fuzz.sh).
-# Each phase ends with a line giving its wall time. The sanitizer build starts
-# with the Release build's tests, beside them at the lowest priority: they
-# wait on their displays much of their time, and it takes only the processor
-# time they leave.
+# Each phase ends with a line giving its wall time.
 # Installs the build tools and the platform layer's libraries (wxWidgets,
 # cairo, FreeType, libpng, Xlib, fonts, Xvfb for the gui tests, ccache) from
 # Debian's packages first when they are missing.
@@ -82,34 +79,18 @@ phase "release build"
 build build/release all -DCMAKE_BUILD_TYPE=Release -DVL_WERROR=ON -DVL_UNIT_TESTS=OFF
 phase_done "release build"
 phase "release tests"
-# Warnings are errors in the sanitizer build too: it is the only one of the
-# unit test programs and the fuzz targets. It builds what the unit tests and
-# the fuzzing need (target unit_tests): the gui tests run in the Release
-# build, and neither their programs nor `vl`, `Velmora` and their window host
-# are built there. It runs beside the Release tests at the lowest priority
-# for the processors and the disk, so that the gui tests' programs get them
-# whenever they want them, in a session of its own so that a failure of the
-# tests stops it whole; its output is shown once the tests are done.
-sanitize_log=build/sanitize-build.log
-mkdir -p build
-setsid --wait ionice -c 3 nice -n 19 bash -c 'cmake -S . -B build/sanitize -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
-  -DVL_SANITIZE=ON -DVL_FUZZ=ON -DVL_BENCH=OFF -DVL_WERROR=ON -DVL_GUI_TESTS=OFF >/dev/null \
-  && cmake --build build/sanitize -j "$1" --target unit_tests' _ "$jobs" >"$sanitize_log" 2>&1 &
-sanitize_pid=$!
-trap 'kill -- -$sanitize_pid 2>/dev/null || true' EXIT
 run_tests build/release -LE unit
 phase_done "release tests"
 
 phase "sanitizer build"
-sanitize_status=0
-wait "$sanitize_pid" || sanitize_status=$?
-trap - EXIT
-cat "$sanitize_log"
-if [ "$sanitize_status" -ne 0 ]; then
-  echo "the sanitizer build failed (exit status $sanitize_status)"
-  exit "$sanitize_status"
-fi
-phase_done "sanitizer build (the rest of it after the Release tests)"
+# Warnings are errors here too: this build is the only one of the unit test
+# programs and the fuzz targets. It builds what the unit tests and the
+# fuzzing need (target unit_tests): the gui tests run in the Release build,
+# and neither their programs nor `vl`, `Velmora` and their window host are
+# built here.
+build build/sanitize unit_tests -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DVL_SANITIZE=ON -DVL_FUZZ=ON \
+  -DVL_BENCH=OFF -DVL_WERROR=ON -DVL_GUI_TESTS=OFF
+phase_done "sanitizer build"
 phase "sanitizer tests"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests build/sanitize -LE "gui|check"
 phase_done "sanitizer tests"
