@@ -140,7 +140,7 @@ TEST_F(MenuCommandsTest, EveryKeyNamesAKnownCommand)
     EXPECT_EQ(KeyEventFor(host.get(), platform::kKeyPad0, false), 303);
 }
 
-// The items whose keys the README names show them beside their texts: the
+// The items whose keys the player's manual names show them beside their texts: the
 // Display overlays and views, the help books, the menu and title bars,
 // Turn > Next in either turn kind (its three-phase text names the key).
 TEST_F(MenuCommandsTest, MenuItemsShowTheirKeys)

@@ -1190,7 +1190,18 @@ TEST_F(VlFrameOnScreenTest, EndOfBattleScreenCoversTheFrameAndClosesByItsTimerOr
         ASSERT_NE(dialog, nullptr);
         timer = dialog->IsTimerStarted();
         covered = dialog->Controls()->ScreenRect();
-        page = wx::ScreenGrab::Grab(covered);
+        // On a busy machine the picture may reach the screen later than
+        // these steps: grabbed until it shows, within its two seconds.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1200);
+        for (;;) {
+            page = wx::ScreenGrab::Grab(covered);
+            const bool shown = page
+                && (page->GetPixel(covered.Width() / 2, covered.Height() / 2 - 40) & 0xFFFFFF)
+                    == gfx::Rgb(214, 178, 70);
+            if (shown || std::chrono::steady_clock::now() > until)
+                break;
+            PumpFor(50);
+        }
         Screenshot("end-screen");
     });
     const auto start = std::chrono::steady_clock::now();

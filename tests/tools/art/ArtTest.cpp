@@ -79,16 +79,18 @@ TEST(ArtToolTest, TwoRunsWriteIdenticalFiles)
 {
     const ArtRun& shared = DemoArt();
     ASSERT_EQ(shared.status, 0);
-    const TempDir& first = shared.folder;
+    const ArtFolder& first = shared.folder;
     TempDir second;
     ASSERT_EQ(RunArtTool("", VL_ART_LAYOUT, second.Path()), 0);
+    // Every file of the fresh run, against the build's run (whose folder
+    // also holds the rest of the data).
     int files = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(first.Path())) {
+    for (const auto& entry : fs::recursive_directory_iterator(second.Path())) {
         if (!entry.is_regular_file())
             continue;
         ++files;
-        const fs::path name = fs::relative(entry.path(), first.Path());
-        EXPECT_EQ(ReadAll(entry.path()), ReadAll(second.Path(name.string()))) << name;
+        const fs::path name = fs::relative(entry.path(), second.Path());
+        EXPECT_EQ(ReadAll(entry.path()), ReadAll(first.Path(name.string()))) << name;
     }
     EXPECT_GT(files, 30);
 }
@@ -96,7 +98,7 @@ TEST(ArtToolTest, TwoRunsWriteIdenticalFiles)
 TEST(ArtToolTest, SheetsHaveTheirSizesAndAnExactKey)
 {
     ASSERT_EQ(DemoArt().status, 0);
-    const TempDir& folder = DemoArt().folder;
+    const ArtFolder& folder = DemoArt().folder;
     for (const ArtEntry& entry : DemoLayout().entries) {
         // The launcher's pictures key on black (LauncherArtTest).
         if (entry.later || art::IsLauncherRecipe(entry.recipe))
@@ -164,7 +166,7 @@ TEST(ArtToolTest, SheetsHaveTheirSizesAndAnExactKey)
 TEST(ArtToolTest, DiagnosticCellsNameTheirSheetColumnAndRow)
 {
     ASSERT_EQ(DemoArt(true).status, 0);
-    const TempDir& folder = DemoArt(true).folder;
+    const ArtFolder& folder = DemoArt(true).folder;
     const ArtLayout layout = DemoLayout();
     struct Probe {
         const char* file;
@@ -247,7 +249,7 @@ TEST(ArtToolTest, ScaledFilesSampleEachCellFromItsOwnOrigin)
 TEST(ArtToolTest, ShadingStipplesAreWholeInTheFileThatReadsThem)
 {
     ASSERT_EQ(DemoArt().status, 0);
-    const TempDir& folder = DemoArt().folder;
+    const ArtFolder& folder = DemoArt().folder;
     // The day shading cell of each 3D view, read from its own file at the
     // full-size place halved or quartered: neighbouring pixels alternate.
     struct Cell {

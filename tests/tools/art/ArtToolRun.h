@@ -36,22 +36,25 @@ inline int RunArtTool(const std::string& options, const std::filesystem::path& l
     return std::system(command.c_str());
 }
 
-// The tool's output for the demo layout (or its diagnostic sheets), made
-// once per test program and shared by the tests that only read it: a whole
-// run takes some twenty seconds under the sanitizers. `status` is the
-// run's exit status.
+// The tool's output for the demo layout (or its diagnostic sheets), as the
+// build wrote it into the data folder (and the diagnostic art's folder) with
+// the same tool and layout: a whole run takes some twenty seconds under the
+// sanitizers, and the build's runs are already made. `status` is 0 when the
+// folder is there.
+struct ArtFolder {
+    std::filesystem::path root;
+    const std::filesystem::path& Path() const { return root; }
+    std::filesystem::path Path(const std::string& name) const { return root / name; }
+};
 struct ArtRun {
-    TempDir folder;
+    ArtFolder folder;
     int status = -1;
 };
 inline const ArtRun& DemoArt(bool diagnostic = false)
 {
-    static ArtRun runs[2];
-    static bool made[2] = {};
-    ArtRun& run = runs[diagnostic ? 1 : 0];
-    if (!made[diagnostic ? 1 : 0]) {
-        made[diagnostic ? 1 : 0] = true;
-        run.status = RunArtTool(diagnostic ? "--diagnostic" : "", VL_ART_LAYOUT, run.folder.Path());
-    }
-    return run;
+    static const ArtRun runs[2] = {
+        { { VL_DATA_DIR }, std::filesystem::is_directory(VL_DATA_DIR) ? 0 : -1 },
+        { { VL_DIAGNOSTIC_ART_DIR }, std::filesystem::is_directory(VL_DIAGNOSTIC_ART_DIR) ? 0 : -1 },
+    };
+    return runs[diagnostic ? 1 : 0];
 }

@@ -252,7 +252,7 @@ TEST(CounterPicturesTest, EveryDemoTypesCounterShowsItsKind)
     ASSERT_EQ(types.size(), DemoKinds().size()) << "a type without its expected kind, or one gone";
 
     ASSERT_EQ(DemoArt().status, 0);
-    const TempDir& folder = DemoArt().folder;
+    const ArtFolder& folder = DemoArt().folder;
     std::map<std::string, Surface> sheets;
     auto sheet = [&](const std::string& file) -> const Surface& {
         auto it = sheets.find(file);
@@ -286,7 +286,7 @@ TEST(CounterPicturesTest, EveryDemoTypesCounterShowsItsKind)
 TEST(CounterPicturesTest, IconsNoTypeUsesStayEmpty)
 {
     ASSERT_EQ(DemoArt().status, 0);
-    const TempDir& folder = DemoArt().folder;
+    const ArtFolder& folder = DemoArt().folder;
     std::map<std::pair<int, int>, bool> used;
     for (const PlatoonType& type : DemoTypes(DemoLayout()))
         used[{ type.GetNation(), type.IconIndex() }] = true;

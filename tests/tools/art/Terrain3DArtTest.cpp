@@ -36,7 +36,7 @@ protected:
         s_diagnostic = &DemoArt(true).folder;
         s_demo = &DemoArt().folder;
     }
-    static Surface Read(const TempDir& folder, const std::string& file)
+    static Surface Read(const ArtFolder& folder, const std::string& file)
     {
         Surface s;
         EXPECT_EQ(platform::gfx::ReadBmpFile(folder.Path(file), s), platform::gfx::BmpError::None) << file;
@@ -49,13 +49,13 @@ protected:
         return { r.left / d, r.top / d, r.left / d + r.Width() / d, r.top / d + r.Height() / d };
     }
 
-    static const TempDir* s_diagnostic;
-    static const TempDir* s_demo;
+    static const ArtFolder* s_diagnostic;
+    static const ArtFolder* s_demo;
     const ArtLayout m_layout = DemoLayout();
 };
 
-const TempDir* Terrain3DArtTest::s_diagnostic = nullptr;
-const TempDir* Terrain3DArtTest::s_demo = nullptr;
+const ArtFolder* Terrain3DArtTest::s_diagnostic = nullptr;
+const ArtFolder* Terrain3DArtTest::s_demo = nullptr;
 
 TEST_F(Terrain3DArtTest, EveryCellOfTheScaledFilesIsWholeWhereTheBlitReadsIt)
 {
