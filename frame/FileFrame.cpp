@@ -392,8 +392,9 @@ bool CFileFrame::ReadDocument(std::istream& in)
             else
                 ClearScenarioText();
             // The file's modes may be those of continuous mode, or of any
-            // other hand: a campaign battle is played as the campaign set it.
-            if (read && m_campaignGame)
+            // other hand: a campaign battle is played as the campaign set it
+            // (unless continuous mode, on, reloads it).
+            if (read && m_campaignGame && !IsContinuousMode())
                 RestoreCampaignSides();
         } else {
             read = IsPbemOrHotSeat() ? ReadPemBattle(in) : ReadEncryptedBattle(in);

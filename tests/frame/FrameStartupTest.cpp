@@ -380,8 +380,9 @@ TEST_F(FrameStartupTest, ContinuousModeGivesTheCampaignPlayerHisSideBack)
     ASSERT_FALSE(frame->IsContinuousMode());
     expectCampaignSides("after continuous mode off");
 
-    // Left under continuous mode: the close saves both sides computer-run.
-    playTwoPhases();
+    // The state an older program left under continuous mode: both sides
+    // computer-run, saved so by the close.
+    frame->Game().SetSideComputer(0);
     host->RequestClose();
     ASSERT_TRUE(host->IsDestroyed());
     const std::string saved = ReadFileText(dir.Path("camp.cpn"));
@@ -396,9 +397,6 @@ TEST_F(FrameStartupTest, ContinuousModeGivesTheCampaignPlayerHisSideBack)
     ASSERT_TRUE(frame->HasBattle());
     EXPECT_EQ(frame->GetPathName(), "camp.cpn");
     expectCampaignSides("read back");
-    // The player's own side moves again: the computer played on to it.
-    EXPECT_EQ(frame->Game().m_map.GetSide(), 0);
-    EXPECT_FALSE(frame->IsComputerToMove());
 }
 
 TEST_F(FrameStartupTest, NightBattleGetsStarshellsAndHiddenInformation)
