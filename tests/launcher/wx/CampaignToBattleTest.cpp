@@ -498,8 +498,16 @@ TEST(CampaignToBattle, ALinkedBattleLeftOnItsBriefingStartsOnContinue)
                 display, { "Optional Rules", "Command Report", "Scenario Information", "File Read Error" }, &title)) {
             seen.emplace_back(title);
             phaseBox = seen.back() == "Scenario Information";
-            if (phaseBox)
+            if (phaseBox) {
+                // Shown once painted: its blue title plate.
+                const platform::Rect box = WindowRect(display, window);
+                phaseBox = WaitForScreen([&](const platform::gfx::Surface& s) {
+                    // Right of its word, left of the flag.
+                    const Pixel plate = s.GetPixel(box.left + box.Width() * 55 / 100, box.top + box.Height() / 8);
+                    return platform::gfx::BlueOf(plate) > platform::gfx::RedOf(plate) + 60;
+                });
                 break;
+            }
             SendDeleteRequest(display, window);
             WaitGone(display, window, 5000);
         } else if (const ::Window box = DialogOf(display, battleProcess, battle, "Velmora")) {
@@ -514,7 +522,7 @@ TEST(CampaignToBattle, ALinkedBattleLeftOnItsBriefingStartsOnContinue)
     for (const std::string& title : seen)
         told += " '" + title + "'";
     if (!phaseBox)
-        FAIL() << giveUp(("no phase box; shown:" + told).c_str());
+        FAIL() << giveUp(("no phase box painted; shown:" + told).c_str());
     Screenshot("velmora-continue-briefing.png");
     EXPECT_EQ(std::count(seen.begin(), seen.end(), "File Read Error"), 0) << told;
     EXPECT_EQ(std::count(seen.begin(), seen.end(), "a message box"), 0) << told;
