@@ -136,7 +136,40 @@ void CAiFrame::OnSetAdvantage(int /*id*/)
 void CAiFrame::OnContinuousMode(int /*id*/)
 {
     ToggleContinuousMode();
+    // Continuous mode took the campaign player's side; off, it is his again
+    // (no menu may give it back in a campaign game).
+    if (!IsContinuousMode() && IsCampaignGame() && RestoreCampaignSides()) {
+        SetModifiedFlag(true);
+        if (Options().fast)
+            for (int side = 0; side < 2; ++side)
+                MapView().m_fastSide[side] = IsComputerSide(side);
+        MapView().Redraw();
+        RefreshCurrentHex();
+    }
     RunComputerTurn();
+}
+
+bool CAiFrame::RestoreCampaignSides()
+{
+    CGame& game = Game();
+    const int player = m_campaignSide == 1 ? 1 : 0;
+    const int other = 1 - player;
+    bool changed = false;
+    if (game.m_aiMode[player] != kAiManual) {
+        game.SetSideManual(player);
+        changed = true;
+    }
+    if (game.m_aiMode[other] == kAiManual) {
+        game.SetSideComputerFow(other);
+        changed = true;
+    } else if (game.m_aiFog[other] == 0) {
+        game.SetSideFogOfWar(other, 1);
+        changed = true;
+    }
+    // The driver playing the player's phase stops before its next step.
+    if (changed && m_computer.IsRunning() && !IsComputerToMove())
+        m_computer.RequestStop();
+    return changed;
 }
 
 void CAiFrame::OnClearComputerFog(int /*id*/)

@@ -33,6 +33,10 @@ public:
     void OnUpdateActivateAi(platform::ui::CmdUI& ui);
     void OnSetAdvantage(int id);
     void OnContinuousMode(int id);
+    // In a campaign game: the player's side manual, the other computer-run
+    // under fog of war, as the campaign's start set them. Whether a side
+    // changed.
+    bool RestoreCampaignSides();
     void OnClearComputerFog(int id);
 
     // When the side to move is computer-run, the computer plays it (with

@@ -142,22 +142,38 @@ bool CFileFrame::RunStartup()
             if (ReadScenario(name))
                 return true;
             // A file that failed leaves the program as if started without one.
+            ForgetUnreadStartFile();
             OfferNewBattle(mode);
             return false;
         }
         OfferNewBattle(mode);
         return true;
     }
-    if (name.empty())
+    if (name.empty()) {
         OnOpenBattle();
-    else if (!ReadBattleFile(name) && UsesPlainBattleFiles())
-        OfferNewBattle(mode);
+    } else if (!ReadBattleFile(name)) {
+        ForgetUnreadStartFile();
+        if (UsesPlainBattleFiles())
+            OfferNewBattle(mode);
+    }
     return true;
+}
+
+void CFileFrame::ForgetUnreadStartFile()
+{
+    // A campaign battle takes its file's name before the read; a file that
+    // failed holds no battle of this program's, so nothing may be saved
+    // over it: it stays byte for byte as it was.
+    if (GetPathName() == m_commandLine.startFile && !HasBattle()) {
+        SetPathName({});
+        SetModified(false);
+    }
 }
 
 void CFileFrame::OfferNewBattle(int mode)
 {
-    if (Options().prompt && mode == kNone)
+    // A campaign battle cannot be replaced by another.
+    if (Options().prompt && mode == kNone && !m_campaignGame)
         OnFileNew();
 }
 
@@ -375,6 +391,11 @@ bool CFileFrame::ReadDocument(std::istream& in)
                 ReadScenarioText(text);
             else
                 ClearScenarioText();
+            // The file's modes may be those of continuous mode, or of any
+            // other hand: a campaign battle is played as the campaign set it
+            // (unless continuous mode, on, reloads it).
+            if (read && m_campaignGame && !IsContinuousMode())
+                RestoreCampaignSides();
         } else {
             read = IsPbemOrHotSeat() ? ReadPemBattle(in) : ReadEncryptedBattle(in);
             ClearScenarioText();
@@ -473,7 +494,10 @@ bool CFileFrame::MaySaveOver(const std::string& path) const
 bool CFileFrame::QuerySaveChanges()
 {
     if (m_campaignGame) {
-        OnSaveBattle();
+        // Only a battle in play is saved: after a failed read there is none,
+        // and no file to put it in.
+        if (HasBattle() && !GetPathName().empty())
+            OnSaveBattle();
         return true;
     }
     return CDisplayFrame::QuerySaveChanges();

@@ -66,6 +66,8 @@ private:
     void FillBattleFileSettings(FileDialogSettings& settings, bool save) const;
     // Start-up without a battle: the New Battle offer when the options ask.
     void OfferNewBattle(int mode);
+    // After the start file failed to read: it is no longer the document.
+    void ForgetUnreadStartFile();
     // Hidden information follows the night flag after each read.
     void AfterSuccessfulRead();
 };

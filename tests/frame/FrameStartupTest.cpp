@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "frame/PhaseDialog.h"
 #include "model/Random.h"
 #include "platform/ui/MessageBoxes.h"
 #include "tests/frame/FrameFixture.h"
@@ -288,6 +289,114 @@ TEST_F(FrameStartupTest, CampaignGameClosesWithoutAsking)
     EXPECT_TRUE(host->IsDestroyed());
     EXPECT_TRUE(services.boxes.AllAnswered());
     EXPECT_FALSE(frame->IsModified());
+}
+
+// A battle file that fails to read stays byte for byte as it was, however it
+// was named: nothing is saved over it on the way or on closing, and no Save
+// As of an empty battle is offered.
+TEST_F(FrameStartupTest, AFileThatFailsToReadIsLeftAsItWas)
+{
+    dir.Write("damaged.cpn", "10\nA battle cut short\n3 4\n");
+    std::filesystem::copy_file(dir.Path("demo.scn"), dir.Path("ready.cpn"));
+    dir.Write("damaged.btl", "10\nA battle cut short\n3 4\n");
+    std::filesystem::copy_file(dir.Path("demo.scn"), dir.Path("ready.btl"));
+    struct Case {
+        const char* commandLine;
+        const char* file;
+    };
+    for (const Case& c : {
+             Case { "-k 0 -1 0 -o damaged.cpn", "damaged.cpn" },
+             // A scenario read as a battle already under way.
+             Case { "-k 0 -1 0 -o ready.cpn", "ready.cpn" },
+             Case { "-k 1 -1 0 damaged.cpn", "damaged.cpn" },
+             Case { "-o damaged.btl", "damaged.btl" },
+             Case { "-o ready.btl", "ready.btl" },
+         }) {
+        SCOPED_TRACE(c.commandLine);
+        const std::string before = ReadFileText(dir.Path(c.file));
+        services.boxes.shown.clear();
+        services.fileDialogs.requests.clear();
+        services.dialogs.ScriptEvery("RuleDialog", [](Dialog& dialog, auto&) {
+            dialog.OnOk();
+            return 0;
+        });
+        services.fileDialogs.Cancel();
+        Start(CGameApp::ParseCommandLine(c.commandLine));
+        EXPECT_FALSE(frame->HasBattle());
+        EXPECT_EQ(frame->GetPathName(), "");
+        host->RequestClose();
+        EXPECT_TRUE(host->IsDestroyed());
+        EXPECT_EQ(ReadFileText(dir.Path(c.file)), before);
+        for (const auto& box : services.boxes.shown)
+            EXPECT_NE(box.text, "Cannot start new battle during Campaign Game");
+        for (const auto& request : services.fileDialogs.requests)
+            EXPECT_NE(request.title, "Save Battle As") << "an empty battle offered for saving";
+        EXPECT_FALSE(std::filesystem::exists(dir.Path("battle.btl")));
+        host.reset();
+        frame.reset();
+    }
+}
+
+// Continuous mode makes the campaign player's side computer-run; turned off
+// it gives the side back, and a campaign battle saved under it (or saved so
+// by an older program) reads back with its sides as the campaign set them.
+TEST_F(FrameStartupTest, ContinuousModeGivesTheCampaignPlayerHisSideBack)
+{
+    std::filesystem::copy_file(dir.Path("demo.scn"), dir.Path("camp.cpn"));
+    services.dialogs.ScriptEvery("RuleDialog", [](Dialog& dialog, auto&) {
+        dialog.OnOk();
+        return 0;
+    });
+    Start(CGameApp::ParseCommandLine("-k 0 -1 0 camp.cpn"));
+    const auto expectCampaignSides = [this](const char* when) {
+        SCOPED_TRACE(when);
+        const CGame& game = frame->Game();
+        EXPECT_EQ(game.m_aiMode[0], kAiManual);
+        EXPECT_EQ(game.m_aiFog[0], 0);
+        EXPECT_NE(game.m_aiMode[1], kAiManual);
+        EXPECT_EQ(game.m_aiFog[1], 1);
+    };
+    expectCampaignSides("at the start");
+    // The computer plays two phases under continuous mode, then is stopped.
+    const auto playTwoPhases = [this] {
+        int boxes = 0;
+        services.dialogs.ScriptEvery("BlankDialog", [this, &boxes](Dialog& dialog, auto& controls) {
+            if (++boxes == 2)
+                frame->ComputerTurn().RequestStop();
+            if (!controls.FireTimer(CPhaseDialog::kTimer))
+                dialog.OnOk();
+            return 0;
+        });
+        services.boxes.Answer(kAnswerOk);
+        ASSERT_TRUE(host->Command(1505));
+        ASSERT_TRUE(frame->IsContinuousMode());
+        EXPECT_GE(boxes, 2);
+        EXPECT_NE(frame->Game().m_aiMode[0], kAiManual);
+        EXPECT_NE(frame->Game().m_aiMode[1], kAiManual);
+    };
+    playTwoPhases();
+    services.boxes.Answer(kAnswerOk);
+    ASSERT_TRUE(host->Command(1505));
+    ASSERT_FALSE(frame->IsContinuousMode());
+    expectCampaignSides("after continuous mode off");
+
+    // The state an older program left under continuous mode: both sides
+    // computer-run, saved so by the close.
+    frame->Game().SetSideComputer(0);
+    host->RequestClose();
+    ASSERT_TRUE(host->IsDestroyed());
+    const std::string saved = ReadFileText(dir.Path("camp.cpn"));
+    ASSERT_NE(saved, ReadFileText(dir.Path("demo.scn")));
+    host.reset();
+    frame.reset();
+    services.dialogs.ScriptEvery("BlankDialog", [](Dialog& dialog, auto&) {
+        dialog.OnOk();
+        return 0;
+    });
+    Start(CGameApp::ParseCommandLine("-k 0 -1 0 -o camp.cpn"));
+    ASSERT_TRUE(frame->HasBattle());
+    EXPECT_EQ(frame->GetPathName(), "camp.cpn");
+    expectCampaignSides("read back");
 }
 
 TEST_F(FrameStartupTest, NightBattleGetsStarshellsAndHiddenInformation)

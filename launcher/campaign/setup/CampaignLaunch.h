@@ -6,6 +6,7 @@
 // comes last.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "launcher/campaign/CampaignContext.h"
@@ -23,13 +24,17 @@ inline constexpr const char* kMainProgramName = "vl";
 ProgramArguments StartCampaignBattle(CampaignContext& context);
 
 // The status screen's restart of the pending battle: "-o" when the pending
-// file is a battle the main program saved (its first line is not 1); a
-// scenario it never saved starts as the briefing starts it.
+// file is a battle the main program saved; a battle it never saved (a
+// generated one, or a linked campaign's ready-made one, whatever its layout
+// number) starts as the briefing starts it.
 ProgramArguments ContinueCampaignBattle(CampaignContext& context);
 
-// The pending file holds a battle the main program saved: its first number
-// is readable and not 1.
+// The pending file holds a battle the main program saved.
 bool IsSavedCampaignBattle(const CampaignContext& context, const std::string& battleFile);
+// Whether a battle file's text carries, after its loss table and trailer,
+// the computer opponent's blocks that only the main program's save writes
+// (a scenario goes on with its title there).
+bool HoldsComputerOpponentBlocks(std::string_view text);
 
 // Undo: the backup replaces the campaign file, the battle set up with it is
 // deleted and the campaign read again. Empty when done (or when there was no

@@ -36,6 +36,8 @@ protected:
         if (!useDialog)
             chooser = [this](ReplacementSession& session) {
                 ++choosersAsked;
+                if (!buyReplacements)
+                    return;
                 for (int row = 0; row < static_cast<int>(session.Rows().size()); ++row) {
                     session.Select(row);
                     while (session.AddReplacement())
@@ -92,6 +94,8 @@ protected:
     std::int64_t now = kTime;
     int choosersAsked = 0;
     int pointsSpent = 0;
+    // Whether the recording chooser buys what it can.
+    bool buyReplacements = true;
     CampaignStatusScreen* statusScreen = nullptr;
     BriefingScreen* briefingScreen = nullptr;
     CampaignHistoryScreen* historyScreen = nullptr;

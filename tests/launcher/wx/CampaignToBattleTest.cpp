@@ -15,6 +15,7 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +26,8 @@
 #include <thread>
 #include <vector>
 
+#include "launcher/campaign/CampaignContext.h"
+#include "launcher/campaign/LinkedCampaign.h"
 #include "launcher/campaignscreens/BriefingScreen.h"
 #include "launcher/campaignscreens/CampaignHistoryScreen.h"
 #include "launcher/campaignscreens/CampaignSelectScreen.h"
@@ -32,6 +35,7 @@
 #include "launcher/campaignscreens/FateScreen.h"
 #include "launcher/campaignscreens/NewCampaignScreen.h"
 #include "launcher/shell/Colour16.h"
+#include "launcher/shell/LauncherRandom.h"
 #include "launcher/shell/MainMenuScreen.h"
 #include "tests/TempDir.h"
 
@@ -398,6 +402,156 @@ TEST(CampaignToBattle, ACampaignBattleIsPlayedInVlAndItsResultComesBack)
     for (int i = 0; second > 0 && i < 200 && IsRunning(second); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_FALSE(second > 0 && IsRunning(second)) << "the second launcher still runs";
+    XCloseDisplay(display);
+}
+
+// A linked campaign's battle set up by Next Battle, the launcher closed on
+// its briefing and started again: Continue on the status screen starts the
+// battle as Start would have, since `vl` never saved it. The battle opens
+// with its map and its first phase box, and its file is `vl`'s save of it.
+TEST(CampaignToBattle, ALinkedBattleLeftOnItsBriefingStartsOnContinue)
+{
+    TempDir dir;
+    const fs::path data = dir.Path("data");
+    fs::copy(VL_DATA_DIR, data, fs::copy_options::recursive);
+    const fs::path profile = dir.Path("profile");
+    fs::create_directories(profile);
+    std::ofstream(profile / "vl.ini") << "[Video]\nbits=24\n[Options]\nprompt=0\nfast=1\nhuman=1\n";
+    const std::vector<std::string> environment { "VL_CONFIG_DIR=" + profile.string() };
+    {
+        // The demo chain's campaign, as a new one is written.
+        LauncherRandom random;
+        CampaignContext context(data, random);
+        LinkedCampaignHeader header;
+        header.m_definitionFile = "Orvette.lcg";
+        header.m_nation = 10;
+        header.m_currentDate = 440710;
+        header.m_currentBattleId = 1;
+        header.m_force = ReadLinkedStartingForce(context, "Orvette.lcg", 1);
+        ASSERT_TRUE(header.m_force);
+        ASSERT_EQ(SaveLinkedCampaign(context, header, "Mara Quint.ccl"), "");
+    }
+    const fs::path battleFile = data / "Mara Quint.cpn";
+
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    wxUIActionSimulator input;
+    pid_t launcher = 0;
+    int status = 0;
+    const auto giveUp = [&](const char* why) {
+        Screenshot("continue-briefing-failed.png");
+        if (launcher > 0) {
+            kill(launcher, SIGKILL);
+            WaitForExit(launcher, status, 5);
+        }
+        KillWindowProcess(display, "Velmora");
+        KillWindowProcess(display, "Brindlewick");
+        XCloseDisplay(display);
+        return std::string(why);
+    };
+    // The launcher started, Campaign, the campaign continued: its status.
+    const auto openCampaign = [&]() -> bool {
+        launcher = SpawnIn(data, VELMORA_PROGRAM, { "-i" }, environment, dir.Path("launcher-stderr"));
+        if (launcher == 0 || !WaitForWindow(display, "Brindlewick") || !WaitForScreen(IsMainMenu))
+            return false;
+        ClickAt(input, ScreenPoint(MainMenuScreen::kButtons[MainMenuScreen::kCampaign]));
+        if (!WaitForScreen(IsSelect))
+            return false;
+        ClickAt(input, ScreenPoint(CampaignSelectScreen::kButtons[CampaignSelectScreen::kContinue]));
+        return WaitForScreen(IsStatus);
+    };
+    if (!openCampaign())
+        FAIL() << giveUp("the campaign's status screen did not come");
+    ClickAt(input, ScreenPoint(CampaignStatusScreen::kButtons[CampaignStatusScreen::kNextBattle]));
+    if (!WaitForScreen([&](const platform::gfx::Surface& s) { return !IsStatus(s) && fs::exists(battleFile); }))
+        FAIL() << giveUp("Next Battle did not lead to the briefing");
+    const std::string prepared = [&] {
+        std::ifstream in(battleFile, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }();
+    ASSERT_FALSE(prepared.empty());
+
+    // Closed on the briefing as a desktop closes a window.
+    SendDeleteRequest(display, FindWindow(display, DefaultRootWindow(display), "Brindlewick"));
+    if (!WaitForExit(launcher, status, 15))
+        FAIL() << giveUp("the launcher did not close on its briefing");
+    launcher = 0;
+
+    if (!openCampaign())
+        FAIL() << giveUp("the campaign did not come back on its status screen");
+    ClickAt(input, ScreenPoint(CampaignStatusScreen::kButtons[CampaignStatusScreen::kContinue]));
+    if (!WaitForExit(launcher, status, 15))
+        FAIL() << giveUp("Continue did not end the launcher");
+    launcher = 0;
+    const ::Window battle = WaitForWindow(display, "Velmora");
+    if (!battle)
+        FAIL() << giveUp("vl did not open the battle");
+    const pid_t battleProcess = WindowProcess(display, battle);
+    // The optional rules (as proposed) and the headquarters report closed
+    // as they come, up to the first phase box; no read error on the way.
+    bool phaseBox = false;
+    std::vector<std::string> seen;
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+         !phaseBox && std::chrono::steady_clock::now() < end;) {
+        const char* title = nullptr;
+        if (const ::Window window = ShownTitled(
+                display, { "Optional Rules", "Command Report", "Scenario Information", "File Read Error" }, &title)) {
+            seen.emplace_back(title);
+            phaseBox = seen.back() == "Scenario Information";
+            if (phaseBox) {
+                // Shown once painted: its blue title plate.
+                const platform::Rect box = WindowRect(display, window);
+                phaseBox = WaitForScreen([&](const platform::gfx::Surface& s) {
+                    // Right of its word, left of the flag.
+                    const Pixel plate = s.GetPixel(box.left + box.Width() * 55 / 100, box.top + box.Height() / 8);
+                    return platform::gfx::BlueOf(plate) > platform::gfx::RedOf(plate) + 60;
+                });
+                break;
+            }
+            SendDeleteRequest(display, window);
+            WaitGone(display, window, 5000);
+        } else if (const ::Window box = DialogOf(display, battleProcess, battle, "Velmora")) {
+            seen.emplace_back("a message box");
+            SendDeleteRequest(display, box);
+            WaitGone(display, box, 5000);
+        } else {
+            Poll();
+        }
+    }
+    std::string told;
+    for (const std::string& title : seen)
+        told += " '" + title + "'";
+    if (!phaseBox)
+        FAIL() << giveUp(("no phase box painted; shown:" + told).c_str());
+    Screenshot("velmora-continue-briefing.png");
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "File Read Error"), 0) << told;
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "a message box"), 0) << told;
+    // Started as Start starts it: the rules were offered.
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "Optional Rules"), 1) << told;
+
+    // Closed: `vl` saves without asking and starts the launcher again.
+    if (const ::Window box = ShownTitled(display, { "Scenario Information" })) {
+        SendDeleteRequest(display, box);
+        WaitGone(display, box, 5000);
+    }
+    SendDeleteRequest(display, battle);
+    for (int i = 0; i < 300 && IsRunning(battleProcess); ++i)
+        Poll();
+    EXPECT_FALSE(IsRunning(battleProcess)) << "vl did not close";
+    // `vl` saved the battle in place of the file the launcher set up.
+    const std::string saved = [&] {
+        std::ifstream in(battleFile, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }();
+    EXPECT_NE(saved, prepared);
+    EXPECT_GT(saved.size(), prepared.size());
+    if (const ::Window again = WaitForWindow(display, "Brindlewick", 20)) {
+        const pid_t second = WindowProcess(display, again);
+        SendDeleteRequest(display, again);
+        WaitForWindowGone(display, "Brindlewick");
+        for (int i = 0; second > 0 && i < 200 && IsRunning(second); ++i)
+            Poll();
+    }
     XCloseDisplay(display);
 }
 

@@ -76,24 +76,40 @@ TEST(CampaignLaunchTest, OneSingleStartInTenHidesInformationNeverALinkedOne)
     EXPECT_EQ(StartCampaignBattle(test.context).arguments[4], "-n");
 }
 
+// The main program's save is told by what only it writes: the computer
+// opponent's blocks after the loss table and trailer. A battle it never
+// saved, whatever its layout number, starts as the briefing starts it.
 TEST(CampaignLaunchTest, ContinueOpensOnlyABattleTheMainProgramSaved)
 {
+    const std::string saved = ReadFixture("golden/demo-fog0-turn03.btl");
+    const std::string scenarioText = "Demo\nJuly 1944\nThe crossing.\n";
+    const std::string cut = saved.substr(0, saved.rfind('\n', saved.size() - 2));
+    const Args open { "-k", "0", "1347", "2", "-o", "Hal Brenner.cpn" };
+    const Args start { "-k", "0", "1347", "2", "Hal Brenner.cpn" };
     struct Case {
-        const char* file; // nullptr: none
+        const char* what;
+        std::string file;
         Args arguments;
     } const cases[] = {
-        { "9\nsaved\n", { "-k", "0", "1347", "2", "-o", "Hal Brenner.cpn" } },
-        { "10\nsaved\n", { "-k", "0", "1347", "2", "-o", "Hal Brenner.cpn" } },
-        // A scenario the main program never saved starts as new.
-        { "1\nscenario\n", { "-k", "0", "1347", "2", "Hal Brenner.cpn" } },
-        { "", { "-k", "0", "1347", "2", "Hal Brenner.cpn" } },
+        { "saved by the main program", saved + scenarioText, open },
+        { "saved, no scenario text", saved, open },
+        // A linked campaign's ready-made battle, layout 9.
+        { "linked, ready-made", ReadFileText(DemoDataFolder() / "Orvette1.cpn"), start },
+        // A scenario in the newest layout, as a linked chain may hold.
+        { "scenario, layout 10", ReadFileText(DemoDataFolder() / "demo.scn"), start },
+        { "generated", ReadFixture("generated-meeting.scn"), start },
+        { "saved battle cut short", cut, start },
+        { "only a layout number", "9\nsaved\n", start },
+        { "empty", "", start },
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(c.file.empty() && std::string(c.what) != "empty");
         CampaignTestFolder test;
         SetCampaign(test.context.g_campaign, 10, false);
         test.folder.Write("HAL BRENNER.CPN", c.file);
         test.random.ScriptValues({ ValueForRoll(50, 100) });
-        EXPECT_EQ(ContinueCampaignBattle(test.context).arguments, c.arguments) << c.file;
+        EXPECT_EQ(ContinueCampaignBattle(test.context).arguments, c.arguments);
     }
 }
 
