@@ -77,6 +77,9 @@ public:
     virtual bool EndPhase(bool /*flag*/) { return true; }
     virtual void RedrawUnitIcons();
     virtual bool IsLocalInControl() { return true; }
+    // Whether the panels show only the other side's units that the watching
+    // side has spotted, whatever the options show of that side (a replay).
+    virtual bool FollowsWatchersFog() const { return false; }
     // Whether the computer's turn driver is running.
     virtual bool IsComputerPlaying() const { return false; }
     // Once, after the first show; false when a start-up error was shown.
