@@ -104,6 +104,10 @@ int CGameFrame::OnCreate()
         if (Host())
             Host()->PlaceChild(*m_stackWnd, place, shown);
     });
+    m_stackWnd->SetFocusReturn([this] {
+        if (Host())
+            Host()->TakeFocus();
+    });
     m_stackWnd->SetBounds(Rect::FromSize(client));
     m_stackWnd->FitToPanel();
     m_stackWnd->PlaceAtStart();
@@ -269,6 +273,7 @@ void CGameFrame::OnBattleLoaded()
     if (Host())
         Host()->SetTitle(m_game->GetBattleTitle().str());
     UpdateStatusTexts();
+    ShowMapAfterHandOver();
 }
 
 bool CGameFrame::BeginPlayerTurn(const String& text)
@@ -330,21 +335,28 @@ bool CGameFrame::HasBattle() const
     return m_game->m_map.GetWidth() > 1 || m_game->m_map.GetHeight() > 1;
 }
 
-bool CGameFrame::HideMapForHandOver()
+void CGameFrame::HideMapForHandOver()
 {
-    const bool stackShown = m_stackWnd->IsShown();
     m_stackWnd->ShowStackWindow(false);
-    if (platform::IWindowHost* host = m_mapView->Host()) {
-        const platform::Size size = host->ClientSize();
-        if (size.width > 0 && size.height > 0) {
-            host->Present(platform::gfx::Surface(size.width, size.height), platform::Rect::FromSize(size));
-            host->Update();
-        }
-    }
-    return stackShown;
+    m_mapView->SetVeiled(true);
+    m_infoBox->SetVeiled(true);
+    m_stackWnd->SetVeiled(true);
+    if (platform::IWindowHost* host = m_mapView->Host())
+        host->Update();
 }
 
-void CGameFrame::ShowStackAgain(bool shown) { m_stackWnd->ShowStackWindow(shown); }
+void CGameFrame::ShowMapAfterHandOver()
+{
+    if (!m_mapView->IsVeiled())
+        return;
+    // The panels drawn afresh for the battle now loaded, as its viewer sees
+    // it, before they show.
+    const HexPos current = m_mapView->RotateHex(m_mapView->GetHotSpot());
+    ShowHexInfo(current.column, current.row);
+    m_mapView->SetVeiled(false);
+    m_infoBox->SetVeiled(false);
+    m_stackWnd->SetVeiled(false);
+}
 
 void CGameFrame::UpdateStatusTexts()
 {

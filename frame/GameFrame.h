@@ -77,6 +77,9 @@ public:
     virtual bool EndPhase(bool /*flag*/) { return true; }
     virtual void RedrawUnitIcons();
     virtual bool IsLocalInControl() { return true; }
+    // Whether the panels show only the other side's units that the watching
+    // side has spotted, whatever the options show of that side (a replay).
+    virtual bool FollowsWatchersFog() const { return false; }
     // Whether the computer's turn driver is running.
     virtual bool IsComputerPlaying() const { return false; }
     // Once, after the first show; false when a start-up error was shown.
@@ -94,12 +97,13 @@ public:
     void UpdateStatusTexts();
     // Whether a battle was read (a map of more than the default lone hex).
     bool HasBattle() const;
-    // The map shown black and the stack window put away while players change
-    // seats: neither sees the other's side. The next redraw of the map and
-    // the next show of a hex bring them back; the stack window's place is
-    // given back with `ShowStackAgain`.
-    bool HideMapForHandOver();
-    void ShowStackAgain(bool shown);
+    // While players change seats neither sees the other's side: the map and
+    // the info box show black, whatever redraws them (the hot spot's blink
+    // too), and the stack window is put away. The next battle loaded (the
+    // new side's, or the replay it watches) brings them back.
+    void HideMapForHandOver();
+    void ShowMapAfterHandOver();
+    bool IsMapHiddenForHandOver() const { return m_mapView->IsVeiled(); }
     // The info box shows the hex with those list entries selected, and so
     // does the stack window unless the Unit List option is on.
     void ShowHexInfo(int x, int y, const std::vector<int>& selected = {});

@@ -171,8 +171,9 @@ void CGameFrame::ShowFiringUnit(const PlacedUnit& firer, int x, int y)
     if (m_options.list)
         return;
     // A hidden side's firer shows only where its enemy has spotted it.
-    if (!m_game->IsSideInfoHidden(firer.m_type ? firer.m_type->GetSide() : 0)
-        || (m_game->m_map.IsOnMap(x, y) && m_game->GetEnemyContact(x, y) == 1))
+    const int side = firer.m_type ? firer.m_type->GetSide() : 0;
+    const bool hidden = m_game->IsSideInfoHidden(side) || (FollowsWatchersFog() && m_game->IsSideHidden(side));
+    if (!hidden || (m_game->m_map.IsOnMap(x, y) && m_game->GetEnemyContact(x, y) == 1))
         m_stackWnd->ShowUnitRecord(firer, x, y);
 }
 

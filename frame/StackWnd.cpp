@@ -252,4 +252,17 @@ void CStackWnd::OnMouse(const MouseEvent& event)
     default:
         break;
     }
+    // The keys stay the frame's: every press of a button (a drag's moves and
+    // its release aside) hands the keyboard back at its end.
+    switch (event.kind) {
+    case MouseKind::LeftDown:
+    case MouseKind::LeftDouble:
+    case MouseKind::RightDown:
+    case MouseKind::RightDouble:
+        if (m_giveFocusBack)
+            m_giveFocusBack();
+        break;
+    default:
+        break;
+    }
 }

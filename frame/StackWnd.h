@@ -27,6 +27,9 @@ public:
     // and whether it is shown.
     using Placer = std::function<void(platform::Rect place, bool shown)>;
     void SetPlacer(Placer placer) { m_placer = std::move(placer); }
+    // How a click gives the keyboard back to the owner, whose keys the
+    // window has none of.
+    void SetFocusReturn(std::function<void()> giveBack) { m_giveFocusBack = std::move(giveBack); }
     // The frame's client area, which the window stays inside while dragged.
     void SetBounds(platform::Rect bounds) { m_bounds = bounds; }
 
@@ -55,6 +58,7 @@ public:
 
     int GetStackIndex() const { return m_index; }
     HexPos GetHex() const { return { m_column, m_row }; }
+    const PlacedUnit& GetUnitRecord() const { return m_unit; }
     bool IsHidden() const { return m_hidden; }
     bool IsShown() const { return m_shown; }
     bool IsOpaque() const { return m_opaque; }
@@ -78,6 +82,7 @@ private:
     bool m_opaque = false;
     bool m_shown = false;
     platform::Rect m_place;
+    std::function<void()> m_giveFocusBack;
     platform::Rect m_bounds;
     Placer m_placer;
 };

@@ -66,8 +66,24 @@ void CDirectDrawWnd::PresentRect(const Rect& client)
     if (!Host())
         return;
     const Rect r = client.Intersect(Rect::FromSize(ClientSize())).Intersect(m_back.Bounds());
-    if (!r.IsEmpty())
+    if (r.IsEmpty())
+        return;
+    if (!m_veiled) {
         Host()->Present(m_back, r);
+        return;
+    }
+    if (m_black.Width() < r.right || m_black.Height() < r.bottom)
+        m_black = platform::gfx::Surface(
+            std::max(m_black.Width(), m_back.Width()), std::max(m_black.Height(), m_back.Height()), 0);
+    Host()->Present(m_black, r);
+}
+
+void CDirectDrawWnd::SetVeiled(bool veiled)
+{
+    if (veiled == m_veiled)
+        return;
+    m_veiled = veiled;
+    PresentClient();
 }
 
 void CDirectDrawWnd::BlitFromSurface(

@@ -38,6 +38,11 @@ public:
     // Client coordinates, clamped to the client and the buffer.
     void PresentRect(const platform::Rect& client);
 
+    // While veiled the window shows black wherever it presents; drawing goes
+    // on in the back buffer, which shows again when the veil is lifted.
+    void SetVeiled(bool veiled);
+    bool IsVeiled() const { return m_veiled; }
+
     // Copies src's srcRect to dst (picture coordinates; the source clipped to
     // its surface, the result to the buffer and the blit clip region).
     void BlitFromSurface(
@@ -79,4 +84,6 @@ private:
     std::optional<platform::gfx::Region> m_blitClip;
     // The blit clip when it is one rectangle: blits then clip by arithmetic.
     std::optional<platform::Rect> m_blitClipRect;
+    bool m_veiled = false;
+    platform::gfx::Surface m_black;
 };

@@ -64,6 +64,9 @@ public:
     // ---- hooks ----
     bool QuerySaveChanges() override;
     bool IsLocalInControl() override;
+    // A replay shows what its watcher has spotted, as the battle it carries
+    // is fogged for him.
+    bool FollowsWatchersFog() const override { return IsReplaying(); }
     void GetTitleText(String& out) override;
     bool BeginPlayerTurn(const String& text) override;
     bool EndPhase(bool flag) override;

@@ -171,9 +171,10 @@ void CSpecialFrame::AnnounceHotSeatSide(int side)
     // The status bar says what the box says: the side's turn, in this seat.
     UpdateControlIndicator();
     UpdateStatusTexts();
-    const bool stackShown = HideMapForHandOver();
+    // Nothing of the battle shows until the side in the seat has its own
+    // (or the replay it watches) loaded.
+    HideMapForHandOver();
     ShowBox(side == 0 ? "Ready for NATO" : "Ready for Soviet Bloc", "Hot-Seat Play", kBoxOk);
-    ShowStackAgain(stackShown);
 }
 
 // ---- passwords ----

@@ -172,6 +172,9 @@ int CSpecialFrame::ApplyGameMessage(const GameMessage& message)
         PlayMineEffect(hex.column, hex.row, 64);
         return kEffectPace;
     case 'n':
+        // The plot's mark on its target, where the battle shows it.
+        if (game.m_map.IsOnMap(message.target.column, message.target.row))
+            MapView().RepaintHex(message.target.column, message.target.row);
         return kEffectPace;
     case 'p':
         EndPhase(true);
@@ -204,6 +207,9 @@ void CSpecialFrame::ShowReceivedMove(const GameMessage& message)
     CGame& game = Game();
     const HexPos from = message.hex;
     const HexPos to = message.target;
+    // Both ends: the counters that left the first hex go with its repaint.
+    if (game.m_map.IsOnMap(from.column, from.row))
+        MapView().RepaintHex(from.column, from.row);
     MapView().RepaintHex(to.column, to.row);
     const int mover = game.SideInHex(to.column, to.row);
     if (m_scrollToEnemyAction && mover != m_localSide) {
@@ -228,6 +234,12 @@ void CSpecialFrame::ShowReceivedMoveStep(const GameMessage& message)
     }
     m_forceSound = message.flag;
     ShowMoveStep(step);
+    // The step's hexes as they now stand: the one it left, which the battle
+    // took from the message, and the one it entered (in 2D nothing is
+    // animated, and the 3D animation puts back the picture it started from).
+    MapView().RepaintHex(message.hex.column, message.hex.row);
+    if (Game().m_map.IsOnMap(message.moveTo.column, message.moveTo.row))
+        MapView().RepaintHex(message.moveTo.column, message.moveTo.row);
 }
 
 void CSpecialFrame::ShowReceivedReport(const std::string& text)

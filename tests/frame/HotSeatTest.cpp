@@ -6,12 +6,15 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/ui/Dialog.h"
 #include "platform/ui/MessageBoxes.h"
 #include "tests/frame/ModeFrame.h"
+#include "tests/frame/StackSearch.h"
 
 using namespace platform::ui;
 
@@ -161,6 +164,53 @@ void HotSeatTest::PlayHandOversCheckingTheBox(ModeFrame& frame)
         EXPECT_LE(std::count(services.dialogs.shown.begin(), services.dialogs.shown.end(), "CommandDialog"), 1);
     }
     EXPECT_EQ(handOvers, 3);
+}
+
+// While the players change seats nothing of the battle shows: behind "Ready
+// for ..." and behind the replay question that follows, over four blinks of
+// the selected hex of the 2D view, the map and the info box are black and the
+// stack window is away. Once the seat is taken the map shows again.
+TEST_F(HotSeatTest, NothingOfTheBattleShowsWhilePlayersChangeSeats)
+{
+    services.profile.SetInt("Options", "initial", 1);
+    ModeFrame& frame = StartHotSeat(dir.Path("hot.btt").string());
+    const HexPos hex = FirstHexWithUnits(frame.Game(), 1);
+    ASSERT_NE(hex.column, -1);
+    frame.SetCurrentHex(hex.column, hex.row);
+    ASSERT_TRUE(host->IsChildShown(frame.StackWindow()));
+    const auto black = [](const platform::gfx::Surface& s) {
+        for (int y = 0; y < s.Height(); ++y)
+            for (int x = 0; x < s.Width(); ++x)
+                if (s.Row(y)[x] != 0)
+                    return false;
+        return true;
+    };
+    std::vector<std::string> watched;
+    std::vector<std::string> seen;
+    std::function<void()> watch = [&] {
+        services.boxes.whileShown = watch;
+        const std::string box = services.boxes.shown.back().text;
+        if (box.rfind("Ready for", 0) != 0 && box != "Do you want to see the battle replay?")
+            return;
+        watched.push_back(box);
+        for (int blink = 0; blink < 4; ++blink) {
+            services.AdvanceMs(500);
+            if (!black(host->ChildHost(frame.MapView())->ScreenSurface()))
+                seen.push_back(box + ": the map");
+            if (!black(host->ChildHost(frame.InfoBox())->ScreenSurface()))
+                seen.push_back(box + ": the info box");
+            if (host->IsChildShown(frame.StackWindow()))
+                seen.push_back(box + ": the stack window");
+        }
+    };
+    services.boxes.whileShown = watch;
+    for (int phase = 0; phase < 12 && watched.size() < 2; ++phase)
+        HandsOver(frame);
+    services.boxes.whileShown = nullptr;
+    EXPECT_EQ(watched.size(), 2u);
+    EXPECT_EQ(seen, std::vector<std::string> {});
+    EXPECT_FALSE(frame.IsMapHiddenForHandOver());
+    EXPECT_FALSE(black(host->ChildHost(frame.MapView())->ScreenSurface()));
 }
 
 TEST_F(HotSeatTest, FailedSaveLeavesTheBattleInPlayAndReopensNothing)

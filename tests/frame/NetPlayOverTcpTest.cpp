@@ -6,6 +6,8 @@
 // arrives after its phase ended is dropped.
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -13,6 +15,7 @@
 #include <thread>
 
 #include "model/Random.h"
+#include "platform/gfx/Png.h"
 #include "platform/net/InboundQueue.h"
 #include "tests/Golden.h"
 #include "special/CommDialog.h"
@@ -270,6 +273,109 @@ TEST_F(NetPlayOverTcpTest, TwoCopiesPlayPhasesOfEveryKindOfOrderAlike)
     SettleWithoutDrawing();
     EndPhase(host);
     EXPECT_EQ(caller.Game().m_map.GetSide(), 1);
+}
+
+// What a copy shows of the other copy's orders is what a full repaint of its
+// map draws: after each received move, fire, plot, air strike, arrival,
+// assault and landing, each in another view of the receiving copy (each
+// view's command: 2D normal, 3D normal, 2D zoom-out, 3D zoom-out, 3D
+// extreme zoom-out).
+TEST_F(NetPlayOverTcpTest, AReceivingCopysMapIsWhatAFullRepaintDraws)
+{
+    NetOrdersFrame& host = StartHost();
+    NetOrdersFrame& caller = StartCaller("Caller");
+    const auto expectAsRepainted = [&](NetOrdersFrame& receiver, const char* shot) {
+        platform::testing::HeadlessWindowHost* map = HostOf(receiver).ChildHost(receiver.MapView());
+        ASSERT_NE(map, nullptr);
+        const platform::gfx::Surface shown = map->ScreenSurface();
+        receiver.MapView().Redraw();
+        const platform::gfx::Surface& repainted = map->ScreenSurface();
+        ASSERT_EQ(shown.Width(), repainted.Width());
+        int differing = 0;
+        for (int y = 0; y < shown.Height(); ++y)
+            for (int x = 0; x < shown.Width(); ++x)
+                differing += shown.Row(y)[x] != repainted.Row(y)[x];
+        EXPECT_EQ(differing, 0) << "points that a full repaint draws otherwise";
+        if (const char* dir = std::getenv("VL_SCREENSHOT_DIR"); shot && dir && *dir)
+            EXPECT_TRUE(platform::gfx::WritePngFile(std::filesystem::path(dir) / shot, shown));
+    };
+    const auto view = [&](NetOrdersFrame& frame, int command) {
+        EXPECT_TRUE(HostOf(frame).Command(command));
+        EXPECT_TRUE(Settle());
+    };
+    enum { k2D = 716, k3D = 717, k2DOut = 712, k3DOut = 718, k3DFar = 719 };
+
+    On(host);
+    const struct {
+        const char* name;
+        int view;
+        std::function<void()> order;
+        const char* shot;
+    } orders[] = {
+        { "move", k2D,
+            [&] {
+                Move({ 3, 3 }, { 3, 2 });
+            },
+            "vl-net-received-move.png" },
+        { "direct fire", k3D,
+            [&] {
+                Select({ 3, 3 }, { 0 });
+                FireClick({ 3, 5 }, false);
+            },
+            nullptr },
+        { "plotted indirect fire", k2DOut,
+            [&] {
+                Select({ 1, 1 }, { 0 });
+                FireClick({ 7, 4 }, false);
+            },
+            nullptr },
+        { "air strike", k3DOut,
+            [&] {
+                Select({ 7, 5 }, {});
+                HostOf(host).Command(309);
+            },
+            nullptr },
+        { "reinforcement", k3DFar, [&] { host.RunArrivedDialog(); }, nullptr },
+        { "assault", k2D,
+            [&] {
+                Select({ 4, 3 }, { 0 });
+                SetClickedHex({ 3, 4 });
+                host.AddSelectionToAssault();
+                HostOf(host).Command(403);
+            },
+            nullptr },
+    };
+    for (const auto& o : orders) {
+        SCOPED_TRACE(o.name);
+        view(caller, o.view);
+        o.order();
+        EXPECT_TRUE(Settle());
+        expectAsRepainted(caller, o.shot);
+    }
+    EndPhase(host);
+    expectAsRepainted(caller, nullptr);
+
+    // Side 1 at the caller, seen by the host.
+    On(caller);
+    for (const int v : { k2D, k3D }) {
+        SCOPED_TRACE(v);
+        view(host, v);
+        if (v == k2D)
+            Move({ 3, 5 }, { 2, 5 });
+        else
+            Move({ 2, 5 }, { 3, 5 });
+        EXPECT_TRUE(Settle());
+        expectAsRepainted(host, nullptr);
+    }
+    Select({ 7, 5 }, { 0 });
+    FireClick({ 6, 1 }, false);
+    EXPECT_TRUE(Settle());
+    expectAsRepainted(host, nullptr);
+    // The plotted fire lands as side 0's turn begins.
+    view(caller, k2D);
+    EndPhase(caller);
+    expectAsRepainted(caller, nullptr);
+    expectAsRepainted(host, nullptr);
 }
 
 TEST_F(NetPlayOverTcpTest, ThreeCopiesAgreeOnRightsAssignmentsAndDoneMarksAndDropALateOrder)

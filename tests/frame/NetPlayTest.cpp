@@ -651,6 +651,84 @@ TEST_F(NetPlayTest, AHexChangedByAnotherCopyIsShownAtOnceInThePanelsThatShowIt)
     }
 }
 
+// A move another copy sends, its step ('j') and its arrival ('x') each taken
+// alone: after each the map is what a full repaint of it draws, in each of
+// the five views, so that nothing of the counters stays on the hex they left.
+TEST_F(NetPlayTest, AReceivedMoveLeavesTheMapAsAFullRepaintDrawsIt)
+{
+    Peer hostPeer(services);
+    NetFrame& caller = CallerWithItsBattle(hostPeer);
+    // The host's copy, on which the moves are made and their messages built.
+    NetFrame& mover = StartCopy();
+    {
+        std::istringstream battle(caller.Battle());
+        ASSERT_TRUE(mover.Game().ReadBattle(battle, true));
+    }
+    mover.OnBattleLoaded();
+    CGame& game = mover.Game();
+    const int side = game.m_map.GetSide();
+    ASSERT_EQ(caller.GetLocalSide(), 1 - side);
+    auto* map = copies.HostOf(caller).ChildHost(caller.MapView());
+    ASSERT_NE(map, nullptr);
+    const auto expectAsRepainted = [&](const char* what) {
+        SCOPED_TRACE(what);
+        const platform::gfx::Surface shown = map->ScreenSurface();
+        caller.MapView().Redraw();
+        const platform::gfx::Surface& repainted = map->ScreenSurface();
+        int differing = 0;
+        for (int y = 0; y < shown.Height(); ++y)
+            for (int x = 0; x < shown.Width(); ++x)
+                differing += shown.Row(y)[x] != repainted.Row(y)[x];
+        EXPECT_EQ(differing, 0) << "points that a full repaint draws otherwise";
+    };
+    // A unit of the side to move that can step to a hex of another column
+    // (half a hex across from where it stood), and back.
+    const auto stepAcross = [&](HexPos& from, HexPos& to) {
+        for (int c = 0; c < game.m_map.GetWidth(); ++c)
+            for (int r = 0; r < game.m_map.GetHeight(); ++r) {
+                if (game.m_stacks.At(c, r).Count() == 0 || game.SideInHex(c, r) != side)
+                    continue;
+                for (const HexSide direction :
+                    { HexSide::NorthEast, HexSide::SouthEast, HexSide::SouthWest, HexSide::NorthWest }) {
+                    HexPos next;
+                    if (!game.m_map.GetNeighbour(direction, c, r, next))
+                        continue;
+                    String refusal;
+                    int positions[1] = { 0 };
+                    game.MoveSelection(refusal, c, r, next.column, next.row, positions, 1);
+                    if (refusal.IsEmpty()) {
+                        from = { c, r };
+                        to = next;
+                        return true;
+                    }
+                }
+            }
+        return false;
+    };
+    for (const int view : { 716, 717, 712, 718, 719 }) {
+        SCOPED_TRACE(view);
+        ASSERT_TRUE(copies.HostOf(caller).Command(view));
+        services.Pump();
+        // The picture centred on the hex the unit leaves.
+        HexPos from;
+        HexPos to;
+        ASSERT_TRUE(stepAcross(from, to));
+        caller.ScrollToHex(from.column, from.row, true);
+        services.Pump();
+        const std::string step = mover.BuildLastMoveMessage();
+        const std::string arrival = mover.BuildMoveMessage(from, to);
+        ASSERT_FALSE(step.empty());
+        hostPeer.Send(step);
+        services.Pump();
+        expectAsRepainted("after the step");
+        hostPeer.Send(arrival);
+        services.Pump();
+        expectAsRepainted("after the arrival");
+        EXPECT_EQ(
+            caller.Game().m_stacks.At(from.column, from.row).Count(), game.m_stacks.At(from.column, from.row).Count());
+    }
+}
+
 TEST_F(NetPlayTest, AChangeAddressedToOneCallerAloneIsRefusedAndAssignmentsAreToldOnce)
 {
     Peer hostPeer(services);

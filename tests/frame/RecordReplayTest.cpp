@@ -176,6 +176,47 @@ TEST_F(RecordReplayTest, ModesReplayAndScenarioOverAnswerAsTheirTable)
     }
 }
 
+// A replay shows what its watcher has spotted, as the battle it carries is
+// fogged for him: a firer of the side under fog shows in the stack window
+// only where the watching side has contact with its hex, though no hidden
+// information is on (which in play shows every firer).
+TEST_F(RecordReplayTest, AReplayShowsAFirerOnlyWhereItsWatcherHasSpottedIt)
+{
+    for (const int contact : { 0, 1 }) {
+        SCOPED_TRACE(contact);
+        ModeFrame& recorder = StartModeDemo();
+        CGame& game = recorder.Game();
+        // The replay's watcher is side 1; side 0 is hidden from it.
+        game.SetSideFogOfWar(1, 1);
+        ASSERT_FALSE(game.IsSideInfoHidden(0));
+        HexPos firer { -1, -1 };
+        for (int c = 0; c < game.m_map.GetWidth() && firer.column == -1; ++c)
+            for (int r = 0; r < game.m_map.GetHeight() && firer.column == -1; ++r)
+                if (game.m_stacks.At(c, r).Count() > 0 && game.SideInHex(c, r) == 0)
+                    firer = { c, r };
+        ASSERT_NE(firer.column, -1);
+        game.SetContact(firer.column, firer.row, 1, contact, contact ? 1 : -1);
+        const PlacedUnit unit = game.m_stacks.At(firer.column, firer.row).Head()->value;
+        const HexPos target { firer.column, firer.row == 0 ? 1 : firer.row - 1 };
+        const std::string record = WriteRecord(
+            "fire.btr", BattleEntry() + recorder.BuildDirectFireMessage(unit, firer, 1, target, false) + "|\n");
+        bool shown = false;
+        ReplayEachEntry(record, [&](ModeFrame& replayer, const std::string& entry, std::uintmax_t) {
+            if (entry[0] != 's')
+                return;
+            ASSERT_EQ(replayer.Game().GetContactLevel(firer.column, firer.row, 1), contact);
+            // Every picture of the stack window from here on.
+            const CStackWnd& stack = replayer.StackWindow();
+            host->ChildHost(stack)->SetPresentHook([&](const auto&) {
+                shown = shown
+                    || (stack.IsShown() && stack.GetStackIndex() == -1 && stack.GetHex().column == firer.column
+                        && stack.GetHex().row == firer.row);
+            });
+        });
+        EXPECT_EQ(shown, contact == 1);
+    }
+}
+
 TEST_F(RecordReplayTest, RecordStartsInAChosenFileAndEndsOnTheSecondToggle)
 {
     ModeFrame& frame = CreateModeFrame();

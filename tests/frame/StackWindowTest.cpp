@@ -157,6 +157,49 @@ TEST_F(StackWindowTest, DragMovesTheWindowWithinTheClient)
     EXPECT_EQ(Place().TopLeft(), (Point { 0, 0 }));
 }
 
+// The window takes no keys: each press of a button on it gives the keyboard
+// back to the frame at its end, a drag's moves and its release do not; and
+// the keys typed then act (M the move or fire mode, 1 the 3D view).
+TEST_F(StackWindowTest, ButtonPressesGiveTheKeysBackToTheFrame)
+{
+    const HexPos hex = Hex(2);
+    frame->SetCurrentHex(hex.column, hex.row);
+    ASSERT_TRUE(Shown());
+    const struct {
+        MouseKind kind;
+        unsigned buttons;
+        int focusTakes;
+    } cases[] = {
+        { MouseKind::LeftDown, kMouseLeft, 1 },
+        { MouseKind::Move, kMouseLeft, 0 },
+        { MouseKind::LeftUp, 0, 0 },
+        { MouseKind::LeftDouble, kMouseLeft, 1 },
+        { MouseKind::LeftUp, 0, 0 },
+        { MouseKind::RightDown, kMouseRight, 1 },
+        { MouseKind::RightDouble, kMouseRight, 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        const int before = host->FocusTakes();
+        Mouse(c.kind, { frame->InfoBox().PanelWidth() / 2, 8 }, c.buttons);
+        EXPECT_EQ(host->FocusTakes() - before, c.focusTakes);
+    }
+    // A click on the panel, then keys.
+    Mouse(MouseKind::LeftDown, { 20, 100 }, kMouseLeft);
+    Mouse(MouseKind::LeftUp, { 20, 100 });
+    const bool moveMode = frame->IsMoveMode();
+    KeyEvent m;
+    m.key = 'M';
+    host->Key(m);
+    EXPECT_NE(frame->IsMoveMode(), moveMode);
+    Mouse(MouseKind::RightDown, { 20, 100 }, kMouseRight);
+    ASSERT_EQ(frame->MapView().GetViewMode(), 1);
+    KeyEvent one;
+    one.key = '1';
+    host->Key(one);
+    EXPECT_EQ(frame->MapView().GetViewMode(), 0);
+}
+
 TEST_F(StackWindowTest, ClicksSelectAndChangeTheBarMode)
 {
     const HexPos hex = Hex(2);

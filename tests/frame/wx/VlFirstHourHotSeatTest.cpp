@@ -3,8 +3,9 @@
 // (Battle, Hot Seat, New Scenario, the Delaying Action battle, Start), two
 // hand-overs with orders given by keys (a move each, arrivals placed when
 // they come), each "Ready for ..." box up before anything of the side taking
-// the seat, the map black behind it; and the play-by-e-mail password asked with the key
-// masked and the side named.
+// the seat, the map black behind it and behind the replay question while the
+// hot spot's blink runs on; and the play-by-e-mail password asked with the
+// key masked and the side named.
 
 #include <gtest/gtest.h>
 
@@ -99,6 +100,112 @@ protected:
         m_placed = true;
     }
 
+    // The map area: between the tool bar and the status bar.
+    static constexpr int kMapTop = 40;
+    static constexpr int kMapBottomMargin = 50;
+
+    // The selected hex blinks (500 ms a phase): the map area changes between
+    // two looks without anything done.
+    bool SeesTheHotSpotBlink()
+    {
+        std::optional<Surface> last = Grab(m_display);
+        return last
+            && Until(
+                [&] {
+                    auto now = Grab(m_display);
+                    if (!now)
+                        return false;
+                    bool changed = false;
+                    for (int y = kMapTop; y < now->Height() - kMapBottomMargin && !changed; ++y)
+                        changed = !std::equal(now->Row(y), now->Row(y) + now->Width(), last->Row(y));
+                    last = std::move(now);
+                    return changed;
+                },
+                5);
+    }
+
+    // Looks at the screen again and again for more than three blink periods
+    // of the hot spot: each time the map area is black around the box (and
+    // 40 points of its shadow and frame).
+    void ExpectBlackAroundForThreeBlinks(const Shown& box, const char* failure)
+    {
+        const auto drawn = [](platform::gfx::Pixel p) { return p != 0; };
+        const auto end = Clock::now() + std::chrono::milliseconds(3 * 500 + 300);
+        int looks = 0;
+        while (Clock::now() < end) {
+            const auto screen = Grab(m_display);
+            ASSERT_TRUE(screen);
+            ++looks;
+            const int bottom = screen->Height() - kMapBottomMargin;
+            const int shown = CountInRect(*screen, drawn, 0, kMapTop, screen->Width(), bottom)
+                - CountInRect(*screen, drawn, box.x - 40, std::max(box.y - 40, kMapTop), box.x + box.width + 40,
+                    std::min(box.y + box.height + 40, bottom));
+            ASSERT_EQ(shown, 0) << "the battle shows behind " << box.name << " after " << looks << " looks"
+                                << (Screenshot(m_display, failure), "");
+        }
+        EXPECT_GE(looks, 4);
+    }
+
+    // Points of the map area that differ between two looks.
+    static int MapChange(const Surface& a, const Surface& b)
+    {
+        int changed = 0;
+        for (int y = kMapTop; y < std::min(a.Height(), b.Height()) - kMapBottomMargin; ++y)
+            for (int x = 0; x < std::min(a.Width(), b.Width()); ++x)
+                changed += a.Row(y)[x] != b.Row(y)[x];
+        return changed;
+    }
+
+    // A click on the body of the stack window (the unit panel 20 points in
+    // from the map's top right corner), which toggles the unit's selection
+    // there, then a view key typed: the keys go on reaching the main window.
+    void KeyAfterAClickOnTheStackWindow(const Shown& main, const char* viewKey)
+    {
+        const int right = main.x + main.width - 20;
+        const int top = main.y + 29 + 20;
+        const auto panelDiffers = [&](const Surface& a, const Surface& b) {
+            for (int y = top; y < top + 150; ++y)
+                if (!std::equal(a.Row(y) + right - 180, a.Row(y) + right, b.Row(y) + right - 180))
+                    return true;
+            return false;
+        };
+        // The panel as the move left it: the same over five looks.
+        std::optional<Surface> before = Grab(m_display);
+        int same = 0;
+        ASSERT_TRUE(before
+            && Until(
+                [&] {
+                    auto now = Grab(m_display);
+                    if (!now)
+                        return false;
+                    same = panelDiffers(*now, *before) ? 0 : same + 1;
+                    before = std::move(now);
+                    return same >= 5;
+                },
+                10))
+            << "the stack window does not settle";
+        ASSERT_TRUE(ClickAt(right - 160, top + 100));
+        // The panel's look changed: the click was the stack window's.
+        std::optional<Surface> clicked;
+        ASSERT_TRUE(Until(
+            [&] {
+                clicked = Grab(m_display);
+                return clicked && panelDiffers(*clicked, *before);
+            },
+            5))
+            << "the stack window took no click" << (Screenshot(m_display, "vl-failure-stack-click.png"), "");
+        // No window activated: the key goes where the focus is.
+        ASSERT_TRUE(Xdo(std::string("key ") + viewKey));
+        EXPECT_TRUE(Until(
+            [&] {
+                const auto now = Grab(m_display);
+                return now && MapChange(*now, *clicked) > now->Width() * now->Height() / 4;
+            },
+            10))
+            << "the view key did nothing after a click on the stack window"
+            << (Screenshot(m_display, "vl-failure-stack-key.png"), "");
+    }
+
     // The move log's entries (the working file of the turn in play).
     std::string MoveLog() { return ReadFileText(m_data / "pbemail.yyy"); }
 
@@ -129,6 +236,8 @@ protected:
     // declined.
     void HandOver(const Shown& main, const char* screenshot)
     {
+        // The moved unit's hex is selected and blinks, as the seat is left.
+        ASSERT_TRUE(SeesTheHotSpotBlink()) << "no blink" << (Screenshot(m_display, "vl-failure-no-blink.png"), "");
         std::optional<Shown> ready;
         for (int step = 0; step < 20 && !ready; ++step) {
             ASSERT_TRUE(KeysTo(main, "ctrl+n"));
@@ -180,9 +289,17 @@ protected:
             });
             Screenshot(m_display, screenshot);
         }
+        // Nor does anything of it come back while the blink goes on.
+        ExpectBlackAroundForThreeBlinks(*ready, "vl-failure-hot-seat-ready-shows.png");
         ASSERT_TRUE(KeysTo(*ready, "Return"));
         ASSERT_TRUE(WaitGone(m_display, m_pid, "Hot-Seat Play"));
-        // The replay offered: Esc, as No.
+        // The replay offered, the map still black behind the question: Esc,
+        // as No.
+        const auto question = WaitShown(m_display, m_pid, "Replay Message");
+        ASSERT_TRUE(question) << "no replay question";
+        ExpectBlackAroundForThreeBlinks(*question, "vl-failure-hot-seat-replay-question-shows.png");
+        if (screenshot)
+            Screenshot(m_display, "vl-hotseat-handover-black.png");
         Answer("Replay Message", "Escape");
         CloseThePhaseStart();
         EXPECT_NE(ReadFileText(m_data / "battle.btt").find("----- PEM Header -----"), std::string::npos);
@@ -232,8 +349,11 @@ TEST_F(VlFirstHourHotSeatTest, HotSeatFromTheLauncherShowsEachSideOnlyAfterItsHa
     const auto main = FindShown(m_display, m_pid, kDelaying);
     ASSERT_TRUE(main) << "no battle window";
 
-    // Two hand-overs, each after a move of the side in the seat.
+    // Two hand-overs, each after a move of the side in the seat; the first
+    // in the 2D normal view (whose selected hex blinks), chosen by its key
+    // after a click on the moved unit's panel in the stack window.
     MoveAUnitByKeys(*main);
+    KeyAfterAClickOnTheStackWindow(*main, "4");
     HandOver(*main, "vl-hotseat-ready.png");
     MoveAUnitByKeys(*main);
     HandOver(*main, nullptr);
