@@ -594,6 +594,97 @@ TEST_F(VlFirstHourTest, MenuOpensAtTheFirstClickUnderAResultsReportOfTheComputer
     CloseAnsweringNo(*main);
 }
 
+// Whether the menu of the menu-bar title at `titleX` is open: the light
+// panel of its first item under the bar (the tool bar there is dark).
+bool MenuOpenUnder(Display* display, const Shown& main, int titleX)
+{
+    const auto now = Grab(display);
+    return now
+        && CountInRect(*now, IsMenuLight, main.x + titleX - 8, main.y + 30, main.x + titleX + 50, main.y + 44)
+        > 58 * 14 / 2;
+}
+
+// Continuous mode switched on by its key (Ctrl+K) in the computer's phase;
+// the boxes that may stand in the way answered first.
+void StartContinuousMode(Display* display, pid_t pid, const Shown& main)
+{
+    std::optional<Shown> box;
+    ASSERT_TRUE(Until([&] {
+        if (const auto report = FindShown(display, pid, "Command Report")) {
+            KeysTo(*report, "Escape");
+            return false;
+        }
+        if (const auto phase = FindShown(display, pid, "Scenario Information")) {
+            KeysTo(*phase, "Return");
+            return false;
+        }
+        return KeysTo(main, "ctrl+k") && (box = WaitShown(display, pid, "Continuous Mode", 3));
+    })) << "no Continuous Mode box"
+        << (Screenshot(display, "vl-failure-continuous-box.png"), "");
+    ASSERT_TRUE(KeysTo(*box, "Return"));
+    ASSERT_TRUE(WaitGone(display, pid, "Continuous Mode"));
+}
+
+// While the computer plays phase after phase (continuous mode) with the
+// pauses a player gets (not dropped as for the other tests) and its reports
+// pause (made long, so that most clicks come during one),
+// each click on a menu title opens its menu at once and F1 opens the help at
+// its first press: at the second level of report details and at the third,
+// whose results windows wait for the player (answered as they come; a click
+// that came while one stood over the battle window is not the menu's fault
+// and is made again).
+TEST_F(VlFirstHourTest, MenusAndHelpAnswerAtTheFirstClickWhileTheComputerPlaysAndPauses)
+{
+    // The menu titles' middles on the bar, five at each level.
+    using Titles = std::vector<std::pair<std::string, int>>;
+    const std::vector<std::pair<int, Titles>> levels {
+        { 1, { { "File", 20 }, { "Turn", 60 }, { "Units", 107 }, { "Assault", 164 }, { "Options", 640 } } },
+        { 2, { { "Status", 343 }, { "Display", 403 }, { "Highlight", 474 }, { "A/I", 528 }, { "Help", 697 } } },
+    };
+    int opened = 0;
+    for (const auto& [details, titles] : levels) {
+        SCOPED_TRACE("details " + std::to_string(details));
+        std::optional<Shown> main;
+        ASSERT_NO_FATAL_FAILURE(StartInTheComputersPhase("prompt=0\nmenu=1\ndetails=" + std::to_string(details) + "\n",
+            main, { "VL_PAUSE_MS=4000", "VL_NO_PAUSES=0" }));
+        ASSERT_NO_FATAL_FAILURE(StartContinuousMode(m_display, m_pid, *main));
+        const auto dismissReports = [&] {
+            bool any = false;
+            while (const auto report = FindShown(m_display, m_pid, "Damage Report")) {
+                any = true;
+                KeysTo(*report, "Escape");
+                Until([&] { return !FindShown(m_display, m_pid, "Damage Report"); }, 3);
+            }
+            return any;
+        };
+        for (const auto& [name, x] : titles) {
+            bool open = false;
+            for (int attempt = 0; attempt < 5 && !open; ++attempt) {
+                dismissReports();
+                ASSERT_FALSE(MenuOpenUnder(m_display, *main, x)) << name;
+                ASSERT_TRUE(ClickAt(main->x + x, main->y + 10));
+                open = Until([&] { return MenuOpenUnder(m_display, *main, x); }, 2);
+                if (!open && !dismissReports())
+                    break;
+            }
+            ASSERT_TRUE(open) << "the " << name << " menu did not open at the first click"
+                              << (Screenshot(m_display, "vl-failure-menu-first-click.png"), "");
+            if (++opened == 1)
+                Screenshot(m_display, "vl-menu-first-click-computer.png");
+            ASSERT_TRUE(Xdo("key Escape"));
+            ASSERT_TRUE(Until([&] { return !MenuOpenUnder(m_display, *main, x); }, 5)) << name << " stayed open";
+        }
+        dismissReports();
+        ASSERT_TRUE(KeysTo(*main, "F1"));
+        const auto help = WaitShown(m_display, m_pid, "Help: How to play", 2);
+        ASSERT_TRUE(help) << "F1's first press opened no help" << (Screenshot(m_display, "vl-failure-f1.png"), "");
+        SendDeleteRequest(m_display, help->id);
+        ASSERT_TRUE(WaitGone(m_display, m_pid, "Help: How to play"));
+        dismissReports();
+        CloseAnsweringNo(*main);
+    }
+}
+
 // The phase box, by its size.
 bool IsPhaseBox(const Shown& shown) { return shown.width == 277 && shown.height == 149; }
 
