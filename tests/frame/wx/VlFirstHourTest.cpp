@@ -21,12 +21,13 @@ using namespace vl_first_hour;
 
 // A file that is not a battle: the opponent is asked, the refusal shown, and
 // then the program stands as if started without a file (the New Battle
-// offer), with no battle on the title.
+// offer), with no battle on the title. Started with no desktop session bus,
+// its file dialog opened and closed, it prints nothing from the toolkit.
 TEST_F(VlFirstHourTest, GarbageFileLeavesNoBattle)
 {
     std::ofstream(m_data / "garbage.scn") << "this is no battle\n";
     WriteProfile("prompt=1\n");
-    StartVl({ "garbage.scn" });
+    StartVl({ "garbage.scn" }, { "DBUS_SESSION_BUS_ADDRESS=", "XDG_RUNTIME_DIR=", "GSETTINGS_BACKEND=" });
     ConfirmOpponents();
     const auto box = WaitShown(m_display, m_pid, "File Read Error");
     ASSERT_TRUE(box) << "no refusal";
@@ -59,6 +60,7 @@ TEST_F(VlFirstHourTest, GarbageFileLeavesNoBattle)
         << "something drawn on the map with no battle" << (Screenshot(m_display, "vl-garbage-cancelled.png"), "");
     SendDeleteRequest(m_display, main->id);
     ASSERT_TRUE(WaitEnd(15));
+    EXPECT_EQ(ToolkitComplaints(m_console), "");
 }
 
 // SIGTERM, SIGINT and SIGHUP end `vl` at once, even in a modal dialog: no
