@@ -612,10 +612,11 @@ void StartContinuousMode(Display* display, pid_t pid, const Shown& main)
 {
     std::optional<Shown> box;
     ASSERT_TRUE(Until([&] {
-        if (const auto report = FindShown(display, pid, "Command Report")) {
-            KeysTo(*report, "Escape");
-            return false;
-        }
+        for (const char* report : { "Command Report", "Damage Report" })
+            if (const auto shown = FindShown(display, pid, report)) {
+                KeysTo(*shown, "Escape");
+                return false;
+            }
         if (const auto phase = FindShown(display, pid, "Scenario Information")) {
             KeysTo(*phase, "Return");
             return false;
@@ -647,8 +648,11 @@ TEST_F(VlFirstHourTest, MenusAndHelpAnswerAtTheFirstClickWhileTheComputerPlaysAn
     for (const auto& [details, titles] : levels) {
         SCOPED_TRACE("details " + std::to_string(details));
         std::optional<Shown> main;
-        ASSERT_NO_FATAL_FAILURE(StartInTheComputersPhase("prompt=0\nmenu=1\ndetails=" + std::to_string(details) + "\n",
-            main, { "VL_PAUSE_MS=4000", "VL_NO_PAUSES=0" }));
+        // The computer's effects at full speed (they hold the events while
+        // they play); its pauses as long as chosen.
+        ASSERT_NO_FATAL_FAILURE(
+            StartInTheComputersPhase("prompt=0\nmenu=1\nfast=1\ndetails=" + std::to_string(details) + "\n", main,
+                { "VL_PAUSE_MS=4000", "VL_NO_PAUSES=0" }));
         ASSERT_NO_FATAL_FAILURE(StartContinuousMode(m_display, m_pid, *main));
         const auto dismissReports = [&] {
             bool any = false;
@@ -659,14 +663,36 @@ TEST_F(VlFirstHourTest, MenusAndHelpAnswerAtTheFirstClickWhileTheComputerPlaysAn
             }
             return any;
         };
+        // A modal box over the battle window (a phase box, a headquarters
+        // report, at the third level a results window): a click meanwhile
+        // is not for the menu bar.
+        const auto boxUp = [&] {
+            for (const Shown& shown : WindowsOf(m_display, m_pid))
+                if ((shown.width == 277 && shown.height == 149) || shown.name == "Command Report"
+                    || (details == 2 && shown.name == "Damage Report"))
+                    return true;
+            return false;
+        };
         for (const auto& [name, x] : titles) {
             bool open = false;
             for (int attempt = 0; attempt < 5 && !open; ++attempt) {
                 dismissReports();
                 ASSERT_FALSE(MenuOpenUnder(m_display, *main, x)) << name;
-                ASSERT_TRUE(ClickAt(main->x + x, main->y + 10));
-                open = Until([&] { return MenuOpenUnder(m_display, *main, x); }, 2);
-                if (!open && !dismissReports())
+                bool boxSeen = boxUp();
+                // The pointer leaves the bar at once, as a player's hand goes
+                // on: the click is answered, not the pointer resting there.
+                ASSERT_TRUE(Xdo("mousemove --sync " + std::to_string(main->x + x) + " " + std::to_string(main->y + 10)
+                    + " click 1 mousemove " + std::to_string(main->x + 600) + " " + std::to_string(main->y + 500)));
+                // At once: within a second, shorter than the computer's
+                // pauses of a second and a half and more.
+                const auto clicked = Clock::now();
+                while (
+                    !(open = MenuOpenUnder(m_display, *main, x)) && Clock::now() - clicked < std::chrono::seconds(1)) {
+                    boxSeen = boxSeen || boxUp();
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                }
+                dismissReports();
+                if (!open && !boxSeen)
                     break;
             }
             ASSERT_TRUE(open) << "the " << name << " menu did not open at the first click"
