@@ -1,6 +1,7 @@
 #include "ai/ComputerTurn.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "ai/Game.h"
 #include "model/Geometry.h"
@@ -49,7 +50,8 @@ CComputerTurn::Outcome CComputerTurn::RunComputerTurn()
         m_host.PlaySound(kBanzaiSound);
     }
     m_running = true;
-    ResetStepForPhase();
+    if (!std::exchange(m_resuming, false))
+        ResetStepForPhase();
     Outcome outcome = Outcome::SideManual;
     while (m_game.m_aiMode[m_game.m_map.GetSide()] != kAiManual) {
         m_host.BetweenSteps();
@@ -77,7 +79,22 @@ CComputerTurn::Outcome CComputerTurn::RunComputerTurn()
         }
     }
     m_running = false;
+    m_stoppedKey = outcome == Outcome::Stopped ? m_phaseKey : -1;
     return outcome;
+}
+
+CComputerTurn::Outcome CComputerTurn::ResumeComputerTurn()
+{
+    if (m_running)
+        return Outcome::AlreadyRunning;
+    m_resuming = m_stoppedKey != -1 && m_stoppedKey == PhaseKey();
+    return RunComputerTurn();
+}
+
+std::int64_t CComputerTurn::PhaseKey() const
+{
+    const BattleClock& clock = m_game.m_map;
+    return (static_cast<std::int64_t>(clock.GetCounter()) * 2 + clock.GetSide()) * 3 + clock.GetPhase();
 }
 
 void CComputerTurn::ResetStepForPhase()
@@ -125,9 +142,7 @@ int CComputerTurn::NextPhaseState() const
 
 void CComputerTurn::EnterPhase()
 {
-    const BattleClock& clock = m_game.m_map;
-    const std::int64_t key
-        = (static_cast<std::int64_t>(clock.GetCounter()) * 2 + clock.GetSide()) * 3 + clock.GetPhase();
+    const std::int64_t key = PhaseKey();
     if (key == m_phaseKey)
         return;
     m_phaseKey = key;
@@ -135,7 +150,7 @@ void CComputerTurn::EnterPhase()
     // Nothing else bounds a phase: a unit may fire for nothing and again.
     int units[2] = { 0, 0 };
     m_game.CountUnitsPerSide(units);
-    const int side = clock.GetSide();
+    const int side = m_game.m_map.GetSide();
     m_actionLimit = 20 * (IsSide(side) ? units[side] : 0) + 100;
 }
 

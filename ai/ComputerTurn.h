@@ -135,6 +135,12 @@ public:
 
     // Plays while the side to move is computer-run.
     Outcome RunComputerTurn();
+    // As RunComputerTurn, but after a stop it goes on from the step it
+    // stopped at while the phase is still the one it stopped in (a close
+    // the player took back).
+    Outcome ResumeComputerTurn();
+    // A new battle: nothing to go on with.
+    void ForgetStop() { m_stoppedKey = -1; }
     // The first state of the phase now running.
     void ResetStepForPhase();
     // The state after one that ran out of actions; the phase ends where the
@@ -193,6 +199,8 @@ private:
     void Announce(const String& text, int pauseMs);
     // The count and bound of actions start again in a new phase.
     void EnterPhase();
+    // The battle clock's phase as one number.
+    std::int64_t PhaseKey() const;
     // The state the next phase starts with, from the state now running.
     int NextPhaseState() const;
 
@@ -202,6 +210,10 @@ private:
     bool m_running = false;
     // The phase the action count belongs to: turn counter, side, phase.
     std::int64_t m_phaseKey = -1;
+    // The phase the driver last stopped in (-1: none), and whether the next
+    // run goes on there.
+    std::int64_t m_stoppedKey = -1;
+    bool m_resuming = false;
     // The chosen indirect-fire mission was a starshell fired at once.
     bool m_starshell = false;
 };

@@ -49,6 +49,7 @@ void CAiFrame::OnBattleLoaded()
 {
     CSpecialFrame::OnBattleLoaded();
     m_computer.m_state = CComputerTurn::kInitialFire;
+    m_computer.ForgetStop();
 }
 
 // ---- commands ----
@@ -203,10 +204,32 @@ CComputerTurn::Outcome CAiFrame::RunComputerTurn()
 {
     if (m_computer.IsRunning())
         return m_computer.RunComputerTurn();
-    Guard().SetStopRequest([this] { m_computer.RequestStop(); });
-    const CComputerTurn::Outcome outcome = m_computer.RunComputerTurn();
+    return DriveComputer(false);
+}
+
+CComputerTurn::Outcome CAiFrame::DriveComputer(bool resume)
+{
+    Guard().SetStopRequest([this] {
+        m_computer.RequestStop();
+        // A close stops the computer after the step in hand; should the
+        // player take it back (Cancel on the question to save), the computer
+        // goes on where it was once the question is answered.
+        if (IsClosing() && !Guard().IsPending(kResumeComputerKind))
+            Guard().RunTopLevel(kResumeComputerKind, [this] { ResumeComputerTurn(); });
+    });
+    const CComputerTurn::Outcome outcome = resume ? m_computer.ResumeComputerTurn() : m_computer.RunComputerTurn();
     Guard().SetStopRequest(nullptr);
     return outcome;
+}
+
+void CAiFrame::ResumeComputerTurn()
+{
+    if (!Host() || IsClosing() || m_computer.IsRunning() || !IsComputerToMove())
+        return;
+    platform::BusyCursorScope busy(Services().cursors);
+    Services().cursors.EndBusy();
+    DriveComputer(true);
+    Services().cursors.BeginBusy();
 }
 
 bool CAiFrame::ResolveOpportunityFire(int x, int y, bool airStrike)

@@ -5,6 +5,8 @@
 // computer phase is sent to a peer before the phase changes, and between
 // two steps the frame's pending events run.
 
+#include <limits>
+
 #include "ai/ComputerTurn.h"
 #include "special/SpecialFrame.h"
 
@@ -47,6 +49,13 @@ public:
     // (a new battle, a close) arriving meanwhile stops it after the step in
     // hand and runs once the handler that started it has ended.
     CComputerTurn::Outcome RunComputerTurn();
+    // After a close the player took back, the computer goes on where it
+    // stopped (kept as a top-level entry, so it runs once the question to
+    // save has been answered and nothing else is on the stack).
+    void ResumeComputerTurn();
+    // After every top-level request's kind and the close's, so that it
+    // comes after them when the handler on the stack ends.
+    static constexpr int kResumeComputerKind = std::numeric_limits<int>::max();
     bool IsComputerSide(int side) { return Game().m_aiMode[side == 1 ? 1 : 0] != kAiManual; }
     bool IsComputerToMove() { return IsComputerSide(Game().m_map.GetSide()); }
 
@@ -61,6 +70,8 @@ public:
     CComputerTurnHost& TurnHost() { return m_turnHost; }
 
 private:
+    CComputerTurn::Outcome DriveComputer(bool resume);
+
     // The frame seen by the driver.
     class CTurnHost : public CComputerTurnHost {
     public:

@@ -884,7 +884,7 @@ bool CGameFrame::ShowResultReport(int level, const std::string& title, const std
     return !IsClosing();
 }
 
-void CGameFrame::PumpMessagesFor(int ms) { Services().pump.WaitFor(PausesDropped() ? 0 : ms); }
+void CGameFrame::PumpMessagesFor(int ms) { Services().pump.WaitFor(ReportPauseMs(ms)); }
 
 bool CGameFrame::FindPathToHex(HexList& path, int x1, int y1, int x2, int y2) const
 {

@@ -220,7 +220,8 @@ public:
     // Set by the move orders before a move: its first step sounds whatever
     // the step count (the special modes read it as their move-start flag).
     bool m_forceSound = false;
-    // Paints, runs nothing; ends early when a top-level request waits. No
+    // Handles the events that come for `ms` (a click, a key, a menu opened
+    // holds it on); ends early when a top-level request (a close) waits. No
     // wait at all when the pauses are dropped (frame/Pacing.h).
     void PumpMessagesFor(int ms);
     // The way to (x2, y2) from the reachable-hex list; true when it is empty.

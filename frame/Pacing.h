@@ -12,6 +12,12 @@
 // Whether VL_NO_PAUSES=1 drops the pauses.
 bool PausesDropped();
 
+// How long the pause after a report of `ms` lasts: `ms`, none when the
+// pauses are dropped, or, with VL_PAUSE_MS=n (read once), n for every pause
+// that has one, dropped or not: a gui test of what a player can do during
+// the computer's pauses chooses their length.
+int ReportPauseMs(int ms);
+
 // From now on, ReadingTimeMs gives at most kShortReadingMs.
 void ShortenReadingTimes();
 

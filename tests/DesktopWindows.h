@@ -164,7 +164,7 @@ inline std::string ToolkitComplaints(const std::filesystem::path& console)
     std::string out;
     std::ifstream lines(console);
     for (std::string line; std::getline(lines, line);)
-        for (const char* toolkit : { "Debug:", "Warning:", "Gtk-", "GLib-", "Gdk-" })
+        for (const char* toolkit : { "Debug:", "Warning:", "Gtk-", "GLib-", "Gdk-", "dconf-", "-WARNING", "-CRITICAL" })
             if (line.find(toolkit) != std::string::npos) {
                 out += line + "\n";
                 break;

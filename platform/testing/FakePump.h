@@ -1,9 +1,11 @@
 #pragma once
 // The event pump of the headless services: PumpPending runs the posted tasks
 // and the timers due now (as the loop would) and then the idle hook;
-// WaitFor moves virtual time on in slices and fires nothing, ending early
-// when interrupted; a test may have something happen in the middle of the
-// next wait (a close coming while a report pauses). Both are counted.
+// WaitFor moves virtual time on in slices and, after each, runs the posted
+// tasks and the timers then due (as the loop runs through a real wait),
+// ending early when interrupted; a test may have something happen in the
+// middle of the next wait (a close coming while a report pauses). Both are
+// counted.
 
 #include <algorithm>
 #include <functional>
@@ -41,6 +43,7 @@ public:
             if (IsInterrupted())
                 return false;
             m_clock.SleepMs(std::min(kWaitSliceMs, ms - waited));
+            while (!IsInterrupted() && m_dispatcher.RunPending() + m_timers.FireDue() > 0) { }
             if (m_duringWait)
                 std::exchange(m_duringWait, nullptr)();
         }

@@ -1,5 +1,7 @@
 #include "platform/wx/App.h"
 
+#include "platform/core/SessionBus.h"
+
 #include <wx/evtloop.h>
 #include <wx/init.h>
 #include <wx/log.h>
@@ -80,6 +82,9 @@ void PrepareToolkitEnvironment()
     // Classic scroll bars beside the map: GTK's overlay indicators would
     // cover the edge of the picture the game drew.
     setenv("GTK_OVERLAY_SCROLLING", "0", 1);
+    // Without a desktop session bus the file dialogs' settings store would
+    // fill the terminal with its failures to start one.
+    platform::KeepToolkitSettingsInMemoryWithoutSessionBus();
 }
 
 ToolkitSession::ToolkitSession(int& argc, char** argv)

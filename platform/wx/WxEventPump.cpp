@@ -11,6 +11,7 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <chrono>
 
 namespace platform::wx {
 
@@ -52,15 +53,24 @@ void WxEventPump::PumpPending()
 
 bool WxEventPump::WaitFor(int ms)
 {
-    for (int waited = 0; waited < ms; waited += kWaitSliceMs) {
+    // The toolkit's loop runs for the whole wait, so a click, a key or a
+    // menu is handled as it comes; a close (a top-level request) interrupts.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
         if (IsInterrupted())
             return false;
-        // A long effect must not hold off a signal that ends the program.
+        // A long wait must not hold off a signal that ends the program.
         HandleCaughtSignal();
-        wxMilliSleep(static_cast<unsigned long>(std::min(kWaitSliceMs, ms - waited)));
-        for (wxWindow* window : wxTopLevelWindows)
-            if (window->IsShown())
-                window->Update();
+        const auto left
+            = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
+        if (left <= 0)
+            break;
+        DispatchUntil([this] { return IsInterrupted(); }, static_cast<int>(std::min<long long>(left, kMenuSliceMs)));
+    }
+    // A menu opened during the wait holds the computer, as between its steps.
+    while (g_openMenus > 0 && !IsInterrupted()) {
+        HandleCaughtSignal();
+        DispatchUntil([this] { return g_openMenus == 0 || IsInterrupted(); }, kMenuSliceMs);
     }
     return !IsInterrupted();
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The real event pump: dispatches what the event loop holds, then one idle
-// round (update-UI), and goes on while a menu is open; waits sleep in slices
-// and paint every top-level window between them. Never wxYield, which
-// asserts when nested.
+// round (update-UI), and goes on while a menu is open; a wait runs the event
+// loop for its whole time (a menu opened meanwhile holds it on too). Never
+// wxYield, which asserts when nested.
 
 #include "platform/ui/EventPump.h"
 

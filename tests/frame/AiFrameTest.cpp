@@ -385,3 +385,53 @@ TEST_F(AiFrameTest, ActivateAiDuringTheComputersTurnStopsItAfterTheStepInHand)
 }
 
 } // namespace
+
+// The window closed during the computer's turn, then Cancel on the question
+// to save: the computer goes on from where it stopped, with no click, and
+// plays its phase to its end; a second close is asked again.
+TEST_F(AiFrameTest, CancelOnTheQuestionAfterACloseLetsTheComputerGoOn)
+{
+    StartDemo();
+    frame->Options().details = 0;
+    ComputerToMove();
+    frame->SetModified(true);
+    int stoppedState = -1;
+    services.pump.DuringNextWait([&] { host->RequestClose(); });
+    services.boxes.whileShown = [&] {
+        EXPECT_FALSE(frame->ComputerTurn().IsRunning()) << "never under the running computer";
+        stoppedState = frame->ComputerTurn().m_state;
+    };
+    services.boxes.Answer(platform::ui::kAnswerCancel);
+    const int before = ClockKey();
+    {
+        platform::ui::HandlerScope command(frame->Guard());
+        EXPECT_EQ(frame->RunComputerTurn(), CComputerTurn::Outcome::Stopped);
+    }
+    EXPECT_EQ(ClockKey(), before);
+    const int stepAtStop = frame->ComputerTurn().m_state;
+    const int actionsAtStop = frame->ComputerTurn().m_actions;
+    ASSERT_GT(actionsAtStop, 0) << "the computer stopped before its first action";
+    // The question, answered Cancel; then the computer plays on in the
+    // same phase, its count of actions going on.
+    bool playedOn = false;
+    services.pump.DuringNextWait([&] {
+        playedOn = true;
+        EXPECT_EQ(ClockKey(), before);
+        EXPECT_GE(frame->ComputerTurn().m_actions, actionsAtStop);
+    });
+    services.Pump();
+    EXPECT_TRUE(playedOn);
+    ASSERT_EQ(services.boxes.shown.size(), 1u);
+    EXPECT_EQ(services.boxes.shown[0].caption, "File Has Changed");
+    EXPECT_EQ(stoppedState, stepAtStop);
+    EXPECT_FALSE(host->IsDestroyed());
+    EXPECT_FALSE(frame->ComputerTurn().IsRunning());
+    EXPECT_NE(ClockKey(), before) << "the computer's phase did not go on to its end";
+    // Closed once more: asked again, and this time it closes.
+    services.boxes.Answer(platform::ui::kAnswerNo);
+    host->RequestClose();
+    services.Pump();
+    ASSERT_EQ(services.boxes.shown.size(), 2u);
+    EXPECT_EQ(services.boxes.shown[1].caption, "File Has Changed");
+    EXPECT_TRUE(host->IsDestroyed());
+}

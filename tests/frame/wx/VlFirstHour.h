@@ -268,10 +268,11 @@ protected:
     // `vl` on the demo battle with NATO the computer's, its opening boxes
     // answered: the computer plays its first phase. The battle window in
     // `main`.
-    void StartInTheComputersPhase(const std::string& options, std::optional<Shown>& main)
+    void StartInTheComputersPhase(
+        const std::string& options, std::optional<Shown>& main, const std::vector<std::string>& environment = {})
     {
         WriteProfile(options);
-        StartVl({ "-f", "demo.scn" });
+        StartVl({ "-f", "demo.scn" }, environment);
         ConfirmOpponents(true);
         // The computer side's headquarters report and the phase box, then its moves.
         Answer("Command Report", "Escape");

@@ -21,12 +21,13 @@ using namespace vl_first_hour;
 
 // A file that is not a battle: the opponent is asked, the refusal shown, and
 // then the program stands as if started without a file (the New Battle
-// offer), with no battle on the title.
+// offer), with no battle on the title. Started with no desktop session bus,
+// its file dialog opened and closed, it prints nothing from the toolkit.
 TEST_F(VlFirstHourTest, GarbageFileLeavesNoBattle)
 {
     std::ofstream(m_data / "garbage.scn") << "this is no battle\n";
     WriteProfile("prompt=1\n");
-    StartVl({ "garbage.scn" });
+    StartVl({ "garbage.scn" }, { "DBUS_SESSION_BUS_ADDRESS=", "XDG_RUNTIME_DIR=", "GSETTINGS_BACKEND=" });
     ConfirmOpponents();
     const auto box = WaitShown(m_display, m_pid, "File Read Error");
     ASSERT_TRUE(box) << "no refusal";
@@ -59,6 +60,7 @@ TEST_F(VlFirstHourTest, GarbageFileLeavesNoBattle)
         << "something drawn on the map with no battle" << (Screenshot(m_display, "vl-garbage-cancelled.png"), "");
     SendDeleteRequest(m_display, main->id);
     ASSERT_TRUE(WaitEnd(15));
+    EXPECT_EQ(ToolkitComplaints(m_console), "");
 }
 
 // SIGTERM, SIGINT and SIGHUP end `vl` at once, even in a modal dialog: no
@@ -594,6 +596,123 @@ TEST_F(VlFirstHourTest, MenuOpensAtTheFirstClickUnderAResultsReportOfTheComputer
     CloseAnsweringNo(*main);
 }
 
+// Whether the menu of the menu-bar title at `titleX` is open: the light
+// panel of its first item under the bar (the tool bar there is dark).
+bool MenuOpenUnder(Display* display, const Shown& main, int titleX)
+{
+    const auto now = Grab(display);
+    return now
+        && CountInRect(*now, IsMenuLight, main.x + titleX - 8, main.y + 30, main.x + titleX + 50, main.y + 44)
+        > 58 * 14 / 2;
+}
+
+// Continuous mode switched on by its key (Ctrl+K) in the computer's phase;
+// the boxes that may stand in the way answered first.
+void StartContinuousMode(Display* display, pid_t pid, const Shown& main)
+{
+    std::optional<Shown> box;
+    ASSERT_TRUE(Until([&] {
+        for (const char* report : { "Command Report", "Damage Report" })
+            if (const auto shown = FindShown(display, pid, report)) {
+                KeysTo(*shown, "Escape");
+                return false;
+            }
+        if (const auto phase = FindShown(display, pid, "Scenario Information")) {
+            KeysTo(*phase, "Return");
+            return false;
+        }
+        return KeysTo(main, "ctrl+k") && (box = WaitShown(display, pid, "Continuous Mode", 3));
+    })) << "no Continuous Mode box"
+        << (Screenshot(display, "vl-failure-continuous-box.png"), "");
+    ASSERT_TRUE(KeysTo(*box, "Return"));
+    ASSERT_TRUE(WaitGone(display, pid, "Continuous Mode"));
+}
+
+// While the computer plays phase after phase (continuous mode) with the
+// pauses a player gets (not dropped as for the other tests) and its reports
+// pause (made long, so that most clicks come during one),
+// each click on a menu title opens its menu at once and F1 opens the help at
+// its first press: at the second level of report details and at the third,
+// whose results windows wait for the player (answered as they come; a click
+// that came while one stood over the battle window is not the menu's fault
+// and is made again).
+TEST_F(VlFirstHourTest, MenusAndHelpAnswerAtTheFirstClickWhileTheComputerPlaysAndPauses)
+{
+    // The menu titles' middles on the bar, five at each level.
+    using Titles = std::vector<std::pair<std::string, int>>;
+    const std::vector<std::pair<int, Titles>> levels {
+        { 1, { { "File", 20 }, { "Turn", 60 }, { "Units", 107 }, { "Assault", 164 }, { "Options", 640 } } },
+        { 2, { { "Status", 343 }, { "Display", 403 }, { "Highlight", 474 }, { "A/I", 528 }, { "Help", 697 } } },
+    };
+    int opened = 0;
+    for (const auto& [details, titles] : levels) {
+        SCOPED_TRACE("details " + std::to_string(details));
+        std::optional<Shown> main;
+        // The computer's effects at full speed (they hold the events while
+        // they play); its pauses as long as chosen.
+        ASSERT_NO_FATAL_FAILURE(
+            StartInTheComputersPhase("prompt=0\nmenu=1\nfast=1\ndetails=" + std::to_string(details) + "\n", main,
+                { "VL_PAUSE_MS=4000", "VL_NO_PAUSES=0" }));
+        ASSERT_NO_FATAL_FAILURE(StartContinuousMode(m_display, m_pid, *main));
+        const auto dismissReports = [&] {
+            bool any = false;
+            while (const auto report = FindShown(m_display, m_pid, "Damage Report")) {
+                any = true;
+                KeysTo(*report, "Escape");
+                Until([&] { return !FindShown(m_display, m_pid, "Damage Report"); }, 3);
+            }
+            return any;
+        };
+        // A modal box over the battle window (a phase box, a headquarters
+        // report, at the third level a results window): a click meanwhile
+        // is not for the menu bar.
+        const auto boxUp = [&] {
+            for (const Shown& shown : WindowsOf(m_display, m_pid))
+                if ((shown.width == 277 && shown.height == 149) || shown.name == "Command Report"
+                    || (details == 2 && shown.name == "Damage Report"))
+                    return true;
+            return false;
+        };
+        for (const auto& [name, x] : titles) {
+            bool open = false;
+            for (int attempt = 0; attempt < 5 && !open; ++attempt) {
+                dismissReports();
+                ASSERT_FALSE(MenuOpenUnder(m_display, *main, x)) << name;
+                bool boxSeen = boxUp();
+                // The pointer leaves the bar at once, as a player's hand goes
+                // on: the click is answered, not the pointer resting there.
+                ASSERT_TRUE(Xdo("mousemove --sync " + std::to_string(main->x + x) + " " + std::to_string(main->y + 10)
+                    + " click 1 mousemove " + std::to_string(main->x + 600) + " " + std::to_string(main->y + 500)));
+                // At once: within a second, shorter than the computer's
+                // pauses of a second and a half and more.
+                const auto clicked = Clock::now();
+                while (
+                    !(open = MenuOpenUnder(m_display, *main, x)) && Clock::now() - clicked < std::chrono::seconds(1)) {
+                    boxSeen = boxSeen || boxUp();
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                }
+                dismissReports();
+                if (!open && !boxSeen)
+                    break;
+            }
+            ASSERT_TRUE(open) << "the " << name << " menu did not open at the first click"
+                              << (Screenshot(m_display, "vl-failure-menu-first-click.png"), "");
+            if (++opened == 1)
+                Screenshot(m_display, "vl-menu-first-click-computer.png");
+            ASSERT_TRUE(Xdo("key Escape"));
+            ASSERT_TRUE(Until([&] { return !MenuOpenUnder(m_display, *main, x); }, 5)) << name << " stayed open";
+        }
+        dismissReports();
+        ASSERT_TRUE(KeysTo(*main, "F1"));
+        const auto help = WaitShown(m_display, m_pid, "Help: How to play", 2);
+        ASSERT_TRUE(help) << "F1's first press opened no help" << (Screenshot(m_display, "vl-failure-f1.png"), "");
+        SendDeleteRequest(m_display, help->id);
+        ASSERT_TRUE(WaitGone(m_display, m_pid, "Help: How to play"));
+        dismissReports();
+        CloseAnsweringNo(*main);
+    }
+}
+
 // The phase box, by its size.
 bool IsPhaseBox(const Shown& shown) { return shown.width == 277 && shown.height == 149; }
 
@@ -926,6 +1045,42 @@ TEST_F(VlFirstHourTest, OneBoxAtATimeResultsStayAutoSaveAndContinuousPlay)
     EXPECT_NEAR(results.front().left, mainWindow->x + 20, 8);
     EXPECT_GT(results.front().bottom, mainWindow->y + mainWindow->height * 3 / 4);
     CloseAnsweringNo(*mainWindow);
+}
+
+// The window closed while the computer plays its phase: during its moves,
+// and as the phase ended (the next phase's box up). The question to save
+// comes each time; Cancel on it lets the computer go on where it was, its
+// phase to its end with no click; at last No ends `vl`.
+TEST_F(VlFirstHourTest, ClosedWhileTheComputerPlaysAsksEachTimeAndCancelLetsItGoOn)
+{
+    std::optional<Shown> main;
+    // Short pauses after its moves: the phase lasts long enough for a close
+    // to come during it.
+    ASSERT_NO_FATAL_FAILURE(StartInTheComputersPhase("prompt=0\nmenu=1\n", main, { "VL_PAUSE_MS=400" }));
+    // The next phase's start: its headquarters report, then its box.
+    const auto phaseBox = [&] {
+        for (const Shown& shown : WindowsOf(m_display, m_pid))
+            if (IsPhaseBox(shown) || shown.name == "Command Report")
+                return std::optional<Shown>(shown);
+        return std::optional<Shown>();
+    };
+    const auto askedAndCancelled = [&](const std::string& when) {
+        SendDeleteRequest(m_display, main->id);
+        const auto question = WaitShown(m_display, m_pid, "File Has Changed", 30);
+        ASSERT_TRUE(question) << "no question to save " << when
+                              << (Screenshot(m_display, "vl-failure-close-" + when + ".png"), "");
+        Screenshot(m_display, "vl-close-" + when + ".png");
+        ASSERT_TRUE(KeysTo(*question, "Escape"));
+        ASSERT_TRUE(WaitGone(m_display, m_pid, "File Has Changed"));
+    };
+    ASSERT_FALSE(phaseBox()) << "the computer's phase ended before the close";
+    ASSERT_NO_FATAL_FAILURE(askedAndCancelled("during-moves"));
+    // Its phase goes on to its end with no click: the next phase starts.
+    std::optional<Shown> box;
+    ASSERT_TRUE(Until([&] { return (box = phaseBox()).has_value(); }, 60))
+        << "the computer did not go on after Cancel" << (Screenshot(m_display, "vl-failure-after-cancel.png"), "");
+    ASSERT_NO_FATAL_FAILURE(askedAndCancelled("at-phase-end"));
+    CloseAnsweringNo(*main);
 }
 
 } // namespace

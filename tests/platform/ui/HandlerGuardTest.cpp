@@ -159,7 +159,7 @@ TEST_F(HandlerGuardTest, EntriesOfAGuardThatWentDoNothing)
     EXPECT_FALSE(reran);
 }
 
-TEST_F(HandlerGuardTest, HeadlessPumpRunsTasksAndDueTimersButWaitsRunNothing)
+TEST_F(HandlerGuardTest, HeadlessPumpAndWaitsRunTasksAndDueTimers)
 {
     struct Ticking : Window {
         int ticks = 0;
@@ -173,23 +173,32 @@ TEST_F(HandlerGuardTest, HeadlessPumpRunsTasksAndDueTimersButWaitsRunNothing)
     services.pump.SetIdleHook([&] { ++idles; });
     services.dispatcher.Post([&] { ++tasks; });
 
-    // Waits move virtual time, dispatch nothing and fire no timer.
+    // A wait moves virtual time and runs what the loop would meanwhile: the
+    // task at its first slice, the timer at 25 and 50, not yet at 75.
     EXPECT_TRUE(services.pump.WaitFor(55));
     EXPECT_EQ(services.clock.NowMs(), 55);
-    EXPECT_EQ(tasks, 0);
-    EXPECT_EQ(window.ticks, 0);
-
-    services.pump.PumpPending();
     EXPECT_EQ(tasks, 1);
-    EXPECT_EQ(window.ticks, 2); // due at 25 and 50
+    EXPECT_EQ(window.ticks, 2);
+    EXPECT_EQ(idles, 0);
+
+    services.dispatcher.Post([&] { ++tasks; });
+    services.pump.PumpPending();
+    EXPECT_EQ(tasks, 2);
+    EXPECT_EQ(window.ticks, 2);
     EXPECT_EQ(idles, 1);
     EXPECT_EQ(services.pump.Pumps(), 1);
 
-    // An interrupted wait ends at once.
-    services.pump.SetInterrupted(true);
+    // A task that asks to interrupt ends the wait there: the timer due
+    // later does not fire in it.
+    services.dispatcher.Post([&] { services.pump.SetInterrupted(true); });
     EXPECT_FALSE(services.pump.WaitFor(100));
-    EXPECT_EQ(services.clock.NowMs(), 55);
-    EXPECT_EQ(services.pump.Waits(), (std::vector<int> { 55, 100 }));
+    EXPECT_EQ(services.clock.NowMs(), 65);
+    EXPECT_EQ(window.ticks, 2);
+
+    // An interrupted wait ends at once.
+    EXPECT_FALSE(services.pump.WaitFor(100));
+    EXPECT_EQ(services.clock.NowMs(), 65);
+    EXPECT_EQ(services.pump.Waits(), (std::vector<int> { 55, 100, 100 }));
 }
 
 } // namespace

@@ -302,17 +302,22 @@ TEST_F(WindowHostTest, FactoryChildrenLieInTheirParent)
     EXPECT_EQ(m_services.windows.ChildHost(child), nullptr);
 }
 
-// The pump dispatches posted tasks; a wait dispatches nothing and ends
-// early when interrupted.
-TEST_F(WindowHostTest, PumpDispatchesAndWaitsDoNot)
+// The pump and the waits dispatch posted tasks as they come; a task that
+// interrupts (a close asked for) ends the wait at once, and an interrupted
+// wait does not start.
+TEST_F(WindowHostTest, PumpAndWaitsDispatch)
 {
     int ran = 0;
     m_services.dispatcher.Post([&] { ++ran; });
-    EXPECT_TRUE(m_services.pump.WaitFor(30));
-    EXPECT_EQ(ran, 0);
     m_services.pump.PumpPending();
     EXPECT_EQ(ran, 1);
-    m_services.pump.SetInterrupted(true);
+    m_services.dispatcher.Post([&] { ++ran; });
+    EXPECT_TRUE(m_services.pump.WaitFor(30));
+    EXPECT_EQ(ran, 2);
+    m_services.dispatcher.Post([&] { m_services.pump.SetInterrupted(true); });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(m_services.pump.WaitFor(5000));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     EXPECT_FALSE(m_services.pump.WaitFor(5000));
     m_services.pump.SetInterrupted(false);
 }
