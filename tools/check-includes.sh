@@ -68,9 +68,10 @@ check_folder() {
   fi
 }
 own='"(platform/core)/[A-Za-z0-9_]+\.h"'
-# The process launcher starts programs with posix_spawn.
-check_folder platform/core "$own|<(spawn|unistd)\.h>" \
-  "platform/core includes something other than the standard library, its own headers and posix_spawn's:"
+# The process launcher starts programs with posix_spawn; the session bus
+# probe tries the bus's local socket.
+check_folder platform/core "$own|<(spawn|unistd|sys/socket|sys/un)\.h>" \
+  "platform/core includes something other than the standard library, its own headers, posix_spawn's and the local socket's:"
 check_folder platform/ui '"platform/(core|gfx|window|ui)/[A-Za-z0-9_]+\.h"' \
   "platform/ui includes something other than the standard library, core, gfx, window and ui:"
 check_folder platform/gfx '"platform/(core|gfx)/[A-Za-z0-9_]+\.h"|<ft2build\.h>|FT_FREETYPE_H|<png\.h>' \
