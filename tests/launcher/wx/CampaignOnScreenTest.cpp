@@ -143,12 +143,29 @@ private:
     int m_ticks = 0;
 };
 
-TEST(CampaignOnScreen, ANewCampaignThroughItsDialogsThenOnTheSelectScreen)
+// The demo data's files, into a test's own folder.
+void CopyDataFiles(const TempDir& folder)
 {
-    TempDir folder("vl-campaign-gui-");
     for (const auto& entry : fs::directory_iterator(VL_DATA_DIR))
         if (entry.is_regular_file())
             fs::copy_file(entry.path(), folder.Path() / entry.path().filename());
+}
+
+// The launcher's picture frame, shown on the display as the program shows it.
+void ShowLauncherFrame(LauncherShell& shell, wx::WxServices& services, wx::PictureFrame*& frame)
+{
+    frame = new wx::PictureFrame(shell, services, { LauncherShell::kWidth, LauncherShell::kHeight });
+    ASSERT_TRUE(frame->CreateFrame("Brindlewick"));
+    wxTheApp->SetTopWindow(frame);
+    frame->Show();
+    ASSERT_TRUE(PumpUntil([&] { return frame->IsShownOnScreen(); }));
+    PumpFor(300);
+}
+
+TEST(CampaignOnScreen, ANewCampaignThroughItsDialogsThenOnTheSelectScreen)
+{
+    TempDir folder("vl-campaign-gui-");
+    CopyDataFiles(folder);
     // Small orders of battle whose lists are known.
     folder.Write("Campaign10.OOB",
         "42 11 45 5 K1052001 II Corps\n42 11 45 5 P10404 Corps Headquarters\n"
@@ -174,12 +191,8 @@ TEST(CampaignOnScreen, ANewCampaignThroughItsDialogsThenOnTheSelectScreen)
     shell.Start("-i");
     ASSERT_TRUE(launcher_dialogs::WaitForWindowManager());
 
-    auto* frame = new wx::PictureFrame(shell, services, { LauncherShell::kWidth, LauncherShell::kHeight });
-    ASSERT_TRUE(frame->CreateFrame("Brindlewick"));
-    wxTheApp->SetTopWindow(frame);
-    frame->Show();
-    ASSERT_TRUE(PumpUntil([&] { return frame->IsShownOnScreen(); }));
-    PumpFor(300);
+    wx::PictureFrame* frame = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowLauncherFrame(shell, services, frame));
     ASSERT_EQ(frame->CurrentLayout().factor, 2);
 
     shell.RequestScreen(CampaignSelectScreen::kId);
@@ -391,9 +404,7 @@ std::int64_t WoundingTime(std::int64_t from)
 TEST(CampaignOnScreen, TheReviewAndFateScreensAndTheReplacementDialog)
 {
     TempDir folder("vl-campaign-play-gui-");
-    for (const auto& entry : fs::directory_iterator(VL_DATA_DIR))
-        if (entry.is_regular_file())
-            fs::copy_file(entry.path(), folder.Path() / entry.path().filename());
+    CopyDataFiles(folder);
     wx::WxServices services(folder.Path(), "Velmora");
     services.dialogs.SetTemplateFolder(fs::path(VELMORA_RESOURCE_DIR) / "dialogs");
     audio::NullAudioDevice device;
@@ -414,12 +425,8 @@ TEST(CampaignOnScreen, TheReviewAndFateScreensAndTheReplacementDialog)
     ASSERT_TRUE(CreateNewCampaign(shell.Campaign(), choices, shell.Generator().levelRolls, answers));
     ASSERT_TRUE(launcher_dialogs::WaitForWindowManager());
 
-    auto* frame = new wx::PictureFrame(shell, services, { LauncherShell::kWidth, LauncherShell::kHeight });
-    ASSERT_TRUE(frame->CreateFrame("Brindlewick"));
-    wxTheApp->SetTopWindow(frame);
-    frame->Show();
-    ASSERT_TRUE(PumpUntil([&] { return frame->IsShownOnScreen(); }));
-    PumpFor(300);
+    wx::PictureFrame* frame = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowLauncherFrame(shell, services, frame));
 
     // The review: the force's lines over its backdrop.
     shell.RequestScreen(CommandReviewScreen::kId);
@@ -570,9 +577,7 @@ public:
 TEST(CampaignOnScreen, AnAccentedLeaderNameADialogClosedAndTheReviewsLongNames)
 {
     TempDir folder("vl-campaign-names-gui-");
-    for (const auto& entry : fs::directory_iterator(VL_DATA_DIR))
-        if (entry.is_regular_file())
-            fs::copy_file(entry.path(), folder.Path() / entry.path().filename());
+    CopyDataFiles(folder);
     folder.Write("Campaign10.OOB", "42 11 45 5 K1052001 II Corps\n42 11 45 5 D1042001 1st Infantry Division\n");
     folder.Write(
         "Division10.OOB", "42 11 45 5 D1042001 1st Infantry Division\n42 11 45 5 R1022001 16th Infantry Regiment\n");
@@ -595,12 +600,8 @@ TEST(CampaignOnScreen, AnAccentedLeaderNameADialogClosedAndTheReviewsLongNames)
     shell.Start("-i");
     ASSERT_TRUE(launcher_dialogs::WaitForWindowManager());
 
-    auto* frame = new wx::PictureFrame(shell, services, { LauncherShell::kWidth, LauncherShell::kHeight });
-    ASSERT_TRUE(frame->CreateFrame("Brindlewick"));
-    wxTheApp->SetTopWindow(frame);
-    frame->Show();
-    ASSERT_TRUE(PumpUntil([&] { return frame->IsShownOnScreen(); }));
-    PumpFor(300);
+    wx::PictureFrame* frame = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowLauncherFrame(shell, services, frame));
     shell.RequestScreen(NewCampaignScreen::kId);
     ASSERT_TRUE(PumpUntil([&] { return shell.CurrentScreen() == NewCampaignScreen::kId; }));
     PumpFor(300);

@@ -192,17 +192,23 @@ bool WaitGone(Display* display, ::Window window, int ms)
     return 0;
 }
 
+// A copy of the demo data in the folder's "data", and a profile for `vl`
+// with no prompts, the computer's and the player's moves drawn without their
+// animation's pace; gives the environment that points `vl` at the profile.
+std::vector<std::string> PrepareBattleFolder(const TempDir& dir)
+{
+    fs::copy(VL_DATA_DIR, dir.Path("data"), fs::copy_options::recursive);
+    const fs::path profile = dir.Path("profile");
+    fs::create_directories(profile);
+    std::ofstream(profile / "vl.ini") << "[Video]\nbits=24\n[Options]\nprompt=0\nfast=1\nhuman=1\n";
+    return { "VL_CONFIG_DIR=" + profile.string() };
+}
+
 TEST(CampaignToBattle, ACampaignBattleIsPlayedInVlAndItsResultComesBack)
 {
     TempDir dir;
     const fs::path data = dir.Path("data");
-    fs::copy(VL_DATA_DIR, data, fs::copy_options::recursive);
-    const fs::path profile = dir.Path("profile");
-    fs::create_directories(profile);
-    // No prompts; the computer's and the player's moves drawn without their
-    // animation's pace.
-    std::ofstream(profile / "vl.ini") << "[Video]\nbits=24\n[Options]\nprompt=0\nfast=1\nhuman=1\n";
-    const std::vector<std::string> environment { "VL_CONFIG_DIR=" + profile.string() };
+    const std::vector<std::string> environment = PrepareBattleFolder(dir);
 
     const pid_t launcher = SpawnIn(data, VELMORA_PROGRAM, { "-i" }, environment, dir.Path("launcher-stderr"));
     ASSERT_NE(launcher, 0);
@@ -413,11 +419,7 @@ TEST(CampaignToBattle, ALinkedBattleLeftOnItsBriefingStartsOnContinue)
 {
     TempDir dir;
     const fs::path data = dir.Path("data");
-    fs::copy(VL_DATA_DIR, data, fs::copy_options::recursive);
-    const fs::path profile = dir.Path("profile");
-    fs::create_directories(profile);
-    std::ofstream(profile / "vl.ini") << "[Video]\nbits=24\n[Options]\nprompt=0\nfast=1\nhuman=1\n";
-    const std::vector<std::string> environment { "VL_CONFIG_DIR=" + profile.string() };
+    const std::vector<std::string> environment = PrepareBattleFolder(dir);
     {
         // The demo chain's campaign, as a new one is written.
         LauncherRandom random;
