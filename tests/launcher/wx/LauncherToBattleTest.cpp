@@ -23,8 +23,13 @@
 #include <string>
 #include <thread>
 
+#include "launcher/campaign/CampaignContext.h"
+#include "launcher/campaign/setup/NewCampaign.h"
+#include "launcher/campaignscreens/CampaignSelectScreen.h"
+#include "launcher/campaignscreens/NewCampaignScreen.h"
 #include "launcher/shell/Colour16.h"
 #include "launcher/shell/GameTypeScreen.h"
+#include "launcher/shell/LauncherRandom.h"
 #include "launcher/shell/MainMenuScreen.h"
 #include "launcher/shell/ScenarioChooserScreen.h"
 #include "platform/gfx/Surface.h"
@@ -39,6 +44,7 @@ using launcher_picture::IsChooser;
 using launcher_picture::IsDemoChosen;
 using launcher_picture::IsGameType;
 using launcher_picture::IsMainMenu;
+using launcher_picture::kPanel;
 
 TEST(LauncherToBattle, ADemoBattleIsChosenStartedAndClosedBackToTheLauncher)
 {
@@ -170,6 +176,83 @@ TEST(LauncherToBattle, ADemoBattleIsChosenStartedAndClosedBackToTheLauncher)
     EXPECT_TRUE(WaitForWindowGone(display, "Velmora")) << "a window named Velmora is left";
     EXPECT_TRUE(WaitForWindowGone(display, "Brindlewick")) << "a window named Brindlewick is left";
     XCloseDisplay(display);
+}
+
+// Without a session bus the toolkit would try to reach one for its settings
+// when a file dialog opens, and tell the terminal it could not. Campaign,
+// New, the linked campaign, Create: the dialog that names its file, shut by
+// Escape; the launcher closed as a desktop closes it. Nothing from the
+// toolkit on its console.
+TEST(LauncherToBattle, AFileDialogWithoutASessionBusLeavesTheConsoleQuiet)
+{
+    TempDir dir;
+    const fs::path data = dir.Path("data");
+    fs::copy(VL_DATA_DIR, data, fs::copy_options::recursive);
+    const fs::path runtime = dir.Path("runtime");
+    fs::create_directories(runtime);
+    // Where the linked campaign stands among the campaigns offered.
+    int downs = 0;
+    {
+        LauncherRandom random;
+        CampaignContext context(data, random);
+        NewCampaignChoices choices(context);
+        for (; !choices.IsLinked() && downs < 100; ++downs)
+            choices.ChoiceDown();
+        ASSERT_TRUE(choices.IsLinked());
+    }
+
+    const fs::path console = dir.Path("launcher-stderr");
+    const pid_t launcher = SpawnIn(data, VELMORA_PROGRAM, { "-i" },
+        { "DBUS_SESSION_BUS_ADDRESS=", "XDG_RUNTIME_DIR=" + runtime.string(), "GSETTINGS_BACKEND=" }, console);
+    ASSERT_NE(launcher, 0);
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    int status = 0;
+    const auto giveUp = [&](const char* why) {
+        kill(launcher, SIGKILL);
+        WaitForExit(launcher, status, 5);
+        XCloseDisplay(display);
+        std::ifstream told(console);
+        return std::string(why) + "\n"
+            + std::string((std::istreambuf_iterator<char>(told)), std::istreambuf_iterator<char>());
+    };
+    const ::Window menu = WaitForWindow(display, "Brindlewick");
+    if (!menu || !WaitForScreen(IsMainMenu))
+        FAIL() << giveUp("no main menu");
+
+    wxUIActionSimulator input;
+    ClickAt(input, ScreenPoint(MainMenuScreen::kButtons[MainMenuScreen::kCampaign]));
+    // The select screen's title well, then the new campaign screen's end-date
+    // well.
+    if (!WaitForScreen([](const platform::gfx::Surface& s) { return PictureAt(s, 617, 446) == kPanel; }))
+        FAIL() << giveUp("Campaign did not lead to the select screen");
+    ClickAt(input, ScreenPoint(CampaignSelectScreen::kButtons[CampaignSelectScreen::kNewCampaign]));
+    if (!WaitForScreen([](const platform::gfx::Surface& s) { return PictureAt(s, 617, 401) == kPanel; }))
+        FAIL() << giveUp("New Campaign did not lead to its screen");
+    for (int i = 0; i < downs; ++i)
+        ClickAt(input, ScreenPoint(NewCampaignScreen::kButtons[NewCampaignScreen::kChoiceDown]));
+    ClickAt(input, ScreenPoint(NewCampaignScreen::kButtons[NewCampaignScreen::kCreate]));
+
+    const ::Window dialog = WaitForWindow(display, "Save the Linked Campaign As", 20);
+    if (!dialog)
+        FAIL() << giveUp("Create did not ask for the linked campaign's file");
+    Screenshot("velmora-file-dialog-no-bus.png");
+    // Escape at each try: a slow build shows the dialog before it takes keys.
+    if (!ActUntilGone(display, "Save the Linked Campaign As", [&] {
+            XSetInputFocus(display, dialog, RevertToParent, CurrentTime);
+            XFlush(display);
+            input.Char(WXK_ESCAPE);
+        }))
+        FAIL() << giveUp("Escape did not close the file dialog");
+    // No campaign was made.
+    for (const auto& entry : fs::directory_iterator(data))
+        EXPECT_NE(entry.path().extension(), ".ccl") << entry.path();
+
+    if (!CloseAndWait(display, menu, launcher, status))
+        FAIL() << giveUp("the launcher did not close");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    XCloseDisplay(display);
+    EXPECT_EQ(ToolkitComplaints(console), "");
 }
 
 } // namespace
