@@ -73,12 +73,7 @@ void CAiFrame::OnSideMode(int id)
         game.SetSideComputer(side);
     else
         game.SetSideComputerFow(side);
-    SetModifiedFlag(true);
-    MapView().Redraw();
-    RefreshCurrentHex();
-    if (Options().fast)
-        for (int s = 0; s < 2; ++s)
-            MapView().m_fastSide[s] = IsComputerSide(s);
+    AfterSideModesChanged();
     if (kind != 0)
         StartComputerTurnIfNeeded(true);
 }
@@ -139,15 +134,19 @@ void CAiFrame::OnContinuousMode(int /*id*/)
     ToggleContinuousMode();
     // Continuous mode took the campaign player's side; off, it is his again
     // (no menu may give it back in a campaign game).
-    if (!IsContinuousMode() && IsCampaignGame() && RestoreCampaignSides()) {
-        SetModifiedFlag(true);
-        if (Options().fast)
-            for (int side = 0; side < 2; ++side)
-                MapView().m_fastSide[side] = IsComputerSide(side);
-        MapView().Redraw();
-        RefreshCurrentHex();
-    }
+    if (!IsContinuousMode() && IsCampaignGame() && RestoreCampaignSides())
+        AfterSideModesChanged();
     RunComputerTurn();
+}
+
+void CAiFrame::AfterSideModesChanged()
+{
+    SetModifiedFlag(true);
+    MapView().Redraw();
+    RefreshCurrentHex();
+    if (Options().fast)
+        for (int side = 0; side < 2; ++side)
+            MapView().m_fastSide[side] = IsComputerSide(side);
 }
 
 bool CAiFrame::RestoreCampaignSides()

@@ -39,6 +39,9 @@ public:
     // under fog of war, as the campaign's start set them. Whether a side
     // changed.
     bool RestoreCampaignSides();
+    // A side's mode changed: the battle is modified, the map and the hex's
+    // panels follow, and the effects' pace follows who plays each side.
+    void AfterSideModesChanged();
     void OnClearComputerFog(int id);
 
     // When the side to move is computer-run, the computer plays it (with
