@@ -41,6 +41,10 @@ install_needed
 jobs=${VL_JOBS:-$(nproc)}
 export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1
 export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-20G}
+# The precompiled headers (VL_PCH): the cache keeps their compiles and the
+# compiles that use them only when it ignores their time stamps and the
+# predefined macros they hold.
+export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 # CMake takes the launcher from here, the nested project of a test too.
 export CMAKE_CXX_COMPILER_LAUNCHER=ccache
 ccache -z >/dev/null
