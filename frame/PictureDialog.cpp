@@ -10,7 +10,6 @@ using namespace platform;
 CPictureDialog::CPictureDialog(
     Services& services, std::string wave, std::string picture, CSoundPlayerWnd* player, int delayMs)
     : Dialog("BlankDialog")
-    , m_services(services)
     , m_wave(std::move(wave))
     , m_pictureName(std::move(picture))
     , m_player(player)

@@ -45,7 +45,6 @@ private:
     // The sound ended.
     void OnSoundEnd();
 
-    platform::Services& m_services;
     std::string m_wave;
     std::string m_pictureName;
     CSoundPlayerWnd* m_player;

@@ -17,7 +17,9 @@
 # The compiler cache (ccache) keeps its folder outside the clone
 # (CCACHE_DIR, by default ~/.cache/ccache) and takes paths relative to the
 # clone, so a later run, or another clone on the same machine, reuses what an
-# earlier one compiled. VL_JOBS caps the parallel jobs.
+# earlier one compiled (the sources that use a precompiled header, in the
+# sanitizer build, only from the same folder: the header holds its paths).
+# VL_JOBS caps the parallel jobs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -41,6 +43,14 @@ install_needed
 jobs=${VL_JOBS:-$(nproc)}
 export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1
 export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-20G}
+# A compile the cache does not hold records its headers from the compiler's
+# own dependency file instead of running the preprocessor once more: on an
+# empty cache that extra run was a fifth of the build's time.
+export CCACHE_DEPEND=1
+# The precompiled headers (VL_PCH): the cache keeps their compiles and the
+# compiles that use them only when it ignores their time stamps and the
+# predefined macros they hold.
+export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 # CMake takes the launcher from here, the nested project of a test too.
 export CMAKE_CXX_COMPILER_LAUNCHER=ccache
 ccache -z >/dev/null
