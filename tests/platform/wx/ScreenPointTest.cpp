@@ -13,7 +13,9 @@
 #include <string>
 
 #include "platform/window/Window.h"
+#include "platform/window/PictureWindow.h"
 #include "platform/wx/App.h"
+#include "platform/wx/PictureFrame.h"
 #include "platform/wx/WindowHost.h"
 #include "platform/wx/WxServices.h"
 
@@ -102,6 +104,27 @@ TEST(ScreenPointTest, ClientPointOfAWindowNotYetShownIsWhereItWillStand)
         frame->Destroy();
         ToolkitSession::ProcessPending();
     }
+}
+
+// The same for the launcher's picture frame, which covers the screen.
+TEST(ScreenPointTest, PicturePointOfAFrameNotYetShownIsWhereItWillStand)
+{
+    WxServices services;
+    PictureWindow logic;
+    auto* frame = new PictureFrame(logic, services, { 64, 48 });
+    ASSERT_TRUE(frame->CreateFrame("screen point"));
+    ASSERT_FALSE(Realized(*frame));
+    Point before;
+    {
+        const LogRecord log;
+        before = frame->ClientToScreen({ 5, 7 });
+        EXPECT_EQ(log.lines, "");
+    }
+    frame->Show();
+    ASSERT_TRUE(WaitRealized(*frame));
+    EXPECT_EQ(before, frame->ClientToScreen({ 5, 7 }));
+    frame->Destroy();
+    ToolkitSession::ProcessPending();
 }
 
 } // namespace
