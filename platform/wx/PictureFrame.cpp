@@ -4,6 +4,7 @@
 
 #include "platform/gfx/Blit.h"
 #include "platform/gfx/PictureScale.h"
+#include "platform/wx/WindowPlacement.h"
 #include "platform/wx/WxInput.h"
 #include "platform/wx/WxPictures.h"
 
@@ -63,8 +64,8 @@ void PictureFrame::Relayout()
 
 Point PictureFrame::ClientToScreen(Point client) const
 {
-    const wxPoint at = wxFrame::ClientToScreen(
-        wxPoint(m_layout.origin.x + client.x * m_layout.factor, m_layout.origin.y + client.y * m_layout.factor));
+    const wxPoint at = ScreenPointOf(
+        *this, wxPoint(m_layout.origin.x + client.x * m_layout.factor, m_layout.origin.y + client.y * m_layout.factor));
     return { at.x, at.y };
 }
 

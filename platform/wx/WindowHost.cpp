@@ -6,6 +6,7 @@
 
 #include "platform/core/Cursors.h"
 #include "platform/gfx/Blit.h"
+#include "platform/wx/WindowPlacement.h"
 #include "platform/wx/WxInput.h"
 #include "platform/wx/WxPictures.h"
 
@@ -166,7 +167,7 @@ Size WindowHost::ClientSize() const
 
 Point WindowHost::ClientToScreen(Point client) const
 {
-    const wxPoint at = wxWindow::ClientToScreen(wxPoint(client.x, client.y));
+    const wxPoint at = ScreenPointOf(*this, wxPoint(client.x, client.y));
     return { at.x, at.y };
 }
 

@@ -2,6 +2,8 @@
 
 #include <wx/app.h>
 #include <wx/display.h>
+#include <wx/frame.h>
+#include <wx/statusbr.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,6 +13,44 @@
 namespace platform::wx {
 
 wxWindow* TopWindow() { return wxTheApp ? wxTheApp->GetTopWindow() : nullptr; }
+
+bool IsOnScreen(const wxWindow& window)
+{
+#ifdef __WXGTK__
+    // The client area's drawing window comes when the toolkit maps the
+    // window, which may be long after Show() returned.
+    const wxWindow* top = wxGetTopLevelParent(const_cast<wxWindow*>(&window));
+    return top && top->GTKGetDrawingWindow() != nullptr;
+#else
+    return window.IsShownOnScreen();
+#endif
+}
+
+wxPoint ScreenPointOf(const wxWindow& window, wxPoint client)
+{
+    if (IsOnScreen(window))
+        return window.ClientToScreen(client);
+    // Each child's place in its parent's client area, inside its border.
+    wxPoint at = client;
+    const wxWindow* up = &window;
+    for (; up && !up->IsTopLevel(); up = up->GetParent()) {
+        const wxSize border = up->GetWindowBorderSize();
+        at += up->GetPosition() + wxPoint(border.x / 2, border.y / 2);
+    }
+    if (!up)
+        return at;
+    // The top-level window's place is its frame's corner: its client area
+    // lies inside the frame's side, under the title and the menu bar, over
+    // the status bar and the frame's bottom (as wide as its side).
+    const wxSize outer = up->GetSize();
+    const wxSize inner = up->GetClientSize();
+    const int side = std::max(0, (outer.x - inner.x) / 2);
+    int below = side;
+    if (const auto* frame = dynamic_cast<const wxFrame*>(up))
+        if (const wxStatusBar* status = frame->GetStatusBar(); status && status->IsShown())
+            below += status->GetSize().y;
+    return at + up->GetPosition() + wxPoint(side, std::max(0, outer.y - inner.y - below));
+}
 
 // What a dialog of `owner` is placed over: the picture of a picture frame
 // (the launcher's frame covers the screen and shows its picture in the

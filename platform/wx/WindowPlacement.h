@@ -23,6 +23,17 @@ wxWindow* TopWindow();
 // without an owner.
 wxRect OwnerArea(const wxWindow* owner);
 
+// Whether the toolkit has the window's top-level window on the screen: one
+// not shown yet, or shown while the window manager has not yet answered
+// (a busy machine), has no place there the toolkit could ask, and it
+// complains on the terminal when asked one.
+bool IsOnScreen(const wxWindow& window);
+
+// The screen point of a client point of the window: the toolkit's answer
+// once the window is on the screen, before that where it will stand,
+// worked out from the places the windows were given.
+wxPoint ScreenPointOf(const wxWindow& window, wxPoint client);
+
 // The top-left corner that puts a window of that size with its centre on
 // the point, kept on the screen.
 wxPoint CornerForCentre(wxPoint centre, wxSize size);

@@ -654,10 +654,11 @@ namespace {
         std::function<void()> m_onMoved;
         bool m_hideOnEnd = false;
         // The client area's place in the window; the toolkit knows it only
-        // once the window is shown (and a painted dialog has no decoration).
+        // once the window is on the screen, which may come after Show()
+        // (and a painted dialog has no decoration).
         wxPoint ClientOffset() const
         {
-            if (!m_dialog.IsShown())
+            if (!IsOnScreen(m_dialog))
                 return m_dialog.GetClientAreaOrigin();
             return m_dialog.ClientToScreen(wxPoint(0, 0)) - m_dialog.GetScreenPosition();
         }

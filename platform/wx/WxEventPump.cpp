@@ -25,7 +25,8 @@ namespace {
     {
         auto* frame = dynamic_cast<wxFrame*>(TopWindow());
         wxMenuBar* bar = frame ? frame->GetMenuBar() : nullptr;
-        return bar && bar->IsShownOnScreen() && bar->GetScreenRect().Contains(wxGetMousePosition());
+        // A frame shown but not yet mapped has no bar on the screen to ask.
+        return bar && bar->IsShownOnScreen() && IsOnScreen(*bar) && bar->GetScreenRect().Contains(wxGetMousePosition());
     }
 
 } // namespace
