@@ -2,11 +2,12 @@
 
 namespace platform::ui {
 
-HandlerGuard::HandlerGuard(Dispatcher& dispatcher, EventPump& pump)
+HandlerGuard::HandlerGuard(Dispatcher& dispatcher, EventPump& pump, InputHold* hold)
     : m_state(std::make_shared<State>())
 {
     m_state->dispatcher = &dispatcher;
     m_state->pump = &pump;
+    m_state->hold = hold;
 }
 
 HandlerGuard::~HandlerGuard()
@@ -19,7 +20,7 @@ HandlerGuard::~HandlerGuard()
 
 bool HandlerGuard::Attempt(const std::shared_ptr<State>& state, int kind, std::function<void()>& entry, bool topLevel)
 {
-    if (state->depth > 0) {
+    if (state->depth > 0 || (state->hold && state->hold->IsHeld())) {
         (topLevel ? state->topLevel : state->exclusive).try_emplace(kind, std::move(entry));
         if (topLevel) {
             state->pump->SetInterrupted(true);
