@@ -60,19 +60,20 @@ void InputHold::End()
 {
     if (--m_depth > 0)
         return;
-    // The release runs even with nothing kept: what the frame held back
-    // besides input (a timer's entry, a close) goes on from there.
-    if (m_release) {
-        m_release([this] { Replay(); });
-        return;
+    if (!m_kept.empty()) {
+        if (m_release) {
+            m_release([this] { Replay(); });
+        } else {
+            std::weak_ptr<bool> alive = m_alive;
+            m_dispatcher.Post([this, alive] {
+                if (auto a = alive.lock(); a && *a)
+                    Replay();
+            });
+        }
     }
-    if (m_kept.empty())
-        return;
-    std::weak_ptr<bool> alive = m_alive;
-    m_dispatcher.Post([this, alive] {
-        if (auto a = alive.lock(); a && *a)
-            Replay();
-    });
+    const auto listeners = m_endListeners;
+    for (const auto& [owner, listener] : listeners)
+        listener();
 }
 
 } // namespace platform

@@ -14,6 +14,8 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/core/Clock.h"
 #include "platform/core/Dispatcher.h"
@@ -50,6 +52,17 @@ public:
             m_release = nullptr;
         }
     }
+    // Told each time the outermost hold ends, after the release (a handler
+    // guard, which counts a hold as a handler running, goes on with what it
+    // kept meanwhile).
+    void AddEndListener(const void* owner, std::function<void()> listener)
+    {
+        m_endListeners.emplace_back(owner, std::move(listener));
+    }
+    void RemoveEndListener(const void* owner)
+    {
+        std::erase_if(m_endListeners, [owner](const auto& entry) { return entry.first == owner; });
+    }
 
     bool IsHeld() const { return m_depth > 0; }
     // A picture's wait: the event loop runs, input held.
@@ -83,6 +96,7 @@ private:
     Wait m_wait;
     Release m_release;
     const void* m_releaseOwner = nullptr;
+    std::vector<std::pair<const void*, std::function<void()>>> m_endListeners;
     std::deque<Entry> m_kept;
     int m_depth = 0;
     // Posted replays find it gone with the services.

@@ -8,10 +8,25 @@ HandlerGuard::HandlerGuard(Dispatcher& dispatcher, EventPump& pump, InputHold* h
     m_state->dispatcher = &dispatcher;
     m_state->pump = &pump;
     m_state->hold = hold;
+    // Entries kept while a picture played outside any handler go on when
+    // it ended.
+    if (hold) {
+        std::weak_ptr<State> weak = m_state;
+        hold->AddEndListener(m_state.get(), [weak] {
+            if (auto state = weak.lock(); state && state->depth == 0) {
+                // A request it kept interrupted the waits: none runs now.
+                if (!state->topLevel.empty())
+                    state->pump->SetInterrupted(false);
+                Repost(state);
+            }
+        });
+    }
 }
 
 HandlerGuard::~HandlerGuard()
 {
+    if (m_state->hold)
+        m_state->hold->RemoveEndListener(m_state.get());
     // Entries already posted find the state gone and do nothing.
     m_state->exclusive.clear();
     m_state->topLevel.clear();
@@ -69,6 +84,11 @@ void HandlerGuard::Leave(const std::shared_ptr<State>& state)
     if (--state->depth > 0)
         return;
     state->pump->SetInterrupted(false);
+    Repost(state);
+}
+
+void HandlerGuard::Repost(const std::shared_ptr<State>& state)
+{
     std::weak_ptr<State> weak = state;
     // Each kept entry is tried again from the event loop: should a handler
     // be running by then, it is kept once more.

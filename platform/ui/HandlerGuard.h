@@ -64,6 +64,9 @@ private:
     // Runs the entry in a scope at depth 0, else keeps it (the first of its kind).
     static bool Attempt(const std::shared_ptr<State>& state, int kind, std::function<void()>& entry, bool topLevel);
     static void Leave(const std::shared_ptr<State>& state);
+    // No handler runs (nor a hold): what was kept is tried again from the
+    // event loop.
+    static void Repost(const std::shared_ptr<State>& state);
 
     std::shared_ptr<State> m_state;
 };
