@@ -11,7 +11,7 @@ using namespace platform::ui;
 
 CDocFrame::CDocFrame(platform::Services& services, std::string path)
     : m_services(services)
-    , m_guard(services.dispatcher, services.pump)
+    , m_guard(services.dispatcher, services.pump, &services.inputHold)
     , m_pathName(std::move(path))
 {
     SetHandlerGuard(&m_guard);

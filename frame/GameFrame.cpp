@@ -54,7 +54,7 @@ CGameFrame::CGameFrame(platform::Services& services, FrameResources resources)
     ResetProgramSoundState();
 }
 
-CGameFrame::~CGameFrame() = default;
+CGameFrame::~CGameFrame() { Services().inputHold.ClearRelease(this); }
 
 std::vector<int> CGameFrame::ToolBarButtons(int screenWidth)
 {
@@ -119,6 +119,8 @@ int CGameFrame::OnCreate()
     m_created = true;
     LayoutChildren(host.ClientSize());
     m_soundPlayer->Create(GetHandlerGuard());
+    Services().inputHold.SetRelease(
+        this, [this](std::function<void()> replay) { Guard().RunExclusive(kHeldInputKind, std::move(replay)); });
     return 0;
 }
 
@@ -149,6 +151,7 @@ void CGameFrame::CreateToolBar()
 
 void CGameFrame::OnDestroy()
 {
+    Services().inputHold.ClearRelease(this);
     SaveOptions();
     CDocFrame::OnDestroy();
 }
@@ -247,6 +250,14 @@ void CGameFrame::OnKey(const KeyEvent& event)
         m_mapView->ShowLabels(true);
     else if (event.kind == KeyKind::Up)
         m_mapView->ShowLabels(false);
+}
+
+bool CGameFrame::AnswersWhileInputHeld(int id) const
+{
+    // The books of help (the unit handbook reads the selection, which a
+    // held click may change) and Ctrl+M: the menu bar shows or goes at
+    // once, the map taking its new size when the picture ended.
+    return id == 1401 || id == 1403 || id == 1404 || id == 1405 || id == 1102;
 }
 
 void CGameFrame::OnMenuHelp(int id)

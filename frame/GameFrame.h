@@ -64,6 +64,8 @@ public:
     bool OnUpdateCommand(platform::ui::CmdUI& ui) override;
     void OnMenuHelp(int id) override;
     void OnKey(const platform::KeyEvent& event) override;
+    // Help's books and the menu bar, while a picture plays on the map.
+    bool AnswersWhileInputHeld(int id) const override;
     const platform::ui::MenuModel* GetMenu() const override { return &m_resources.menu; }
     const platform::ui::Accelerators* GetAccelerators() const override { return &m_resources.accelerators; }
 
@@ -144,6 +146,9 @@ public:
     // else once when the outermost one ended.
     void RunScenarioDataCheck();
     static constexpr int kDataCheckKind = -2;
+    // The input kept while a picture played runs where an exclusive entry
+    // would: once no handler runs, or between the computer's steps.
+    static constexpr int kHeldInputKind = -4;
     // All units of the current hex selected in the info box.
     void SelectAllInCurrentHex();
     void UpdateTurnMenu();

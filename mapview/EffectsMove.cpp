@@ -12,7 +12,6 @@
 #include "model/PlatoonType.h"
 #include "mapview/EffectArea.h"
 #include "platform/gfx/Blit.h"
-#include "platform/window/BlockingPresentScope.h"
 
 using platform::Point;
 using platform::Rect;
@@ -159,7 +158,7 @@ void CEffectsView::AnimateMove(const LastMove& step)
     if (!fromSeen && !toSeen)
         return;
     EdgeScrollPause paused(*this);
-    platform::BlockingPresentScope blocking(*Host());
+    const Sequence sequence(*Host());
     const HexPos a = RotateHex(step.m_fromColumn, step.m_fromRow);
     const HexPos b = RotateHex(step.m_toColumn, step.m_toRow);
     RepaintHexRect(a.column, a.row);
@@ -236,7 +235,7 @@ void CEffectsView::FlyPicture(const Flight& flight, int column, int row, int dir
     const Rect visible = VisibleArea();
     if (visible.IsEmpty())
         return;
-    platform::BlockingPresentScope blocking(*Host());
+    const Sequence sequence(*Host());
     auto dc = GetSurfaceCanvas();
     const platform::gfx::Region clip = ClipOf(*this, visible);
     dc.SetClip(&clip);

@@ -9,7 +9,6 @@
 #include "model/PlatoonType.h"
 #include "mapview/EffectArea.h"
 #include "platform/gfx/Blit.h"
-#include "platform/window/BlockingPresentScope.h"
 
 using platform::Point;
 using platform::Rect;
@@ -69,19 +68,20 @@ void CEffectsView::LoadScales(SpriteScales& scales, const std::string& name)
 
 platform::Clock& CEffectsView::EffectClock() { return Host()->GetServices().clock; }
 
+// The waits run the event loop, the input held (a sequence's scope).
 void CEffectsView::Pause(int ms, bool fast)
 {
-    if (!fast && m_paced)
-        EffectClock().SleepMs(ms);
+    if (!fast && m_paced && Host())
+        Host()->GetServices().inputHold.WaitFor(ms);
 }
 
 void CEffectsView::WaitFromStep(std::int64_t start, int ms, bool fast)
 {
-    if (fast || !m_paced)
+    if (fast || !m_paced || !Host())
         return;
     const std::int64_t left = start + ms - EffectClock().NowMs();
     if (left > 0)
-        EffectClock().SleepMs(static_cast<int>(left));
+        Host()->GetServices().inputHold.WaitFor(static_cast<int>(left));
 }
 
 void CEffectsView::PresentPicture(const Rect& picture)
@@ -182,7 +182,7 @@ void CEffectsView::PlayRowAt(int firstCell, Point point, int ms)
     const CMaskedBitmap* sheet = GetAnimateSprite();
     if (!sheet || sheet->IsEmpty() || !Host())
         return;
-    platform::BlockingPresentScope blocking(*Host());
+    const Sequence sequence(*Host());
     const int cell = EffectCellSize();
     const Rect dst = CellAt(point, cell, cell);
     const Point first { (firstCell % kSheetColumns) * cell, (firstCell / kSheetColumns) * cell };
@@ -256,7 +256,7 @@ void CEffectsView::PlayBursts(int x, int y)
     const Point points[3] = { { c.x - a, c.y - b - k }, { c.x + a, c.y - b - k }, { c.x, c.y + b - k } };
     const int cell = EffectCellSize();
 
-    platform::BlockingPresentScope blocking(*Host());
+    const Sequence sequence(*Host());
     auto dc = GetSurfaceCanvas();
     dc.SetClip(nullptr);
     Rect area;
@@ -317,7 +317,7 @@ void CEffectsView::PlayShotPause()
 {
     if (!Host())
         return;
-    platform::BlockingPresentScope blocking(*Host());
+    const Sequence sequence(*Host());
     const bool fast = AnyFast();
     for (int i = 0; i < kPauseSteps; ++i) {
         auto dc = GetSurfaceCanvas();
@@ -338,7 +338,7 @@ void CEffectsView::AnimateShot(const PlacedUnit& firer, int x1, int y1, int x2, 
         PlayShotPause();
         return;
     }
-    platform::BlockingPresentScope blocking(*Host());
+    const Sequence sequence(*Host());
     const int scale = GetUnitScale();
     const int cell = kFlashCell >> scale;
     const HexPos from = RotateHex(x1, y1);
@@ -418,7 +418,7 @@ void CEffectsView::AnimateStarshell(int x, int y)
     if (!Is3D() || !image || image->IsEmpty() || !Host())
         return;
     const HexPos v = RotateHex(x, y);
-    platform::BlockingPresentScope blocking(*Host());
+    const Sequence sequence(*Host());
     const int cell = EffectCellSize();
     const Rect dst = CellAt(Geometry().GetHexCentre(v.column, v.row), cell, cell);
     SpriteAnimation& player = *m_spritePlayers[0];
@@ -473,7 +473,7 @@ void CEffectsView::AnimateDrop(const PlacementRecord& record)
             visible);
     if (area.IsEmpty())
         return;
-    platform::BlockingPresentScope blocking(*Host());
+    const Sequence sequence(*Host());
     auto dc = GetSurfaceCanvas();
     const platform::gfx::Region clip = ClipOf(*this, area);
     dc.SetClip(&clip);

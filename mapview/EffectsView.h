@@ -1,10 +1,12 @@
 #pragma once
-// The effects layer: the short blocking sequences that show what happens on
-// the map (shots, impacts, bursts, explosions, starshells, drops, unit moves,
-// picture flights and air strikes). Each draws straight into the back
-// buffer over what it saved, presents every frame before the next without
-// returning to the event loop, paces itself on the services' clock and puts
-// the map back as it was when it ends.
+// The effects layer: the short sequences that show what happens on the map
+// (shots, impacts, bursts, explosions, starshells, drops, unit moves,
+// picture flights and air strikes), played in the middle of an order. Each
+// draws straight into the back buffer over what it saved, presents every
+// frame before the next, paces itself on the services' clock and puts the
+// map back as it was when it ends. Its waits run the event loop (a menu,
+// help and the menu bar answer), with the player's input to the battle and
+// the map held until the sequence ended, so nothing changes under it.
 
 #include <array>
 #include <cstdint>
@@ -16,6 +18,7 @@
 #include "mapview/graphics/TracerLine.h"
 #include "model/GameRecords.h"
 #include "model/Random.h"
+#include "platform/window/BlockingPresentScope.h"
 
 class PlatoonType;
 struct PlacedUnit;
@@ -164,6 +167,21 @@ private:
     private:
         CScrollWnd& m_window;
         bool m_toggled;
+    };
+
+    // One sequence on the screen: each present shown before the next, and
+    // the input held until it ends.
+    class Sequence {
+    public:
+        explicit Sequence(platform::IWindowHost& host)
+            : m_blocking(host)
+            , m_hold(host.GetServices().inputHold)
+        {
+        }
+
+    private:
+        platform::BlockingPresentScope m_blocking;
+        platform::InputHoldScope m_hold;
     };
 
     bool AnyFast() const { return m_fastSide[0] || m_fastSide[1]; }

@@ -2,6 +2,8 @@
 // The modifier keys: those of the input event being handled, else the live
 // state of the keyboard.
 
+#include <optional>
+
 namespace platform {
 
 struct Modifiers {
@@ -20,6 +22,11 @@ public:
     bool Ctrl() const { return Current().ctrl; }
     bool Alt() const { return Current().alt; }
     bool Shift() const { return Current().shift; }
+
+    // The modifiers of the event a host is handling, when it set them; input
+    // handled later than it came is handled under its own.
+    virtual std::optional<Modifiers> EventModifiers() const { return std::nullopt; }
+    virtual void SetEventModifiers(std::optional<Modifiers> /*modifiers*/) { }
 };
 
 } // namespace platform

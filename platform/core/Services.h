@@ -7,6 +7,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Cursors.h"
 #include "platform/core/Dispatcher.h"
+#include "platform/core/InputHold.h"
 #include "platform/core/KeyState.h"
 #include "platform/core/Process.h"
 #include "platform/core/Profile.h"
@@ -51,6 +52,8 @@ struct Services {
     ui::Help& help;
     audio::AudioDevice& audio;
     net::TransportFactory& network;
+    // Input kept while a picture plays on the map.
+    InputHold& inputHold;
 };
 
 } // namespace platform

@@ -9,11 +9,14 @@ namespace platform::testing {
 
 class FakeKeyState final : public KeyState {
 public:
-    Modifiers Current() const override { return m_modifiers; }
+    Modifiers Current() const override { return m_event ? *m_event : m_modifiers; }
     void Set(Modifiers modifiers) { m_modifiers = modifiers; }
+    std::optional<Modifiers> EventModifiers() const override { return m_event; }
+    void SetEventModifiers(std::optional<Modifiers> modifiers) override { m_event = modifiers; }
 
 private:
     Modifiers m_modifiers;
+    std::optional<Modifiers> m_event;
 };
 
 class FakeCursors final : public Cursors {

@@ -50,7 +50,7 @@ int FakeTimers::FireDue()
         const int id = it->id;
         ++fired;
         // The handler may start or stop timers: the entry is not used after.
-        window->OnTimer(id);
+        window->DeliverTimer(id);
     }
 }
 

@@ -44,7 +44,7 @@ void HeadlessFrameHost::Resize(Size client)
 {
     m_size = client;
     if (m_created)
-        m_logic.OnSize(ClientSize());
+        m_logic.DeliverSize(ClientSize());
 }
 
 bool HeadlessFrameHost::Command(int id)
@@ -60,7 +60,7 @@ int HeadlessFrameHost::Key(const KeyEvent& key)
     const int command = table && key.kind == KeyKind::Down ? table->Lookup(key) : 0;
     if (command == 0) {
         if (m_created && key.kind != KeyKind::Char)
-            m_logic.OnKey(key);
+            m_logic.DeliverKey(key);
         return 0;
     }
     Command(command);

@@ -14,8 +14,10 @@ HeadlessServices::HeadlessServices()
 HeadlessServices::HeadlessServices(std::filesystem::path workingFolder)
     : assets(std::move(workingFolder))
     , m_services { clock, timers, dispatcher, pump, keys, cursors, screen, assets, profile, processes, boxes,
-        fileDialogs, dialogs, windows, help, audio, network }
+        fileDialogs, dialogs, windows, help, audio, network, inputHold }
 {
+    // A picture's waits run what the loop would: posted tasks and due timers.
+    inputHold.SetWait([this](int ms) { return pump.WaitFor(ms); });
     assets.SetReporter([this](const std::string& text, const std::string& caption) {
         reports.push_back({ text, caption });
     });

@@ -96,6 +96,7 @@ public:
         net::TcpTransport* lastTcp = nullptr;
     } network { fakeNetwork, tcpNetwork };
     std::vector<Report> reports;
+    InputHold inputHold { clock, dispatcher, keys };
 
 private:
     Services m_services;

@@ -42,7 +42,7 @@ void HeadlessWindowHost::Resize(Size client)
     m_screen = std::move(screen);
     m_client = client;
     if (m_created)
-        m_window.OnSize(client);
+        m_window.DeliverSize(client);
 }
 
 void HeadlessWindowHost::Present(const gfx::Surface& back, Rect client)

@@ -37,9 +37,9 @@ public:
     void Resize(Size client); // the screen surface keeps what fits
     void MoveTo(Point screenOrigin) { m_origin = screenOrigin; }
     void SetMinimised(bool minimised) { m_minimised = minimised; }
-    void SendMouse(const MouseEvent& event) { m_window.OnMouse(event); }
-    void SendKey(const KeyEvent& event) { m_window.OnKey(event); }
-    void SendScroll(Axis axis, ScrollCode code, int position = 0) { m_window.OnScroll(axis, code, position); }
+    void SendMouse(const MouseEvent& event) { m_window.DeliverMouse(event); }
+    void SendKey(const KeyEvent& event) { m_window.DeliverKey(event); }
+    void SendScroll(Axis axis, ScrollCode code, int position = 0) { m_window.DeliverScroll(axis, code, position); }
 
     const gfx::Surface& ScreenSurface() const { return m_screen; }
     const std::vector<Rect>& Presents() const { return m_presents; } // clamped rectangles, empty ones left out

@@ -57,7 +57,13 @@ public:
     virtual ~FrameWindow() = default;
 
     IFrameHost* Host() const { return m_host; }
-    void AttachHost(IFrameHost* host) { m_host = host; }
+    // A frame that goes loses the input it kept.
+    void AttachHost(IFrameHost* host)
+    {
+        if (m_host && host != m_host)
+            m_host->GetServices().inputHold.Forget(this);
+        m_host = host;
+    }
 
     // Layers call their base first; -1 stops the creation.
     virtual int OnCreate() { return 0; }
@@ -94,9 +100,20 @@ public:
     static constexpr int kCloseRequestKind = -1;
 
     // A command as a menu, a key or a button gives it; true when some layer
-    // has it (a top-level one that waits counts as had).
+    // has it (a top-level one that waits counts as had, as does one kept
+    // while a picture plays: it runs when the picture ended).
     bool ExecuteCommand(int id)
     {
+        if (m_host && !IsTopLevelCommand(id) && !AnswersWhileInputHeld(id)) {
+            InputHold& hold = m_host->GetServices().inputHold;
+            if (hold.IsHeld()) {
+                hold.Deliver(this, 0, [this, id] {
+                    if (QueryCommand(id).enabled)
+                        ExecuteCommand(id);
+                });
+                return true;
+            }
+        }
         if (!m_guard)
             return OnCommand(id);
         if (IsTopLevelCommand(id)) {
@@ -116,6 +133,28 @@ public:
             m_guard->RunTopLevel(kCloseRequestKind, [this] { OnCloseRequest(); });
         else
             OnCloseRequest();
+    }
+    // A key no accelerator took, and the client area's new size: kept while
+    // a picture plays, as the children's input is (the size then taken as
+    // the frame stands).
+    void DeliverKey(const KeyEvent& event)
+    {
+        if (!m_host) {
+            OnKey(event);
+            return;
+        }
+        m_host->GetServices().inputHold.Deliver(this, 0, [this, event] { OnKey(event); });
+    }
+    void DeliverSize(Size client)
+    {
+        if (!m_host || !m_host->GetServices().inputHold.IsHeld()) {
+            OnSize(client);
+            return;
+        }
+        m_host->GetServices().inputHold.Deliver(this, kKeptSize, [this] {
+            if (m_host)
+                OnSize(m_host->ClientSize());
+        });
     }
     // The first show's posted task.
     void RunFirstShow()
@@ -164,6 +203,9 @@ public:
     HandlerGuard* GetHandlerGuard() const { return m_guard; }
     // Commands that replace the battle or end the program.
     virtual bool IsTopLevelCommand(int /*id*/) const { return false; }
+    // Commands that touch neither the battle nor the map (help, the menu
+    // bar): they run at once while a picture plays.
+    virtual bool AnswersWhileInputHeld(int /*id*/) const { return false; }
 
     // The state a menu item or button shows.
     CmdUI QueryCommand(int id)
@@ -176,6 +218,8 @@ public:
     }
 
 private:
+    static constexpr int kKeptSize = 2;
+
     // What the platform's timers call: a window that has no host of its own.
     class TimerTarget final : public Window {
     public:

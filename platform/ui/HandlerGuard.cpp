@@ -2,15 +2,31 @@
 
 namespace platform::ui {
 
-HandlerGuard::HandlerGuard(Dispatcher& dispatcher, EventPump& pump)
+HandlerGuard::HandlerGuard(Dispatcher& dispatcher, EventPump& pump, InputHold* hold)
     : m_state(std::make_shared<State>())
 {
     m_state->dispatcher = &dispatcher;
     m_state->pump = &pump;
+    m_state->hold = hold;
+    // Entries kept while a picture played outside any handler go on when
+    // it ended.
+    if (hold) {
+        std::weak_ptr<State> weak = m_state;
+        hold->AddEndListener(m_state.get(), [weak] {
+            if (auto state = weak.lock(); state && state->depth == 0) {
+                // A request it kept interrupted the waits: none runs now.
+                if (!state->topLevel.empty())
+                    state->pump->SetInterrupted(false);
+                Repost(state);
+            }
+        });
+    }
 }
 
 HandlerGuard::~HandlerGuard()
 {
+    if (m_state->hold)
+        m_state->hold->RemoveEndListener(m_state.get());
     // Entries already posted find the state gone and do nothing.
     m_state->exclusive.clear();
     m_state->topLevel.clear();
@@ -19,7 +35,7 @@ HandlerGuard::~HandlerGuard()
 
 bool HandlerGuard::Attempt(const std::shared_ptr<State>& state, int kind, std::function<void()>& entry, bool topLevel)
 {
-    if (state->depth > 0) {
+    if (state->depth > 0 || (state->hold && state->hold->IsHeld())) {
         (topLevel ? state->topLevel : state->exclusive).try_emplace(kind, std::move(entry));
         if (topLevel) {
             state->pump->SetInterrupted(true);
@@ -68,6 +84,11 @@ void HandlerGuard::Leave(const std::shared_ptr<State>& state)
     if (--state->depth > 0)
         return;
     state->pump->SetInterrupted(false);
+    Repost(state);
+}
+
+void HandlerGuard::Repost(const std::shared_ptr<State>& state)
+{
     std::weak_ptr<State> weak = state;
     // Each kept entry is tried again from the event loop: should a handler
     // be running by then, it is kept once more.

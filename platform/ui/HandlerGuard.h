@@ -10,19 +10,22 @@
 //    run nested: they ask the running handler to stop, interrupt its waits
 //    and are issued again, once per kind, when the outermost scope ends.
 // So no running order has its battle replaced or its window destroyed under it.
+// A picture playing on the map (input held) counts as a handler running,
+// should it play outside one.
 
 #include <functional>
 #include <map>
 #include <memory>
 
 #include "platform/core/Dispatcher.h"
+#include "platform/core/InputHold.h"
 #include "platform/ui/EventPump.h"
 
 namespace platform::ui {
 
 class HandlerGuard {
 public:
-    HandlerGuard(Dispatcher& dispatcher, EventPump& pump);
+    HandlerGuard(Dispatcher& dispatcher, EventPump& pump, InputHold* hold = nullptr);
     ~HandlerGuard();
     HandlerGuard(const HandlerGuard&) = delete;
     HandlerGuard& operator=(const HandlerGuard&) = delete;
@@ -52,6 +55,7 @@ private:
     struct State {
         Dispatcher* dispatcher;
         EventPump* pump;
+        InputHold* hold = nullptr;
         int depth = 0;
         std::map<int, std::function<void()>> exclusive;
         std::map<int, std::function<void()>> topLevel;
@@ -60,6 +64,9 @@ private:
     // Runs the entry in a scope at depth 0, else keeps it (the first of its kind).
     static bool Attempt(const std::shared_ptr<State>& state, int kind, std::function<void()>& entry, bool topLevel);
     static void Leave(const std::shared_ptr<State>& state);
+    // No handler runs (nor a hold): what was kept is tried again from the
+    // event loop.
+    static void Repost(const std::shared_ptr<State>& state);
 
     std::shared_ptr<State> m_state;
 };

@@ -411,7 +411,7 @@ void FrameHost::OnSizeEvent(wxSizeEvent& event)
         PositionStatusBar();
     LayoutChildren();
     if (!IsIconized())
-        m_logic.OnSize(ClientSize());
+        m_logic.DeliverSize(ClientSize());
 }
 
 void FrameHost::OnStatusBarSize(wxSizeEvent& event)
@@ -454,7 +454,7 @@ void FrameHost::OnKeyUpEvent(wxKeyEvent& event)
         return;
     const KeyEvent key = KeyOfWxEvent(event, m_keysDown);
     EventModifiersScope scope(m_services.keys, key.modifiers);
-    m_logic.OnKey(key);
+    m_logic.DeliverKey(key);
 }
 
 void FrameHost::OnCharHook(wxKeyEvent& event)
@@ -484,7 +484,7 @@ void FrameHost::OnCharHook(wxKeyEvent& event)
     EventModifiersScope scope(m_services.keys, key.modifiers);
     if (command == 0) {
         // Not a command: the frame sees it, then the focused window.
-        m_logic.OnKey(key);
+        m_logic.DeliverKey(key);
         event.Skip();
         return;
     }

@@ -224,7 +224,7 @@ void WindowHost::OnSizeEvent(wxSizeEvent& event)
     gfx::Blit(front, { 0, 0 }, m_front, m_front.Bounds());
     m_front = std::move(front);
     if (m_bound)
-        m_window.OnSize(client);
+        m_window.DeliverSize(client);
 }
 
 MouseEvent MouseOfWxEvent(const wxMouseEvent& event)
@@ -271,7 +271,7 @@ void WindowHost::OnMouseEvent(wxMouseEvent& event)
             || mouse.kind == MouseKind::LeftDouble || mouse.kind == MouseKind::RightDouble))
         SetFocus();
     EventModifiersScope scope(m_services.keys, mouse.modifiers);
-    m_window.OnMouse(mouse);
+    m_window.DeliverMouse(mouse);
 }
 
 KeyEvent KeyOfWxEvent(const wxKeyEvent& event, std::set<int>& keysDown)
@@ -293,7 +293,7 @@ void WindowHost::OnKeyEvent(wxKeyEvent& event)
         return;
     const KeyEvent key = KeyOfWxEvent(event, m_keysDown);
     EventModifiersScope scope(m_services.keys, key.modifiers);
-    m_window.OnKey(key);
+    m_window.DeliverKey(key);
 }
 
 void WindowHost::OnScrollEvent(wxScrollWinEvent& event)
@@ -319,9 +319,9 @@ void WindowHost::OnScrollEvent(wxScrollWinEvent& event)
     else if (type == wxEVT_SCROLLWIN_THUMBRELEASE)
         code = ScrollCode::ThumbPosition;
     const Axis axis = event.GetOrientation() == wxHORIZONTAL ? Axis::Horizontal : Axis::Vertical;
-    m_window.OnScroll(axis, code, event.GetPosition());
+    m_window.DeliverScroll(axis, code, event.GetPosition());
     if (code == ScrollCode::ThumbPosition)
-        m_window.OnScroll(axis, ScrollCode::EndScroll, event.GetPosition());
+        m_window.DeliverScroll(axis, ScrollCode::EndScroll, event.GetPosition());
 }
 
 } // namespace platform::wx

@@ -17,8 +17,8 @@ namespace platform::wx {
 class WxKeyState final : public KeyState {
 public:
     Modifiers Current() const override;
-    void SetEventModifiers(std::optional<Modifiers> modifiers) { m_event = modifiers; }
-    std::optional<Modifiers> EventModifiers() const { return m_event; }
+    void SetEventModifiers(std::optional<Modifiers> modifiers) override { m_event = modifiers; }
+    std::optional<Modifiers> EventModifiers() const override { return m_event; }
 
 private:
     std::optional<Modifiers> m_event;

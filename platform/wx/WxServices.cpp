@@ -16,9 +16,10 @@ namespace {
 WxServices::WxServices()
     : profile("vl")
     , m_services { clock, timers, dispatcher, pump, keys, cursors, screen, assets, profile, processes, boxes,
-        fileDialogs, dialogs, windows, help, silence, network }
+        fileDialogs, dialogs, windows, help, silence, network, inputHold }
 {
     assets.SetReporter(ShowFailure);
+    inputHold.SetWait([this](int ms) { return pump.WaitFor(ms); });
 }
 
 WxServices::WxServices(std::filesystem::path workingFolder, const std::string& program)
@@ -30,9 +31,10 @@ WxServices::WxServices(std::filesystem::path workingFolder, const std::string& p
     : assets(std::move(workingFolder))
     , profile(program)
     , m_services { clock, timers, dispatcher, pump, keys, cursors, screen, assets, profile, processes, boxes,
-        fileDialogs, dialogs, windows, help, output, network }
+        fileDialogs, dialogs, windows, help, output, network, inputHold }
 {
     assets.SetReporter(ShowFailure);
+    inputHold.SetWait([this](int ms) { return pump.WaitFor(ms); });
 }
 
 } // namespace platform::wx

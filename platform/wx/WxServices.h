@@ -53,6 +53,7 @@ public:
     WxWindowFactory windows;
     net::TcpTransportFactory network { dispatcher };
     audio::NullAudioDevice silence;
+    InputHold inputHold { clock, dispatcher, keys };
 
 private:
     Services m_services;

@@ -14,7 +14,7 @@ public:
         , m_id(id)
     {
     }
-    void Notify() override { m_window.OnTimer(m_id); }
+    void Notify() override { m_window.DeliverTimer(m_id); }
 
 private:
     Window& m_window;

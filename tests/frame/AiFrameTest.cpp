@@ -104,6 +104,9 @@ TEST_F(AiFrameTest, ACloseDuringAReportsPauseEndsItAndStopsTheComputer)
 {
     StartDemo();
     frame->Options().details = 0;
+    // The pictures play without their waits (which run the loop too): the
+    // first wait is a report's pause.
+    frame->MapView().SetPaced(false);
     ComputerToMove();
     frame->SetModified(true);
     std::size_t waitsAtClose = 0;

@@ -607,53 +607,87 @@ bool MenuOpenUnder(Display* display, const Shown& main, int titleX)
 }
 
 // Continuous mode switched on by its key (Ctrl+K) in the computer's phase;
-// the boxes that may stand in the way answered first.
-void StartContinuousMode(Display* display, pid_t pid, const Shown& main)
+// the boxes that may stand in the way answered first, and as they come
+// while its box is awaited. A key that comes while the computer's pictures
+// play waits for the step in hand, a move along a whole path: its box is
+// awaited `seconds`, and only after that is the key pressed again (one
+// under a box is lost).
+void StartContinuousMode(Display* display, pid_t pid, const Shown& main, int seconds = 3)
 {
     std::optional<Shown> box;
-    ASSERT_TRUE(Until([&] {
+    const auto answerBoxes = [&] {
+        bool any = false;
         for (const char* report : { "Command Report", "Damage Report" })
             if (const auto shown = FindShown(display, pid, report)) {
                 KeysTo(*shown, "Escape");
-                return false;
+                any = true;
             }
         if (const auto phase = FindShown(display, pid, "Scenario Information")) {
             KeysTo(*phase, "Return");
-            return false;
+            any = true;
         }
-        return KeysTo(main, "ctrl+k") && (box = WaitShown(display, pid, "Continuous Mode", 3));
-    })) << "no Continuous Mode box"
-        << (Screenshot(display, "vl-failure-continuous-box.png"), "");
+        return any;
+    };
+    ASSERT_TRUE(Until(
+        [&] {
+            if (answerBoxes() || !KeysTo(main, "ctrl+k"))
+                return false;
+            return Until(
+                [&] {
+                    answerBoxes();
+                    return (box = FindShown(display, pid, "Continuous Mode")).has_value();
+                },
+                seconds);
+        },
+        std::max(seconds + 1, 30)))
+        << "no Continuous Mode box" << (Screenshot(display, "vl-failure-continuous-box.png"), "");
     ASSERT_TRUE(KeysTo(*box, "Return"));
-    ASSERT_TRUE(WaitGone(display, pid, "Continuous Mode"));
+    ASSERT_TRUE(WaitGone(display, pid, "Continuous Mode"))
+        << "the Continuous Mode box stayed" << (Screenshot(display, "vl-failure-continuous-gone.png"), "");
+}
+
+// Whether the menu bar stands at the window's top: its light band right of
+// its titles (the tool bar that takes its place when it goes is dark).
+bool MenuBarShown(Display* display, const Shown& main)
+{
+    const auto now = Grab(display);
+    return now && CountInRect(*now, IsMenuLight, main.x + 760, main.y + 4, main.x + 900, main.y + 18) > 140 * 14 / 2;
 }
 
 // While the computer plays phase after phase (continuous mode) with the
-// pauses a player gets (not dropped as for the other tests) and its reports
-// pause (made long, so that most clicks come during one),
-// each click on a menu title opens its menu at once and F1 opens the help at
-// its first press: at the second level of report details and at the third,
-// whose results windows wait for the player (answered as they come; a click
-// that came while one stood over the battle window is not the menu's fault
-// and is made again).
+// pauses a player gets (not dropped as for the other tests), each click on a
+// menu title opens its menu at once and F1 opens the help at its first
+// press: at the second level of report details with the computer's pictures
+// on screen (its moves, fire and explosions; its reports' pauses short, so
+// that most clicks come during a picture), where Ctrl+M also takes the menu
+// bar away and brings it back at once; and at the third level with the
+// pictures at full speed and the reports' pauses long, so that most clicks
+// come during one, whose results windows wait for the player (answered as
+// they come; a click that came while one stood over the battle window is not
+// the menu's fault and is made again).
 TEST_F(VlFirstHourTest, MenusAndHelpAnswerAtTheFirstClickWhileTheComputerPlaysAndPauses)
 {
     // The menu titles' middles on the bar, five at each level.
     using Titles = std::vector<std::pair<std::string, int>>;
-    const std::vector<std::pair<int, Titles>> levels {
-        { 1, { { "File", 20 }, { "Turn", 60 }, { "Units", 107 }, { "Assault", 164 }, { "Options", 640 } } },
-        { 2, { { "Status", 343 }, { "Display", 403 }, { "Highlight", 474 }, { "A/I", 528 }, { "Help", 697 } } },
+    struct Level {
+        int details;
+        bool pictures;
+        Titles titles;
+    };
+    const std::vector<Level> levels {
+        { 1, true, { { "File", 20 }, { "Turn", 60 }, { "Units", 107 }, { "Assault", 164 }, { "Options", 640 } } },
+        { 2, false, { { "Status", 343 }, { "Display", 403 }, { "Highlight", 474 }, { "A/I", 528 }, { "Help", 697 } } },
     };
     int opened = 0;
-    for (const auto& [details, titles] : levels) {
+    for (const auto& [details, pictures, titles] : levels) {
         SCOPED_TRACE("details " + std::to_string(details));
         std::optional<Shown> main;
-        // The computer's effects at full speed (they hold the events while
-        // they play); its pauses as long as chosen.
-        ASSERT_NO_FATAL_FAILURE(
-            StartInTheComputersPhase("prompt=0\nmenu=1\nfast=1\ndetails=" + std::to_string(details) + "\n", main,
-                { "VL_PAUSE_MS=4000", "VL_NO_PAUSES=0" }));
-        ASSERT_NO_FATAL_FAILURE(StartContinuousMode(m_display, m_pid, *main));
+        // The computer's pictures paced as a player sees them, or at full
+        // speed; its pauses as long as chosen.
+        ASSERT_NO_FATAL_FAILURE(StartInTheComputersPhase(std::string("prompt=0\nmenu=1\nfast=") + (pictures ? "0" : "1")
+                + "\ndetails=" + std::to_string(details) + "\n",
+            main, { pictures ? "VL_PAUSE_MS=300" : "VL_PAUSE_MS=4000", "VL_NO_PAUSES=0" }));
+        ASSERT_NO_FATAL_FAILURE(StartContinuousMode(m_display, m_pid, *main, pictures ? 90 : 3));
         const auto dismissReports = [&] {
             bool any = false;
             while (const auto report = FindShown(m_display, m_pid, "Damage Report")) {
@@ -698,6 +732,8 @@ TEST_F(VlFirstHourTest, MenusAndHelpAnswerAtTheFirstClickWhileTheComputerPlaysAn
             ASSERT_TRUE(open) << "the " << name << " menu did not open at the first click"
                               << (Screenshot(m_display, "vl-failure-menu-first-click.png"), "");
             if (++opened == 1)
+                Screenshot(m_display, "vl-menu-during-effect.png");
+            else if (opened == 6)
                 Screenshot(m_display, "vl-menu-first-click-computer.png");
             ASSERT_TRUE(Xdo("key Escape"));
             ASSERT_TRUE(Until([&] { return !MenuOpenUnder(m_display, *main, x); }, 5)) << name << " stayed open";
@@ -709,6 +745,17 @@ TEST_F(VlFirstHourTest, MenusAndHelpAnswerAtTheFirstClickWhileTheComputerPlaysAn
         SendDeleteRequest(m_display, help->id);
         ASSERT_TRUE(WaitGone(m_display, m_pid, "Help: How to play"));
         dismissReports();
+        if (pictures) {
+            // Ctrl+M: the bar goes, and comes back, within a second each.
+            for (const bool shown : { false, true }) {
+                ASSERT_NE(MenuBarShown(m_display, *main), shown);
+                ASSERT_TRUE(KeysTo(*main, "ctrl+m"));
+                EXPECT_TRUE(Until([&] { return MenuBarShown(m_display, *main) == shown; }, 1))
+                    << "Ctrl+M " << (shown ? "showed" : "took away") << " no menu bar at once"
+                    << (Screenshot(m_display, "vl-failure-menu-bar.png"), "");
+                dismissReports();
+            }
+        }
         CloseAnsweringNo(*main);
     }
 }

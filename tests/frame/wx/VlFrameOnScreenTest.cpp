@@ -250,7 +250,7 @@ protected:
     BoxesOnScreen boxesOnScreen { wxServices.boxes, boxes };
     Services services { wxServices.clock, wxServices.timers, wxServices.dispatcher, wxServices.pump, wxServices.keys,
         wxServices.cursors, wxServices.screen, wxServices.assets, profile, processes, boxesOnScreen, fileDialogs,
-        reports, wxServices.windows, help, audio, wxServices.network };
+        reports, wxServices.windows, help, audio, wxServices.network, wxServices.inputHold };
     std::unique_ptr<CMainFrame> frame;
     wx::FrameHost* host = nullptr;
     wxUIActionSimulator input;

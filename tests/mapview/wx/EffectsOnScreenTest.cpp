@@ -1,7 +1,8 @@
-// The blocking effect sequences on the real host in the normal 3D view: the
-// view's clock grabs the screen at every sleep, which must show the frame
-// just presented (each present is on screen before the next), and a click
-// made while a sequence runs reaches the frame's callback once, after it.
+// The effect sequences on the real host in the normal 3D view: every wait
+// of a sequence grabs the screen, which must show the frame just presented
+// (each present is on screen before the next), then runs the event loop a
+// moment; a click made while a sequence runs is taken there and held, and
+// reaches the frame's callback once, after it.
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,10 @@ protected:
         PumpFor(100);
         m_host->Update();
         m_view.SetCallback(CMouseView::kLeftDown, MakeFunctionCallback([this] { ++m_leftDowns; }));
+        m_hold.SetWait([this](int ms) {
+            m_clock.SleepMs(ms);
+            return m_base.pump.WaitFor(kLoopMs);
+        });
     }
     void TearDown() override
     {
@@ -88,9 +93,9 @@ protected:
             }
         return differing;
     }
-    // Plays a sequence; at each sleep grabs the client and compares it with
-    // the back buffer, clicks once at `click` at the first sleep, and keeps
-    // the grab of sleep `shot` as a screenshot.
+    // Plays a sequence; at each wait grabs the client and compares it with
+    // the back buffer, clicks once at `click` at the first wait, and keeps
+    // the grab of wait `shot` as a screenshot.
     void Play(const std::function<void()>& sequence, Point click, int shot, const std::string& name)
     {
         int sleeps = 0;
@@ -137,14 +142,18 @@ protected:
     wx::WxServices m_services { fs::absolute(VL_DATA_DIR) };
     GrabbingClock m_clock;
     Services& m_base = m_services.Get();
+    // The sequences' waits: on virtual time, grabbing, with a moment of the
+    // real loop.
+    InputHold m_hold { m_clock, m_base.dispatcher, m_base.keys };
     Services m_withClock { m_clock, m_base.timers, m_base.dispatcher, m_base.pump, m_base.keys, m_base.cursors,
         m_base.screen, m_base.assets, m_base.profile, m_base.processes, m_base.boxes, m_base.fileDialogs,
-        m_base.dialogs, m_base.windows, m_base.help, m_base.audio, m_base.network };
+        m_base.dialogs, m_base.windows, m_base.help, m_base.audio, m_base.network, m_hold };
     CMapView m_view { &m_source.Game() };
     wxFrame* m_frame = nullptr;
     wx::WindowHost* m_host = nullptr;
     wxUIActionSimulator m_input;
     int m_leftDowns = 0;
+    static constexpr int kLoopMs = 20;
 };
 
 TEST_F(EffectsOnScreenTest, EffectRowFramesAreOnScreenAtEachSleepAndAClickWaitsForTheEnd)
