@@ -151,6 +151,23 @@ void CopyDataFiles(const TempDir& folder)
             fs::copy_file(entry.path(), folder.Path() / entry.path().filename());
 }
 
+// The launcher's services and shell on a data folder, the campaign
+// screens' dialogs from the resources, no sound, and a stand-in main menu.
+struct CampaignLauncher {
+    explicit CampaignLauncher(const fs::path& data)
+        : services(data, "Velmora")
+        , player(device, services.dispatcher)
+        , shell(services, player)
+    {
+        services.dialogs.SetTemplateFolder(fs::path(VELMORA_RESOURCE_DIR) / "dialogs");
+        shell.RegisterScreen(LauncherShell::kMainMenu, std::make_unique<StandInScreen>(gfx::Rgb(40, 60, 90)));
+    }
+    wx::WxServices services;
+    audio::NullAudioDevice device;
+    audio::StreamPlayer player;
+    LauncherShell shell;
+};
+
 // The launcher's picture frame, shown on the display as the program shows it.
 void ShowLauncherFrame(LauncherShell& shell, wx::WxServices& services, wx::PictureFrame*& frame)
 {
@@ -177,12 +194,9 @@ TEST(CampaignOnScreen, ANewCampaignThroughItsDialogsThenOnTheSelectScreen)
         "42 11 45 5 R1022001 16th Infantry Regiment\n42 11 45 5 P10402 Regiment Headquarters\n\n"
         "42 11 45 5 R1022002 26th Infantry Regiment\n42 11 45 5 P10402 Regiment Headquarters\n");
 
-    wx::WxServices services(folder.Path(), "Velmora");
-    services.dialogs.SetTemplateFolder(fs::path(VELMORA_RESOURCE_DIR) / "dialogs");
-    audio::NullAudioDevice device;
-    audio::StreamPlayer player(device, services.dispatcher);
-    LauncherShell shell(services, player);
-    shell.RegisterScreen(LauncherShell::kMainMenu, std::make_unique<StandInScreen>(gfx::Rgb(40, 60, 90)));
+    CampaignLauncher launcher(folder.Path());
+    wx::WxServices& services = launcher.services;
+    LauncherShell& shell = launcher.shell;
     shell.RegisterScreen(LauncherShell::kCampaignStatus, std::make_unique<StandInScreen>(gfx::Rgb(90, 60, 40)));
     shell.RegisterScreen(CampaignSelectScreen::kId, std::make_unique<CampaignSelectScreen>(shell));
     auto made = std::make_unique<NewCampaignScreen>(shell);
@@ -405,14 +419,11 @@ TEST(CampaignOnScreen, TheReviewAndFateScreensAndTheReplacementDialog)
 {
     TempDir folder("vl-campaign-play-gui-");
     CopyDataFiles(folder);
-    wx::WxServices services(folder.Path(), "Velmora");
-    services.dialogs.SetTemplateFolder(fs::path(VELMORA_RESOURCE_DIR) / "dialogs");
-    audio::NullAudioDevice device;
-    audio::StreamPlayer player(device, services.dispatcher);
-    LauncherShell shell(services, player);
+    CampaignLauncher launcher(folder.Path());
+    wx::WxServices& services = launcher.services;
+    LauncherShell& shell = launcher.shell;
     const std::int64_t time = WoundingTime(1700000000);
     shell.Random().SetTimeSource([time] { return time; });
-    shell.RegisterScreen(LauncherShell::kMainMenu, std::make_unique<StandInScreen>(gfx::Rgb(40, 60, 90)));
     shell.RegisterScreen(CampaignStatusScreen::kId, std::make_unique<CampaignStatusScreen>(shell));
     auto review = std::make_unique<CommandReviewScreen>(shell);
     CommandReviewScreen& reviewScreen = *review;
@@ -583,12 +594,9 @@ TEST(CampaignOnScreen, AnAccentedLeaderNameADialogClosedAndTheReviewsLongNames)
         "Division10.OOB", "42 11 45 5 D1042001 1st Infantry Division\n42 11 45 5 R1022001 16th Infantry Regiment\n");
     folder.Write("Regiment10.OOB", "42 11 45 5 R1022001 16th Infantry Regiment\n42 11 45 5 P10402 Headquarters\n");
 
-    wx::WxServices services(folder.Path(), "Velmora");
-    services.dialogs.SetTemplateFolder(fs::path(VELMORA_RESOURCE_DIR) / "dialogs");
-    audio::NullAudioDevice device;
-    audio::StreamPlayer player(device, services.dispatcher);
-    LauncherShell shell(services, player);
-    shell.RegisterScreen(LauncherShell::kMainMenu, std::make_unique<StandInScreen>(gfx::Rgb(40, 60, 90)));
+    CampaignLauncher launcher(folder.Path());
+    wx::WxServices& services = launcher.services;
+    LauncherShell& shell = launcher.shell;
     shell.RegisterScreen(LauncherShell::kCampaignStatus, std::make_unique<StandInScreen>(gfx::Rgb(90, 60, 40)));
     auto made = std::make_unique<NewCampaignScreen>(shell);
     NewCampaignScreen& newScreen = *made;
