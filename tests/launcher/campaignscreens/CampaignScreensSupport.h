@@ -14,6 +14,7 @@
 
 #include "TempDir.h"
 #include "TestFiles.h"
+#include "launcher/DemoLinkedCampaign.h"
 #include "launcher/PictureHostTest.h"
 #include "launcher/campaign/CampaignFile.h"
 #include "launcher/campaign/LinkedCampaign.h"
@@ -160,18 +161,7 @@ protected:
         ASSERT_EQ(SaveCampaign(context, record), "");
     }
     // A linked campaign of the demo's chain, as a new one is written.
-    void SaveLinkedCampaign(const std::string& name)
-    {
-        CampaignContext& context = shell->Campaign();
-        LinkedCampaignHeader header;
-        header.m_definitionFile = "Orvette.lcg";
-        header.m_nation = 10;
-        header.m_currentDate = 440710;
-        header.m_currentBattleId = 1;
-        header.m_force = ReadLinkedStartingForce(context, "Orvette.lcg", 1);
-        ASSERT_TRUE(header.m_force);
-        ASSERT_EQ(::SaveLinkedCampaign(context, header, name + ".ccl"), "");
-    }
+    void SaveLinkedCampaign(const std::string& name) { SaveDemoLinkedCampaign(shell->Campaign(), name + ".ccl"); }
 
     TempDir dir;
     platform::testing::HeadlessServices services { dir.Path() };

@@ -38,6 +38,7 @@
 #include "launcher/shell/LauncherRandom.h"
 #include "launcher/shell/MainMenuScreen.h"
 #include "tests/TempDir.h"
+#include "tests/launcher/DemoLinkedCampaign.h"
 
 #include "tests/launcher/wx/LauncherDesktop.h"
 
@@ -424,14 +425,7 @@ TEST(CampaignToBattle, ALinkedBattleLeftOnItsBriefingStartsOnContinue)
         // The demo chain's campaign, as a new one is written.
         LauncherRandom random;
         CampaignContext context(data, random);
-        LinkedCampaignHeader header;
-        header.m_definitionFile = "Orvette.lcg";
-        header.m_nation = 10;
-        header.m_currentDate = 440710;
-        header.m_currentBattleId = 1;
-        header.m_force = ReadLinkedStartingForce(context, "Orvette.lcg", 1);
-        ASSERT_TRUE(header.m_force);
-        ASSERT_EQ(SaveLinkedCampaign(context, header, "Mara Quint.ccl"), "");
+        ASSERT_NO_FATAL_FAILURE(SaveDemoLinkedCampaign(context, "Mara Quint.ccl"));
     }
     const fs::path battleFile = data / "Mara Quint.cpn";
 
