@@ -234,8 +234,9 @@ TEST_P(CampaignContinueTest, LeftAtEachStepAndContinued)
         Tick();
         ASSERT_EQ(shell->CurrentScreen(), BriefingScreen::kId);
         // The chain's second battle grants points.
-        if (battle == 1 && Linked())
+        if (battle == 1 && Linked()) {
             EXPECT_GT(pointsSpent, 0) << "replacements bought";
+        }
         const std::string battleFile = Battle();
         const std::string prepared = ReadFileText(dir.Path(battleFile));
         {
