@@ -269,7 +269,7 @@ protected:
     // The results window's opening place from the map's place on the screen.
     void PlaceResultsWindow();
     // The view's cursor and hover tracking for the mode as it is now.
-    void ApplyMoveMode();
+    virtual void ApplyMoveMode();
 
     bool m_campaignGame = false;
     bool m_campaignSetupMode = false;

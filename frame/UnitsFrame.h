@@ -27,8 +27,8 @@ public:
     // (hidden) are made with the frame; the dialog goes with it.
     int OnCreate() override;
     void OnDestroy() override;
-    // The base's, then the artillery dialog closed and the target highlight
-    // cleared.
+    // The base's, then the artillery dialog closed, the target highlight
+    // cleared and the fire value hidden.
     void ClearOrderAids() override;
     // The dialog's list follows the map's unit icons.
     void RedrawUnitIcons() override;
@@ -174,6 +174,8 @@ public:
     void MoveHexFlagsInSetup(int x, int y);
 
 protected:
+    // The base's; in move mode the fire value is hidden.
+    void ApplyMoveMode() override;
     // The view's current and last clicked hexes as map hexes.
     HexPos CurrentMapHex();
     HexPos ClickedMapHex();

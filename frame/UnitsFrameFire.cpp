@@ -52,6 +52,15 @@ void CUnitsFrame::ClearOrderAids()
     CTurnFrame::ClearOrderAids();
     m_artilleryDialog->Close();
     MapView().ClearTargetHighlight();
+    HideFireValue();
+}
+
+void CUnitsFrame::ApplyMoveMode()
+{
+    CTurnFrame::ApplyMoveMode();
+    // No fire is aimed in move mode: a value shown last stays no longer.
+    if (IsMoveMode())
+        HideFireValue();
 }
 
 void CUnitsFrame::OnUpdateArtilleryDialog(platform::ui::CmdUI& /*ui*/)

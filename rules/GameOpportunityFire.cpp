@@ -214,22 +214,22 @@ void CGameOpportunityFire::ChooseOpportunityTarget()
 void CGameOpportunityFire::ExecutePendingFire(String& report, bool airStrike)
 {
     report = String();
-    if (m_opFirerPosition == 0)
-        return;
     const int position = m_opFirerPosition;
     m_opFirerPosition = 0;
     const int fx = m_opFirerHex.column;
     const int fy = m_opFirerHex.row;
-    const UnitNode* firer = GetStackNode(fx, fy, position);
-    if (!firer)
-        return;
-    std::ostringstream line;
-    WriteFiringUnitLine(line, firer->value, fx, fy);
-    report = String(line.str());
-    String fire;
-    if (airStrike)
-        FireAtAirAttack(fire, &position, 1, fx, fy, m_opTargetHex.column, m_opTargetHex.row);
-    else
-        ResolveDirectFire(fire, &position, 1, fx, fy, m_opTargetHex.column, m_opTargetHex.row, m_opTargetOrdinal);
-    report.Append(fire);
+    if (const UnitNode* firer = position != 0 ? GetStackNode(fx, fy, position) : nullptr) {
+        std::ostringstream line;
+        WriteFiringUnitLine(line, firer->value, fx, fy);
+        report = String(line.str());
+        String fire;
+        if (airStrike)
+            FireAtAirAttack(fire, &position, 1, fx, fy, m_opTargetHex.column, m_opTargetHex.row);
+        else
+            ResolveDirectFire(fire, &position, 1, fx, fy, m_opTargetHex.column, m_opTargetHex.row, m_opTargetOrdinal);
+        report.Append(fire);
+    }
+    // The check left its trace for the effect; once the fire is over, or
+    // found nothing to fire, no copy goes on drawing it.
+    ClearFireTrace();
 }

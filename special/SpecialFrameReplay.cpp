@@ -37,6 +37,7 @@ void CSpecialFrame::OnRecord()
     m_specialMode = kRecord;
     m_localSide = Game().IsSideHidden(0) ? 1 : 0;
     m_playsHostSide = false;
+    ClearOrderAids();
     SendBattleState();
     UpdateControlIndicator();
 }
@@ -123,6 +124,8 @@ bool CSpecialFrame::StartReplay(const std::string& path)
         ShowBox(kOpenError, kReplayCaption, kBoxOk | kBoxIconExclamation);
         return false;
     }
+    // What the player had in hand goes: the replay's orders are not his.
+    ClearOrderAids();
     StartTimer(kReplayTimer, 0);
     return true;
 }

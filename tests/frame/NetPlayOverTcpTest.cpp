@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -195,6 +196,31 @@ protected:
             EXPECT_EQ(Players(*copy.frame), players);
     }
 
+    // The copy's map as its screen shows it.
+    platform::gfx::Surface MapShown(NetOrdersFrame& frame)
+    {
+        platform::testing::HeadlessWindowHost* map = HostOf(frame).ChildHost(frame.MapView());
+        return map ? map->ScreenSurface() : platform::gfx::Surface();
+    }
+    // The points that differ between two pictures; -1 when their sizes do.
+    static int Differing(const platform::gfx::Surface& a, const platform::gfx::Surface& b)
+    {
+        if (a.Width() != b.Width() || a.Height() != b.Height())
+            return -1;
+        int differing = 0;
+        for (int y = 0; y < a.Height(); ++y)
+            for (int x = 0; x < a.Width(); ++x)
+                differing += a.Row(y)[x] != b.Row(y)[x];
+        return differing;
+    }
+    // The points of the copy's map that a full repaint draws otherwise.
+    int PointsOffRepaint(NetOrdersFrame& frame)
+    {
+        const platform::gfx::Surface shown = MapShown(frame);
+        frame.MapView().Redraw();
+        return Differing(shown, MapShown(frame));
+    }
+
     NetCopies<NetOrdersFrame> net;
     std::uint16_t m_port = 0;
     std::string m_scenario = "orders.scn";
@@ -377,6 +403,130 @@ TEST_F(NetPlayOverTcpTest, AReceivingCopysMapIsWhatAFullRepaintDraws)
     EndPhase(caller);
     expectAsRepainted(caller, nullptr);
     expectAsRepainted(host, nullptr);
+}
+
+// Nothing an order leaves behind stays drawn, and the fire value goes with
+// the mode and the aids: after each sequence, on every copy, the map is
+// what a full repaint draws, no fire trace is left and the fire-value
+// window is hidden. The copy plays alone first, then hosts; the caller's
+// fire draws the host's opportunity fire, whose early returns follow.
+TEST_F(NetPlayOverTcpTest, AfterEachOrderSequenceTheMapIsAFullRepaintAndTheFireValueHidden)
+{
+    NetOrdersFrame& first = StartCopy();
+    const std::string record = (dir.Path() / "debris.btr").string();
+    std::ofstream(record, std::ios::binary) << "s0\n" << first.Battle() << "|\n";
+    NetOrdersFrame* caller = nullptr;
+    const auto key = [&](NetOrdersFrame& frame, int k) { return KeyEventFor(&HostOf(frame), k, false); };
+    // Fire mode by M, the rifles selected and the pointer over the
+    // grenadiers: the fire value shows.
+    const auto showFireValue = [&](NetOrdersFrame& frame, HexPos firer, HexPos target) {
+        On(frame);
+        ASSERT_TRUE(frame.IsMoveMode());
+        EXPECT_EQ(key(frame, 'M'), 1601);
+        ASSERT_FALSE(frame.IsMoveMode());
+        Select(firer, { 0 });
+        MouseAt(target, platform::MouseKind::Move);
+        ASSERT_TRUE(frame.FireValueWindow().IsShown());
+        EXPECT_NE(frame.FireValueWindow().Text(), "");
+    };
+    // A hex no unit stands in: no further opportunity fire is looked for
+    // there once the pending one is over.
+    constexpr HexPos kEmpty { 5, 5 };
+    // The opportunity firer at the hex as the check leaves it, its trace
+    // set and drawn on the caller's map.
+    const auto pendFire = [&](HexPos firer, int position, HexPos target) {
+        CGame& game = caller->Game();
+        game.m_opFirerPosition = position;
+        game.m_opFirerHex = firer;
+        game.m_opTargetHex = target;
+        game.m_opTargetOrdinal = 1;
+        game.SetFireTrace(HexSide::South, firer.column, firer.row, HexSide::North, target.column, target.row);
+        const platform::gfx::Surface before = MapShown(*caller);
+        caller->MapView().RepaintChangedMarks();
+        EXPECT_GT(Differing(before, MapShown(*caller)), 0) << "no trace drawn";
+    };
+    const struct {
+        const char* name;
+        std::function<void()> sequence;
+    } rows[] = {
+        { "fire mode, hover, M",
+            [&] {
+                showFireValue(first, { 3, 3 }, { 3, 4 });
+                EXPECT_EQ(key(first, 'M'), 1601);
+                EXPECT_TRUE(first.IsMoveMode());
+            } },
+        { "hosting started",
+            [&] {
+                showFireValue(first, { 3, 3 }, { 3, 4 });
+                Host(first);
+                EXPECT_FALSE(first.FireValueWindow().IsShown());
+                EXPECT_EQ(key(first, 'M'), 1601);
+            } },
+        { "opportunity fire on the caller",
+            [&] {
+                caller = &StartCaller("Caller");
+                // The arrival placed, side 1's phase at the caller.
+                first.RunArrivedDialog();
+                EXPECT_TRUE(Settle());
+                EndPhase(first);
+                ASSERT_EQ(caller->Game().m_map.GetSide(), 1);
+                // The 2D normal view, where the trace's line and target mark show.
+                EXPECT_TRUE(HostOf(*caller).Command(716));
+                EXPECT_TRUE(Settle());
+                On(*caller);
+                Select({ 3, 4 }, { 0 });
+                FireClick({ 4, 3 }, false);
+                EXPECT_TRUE(Settle());
+                // The rifles beside the grenadiers answered.
+                const UnitNode* rifle = first.Game().GetStackNode(3, 3, 1);
+                ASSERT_NE(rifle, nullptr);
+                EXPECT_TRUE(HasStatus(rifle->value, kUnitFired));
+            } },
+        { "the pending fire's firer gone",
+            [&] {
+                pendFire({ 4, 3 }, 5, kEmpty);
+                caller->ExecuteOpportunityFire(false);
+                EXPECT_TRUE(Settle());
+            } },
+        { "nothing pending, the trace of the last check set",
+            [&] {
+                pendFire({ 4, 3 }, 0, kEmpty);
+                caller->ExecuteOpportunityFire(false);
+                EXPECT_TRUE(Settle());
+            } },
+        { "opportunity fire at an air strike",
+            [&] {
+                pendFire({ 4, 3 }, 1, kEmpty);
+                caller->ExecuteOpportunityFire(true);
+                EXPECT_TRUE(Settle());
+            } },
+        // A copy of its own, outside the network: its replay is played
+        // entry by entry here.
+        { "a replay started",
+            [&] {
+                NetOrdersFrame& replayer = StartCopy();
+                showFireValue(replayer, { 3, 3 }, { 3, 4 });
+                ASSERT_TRUE(replayer.StartReplay(record));
+                EXPECT_FALSE(replayer.FireValueWindow().IsShown());
+                replayer.StopTimer(CSpecialFrame::kReplayTimer);
+                for (int entry = 0; entry < 4 && replayer.IsReplaying(); ++entry)
+                    replayer.ReplayNextMessage();
+                EXPECT_FALSE(replayer.IsReplaying());
+            } },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.sequence();
+        for (const auto& copy : net.copies) {
+            NetOrdersFrame& frame = *copy.frame;
+            SCOPED_TRACE(&frame == &first ? "host" : &frame == caller ? "caller" : "replayer");
+            EXPECT_FALSE(frame.FireValueWindow().IsShown());
+            EXPECT_FALSE(
+                frame.Game().m_map.IsOnMap(frame.Game().m_traceTargetHex.column, frame.Game().m_traceTargetHex.row))
+                << "a fire trace left";
+            EXPECT_EQ(PointsOffRepaint(frame), 0) << "points that a full repaint draws otherwise";
+        }
+    }
 }
 
 TEST_F(NetPlayOverTcpTest, ThreeCopiesAgreeOnRightsAssignmentsAndDoneMarksAndDropALateOrder)

@@ -1769,6 +1769,50 @@ TEST_F(VlFrameOnScreenTest, FireModeShowsTheFireValueAndFiresAtTheTargetPickedIn
         << "the next phase";
 }
 
+// Fire mode by its key, the pointer over an enemy hex shows the fire value;
+// back in move mode by the same key, the value is gone from the screen at
+// once, though the pointer has not moved and no menu was opened.
+TEST_F(VlFrameOnScreenTest, MoveModeByItsKeyTakesTheFireValueOffTheMap)
+{
+    StartDemo();
+    const HexPos from { 18, 12 };
+    const HexPos target { 22, 13 };
+    CMapView& view = frame->MapView();
+    view.ScrollHexIntoView(20, 13, true);
+    frame->SelectUnitsInHex(from.column, from.row, { 0 });
+    PumpFor(300);
+    host->Raise();
+    host->SetFocus();
+    PumpFor(100);
+    input.Char('M');
+    ASSERT_TRUE(PumpUntil([&] { return !frame->IsMoveMode(); }, 3000)) << "fire mode by its key";
+    const Point over = HexOnScreen(view, target);
+    const Point before = HexOnScreen(view, { target.column - 2, target.row });
+    input.MouseMove(before.x, before.y);
+    PumpFor(150);
+    input.MouseMove(over.x, over.y);
+    CFireValueDialog& value = frame->FireValueWindow();
+    ASSERT_TRUE(PumpUntil([&] { return value.IsShown(); }, 3000)) << "the fire value";
+    PumpFor(300);
+    const Rect place = ScreenRect(host->ChildHost(value));
+    const auto ink = [&] {
+        const auto shown = Shown(place);
+        int count = 0;
+        for (int y = 0; shown && y < place.Height(); ++y)
+            for (int x = 0; x < place.Width(); ++x)
+                count += shown->GetPixel(x, y) == CFireValueDialog::kTextColour;
+        return count;
+    };
+    ASSERT_GT(ink(), 10) << "the value's text on the screen";
+
+    input.Char('M');
+    ASSERT_TRUE(PumpUntil([&] { return frame->IsMoveMode(); }, 3000)) << "move mode by its key";
+    EXPECT_TRUE(PumpUntil([&] { return !value.IsShown(); }, 3000)) << "the fire value still shown";
+    PumpFor(300);
+    EXPECT_EQ(ink(), 0) << "the value's text left on the map";
+    Screenshot("fire-value-after-move-mode", "vl-");
+}
+
 // The map as the screen shows it: its window's client area, every paint
 // asked for done first.
 std::optional<gfx::Surface> MapOnScreen(CMapView& view)
