@@ -1748,6 +1748,68 @@ TEST_F(VlFrameOnScreenTest, MultiPlayerAndChatWindowsTakeRealInput)
     PumpFor(100);
 }
 
+// Lines arriving while the player writes a chat line leave the chat window
+// as it stands: typed on in the window, the line goes out whole; with the
+// battle window holding the keyboard meanwhile, a view key pressed after
+// the arrival is the map's, and the line, taken up again by the chat's
+// command, goes out whole too.
+TEST_F(VlFrameOnScreenTest, ChatLineTypedWhileAnotherArrivesIsSentWhole)
+{
+    StartDemo();
+    CCommDialog chat;
+    chat.SetHost(&wxServices.dialogs);
+    chat.SetPlayerName("Boris");
+    std::vector<std::string> sent;
+    chat.SetSendCallback(MakeFunctionCallback([&] { sent.push_back(chat.GetOutgoingText()); }));
+    chat.AddText("Anna: ready when you are");
+    ASSERT_TRUE(PumpUntil([&] { return wxServices.dialogs.IsToolDialogShown(chat); }, 2000));
+    wxWindow* line = nullptr;
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->GetTitle() == "Comm Dialog")
+            line = dialog->FindWindow(CCommDialog::kInputEdit);
+    ASSERT_NE(line, nullptr);
+    const auto typed = [&] { return chat.Controls()->GetText(CCommDialog::kInputEdit); };
+    const auto typeInto = [&](const char* text, const std::string& then) {
+        input.Text(text);
+        EXPECT_TRUE(PumpUntil([&] { return typed() == then; }, 2000)) << typed();
+    };
+
+    // Typed on in the chat window.
+    PumpFor(200);
+    typeInto("hello ", "hello ");
+    chat.AddText("Anna: moving up");
+    PumpFor(300);
+    typeInto("from Boris", "hello from Boris");
+    input.Char(WXK_RETURN);
+    ASSERT_TRUE(PumpUntil([&] { return sent.size() == 1; }, 2000));
+    EXPECT_EQ(sent.back(), "Boris: hello from Boris");
+
+    // Half a line, then the battle window takes the keyboard.
+    typeInto("flank ", "flank ");
+    host->Raise();
+    host->SetFocus();
+    PumpFor(300);
+    chat.AddText("Player 'Carl' has left the game");
+    PumpFor(300);
+    input.Char('4');
+    EXPECT_TRUE(PumpUntil([&] { return frame->MapView().GetViewMode() == 1; }, 2000))
+        << "the view key went to the chat: " << typed();
+    // Taken up again as the Communication Dialog command does: the caret
+    // where it was, nothing selected.
+    chat.Show();
+    ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == line; }, 2000));
+    typeInto("left", "flank left");
+    Screenshot("chat-typed-while-lines-arrive", "vl-net-");
+    input.Char(WXK_RETURN);
+    ASSERT_TRUE(PumpUntil([&] { return sent.size() == 2; }, 2000));
+    EXPECT_EQ(sent.back(), "Boris: flank left");
+    EXPECT_EQ(chat.GetConversation(),
+        "Anna: ready when you are\r\nAnna: moving up\r\nBoris: hello from Boris\r\nPlayer 'Carl' has left the "
+        "game\r\nBoris: flank left");
+    wxServices.dialogs.CloseModeless(chat);
+    PumpFor(100);
+}
+
 } // namespace
 
 // In fire mode (its key) the pointer over an enemy hex shows the fire value
