@@ -1,6 +1,6 @@
 #pragma once
 // The headquarters report at the start of a side's phase ("CommandDialog"):
-// modal, centred on the frame, closed by its button, Esc, or after two
+// modal, centred on the frame, closed by its button, Enter, Esc, or after two
 // seconds when the frame plays continuously.
 
 #include "frame/ReportDialog.h"

@@ -110,6 +110,14 @@ void CReportDialog::Repaint()
         Controls()->ShowSurface(kArea, m_picture);
 }
 
+bool CReportDialog::OnSurfaceKey(const KeyEvent& event)
+{
+    if (event.kind != KeyKind::Down || event.key != kKeyReturn)
+        return false;
+    OnOk();
+    return true;
+}
+
 bool CReportDialog::CloseButtonMouse(const platform::MouseEvent& event)
 {
     bool clicked = false;

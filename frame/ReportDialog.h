@@ -43,6 +43,9 @@ public:
     // The width of a text in the text font.
     int TextWidth(const std::string& text) const;
 
+    // Enter (either key) closes the window as its close button does.
+    bool OnSurfaceKey(const platform::KeyEvent& event) override;
+
 protected:
     // Whether a line of the text is shown (and counted).
     virtual bool IsLineShown(const std::string& /*line*/) const { return true; }

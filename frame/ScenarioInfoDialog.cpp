@@ -147,7 +147,14 @@ void CScenarioInfoDialog::OnInitDialog()
 
 bool CScenarioInfoDialog::OnSurfaceKey(const KeyEvent& event)
 {
-    if (event.kind != KeyKind::Down || (event.key != kKeyPageUp && event.key != kKeyPageDown))
+    if (event.kind != KeyKind::Down)
+        return false;
+    // Enter (either key) closes the page as a click does.
+    if (event.key == kKeyReturn) {
+        OnOk();
+        return true;
+    }
+    if (event.key != kKeyPageUp && event.key != kKeyPageDown)
         return false;
     m_scroll = event.key == kKeyPageUp ? std::max(0, m_scroll - kPageRows) : m_scroll + kPageRows;
     Repaint();

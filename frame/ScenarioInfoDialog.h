@@ -2,7 +2,7 @@
 // The scenario information page ("BlankDialog" painted on "sceninfo.bmp"):
 // the battle's title, the scenario's subtitle, the number of turns, the
 // weather, ground and visibility, and the scenario's description wrapped in
-// its box, paged with Page Up and Page Down; a click closes it. Each text
+// its box, paged with Page Up and Page Down; a click or Enter closes it. Each text
 // stays inside its field of the picture, measured with the page's font: the
 // battle's title takes two lines when one does not hold it, any other line
 // too long for its field is cut and ends in "...", and each field carries

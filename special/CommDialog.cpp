@@ -50,7 +50,12 @@ void CCommDialog::OnOk()
 
 void CCommDialog::AddText(const std::string& text)
 {
-    Show();
+    // A window already up is left where it stands: raised again, it would
+    // take the keyboard from the battle window, or give its input line the
+    // focus anew with the whole line selected, and the player's next key
+    // would replace what is being typed there.
+    if (!m_host || !m_host->IsToolDialogShown(*this))
+        Show();
     if (!m_conversation.empty())
         m_conversation += "\r\n";
     m_conversation = utf8cut::Tail(m_conversation + text, kMaxConversation);

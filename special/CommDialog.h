@@ -42,7 +42,8 @@ public:
     const std::string& GetOutgoingText() const { return m_outgoing; }
     // "Send to my side only".
     bool IsSideOnly() const;
-    // Shows the window and the text as the conversation's last line.
+    // Shows the window when it is not up (one that is keeps its place and
+    // the focus where it is) and the text as the conversation's last line.
     void AddText(const std::string& text);
     const std::string& GetConversation() const { return m_conversation; }
 

@@ -40,6 +40,7 @@
 #include "frame/TargetDialog.h"
 #include "frame/ReportDialog.h"
 #include "frame/ResultsDialog.h"
+#include "frame/ScenarioInfoDialog.h"
 #include "frame/Theme.h"
 #include "model/Clock.h"
 #include "model/Geometry.h"
@@ -518,6 +519,124 @@ TEST_F(VlFrameOnScreenTest, HqReportClosesByItsButton)
     EXPECT_NEAR(shownAt.left + shownAt.Width() / 2, frameRect.x + frameRect.width / 2, 2);
     EXPECT_NEAR(shownAt.top + shownAt.Height() / 2, frameRect.y + frameRect.height / 2, 2);
     EXPECT_TRUE(painted);
+}
+
+// Enter, the main key and the keypad's, closes each report as its close
+// button does: the headquarters reports of both sides, the Damage Report
+// that waits for the player, the one that would close itself and the one
+// that stands beside the window while the computer plays; the scenario
+// information page still pages with Page Down and Page Up, then closes on
+// Enter too. Real keys on the real windows.
+TEST_F(VlFrameOnScreenTest, EnterClosesEachReportAndTheScenarioPage)
+{
+    StartDemo();
+    reports.onScreen = true;
+    reports.alsoOnScreen = { "BlankDialog" };
+    enum class Shown { CommunistHq, NatoHq, DamageWaiting, DamageClosing, DamageBeside, ScenarioInfo };
+    const std::string hq = "2 units arrive as reinforcements\nAir strikes available: 1";
+    // Thirteen lines: a report that closes by itself stays four seconds.
+    std::string damage;
+    for (int i = 1; i <= 13; ++i)
+        damage += "Tank platoon " + std::to_string(i) + " hit\n";
+    CResultsDialog& results = frame->ResultsDialog();
+    const auto show = [&](Shown shown) {
+        switch (shown) {
+        case Shown::CommunistHq:
+            frame->ShowHqReport(hq, 1);
+            break;
+        case Shown::NatoHq:
+            frame->ShowHqReport(hq, 0);
+            break;
+        case Shown::DamageWaiting:
+            frame->Options().details = 2;
+            frame->ShowResultReport(1, "", damage, 0);
+            break;
+        case Shown::DamageClosing:
+            frame->Options().details = 1;
+            frame->ShowResultReport(1, "", damage, 0);
+            break;
+        case Shown::DamageBeside:
+            // As the frame runs it while the computer plays.
+            frame->Options().details = 1;
+            results.SetTexts(damage, nullptr);
+            results.SetRunBeside([] { return false; });
+            reports.RunModal(results);
+            results.SetRunBeside(nullptr);
+            break;
+        case Shown::ScenarioInfo:
+            frame->ExecuteCommand(601);
+            break;
+        }
+    };
+    const struct {
+        Shown shown;
+        const char* title;
+        int key;
+    } rows[] = {
+        { Shown::CommunistHq, "Communist HQ Report", WXK_RETURN },
+        { Shown::CommunistHq, "Communist HQ Report", WXK_NUMPAD_ENTER },
+        { Shown::NatoHq, "NATO HQ Command Report", WXK_RETURN },
+        { Shown::NatoHq, "NATO HQ Command Report", WXK_NUMPAD_ENTER },
+        { Shown::DamageWaiting, "Damage Report", WXK_RETURN },
+        { Shown::DamageWaiting, "Damage Report", WXK_NUMPAD_ENTER },
+        { Shown::DamageClosing, "Damage Report", WXK_RETURN },
+        { Shown::DamageClosing, "Damage Report", WXK_NUMPAD_ENTER },
+        { Shown::DamageBeside, "Damage Report", WXK_RETURN },
+        { Shown::DamageBeside, "Damage Report", WXK_NUMPAD_ENTER },
+        { Shown::ScenarioInfo, "", WXK_RETURN },
+        { Shown::ScenarioInfo, "", WXK_NUMPAD_ENTER },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.title) + (row.key == WXK_RETURN ? " Return" : " keypad Enter")
+            + (row.shown == Shown::DamageBeside         ? " beside"
+                    : row.shown == Shown::DamageClosing ? " closing"
+                                                        : ""));
+        std::string title;
+        int paged = -1;
+        int pagedBack = -1;
+        bool closedByKey = false;
+        int endCode = 0;
+        LaterSteps steps([&] {
+            ui::Dialog* dialog = reports.current;
+            ASSERT_NE(dialog, nullptr);
+            if (auto* report = dynamic_cast<CReportDialog*>(dialog))
+                title = report->Title();
+            if (auto* page = dynamic_cast<CScenarioInfoDialog*>(dialog)) {
+                input.Char(WXK_PAGEDOWN);
+                PumpUntil([&] { return page->Scroll() != 0; }, 1000);
+                paged = page->Scroll();
+                input.Char(WXK_PAGEUP);
+                PumpUntil([&] { return page->Scroll() == 0 || !page->IsRunning(); }, 1000);
+                pagedBack = page->IsRunning() ? page->Scroll() : -1;
+            }
+            if (row.shown == Shown::DamageBeside) {
+                // Shown beside the frame it takes the keyboard when a window
+                // manager gives it; here a click on its text gives it.
+                const Rect at = dialog->Controls()->ScreenRect();
+                input.MouseMove(at.left + 120, at.top + 80);
+                PumpFor(100);
+                input.MouseClick();
+                PumpFor(100);
+                if (row.key == WXK_RETURN)
+                    Screenshot("enter-on-report");
+            }
+            input.Char(row.key);
+            // Well before the report's own four seconds.
+            closedByKey = PumpUntil([&] { return !dialog->IsRunning(); }, 1500);
+            endCode = dialog->EndCode();
+            if (!closedByKey)
+                dialog->EndDialog(ui::kEndCancel);
+        });
+        show(row.shown);
+        EXPECT_EQ(reports.current, nullptr);
+        EXPECT_EQ(title, row.title);
+        EXPECT_TRUE(closedByKey) << "Enter closed the window";
+        EXPECT_EQ(endCode, ui::kEndOk) << "as its close button does";
+        if (row.shown == Shown::ScenarioInfo) {
+            EXPECT_EQ(paged, CScenarioInfoDialog::kPageRows) << "Page Down";
+            EXPECT_EQ(pagedBack, 0) << "Page Up, the page still up";
+        }
+    }
 }
 
 // The stack window floats over the map at its top-right corner with a unit
@@ -1626,6 +1745,68 @@ TEST_F(VlFrameOnScreenTest, MultiPlayerAndChatWindowsTakeRealInput)
     Screenshot("chat", "vl-net-");
     wxServices.dialogs.CloseModeless(chat);
     wxServices.dialogs.CloseModeless(multi);
+    PumpFor(100);
+}
+
+// Lines arriving while the player writes a chat line leave the chat window
+// as it stands: typed on in the window, the line goes out whole; with the
+// battle window holding the keyboard meanwhile, a view key pressed after
+// the arrival is the map's, and the line, taken up again by the chat's
+// command, goes out whole too.
+TEST_F(VlFrameOnScreenTest, ChatLineTypedWhileAnotherArrivesIsSentWhole)
+{
+    StartDemo();
+    CCommDialog chat;
+    chat.SetHost(&wxServices.dialogs);
+    chat.SetPlayerName("Boris");
+    std::vector<std::string> sent;
+    chat.SetSendCallback(MakeFunctionCallback([&] { sent.push_back(chat.GetOutgoingText()); }));
+    chat.AddText("Anna: ready when you are");
+    ASSERT_TRUE(PumpUntil([&] { return wxServices.dialogs.IsToolDialogShown(chat); }, 2000));
+    wxWindow* line = nullptr;
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->GetTitle() == "Comm Dialog")
+            line = dialog->FindWindow(CCommDialog::kInputEdit);
+    ASSERT_NE(line, nullptr);
+    const auto typed = [&] { return chat.Controls()->GetText(CCommDialog::kInputEdit); };
+    const auto typeInto = [&](const char* text, const std::string& then) {
+        input.Text(text);
+        EXPECT_TRUE(PumpUntil([&] { return typed() == then; }, 2000)) << typed();
+    };
+
+    // Typed on in the chat window.
+    PumpFor(200);
+    typeInto("hello ", "hello ");
+    chat.AddText("Anna: moving up");
+    PumpFor(300);
+    typeInto("from Boris", "hello from Boris");
+    input.Char(WXK_RETURN);
+    ASSERT_TRUE(PumpUntil([&] { return sent.size() == 1; }, 2000));
+    EXPECT_EQ(sent.back(), "Boris: hello from Boris");
+
+    // Half a line, then the battle window takes the keyboard.
+    typeInto("flank ", "flank ");
+    host->Raise();
+    host->SetFocus();
+    PumpFor(300);
+    chat.AddText("Player 'Carl' has left the game");
+    PumpFor(300);
+    input.Char('4');
+    EXPECT_TRUE(PumpUntil([&] { return frame->MapView().GetViewMode() == 1; }, 2000))
+        << "the view key went to the chat: " << typed();
+    // Taken up again as the Communication Dialog command does: the caret
+    // where it was, nothing selected.
+    chat.Show();
+    ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == line; }, 2000));
+    typeInto("left", "flank left");
+    Screenshot("chat-typed-while-lines-arrive", "vl-net-");
+    input.Char(WXK_RETURN);
+    ASSERT_TRUE(PumpUntil([&] { return sent.size() == 2; }, 2000));
+    EXPECT_EQ(sent.back(), "Boris: flank left");
+    EXPECT_EQ(chat.GetConversation(),
+        "Anna: ready when you are\r\nAnna: moving up\r\nBoris: hello from Boris\r\nPlayer 'Carl' has left the "
+        "game\r\nBoris: flank left");
+    wxServices.dialogs.CloseModeless(chat);
     PumpFor(100);
 }
 
