@@ -337,6 +337,12 @@ void CGameFrame::SetStatusText(const std::string& text) { m_statusBar.SetPaneTex
 
 void CGameFrame::ShowCoordinates(int x, int y)
 {
+    // Behind a hand-over the last hex shown would tell where the side that
+    // left the seat was busy.
+    if (m_mapView->IsVeiled()) {
+        m_statusBar.SetPaneText(1, std::string());
+        return;
+    }
     m_statusBar.SetPaneText(1, "  " + std::to_string(x) + ", " + std::to_string(y));
 }
 
@@ -352,6 +358,7 @@ void CGameFrame::HideMapForHandOver()
     m_mapView->SetVeiled(true);
     m_infoBox->SetVeiled(true);
     m_stackWnd->SetVeiled(true);
+    m_statusBar.SetPaneText(1, std::string());
     if (platform::IWindowHost* host = m_mapView->Host())
         host->Update();
 }
@@ -361,12 +368,33 @@ void CGameFrame::ShowMapAfterHandOver()
     if (!m_mapView->IsVeiled())
         return;
     // The panels drawn afresh for the battle now loaded, as its viewer sees
-    // it, before they show.
-    const HexPos current = m_mapView->RotateHex(m_mapView->GetHotSpot());
+    // it, before they show. The hot spot the other side left on its own
+    // unseen units goes where this side sees something: its formation's
+    // centre, else the first hex it may look at.
+    HexPos current = m_mapView->RotateHex(m_mapView->GetHotSpot());
+    if (IsHexHiddenFromPlayer(current.column, current.row)) {
+        m_game->GetFormationCentre(current, nullptr);
+        const auto seen = [&](HexPos hex) {
+            return m_game->m_map.IsOnMap(hex.column, hex.row) && !IsHexHiddenFromPlayer(hex.column, hex.row);
+        };
+        for (int i = 0, n = m_game->m_map.GetWidth() * m_game->m_map.GetHeight(); !seen(current) && i < n; ++i)
+            current = { i / m_game->m_map.GetHeight(), i % m_game->m_map.GetHeight() };
+        const HexPos v = m_mapView->RotateHex(current);
+        m_mapView->SetHotSpot(v.column, v.row);
+    }
     ShowHexInfo(current.column, current.row);
     m_mapView->SetVeiled(false);
     m_infoBox->SetVeiled(false);
     m_stackWnd->SetVeiled(false);
+    ShowCoordinates(current.column, current.row);
+}
+
+bool CGameFrame::IsHexHiddenFromPlayer(int x, int y) const
+{
+    const CGame& game = *m_game;
+    if (!game.m_map.IsOnMap(x, y) || !game.m_stacks.Contains(x, y) || game.m_stacks.At(x, y).IsEmpty())
+        return false;
+    return game.IsSideHidden(game.SideInHex(x, y)) && !game.HexHasUnits(x, y) && !game.IsOccupiedHexContacted(x, y);
 }
 
 void CGameFrame::UpdateStatusTexts()

@@ -93,6 +93,7 @@ public:
     // ---- operations of the layers above ----
     void ReportError(const std::string& text);
     void SetStatusText(const std::string& text);
+    // Pane 1 names the hex; it stays blank while the map is veiled.
     void ShowCoordinates(int x, int y);
     // The status bar's values and its first pane for the side to move;
     // nothing of a battle when there is none.
@@ -102,9 +103,14 @@ public:
     // While players change seats neither sees the other's side: the map and
     // the info box show black, whatever redraws them (the hot spot's blink
     // too), and the stack window is put away. The next battle loaded (the
-    // new side's, or the replay it watches) brings them back.
+    // new side's, or the replay it watches) brings them back. The status
+    // bar's hex pane is blank meanwhile, and the hot spot is taken off a hex
+    // whose units the side now in the seat may not see.
     void HideMapForHandOver();
     void ShowMapAfterHandOver();
+    // A hex that holds units of a side hidden from the player, none of them
+    // shown to him (nor marked by contact).
+    bool IsHexHiddenFromPlayer(int x, int y) const;
     bool IsMapHiddenForHandOver() const { return m_mapView->IsVeiled(); }
     // The info box shows the hex with those list entries selected, and so
     // does the stack window unless the Unit List option is on.

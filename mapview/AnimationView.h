@@ -125,6 +125,9 @@ public:
     bool AreUnitBasesShown() const { return m_unitBases; }
     // The percentage a unit's thermometer shows in the current mode.
     int ThermometerPercent(const PlacedUnit& unit) const;
+    // A thermometer mode is chosen and the unit's side is not hidden on the
+    // map.
+    bool ShowsThermometer(const PlacedUnit& unit) const;
 
     // ---- 3D unit drawing ----
     // 2D: the display layer's counters. 3D: the hexes in the terrain's order

@@ -218,7 +218,7 @@ void CAnimationView::DrawHex3D(int column, int row)
     const bool content = game->IsHexContentShown(x, y);
     if (content && (flags & CGameData::kHexBunker))
         DrawFlag20Sprite3D(column, row);
-    if ((flags & CGameData::kHexCave) && (content || !game->IsSideInfoHidden(1)))
+    if ((flags & CGameData::kHexCave) && (content || !IsSideHiddenHere(1)))
         DrawFlag2000Sprite3D(column, row);
     if (content && (flags & CGameData::kHexPillbox))
         DrawFlag400Sprite3D(column, row);
@@ -356,10 +356,14 @@ void CAnimationView::DrawUnitSilhouette(Canvas& dc, const MaskSprite& mask, Poin
     DrawUnitOutline(dc, mask, at, facingIndex, kStripSilhouette);
 }
 
+bool CAnimationView::ShowsThermometer(const PlacedUnit& unit) const
+{
+    return m_thermometerMode != 0 && GetGame() && unit.m_type && !IsSideHiddenHere(unit.m_type->GetSide());
+}
+
 void CAnimationView::DrawUnitThermometer(Canvas& dc, const PlacedUnit& unit, const Rect& sprite)
 {
-    const CGame* game = GetGame();
-    if (m_thermometerMode == 0 || !game || !unit.m_type || game->IsSideInfoHidden(unit.m_type->GetSide()))
+    if (!ShowsThermometer(unit))
         return;
     m_gauge.Draw(dc, { (sprite.left + sprite.right) / 2 - 7, sprite.bottom - 2 }, ThermometerPercent(unit));
 }

@@ -129,6 +129,9 @@ public:
     int ChooseMarkerCell(int mapColumn, int mapRow) const;
     // An air strike or plotted fire on the map hex that the player may see.
     bool IsStrikeVisible(int mapColumn, int mapRow) const;
+    // Whether the marks of a side are hidden from the player on the map: the
+    // side's fog switch (the game's virtual side test).
+    bool IsSideHiddenHere(int side) const;
     // The text over an objective: its value, a penalty's value, or "?" for
     // a penalty of a side whose information is hidden.
     std::string ObjectiveText(int value, int nation) const;
@@ -149,7 +152,6 @@ private:
     static int ContactCell(int nation);
     static int ObjectiveCell(int nation);
     static int PictureCell(int nation, int icon);
-    bool IsSideHiddenHere(int side) const;
     bool InRange(int column, int row, int range) const;
     bool IsReachable(HexPos mapHex) const;
 

@@ -27,7 +27,12 @@ int CDisplayView::ContactCell(int nation) { return nation == 0 ? 21 : nation == 
 int CDisplayView::ObjectiveCell(int nation) { return nation == 0 ? 12 : nation == 1 ? 11 : 31; }
 int CDisplayView::PictureCell(int nation, int icon) { return (nation == 0 ? 336 : nation == 1 ? 216 : 36) + icon; }
 
-bool CDisplayView::IsSideHiddenHere(int side) const { return m_game && m_game->IsSideInfoHidden(side); }
+// The map's own marks of a side (strikes, plotted fire, the cave mark,
+// highlights, thermometers, penalty values) follow the side's fog switch
+// alone: the game's virtual side test, true whatever the time of day and the
+// Extreme Fog-Of-War rule. Reports and lists that name the side's
+// information test (night or Extreme Fog-Of-War as well) ask that instead.
+bool CDisplayView::IsSideHiddenHere(int side) const { return m_game && m_game->IsSideHidden(side); }
 
 void CDisplayView::DrawUnits(int firstColumn, int firstRow, int columns, int rows)
 {

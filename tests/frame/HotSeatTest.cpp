@@ -213,6 +213,53 @@ TEST_F(HotSeatTest, NothingOfTheBattleShowsWhilePlayersChangeSeats)
     EXPECT_FALSE(black(host->ChildHost(frame.MapView())->ScreenSurface()));
 }
 
+// The status bar's hex pane tells nothing of the side that left the seat:
+// behind "Ready for ..." and the replay question it is blank, and once the
+// seat is taken it names the hot spot, moved off the hex of that side's
+// units that the new side does not see.
+TEST_F(HotSeatTest, TheHexPaneIsBlankBehindTheHandOverAndNamesNoUnseenHexAfter)
+{
+    ModeFrame& frame = StartHotSeat(dir.Path("hot.btt").string());
+    CGame& game = frame.Game();
+    const int leaving = game.m_map.GetSide();
+    // The hot spot on a stack of the side in the seat that the other side
+    // has no contact with.
+    HexPos hex { -1, -1 };
+    for (int c = 0; c < game.m_map.GetWidth() && hex.column < 0; ++c)
+        for (int r = 0; r < game.m_map.GetHeight() && hex.column < 0; ++r)
+            if (!game.m_stacks.At(c, r).IsEmpty() && game.SideInHex(c, r) == leaving
+                && game.GetContactLevel(c, r, 1 - leaving) == 0)
+                hex = { c, r };
+    ASSERT_NE(hex.column, -1);
+    frame.SetCurrentHex(hex.column, hex.row);
+    const std::string shown = "  " + std::to_string(hex.column) + ", " + std::to_string(hex.row);
+    ASSERT_EQ(frame.StatusBar().GetPaneText(1), shown);
+    std::vector<std::string> behind;
+    std::function<void()> watch = [&] {
+        services.boxes.whileShown = watch;
+        behind.push_back(services.boxes.shown.back().text + ": " + frame.StatusBar().GetPaneText(1));
+    };
+    services.boxes.whileShown = watch;
+    bool handed = false;
+    for (int phase = 0; phase < 12 && !handed; ++phase)
+        handed = HandsOver(frame);
+    services.boxes.whileShown = nullptr;
+    ASSERT_TRUE(handed);
+    const std::string ready = game.m_map.GetSide() == 0 ? "Ready for NATO" : "Ready for Soviet Bloc";
+    ASSERT_FALSE(behind.empty());
+    EXPECT_EQ(behind.front(), ready + ": ");
+    for (const std::string& text : behind)
+        EXPECT_EQ(text.back(), ' ') << "a hex named behind a box: " << text;
+    // The hex holds the leaving side's units, none of which the new side sees.
+    ASSERT_TRUE(!game.m_stacks.At(hex.column, hex.row).IsEmpty() && !game.HexHasUnits(hex.column, hex.row)
+        && !game.IsOccupiedHexContacted(hex.column, hex.row));
+    const HexPos hot = frame.MapView().RotateHex(frame.MapView().GetHotSpot());
+    EXPECT_FALSE(hot == hex) << "the hot spot stayed on the other side's unseen units";
+    EXPECT_FALSE(!game.m_stacks.At(hot.column, hot.row).IsEmpty() && !game.HexHasUnits(hot.column, hot.row)
+        && !game.IsOccupiedHexContacted(hot.column, hot.row));
+    EXPECT_EQ(frame.StatusBar().GetPaneText(1), "  " + std::to_string(hot.column) + ", " + std::to_string(hot.row));
+}
+
 TEST_F(HotSeatTest, FailedSaveLeavesTheBattleInPlayAndReopensNothing)
 {
     ModeFrame& frame = StartHotSeat(dir.Path("no such folder/hot.btt").string());

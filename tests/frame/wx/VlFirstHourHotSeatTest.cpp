@@ -4,8 +4,9 @@
 // hand-overs with orders given by keys (a move each, arrivals placed when
 // they come), each "Ready for ..." box up before anything of the side taking
 // the seat, the map black behind it and behind the replay question while the
-// hot spot's blink runs on; and the play-by-e-mail password asked with the
-// key masked and the side named.
+// hot spot's blink runs on; a mortar mission plotted by NATO hidden from the
+// Soviet seat, with no hex named in the status bar behind the hand-over; and
+// the play-by-e-mail password asked with the key masked and the side named.
 
 #include <gtest/gtest.h>
 
@@ -362,6 +363,172 @@ TEST_F(VlFirstHourHotSeatTest, HotSeatFromTheLauncherShowsEachSideOnlyAfterItsHa
     kill(m_pid, SIGTERM);
     EXPECT_TRUE(Until([&] { return Ended(m_pid); }));
     m_pid = 0;
+}
+
+// The red of the plotted-fire target mark, its own.
+bool IsTargetMark(platform::gfx::Pixel p)
+{
+    using namespace platform::gfx;
+    return RedOf(p) == 230 && GreenOf(p) == 30 && BlueOf(p) == 30;
+}
+
+// NATO's mortar mission, plotted by a right click with the Artillery Dialog
+// open, is NATO's alone: behind "Ready for Soviet Bloc" the status bar's hex
+// pane is blank, and neither the replay of NATO's turn nor the Soviet turn
+// draws its target mark; in the Soviet turn the map is shown where NATO
+// plotted it (both jumped to the same point of the Jump Map).
+TEST_F(VlFirstHourHotSeatTest, PlottedFireStaysHiddenFromTheOtherSeat)
+{
+    WriteProfile("prompt=0\nmenu=1\n");
+    StartVl({ "-t", "demo.scn" });
+    Answer("Optional Rules", "Escape");
+    const auto first = WaitShown(m_display, m_pid, "Hot-Seat Play");
+    ASSERT_TRUE(first) << "no first hand-over box";
+    ASSERT_TRUE(KeysTo(*first, "Return"));
+    ASSERT_TRUE(WaitGone(m_display, m_pid, "Hot-Seat Play"));
+    CloseThePhaseStart();
+    const auto main = FindShown(m_display, m_pid, kBattle);
+    ASSERT_TRUE(main) << "no battle window";
+
+    // The status bar's hex pane, at its right end: its dark text.
+    const auto paneText = [&](const Surface& screen) {
+        const auto dark = [](platform::gfx::Pixel p) {
+            using namespace platform::gfx;
+            return std::max({ RedOf(p), GreenOf(p), BlueOf(p) }) < 70;
+        };
+        return CountInRect(screen, dark, main->x + main->width - 120, main->y + main->height - 22,
+            main->x + main->width - 4, main->y + main->height - 3);
+    };
+    const auto marks = [](const Surface& screen, int left, int top, int right, int bottom) {
+        return CountInRect(screen, IsTargetMark, left, top, right, bottom);
+    };
+    // The map centred on one point of the Jump Map (Display, Jump Map),
+    // among NATO's units at the map's upper left.
+    const auto jump = [&] {
+        ASSERT_TRUE(KeysTo(*main, "alt+d m"));
+        const auto map = WaitShown(m_display, m_pid, "Jump Map");
+        ASSERT_TRUE(map) << "no Jump Map" << (Screenshot(m_display, "vl-failure-hot-seat-jump.png"), "");
+        ASSERT_TRUE(ClickAt(map->x + map->width * 22 / 100, map->y + map->height * 34 / 100));
+        ASSERT_TRUE(WaitGone(m_display, m_pid, "Jump Map"));
+        ASSERT_TRUE(Xdo("mousemove --sync 640 1015"));
+    };
+    ASSERT_NO_FATAL_FAILURE(jump());
+    std::optional<Surface> screen;
+
+    // The tool bar's Artillery Dialog button (the second, after Move/Fire),
+    // the bar below the menu bar: the first row from the top in the status
+    // bar's colour.
+    screen = Grab(m_display);
+    ASSERT_TRUE(screen);
+    const platform::gfx::Pixel barColour = screen->Row(main->y + main->height - 4)[main->x + 2];
+    int toolBar = main->y;
+    while (toolBar < main->y + 100 && screen->Row(toolBar)[main->x + 2] != barColour)
+        ++toolBar;
+    ASSERT_TRUE(ClickAt(main->x + 129, toolBar + 13));
+    const auto dialog = WaitShown(m_display, m_pid, "Artillery Dialog");
+    ASSERT_TRUE(dialog) << "no Artillery Dialog" << (Screenshot(m_display, "vl-failure-hot-seat-artillery.png"), "");
+    // Right clicks on the open ground around the map's middle until one
+    // takes: its mark shows (the enemy is out of sight).
+    bool plotted = false;
+    for (const auto& [dx, dy] : { std::pair { -160, -60 }, std::pair { -60, -120 }, std::pair { -260, 40 },
+             std::pair { 100, -160 }, std::pair { -200, 160 }, std::pair { 0, 0 } }) {
+        const int x = main->x + main->width / 2 + dx, y = main->y + main->height / 2 + dy;
+        ASSERT_TRUE(Xdo("mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " click 3"));
+        plotted = Until(
+            [&] {
+                screen = Grab(m_display);
+                return screen && marks(*screen, 0, 0, screen->Width(), screen->Height()) > 20;
+            },
+            3);
+        if (plotted)
+            break;
+    }
+    ASSERT_TRUE(plotted) << "no target mark" << (Screenshot(m_display, "vl-failure-hot-seat-plot.png"), "");
+    // Where the mark shows: the box around its points.
+    int left = screen->Width(), top = screen->Height(), right = 0, bottom = 0;
+    for (int y = 0; y < screen->Height(); ++y)
+        for (int x = 0; x < screen->Width(); ++x)
+            if (IsTargetMark(screen->Row(y)[x])) {
+                left = std::min(left, x), top = std::min(top, y);
+                right = std::max(right, x + 1), bottom = std::max(bottom, y + 1);
+            }
+    Answer("Artillery Dialog", "Escape");
+    ASSERT_TRUE(Xdo("mousemove --sync 640 1015"));
+    screen = Grab(m_display);
+    ASSERT_TRUE(screen);
+    EXPECT_GT(paneText(*screen), 0) << "no hex named in the pane in NATO's turn";
+
+    // Ctrl+N until the battle is handed over.
+    std::optional<Shown> ready;
+    for (int step = 0; step < 20 && !ready; ++step) {
+        ASSERT_TRUE(KeysTo(*main, "ctrl+n"));
+        std::string title = WaitForOneOf(
+            { "Hot-Seat Play", "Arrived Dialog", "Save Battle As", "Command Report", "Scenario Information" });
+        ASSERT_FALSE(title.empty()) << "nothing came of Ctrl+N"
+                                    << (Screenshot(m_display, "vl-failure-hot-seat-next.png"), "");
+        if (title == "Arrived Dialog") {
+            Answer("Arrived Dialog", "Escape");
+            continue;
+        }
+        if (title == "Save Battle As") {
+            Answer("Save Battle As", "Return");
+            ASSERT_TRUE(Until([&] { return FindShown(m_display, m_pid, "Hot-Seat Play").has_value(); }))
+                << "no hand-over after the save";
+            title = "Hot-Seat Play";
+        }
+        if (title == "Hot-Seat Play") {
+            ready = FindShown(m_display, m_pid, "Hot-Seat Play");
+            break;
+        }
+        CloseThePhaseStart();
+    }
+    ASSERT_TRUE(ready) << "no hand-over";
+    // Behind the box the map is black and the pane says no hex.
+    EXPECT_TRUE(Until([&] {
+        screen = Grab(m_display);
+        return screen
+            && CountInRect(
+                   *screen, [](platform::gfx::Pixel p) { return p != 0; }, 0, 80, ready->x - 40, screen->Height() - 60)
+            == 0;
+    })) << "the map is shown at the hand-over";
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(paneText(*screen), 0) << "a hex named behind the hand-over"
+                                    << (Screenshot(m_display, "vl-failure-hot-seat-pane.png"), "");
+    ASSERT_TRUE(KeysTo(*ready, "Return"));
+    ASSERT_TRUE(WaitGone(m_display, m_pid, "Hot-Seat Play"));
+
+    // The replay watched (Enter, as Yes) to its end: no target mark on any
+    // look.
+    const auto question = WaitShown(m_display, m_pid, "Replay Message");
+    ASSERT_TRUE(question) << "no replay question";
+    ASSERT_TRUE(KeysTo(*question, "Return"));
+    ASSERT_TRUE(WaitGone(m_display, m_pid, "Replay Message"));
+    int looks = 0, marked = 0;
+    ASSERT_TRUE(Until(
+        [&] {
+            if (const auto now = Grab(m_display)) {
+                ++looks;
+                if (marks(*now, 0, 0, now->Width(), now->Height()) > 0 && marked++ == 0)
+                    Screenshot(m_display, "vl-failure-hot-seat-replay-mark.png");
+            }
+            return FindShown(m_display, m_pid, "Replay Message").has_value();
+        },
+        120))
+        << "the replay did not end";
+    EXPECT_EQ(marked, 0) << "the target mark shows in the replay on " << marked << " of " << looks << " looks";
+    Answer("Replay Message", "Return");
+    CloseThePhaseStart();
+
+    // The Soviet turn, the map where NATO plotted: no mark there.
+    ASSERT_NO_FATAL_FAILURE(jump());
+    screen = Grab(m_display);
+    ASSERT_TRUE(screen);
+    Screenshot(m_display, "vl-hotseat-plotted-hidden.png");
+    EXPECT_EQ(marks(*screen, left - 20, top - 20, right + 20, bottom + 20), 0)
+        << "the target mark shows in the Soviet turn";
+    EXPECT_EQ(marks(*screen, 0, 0, screen->Width(), screen->Height()), 0);
+    kill(m_pid, SIGTERM);
+    EXPECT_TRUE(WaitEnd(15));
 }
 
 // The play-by-e-mail password: asked at the first save of the player's turn,
