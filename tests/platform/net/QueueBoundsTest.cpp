@@ -157,8 +157,9 @@ namespace {
                 host.transport->Admit(takenId);
             host.got.push_back(std::move(*message));
         }
-        ASSERT_TRUE(WaitUntil(all, [&] { return taken.HasRecord(kSystemLeft, untakenId); }));
-        EXPECT_TRUE(untaken.HasRecord(kSystemSessionLost, 0));
+        // The one let go learns it on its own time, as the silent one did.
+        ASSERT_TRUE(WaitUntil(
+            all, [&] { return taken.HasRecord(kSystemLeft, untakenId) && untaken.HasRecord(kSystemSessionLost, 0); }));
 
         // The player taken in plays on, however long it waits.
         ASSERT_TRUE(host.transport->SendTo(takenId, Text("your move")));
