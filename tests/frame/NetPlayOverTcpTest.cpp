@@ -296,8 +296,9 @@ TEST_F(NetPlayOverTcpTest, AReceivingCopysMapIsWhatAFullRepaintDraws)
             for (int x = 0; x < shown.Width(); ++x)
                 differing += shown.Row(y)[x] != repainted.Row(y)[x];
         EXPECT_EQ(differing, 0) << "points that a full repaint draws otherwise";
-        if (const char* dir = std::getenv("VL_SCREENSHOT_DIR"); shot && dir && *dir)
+        if (const char* dir = std::getenv("VL_SCREENSHOT_DIR"); shot && dir && *dir) {
             EXPECT_TRUE(platform::gfx::WritePngFile(std::filesystem::path(dir) / shot, shown));
+        }
     };
     const auto view = [&](NetOrdersFrame& frame, int command) {
         EXPECT_TRUE(HostOf(frame).Command(command));
