@@ -1130,4 +1130,36 @@ TEST_F(VlFirstHourTest, ClosedWhileTheComputerPlaysAsksEachTimeAndCancelLetsItGo
     CloseAnsweringNo(*main);
 }
 
+// The window closed while the computer side's headquarters report is up at
+// the start of its phase, before the computer has made a step: Cancel on the
+// question to save lets the computer play that phase by itself, to its end
+// (the next phase's report or box comes with no click).
+TEST_F(VlFirstHourTest, ClosedAtTheComputersPhaseStartCancelLetsItPlayItsPhase)
+{
+    WriteProfile("prompt=0\nmenu=1\n");
+    StartVl({ "-f", "demo.scn" }, { "VL_PAUSE_MS=400" });
+    ConfirmOpponents(true);
+    const auto report = WaitShown(m_display, m_pid, "Command Report");
+    ASSERT_TRUE(report) << "no headquarters report" << (Screenshot(m_display, "vl-failure-no-hq-report.png"), "");
+    const auto main = FindShown(m_display, m_pid, "Demo: Saint-Ovrin and the Orvette crossing, July 1944");
+    ASSERT_TRUE(main) << "no battle window";
+    SendDeleteRequest(m_display, main->id);
+    const auto question = WaitShown(m_display, m_pid, "File Has Changed", 30);
+    ASSERT_TRUE(question) << "no question to save" << (Screenshot(m_display, "vl-failure-close-phase-start.png"), "");
+    EXPECT_FALSE(FindShown(m_display, m_pid, "Command Report")) << "the report stayed under the question";
+    Screenshot(m_display, "vl-close-cancel-phase-start.png");
+    ASSERT_TRUE(KeysTo(*question, "Escape"));
+    ASSERT_TRUE(WaitGone(m_display, m_pid, "File Has Changed"));
+    // The next phase's start: its headquarters report, then its box.
+    const auto nextPhase = [&] {
+        for (const Shown& shown : WindowsOf(m_display, m_pid))
+            if (IsPhaseBox(shown) || shown.name == "Command Report")
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(Until(nextPhase, 90)) << "the computer did not play its phase after Cancel"
+                                      << (Screenshot(m_display, "vl-failure-phase-start-cancel.png"), "");
+    CloseAnsweringNo(*main);
+}
+
 } // namespace
