@@ -171,6 +171,38 @@ TEST_F(AiFrameTest, ACloseAtTheComputersPhaseStartStartsNothingAndAsksOnce)
     EXPECT_TRUE(host->IsDestroyed());
 }
 
+// The same close at a new battle's first phase, the computer's, taken back
+// (Cancel on the question to save): the computer plays that phase by itself
+// to its end.
+TEST_F(AiFrameTest, ACloseTakenBackAtTheComputersFirstPhaseStartLetsItPlayThePhase)
+{
+    services.dialogs.Script("ChooseDialog_AI", [](platform::ui::Dialog& dialog, auto& controls) {
+        controls.Click(103); // NATO: computer
+        dialog.OnOk();
+        return 0;
+    });
+    services.dialogs.Script("CommandDialog", [this](platform::ui::Dialog& dialog, auto&) {
+        host->RequestClose();
+        dialog.OnCancel();
+        return 0;
+    });
+    int asked = 0;
+    services.boxes.whileShown = [&] {
+        ++asked;
+        EXPECT_FALSE(frame->ComputerTurn().IsRunning()) << "never under the running computer";
+        EXPECT_EQ(frame->Game().m_map.GetSide(), 0);
+    };
+    services.boxes.Answer(platform::ui::kAnswerCancel);
+    Create(Scenario("demo.scn"));
+    host->PostFirstShow();
+    services.Pump();
+    services.boxes.whileShown = nullptr;
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(host->IsDestroyed());
+    EXPECT_FALSE(frame->ComputerTurn().IsRunning());
+    EXPECT_EQ(frame->Game().m_map.GetSide(), 1) << "the computer's first phase did not go on to its end";
+}
+
 TEST_F(AiFrameTest, NewBattleDuringTheComputersTurnStopsItAndAsksOnceAfter)
 {
     StartDemo();
