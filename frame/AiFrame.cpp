@@ -206,19 +206,36 @@ CComputerTurn::Outcome CAiFrame::RunComputerTurn()
     return DriveComputer(false);
 }
 
+CAiFrame::CComputerPhaseScope::CComputerPhaseScope(CAiFrame& frame, bool active)
+    : m_frame(frame)
+    , m_active(active)
+{
+    if (!m_active)
+        return;
+    // A stop already asked of the box or the driver the phase runs in still
+    // comes first.
+    m_outer = frame.Guard().GetStopRequest();
+    frame.Guard().SetStopRequest([&frame, outer = m_outer] {
+        if (outer)
+            outer();
+        frame.m_computer.RequestStop();
+        // The resume comes after the close (its kind is the highest) and
+        // finds nothing to do when the window went.
+        if (frame.IsClosing() && !frame.Guard().IsPending(kResumeComputerKind))
+            frame.Guard().RunTopLevel(kResumeComputerKind, [&frame] { frame.ResumeComputerTurn(); });
+    });
+}
+
+CAiFrame::CComputerPhaseScope::~CComputerPhaseScope()
+{
+    if (m_active)
+        m_frame.Guard().SetStopRequest(m_outer);
+}
+
 CComputerTurn::Outcome CAiFrame::DriveComputer(bool resume)
 {
-    Guard().SetStopRequest([this] {
-        m_computer.RequestStop();
-        // A close stops the computer after the step in hand; should the
-        // player take it back (Cancel on the question to save), the computer
-        // goes on where it was once the question is answered.
-        if (IsClosing() && !Guard().IsPending(kResumeComputerKind))
-            Guard().RunTopLevel(kResumeComputerKind, [this] { ResumeComputerTurn(); });
-    });
-    const CComputerTurn::Outcome outcome = resume ? m_computer.ResumeComputerTurn() : m_computer.RunComputerTurn();
-    Guard().SetStopRequest(nullptr);
-    return outcome;
+    const CComputerPhaseScope phase(*this, true);
+    return resume ? m_computer.ResumeComputerTurn() : m_computer.RunComputerTurn();
 }
 
 void CAiFrame::ResumeComputerTurn()

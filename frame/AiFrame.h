@@ -5,6 +5,7 @@
 // computer phase is sent to a peer before the phase changes, and between
 // two steps the frame's pending events run.
 
+#include <functional>
 #include <limits>
 
 #include "ai/ComputerTurn.h"
@@ -59,6 +60,24 @@ public:
     // After every top-level request's kind and the close's, so that it
     // comes after them when the handler on the stack ends.
     static constexpr int kResumeComputerKind = std::numeric_limits<int>::max();
+    // While it lives, the computer is to play the phase: from its start (the
+    // headquarters report, what lands, the phase box) through its driver. A
+    // top-level request arriving meanwhile stops the computer after the step
+    // in hand; a close the player then takes back (Cancel on the question
+    // to save) lets it go on by itself once the question is answered,
+    // wherever in the phase the close came. Inactive, it changes nothing.
+    class CComputerPhaseScope {
+    public:
+        CComputerPhaseScope(CAiFrame& frame, bool active);
+        ~CComputerPhaseScope();
+        CComputerPhaseScope(const CComputerPhaseScope&) = delete;
+        CComputerPhaseScope& operator=(const CComputerPhaseScope&) = delete;
+
+    private:
+        CAiFrame& m_frame;
+        bool m_active;
+        std::function<void()> m_outer;
+    };
     bool IsComputerSide(int side) { return Game().m_aiMode[side == 1 ? 1 : 0] != kAiManual; }
     bool IsComputerToMove() { return IsComputerSide(Game().m_map.GetSide()); }
 

@@ -332,7 +332,12 @@ bool CFileFrame::ReadScenario(const std::string& path)
         AnnounceHotSeatSide(toMove);
     }
     OnBattleLoaded();
-    const bool begun = BeginPlayerTurn(IsLocalInControl() ? text : String());
+    bool begun = false;
+    {
+        // The computer's first phase is its from the start, as any other.
+        const CComputerPhaseScope computerPhase(*this, !m_campaignSetupMode && IsComputerToMove());
+        begun = BeginPlayerTurn(IsLocalInControl() ? text : String());
+    }
     MapView().RepaintHexList(hexes);
     if (IsGameOwner() && m_specialMode != kNone) {
         SendBattleState();

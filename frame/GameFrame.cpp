@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "frame/WaitCursor.h"
 #include "model/Callback.h"
 #include "model/Geometry.h"
+#include "platform/core/InputHold.h"
 #include "platform/ui/MessageBoxes.h"
 
 using namespace platform;
@@ -909,11 +911,20 @@ bool CGameFrame::ShowResultReport(int level, const std::string& title, const std
         // While the computer plays, a report that closes by itself leaves the
         // battle window's menus and tool bar answering; one that waits for
         // the player (higher details) stands over it.
-        if (m_options.details < 2 && IsComputerPlaying())
+        const bool beside = m_options.details < 2 && IsComputerPlaying();
+        if (beside)
             m_results->SetRunBeside([this] { return IsClosing() || Services().pump.IsInterrupted(); });
         else
             m_results->SetRunBeside(nullptr);
+        // Beside it, what the player does to the battle window (keys, also
+        // those typed into the report, clicks, commands) waits for the end
+        // of the computer's step, as under the map's pictures; the help and
+        // the menu bar answer at once.
+        std::optional<platform::InputHoldScope> hold;
+        if (beside)
+            hold.emplace(Services().inputHold);
         const int end = Services().dialogs.RunModal(*m_results);
+        hold.reset();
         if (m_mapView->Host())
             m_mapView->Host()->Update();
         return end == kEndOk;

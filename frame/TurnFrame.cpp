@@ -112,6 +112,8 @@ bool CTurnFrame::EndPhase(bool flag)
 
 bool CTurnFrame::AdvancePhase(bool flag)
 {
+    // A phase the computer is to play is its from the start.
+    const CComputerPhaseScope computerPhase(*this, flag && IsComputerToMove());
     CGame& game = Game();
     UpdateControlIndicator();
     UpdateStatusTexts();

@@ -716,6 +716,19 @@ namespace {
         bool m_quietTree = false;
     };
 
+    // A key a dialog leaves to the frame (its accelerators and commands, as
+    // if the frame had the keyboard); false when there is no other frame.
+    bool ForwardKeyToFrame(wxDialog& dialog, wxKeyEvent& event)
+    {
+        wxWindow* frame = TopWindow();
+        if (!frame || frame == &dialog)
+            return false;
+        wxKeyEvent copy(event);
+        copy.SetEventObject(frame);
+        frame->GetEventHandler()->ProcessEvent(copy);
+        return true;
+    }
+
 } // namespace
 
 int TitleBarWidth(const wxFont& font, const wxString& title)
@@ -972,15 +985,7 @@ void XrcDialogHost::BindToolDialog(wxDialog& dialog, const std::shared_ptr<Model
     // The list keeps its own moving keys and Esc cancels; every other key
     // is the frame's (its accelerators and commands work while the
     // dialog has the focus).
-    const auto toFrame = [&dialog](wxKeyEvent& event) {
-        wxWindow* frame = TopWindow();
-        if (!frame || frame == &dialog)
-            return false;
-        wxKeyEvent copy(event);
-        copy.SetEventObject(frame);
-        frame->GetEventHandler()->ProcessEvent(copy);
-        return true;
-    };
+    const auto toFrame = [&dialog](wxKeyEvent& event) { return ForwardKeyToFrame(dialog, event); };
     dialog.Bind(wxEVT_CHAR_HOOK, [link, toFrame](wxKeyEvent& event) {
         const KeyEvent key = KeyOfWxEvent(event, link->keysDown);
         // An edit line keeps its typing; Enter in it is OK, which a tool
@@ -1117,11 +1122,16 @@ int XrcDialogHost::RunModal(ui::Dialog& logic)
             logic.OnCancel();
             return;
         }
+        // Beside the frame, every other key is the frame's, as if it had the
+        // keyboard (the frame holds what may not run yet).
+        if (logic.RunBeside() && ForwardKeyToFrame(dialog, event))
+            return;
         event.Skip();
     });
     dialog.Bind(wxEVT_KEY_UP, [&](wxKeyEvent& event) {
         KeyOfWxEvent(event, keysDown);
-        event.Skip();
+        if (!logic.RunBeside() || !ForwardKeyToFrame(dialog, event))
+            event.Skip();
     });
     dialog.Bind(wxEVT_CLOSE_WINDOW, [&](wxCloseEvent&) {
         logic.OnCancel();

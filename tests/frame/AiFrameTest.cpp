@@ -171,6 +171,38 @@ TEST_F(AiFrameTest, ACloseAtTheComputersPhaseStartStartsNothingAndAsksOnce)
     EXPECT_TRUE(host->IsDestroyed());
 }
 
+// The same close at a new battle's first phase, the computer's, taken back
+// (Cancel on the question to save): the computer plays that phase by itself
+// to its end.
+TEST_F(AiFrameTest, ACloseTakenBackAtTheComputersFirstPhaseStartLetsItPlayThePhase)
+{
+    services.dialogs.Script("ChooseDialog_AI", [](platform::ui::Dialog& dialog, auto& controls) {
+        controls.Click(103); // NATO: computer
+        dialog.OnOk();
+        return 0;
+    });
+    services.dialogs.Script("CommandDialog", [this](platform::ui::Dialog& dialog, auto&) {
+        host->RequestClose();
+        dialog.OnCancel();
+        return 0;
+    });
+    int asked = 0;
+    services.boxes.whileShown = [&] {
+        ++asked;
+        EXPECT_FALSE(frame->ComputerTurn().IsRunning()) << "never under the running computer";
+        EXPECT_EQ(frame->Game().m_map.GetSide(), 0);
+    };
+    services.boxes.Answer(platform::ui::kAnswerCancel);
+    Create(Scenario("demo.scn"));
+    host->PostFirstShow();
+    services.Pump();
+    services.boxes.whileShown = nullptr;
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(host->IsDestroyed());
+    EXPECT_FALSE(frame->ComputerTurn().IsRunning());
+    EXPECT_EQ(frame->Game().m_map.GetSide(), 1) << "the computer's first phase did not go on to its end";
+}
+
 TEST_F(AiFrameTest, NewBattleDuringTheComputersTurnStopsItAndAsksOnceAfter)
 {
     StartDemo();
@@ -437,4 +469,128 @@ TEST_F(AiFrameTest, CancelOnTheQuestionAfterACloseLetsTheComputerGoOn)
     ASSERT_EQ(services.boxes.shown.size(), 2u);
     EXPECT_EQ(services.boxes.shown[1].caption, "File Has Changed");
     EXPECT_TRUE(host->IsDestroyed());
+}
+
+// The window closed at each point of a phase the computer plays, from its
+// start (the headquarters report, the Damage Report of a plotted fire
+// landing, the phase box) through its play (a move's picture, a report's
+// pause, between two steps), then Cancel on the question to save: the
+// computer goes on by itself, with no click, and plays its phase to its end.
+TEST_F(AiFrameTest, CancelAfterACloseAnywhereInAComputersPhaseLetsItPlayToItsEnd)
+{
+    enum class Point { HqReport, LandingReport, PhaseBox, MovePicture, ReportPause, BetweenSteps };
+    struct Row {
+        const char* name;
+        Point point;
+    };
+    const Row rows[] = {
+        { "its headquarters report", Point::HqReport },
+        { "the Damage Report of a plotted fire landing", Point::LandingReport },
+        { "its phase box", Point::PhaseBox },
+        { "a move's picture", Point::MovePicture },
+        { "a report's pause", Point::ReportPause },
+        { "between two steps", Point::BetweenSteps },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SetRandomSeed(20240611);
+        host.reset();
+        frame.reset();
+        StartDemo();
+        CGame& game = frame->Game();
+        ASSERT_EQ(game.m_map.GetSide(), 0);
+        // The Soviet Bloc computer-run; its Initial Phase follows the
+        // player's Next.
+        game.SetSideComputer(1);
+        frame->Options().details = row.point == Point::LandingReport ? 1 : 0;
+        frame->MapView().SetPaced(row.point == Point::MovePicture);
+        // A Soviet mission plotted on the first NATO stack lands at that
+        // phase's start.
+        HexPos firer { -1, -1 };
+        HexPos target { -1, -1 };
+        for (int x = 0; x < game.m_map.GetWidth(); ++x)
+            for (int y = 0; y < game.m_map.GetHeight(); ++y)
+                if (game.m_stacks.At(x, y).Head()) {
+                    HexPos& hex = game.m_stacks.At(x, y).Head()->value.m_type->GetSide() == 1 ? firer : target;
+                    if (hex.column < 0)
+                        hex = { x, y };
+                }
+        ASSERT_GE(firer.column, 0);
+        ASSERT_GE(target.column, 0);
+        game.PlotIndirectFire(game.m_stacks.At(firer.column, firer.row).Head()->value, firer.column, firer.row,
+            target.column, target.row, false);
+        frame->SetModified(true);
+
+        bool closed = false;
+        const auto close = [&] {
+            closed = true;
+            host->RequestClose();
+        };
+        const auto closeAndCancel = [&](Point point) {
+            return [&, point](platform::ui::Dialog& dialog, auto&) {
+                if (row.point == point && !closed) {
+                    close();
+                    if (dialog.IsRunning())
+                        dialog.OnCancel();
+                } else if (dialog.IsRunning()) {
+                    dialog.OnOk();
+                }
+                return 0;
+            };
+        };
+        services.dialogs.ScriptEvery("CommandDialog", closeAndCancel(Point::HqReport));
+        services.dialogs.ScriptEvery("ResultsDialog", closeAndCancel(Point::LandingReport));
+        // The computer's play comes after its phase box.
+        std::function<void()> duringWait;
+        duringWait = [&] {
+            const bool moving = game.m_map.GetSide() == 1 && services.inputHold.IsHeld()
+                && (frame->ComputerTurn().m_state == CComputerTurn::kInitialMove
+                    || frame->ComputerTurn().m_state == CComputerTurn::kFinalMove);
+            if (row.point == Point::ReportPause || moving)
+                close();
+            else
+                services.pump.DuringNextWait(duringWait);
+        };
+        int steps = 0;
+        services.dialogs.ScriptEvery("BlankDialog", [&](platform::ui::Dialog& dialog, auto& controls) {
+            if (game.m_map.GetSide() == 1 && !closed) {
+                if (row.point == Point::MovePicture || row.point == Point::ReportPause)
+                    services.pump.DuringNextWait(duringWait);
+                if (row.point == Point::BetweenSteps)
+                    services.pump.SetIdleHook([&] {
+                        if (frame->ComputerTurn().IsRunning() && ++steps == 2 && !closed)
+                            close();
+                    });
+            }
+            return closeAndCancel(Point::PhaseBox)(dialog, controls);
+        });
+        int asked = 0;
+        services.boxes.whileShown = [&] {
+            ++asked;
+            EXPECT_FALSE(frame->ComputerTurn().IsRunning()) << "never under the running computer";
+            EXPECT_EQ(game.m_map.GetSide(), 1) << "asked in the computer's phase";
+        };
+        services.boxes.Answer(platform::ui::kAnswerCancel);
+        const int computersPhase = ClockKey() + 3;
+        ASSERT_TRUE(host->Command(201));
+        services.Pump();
+        services.pump.SetIdleHook(nullptr);
+        services.pump.DuringNextWait(nullptr);
+        services.boxes.whileShown = nullptr;
+        // The next row's frame sees none of this row's scripts.
+        for (const char* name : { "CommandDialog", "ResultsDialog", "BlankDialog" })
+            services.dialogs.ScriptEvery(name, [](platform::ui::Dialog& dialog, auto&) {
+                dialog.OnOk();
+                return 0;
+            });
+        EXPECT_TRUE(closed) << "no close at that point";
+        EXPECT_EQ(asked, 1);
+        EXPECT_FALSE(host->IsDestroyed());
+        EXPECT_FALSE(frame->ComputerTurn().IsRunning());
+        EXPECT_EQ(game.m_map.GetSide(), 0) << "the computer's phase did not go on to its end";
+        EXPECT_GT(ClockKey(), computersPhase);
+        if (row.point == Point::LandingReport) {
+            EXPECT_EQ(game.m_pendingFire.Count(), 0u) << "the mission did not land";
+        }
+    }
 }

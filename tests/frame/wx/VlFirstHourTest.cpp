@@ -1130,4 +1130,63 @@ TEST_F(VlFirstHourTest, ClosedWhileTheComputerPlaysAsksEachTimeAndCancelLetsItGo
     CloseAnsweringNo(*main);
 }
 
+// The player ends his phase (Ctrl+N) and the window is closed while the
+// computer side's headquarters report is up at the start of its phase,
+// before the computer has made a step: Cancel on the question to save lets
+// the computer play that phase by itself, to its end (the player's next
+// phase starts with no click).
+TEST_F(VlFirstHourTest, ClosedAtTheComputersPhaseStartCancelLetsItPlayItsPhase)
+{
+    // No auto save at the end of the player's phase: no file dialog.
+    WriteProfile("prompt=0\nmenu=1\nsave=0\n");
+    StartVl({ "-f", "demo.scn" }, { "VL_PAUSE_MS=400" });
+    // NATO the player's, the Soviet Bloc the computer's: its Computer
+    // button, the second of its group, 115 pixels below NATO's.
+    const auto selection = WaitShown(m_display, m_pid, "A/I Selection");
+    ASSERT_TRUE(selection) << "no A/I Selection";
+    ASSERT_TRUE(Until([&] {
+        RaiseWindow(*selection);
+        return ClickAt(selection->x + 19, selection->y + 180)
+            && Until(
+                [&] {
+                    const auto screen = Grab(m_display);
+                    // A chosen button is blue around its dot.
+                    const platform::gfx::Pixel p
+                        = screen ? screen->GetPixel(selection->x + 19 - 4, selection->y + 180) : 0xFFFFFF;
+                    return (p & 0xFF) > 150 && ((p >> 16) & 0xFF) < 120;
+                },
+                1);
+    })) << "the Soviet Bloc's Computer not chosen"
+        << (Screenshot(m_display, "vl-failure-soviet-computer.png"), "");
+    ConfirmOpponents();
+    Answer("Command Report", "Escape");
+    Answer("Scenario Information", "Return");
+    const auto main = FindShown(m_display, m_pid, "Demo: Saint-Ovrin and the Orvette crossing, July 1944");
+    ASSERT_TRUE(main) << "no battle window";
+    // A key that comes while the battle window takes the focus back from
+    // the box is lost: pressed again until the report shows.
+    std::optional<Shown> report;
+    ASSERT_TRUE(Until(
+        [&] { return KeysTo(*main, "ctrl+n") && (report = WaitShown(m_display, m_pid, "Command Report", 5)); }, 60))
+        << "no headquarters report of the computer's phase"
+        << (Screenshot(m_display, "vl-failure-no-hq-report.png"), "");
+    SendDeleteRequest(m_display, main->id);
+    const auto question = WaitShown(m_display, m_pid, "File Has Changed", 30);
+    ASSERT_TRUE(question) << "no question to save" << (Screenshot(m_display, "vl-failure-close-phase-start.png"), "");
+    EXPECT_FALSE(FindShown(m_display, m_pid, "Command Report")) << "the report stayed under the question";
+    Screenshot(m_display, "vl-close-cancel-phase-start.png");
+    ASSERT_TRUE(KeysTo(*question, "Escape"));
+    ASSERT_TRUE(WaitGone(m_display, m_pid, "File Has Changed"));
+    // The player's next phase starts: its headquarters report, or its box.
+    const auto nextPhase = [&] {
+        for (const Shown& shown : WindowsOf(m_display, m_pid))
+            if (IsPhaseBox(shown) || shown.name == "Command Report")
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(Until(nextPhase, 90)) << "the computer did not play its phase after Cancel"
+                                      << (Screenshot(m_display, "vl-failure-phase-start-cancel.png"), "");
+    CloseAnsweringNo(*main);
+}
+
 } // namespace

@@ -1469,6 +1469,111 @@ TEST_F(VlFrameOnScreenTest, ViewKeysShowTheFiveViews)
     ASSERT_TRUE(PumpUntil([&] { return frame->MapView().GetViewMode() == 3; }, 3000)) << "+";
 }
 
+// While the computer plays at the first level of detail, its results window
+// stands beside the battle window and has the keyboard: a key pressed then
+// is the battle window's, as if it had the keyboard. F1 (the help) and
+// Ctrl+M (the menu bar) act at once, under the report; a view key, M (move
+// or fire mode) and an arrow (the map scrolled a line) when the computer's
+// step is done, as the input under the map's pictures waits.
+TEST_F(VlFrameOnScreenTest, KeysTypedIntoTheComputersReportBesideTheWindowAreTheWindows)
+{
+    // What the key changes, in the window's state below.
+    enum Part { kView, kMoveMode, kScrollX, kScrollY, kHelpShown, kMenuBar };
+    struct Row {
+        const char* name;
+        int key;
+        int modifiers;
+        bool atOnce;
+        Part changes;
+    };
+    const Row rows[] = {
+        { "view key 4", '4', wxMOD_NONE, false, kView },
+        { "M", 'm', wxMOD_NONE, false, kMoveMode },
+        { "an arrow", WXK_LEFT, wxMOD_NONE, false, kScrollX },
+        { "F1", WXK_F1, wxMOD_NONE, true, kHelpShown },
+        { "Ctrl+M", 'm', wxMOD_CONTROL, true, kMenuBar },
+    };
+    profile.SetInt("Options", "menu", 1);
+    // The computer's pictures without their pace: its step is the fire and
+    // the report.
+    profile.SetInt("Options", "fast", 1);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SetRandomSeed(20240611);
+        if (host) {
+            host->DestroyFrame();
+            wx::ToolkitSession::ProcessPending();
+            host = nullptr;
+        }
+        // The battle's start scripted, as in every test.
+        reports.onScreen = false;
+        StartDemo();
+        ASSERT_TRUE(host->GetMenuBar() && host->GetMenuBar()->IsShown());
+        reports.onScreen = true;
+        frame->Options().details = 1;
+        CGame& game = frame->Game();
+        game.SetSideComputer(game.m_map.GetSide());
+        // What the key does, as the window stands.
+        const auto state = [&] {
+            const Point origin = frame->MapView().ScrollOrigin();
+            return std::vector<int> { frame->MapView().GetViewMode(), frame->IsMoveMode() ? 1 : 0, origin.x, origin.y,
+                static_cast<int>(help.requests.size()), frame->Options().menu ? 1 : 0 };
+        };
+        std::vector<int> before;
+        std::vector<int> underTheReport;
+        bool pressed = false;
+        bool focused = false;
+        bool busy = false;
+        wxTimer watch;
+        watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (pressed || busy || !reports.current || reports.current->Template() != "ResultsDialog")
+                return;
+            wxDialog* report = nullptr;
+            for (wxWindow* top : wxTopLevelWindows)
+                if (auto* dialog = dynamic_cast<wxDialog*>(top); dialog && dialog->IsShown())
+                    report = dialog;
+            if (!report)
+                return;
+            busy = true;
+            // A window manager gives a window shown the keyboard; here it
+            // is given as one does.
+            report->Raise();
+            report->SetFocus();
+            PumpFor(150);
+            const wxWindow* focus = wxWindow::FindFocus();
+            focused = focus && wxGetTopLevelParent(const_cast<wxWindow*>(focus)) == report;
+            // The map scrolled away from its edge, so that the arrow has a
+            // line to scroll.
+            if (frame->MapView().ScrollOrigin().x == 0)
+                frame->MapView().ScrollLineRight();
+            before = state();
+            input.Char(row.key, row.modifiers);
+            PumpFor(400);
+            pressed = true;
+            underTheReport = state();
+            EXPECT_TRUE(frame->ResultsDialog().IsRunning()) << "the report closed before the key was seen";
+            // The computer stops after this step.
+            frame->ComputerTurn().RequestStop();
+            busy = false;
+        });
+        watch.Start(50);
+        ASSERT_TRUE(frame->ExecuteCommand(906));
+        watch.Stop();
+        PumpFor(200);
+        ASSERT_TRUE(pressed) << "no results window beside the battle window";
+        EXPECT_TRUE(focused) << "the report did not have the keyboard";
+        ASSERT_EQ(before.size(), 6u);
+        ASSERT_EQ(underTheReport.size(), 6u);
+        const std::vector<int> after = state();
+        if (row.atOnce) {
+            EXPECT_NE(underTheReport[row.changes], before[row.changes]) << "not at once";
+        } else {
+            EXPECT_EQ(underTheReport, before) << "acted under the computer's step";
+        }
+        EXPECT_NE(after[row.changes], before[row.changes]) << "the key was lost";
+    }
+}
+
 // The screen point of a wx control's client point.
 Point OnScreen(wxWindow* window, int x, int y)
 {
