@@ -211,6 +211,10 @@ protected:
     // there.
     bool PointAtMenuItem(int title, int item, platform::Size itemsArea, int right = 0);
 
+    // The units of `from` selected, fire mode by its key, and the pointer
+    // moved onto `target` until the fire value shows beside it.
+    void PointAtTargetInFireMode(HexPos from, HexPos target);
+
     // Turn > Next as a player gives it, by the menu's keys with the frame
     // raised and holding the keyboard.
     void TurnNextByKeys()
@@ -1792,6 +1796,26 @@ Point HexOnScreen(CMapView& view, HexPos hex)
     return view.Host()->ClientToScreen({ centre.x - origin.x, centre.y - origin.y });
 }
 
+void VlFrameOnScreenTest::PointAtTargetInFireMode(HexPos from, HexPos target)
+{
+    CMapView& view = frame->MapView();
+    view.ScrollHexIntoView(20, 13, true);
+    frame->SelectUnitsInHex(from.column, from.row, { 0 });
+    PumpFor(300);
+    host->Raise();
+    host->SetFocus();
+    PumpFor(100);
+    input.Char('M');
+    ASSERT_TRUE(PumpUntil([&] { return !frame->IsMoveMode(); }, 3000)) << "fire mode by its key";
+    const Point over = HexOnScreen(view, target);
+    const Point before = HexOnScreen(view, { target.column - 2, target.row });
+    input.MouseMove(before.x, before.y);
+    PumpFor(150);
+    input.MouseMove(over.x, over.y);
+    ASSERT_TRUE(PumpUntil([&] { return frame->FireValueWindow().IsShown(); }, 3000)) << "the fire value";
+    PumpFor(300);
+}
+
 // Network play's windows over the battle: the Multi-Player dialog with both
 // sides' players (a row clicked is the selection) and the chat window, a
 // line typed with real keys and sent with Enter, the window staying.
@@ -1952,24 +1976,10 @@ TEST_F(VlFrameOnScreenTest, FireModeShowsTheFireValueAndFiresAtTheTargetPickedIn
     ASSERT_FALSE(game.AreTargetsAlike(target.column, target.row));
 
     CMapView& view = frame->MapView();
-    view.ScrollHexIntoView(20, 13, true);
-    frame->SelectUnitsInHex(from.column, from.row, { 0 });
-    PumpFor(300);
-    host->Raise();
-    host->SetFocus();
-    PumpFor(100);
-    input.Char('M');
-    ASSERT_TRUE(PumpUntil([&] { return !frame->IsMoveMode(); }, 3000)) << "fire mode by its key";
-
     // The fire value beside the pointer over the enemy hex.
+    ASSERT_NO_FATAL_FAILURE(PointAtTargetInFireMode(from, target));
     const Point over = HexOnScreen(view, target);
-    const Point before = HexOnScreen(view, { target.column - 2, target.row });
-    input.MouseMove(before.x, before.y);
-    PumpFor(150);
-    input.MouseMove(over.x, over.y);
     CFireValueDialog& value = frame->FireValueWindow();
-    ASSERT_TRUE(PumpUntil([&] { return value.IsShown(); }, 3000)) << "the fire value";
-    PumpFor(300);
     const Rect place = ScreenRect(host->ChildHost(value));
     EXPECT_NEAR(place.left, over.x + 16, 2);
     EXPECT_NEAR(place.top, over.y + 16, 2);
@@ -2063,23 +2073,8 @@ TEST_F(VlFrameOnScreenTest, MoveModeByItsKeyTakesTheFireValueOffTheMap)
     StartDemo();
     const HexPos from { 18, 12 };
     const HexPos target { 22, 13 };
-    CMapView& view = frame->MapView();
-    view.ScrollHexIntoView(20, 13, true);
-    frame->SelectUnitsInHex(from.column, from.row, { 0 });
-    PumpFor(300);
-    host->Raise();
-    host->SetFocus();
-    PumpFor(100);
-    input.Char('M');
-    ASSERT_TRUE(PumpUntil([&] { return !frame->IsMoveMode(); }, 3000)) << "fire mode by its key";
-    const Point over = HexOnScreen(view, target);
-    const Point before = HexOnScreen(view, { target.column - 2, target.row });
-    input.MouseMove(before.x, before.y);
-    PumpFor(150);
-    input.MouseMove(over.x, over.y);
+    ASSERT_NO_FATAL_FAILURE(PointAtTargetInFireMode(from, target));
     CFireValueDialog& value = frame->FireValueWindow();
-    ASSERT_TRUE(PumpUntil([&] { return value.IsShown(); }, 3000)) << "the fire value";
-    PumpFor(300);
     const Rect place = ScreenRect(host->ChildHost(value));
     const auto ink = [&] {
         const auto shown = Shown(place);
