@@ -230,16 +230,12 @@ protected:
         ASSERT_TRUE(moved()) << "no move was taken" << (Screenshot(m_display, "vl-failure-hot-seat-move.png"), "");
     }
 
-    // Ctrl+N until the battle is handed over: arrived reinforcements placed
-    // as the Arrived dialog offers them (OK), the battle saved under its
-    // offered name the first time; then, at the "Ready for ..." box, only
-    // the main window and the box are up. The box is answered and the replay
-    // declined.
-    void HandOver(const Shown& main, const char* screenshot)
+    // Ctrl+N until the "Ready for ..." box is up (`ready`): arrived
+    // reinforcements placed as the Arrived dialog offers them, once, when
+    // `place` (else they wait), the battle saved under its offered name the
+    // first time, the same side's next phases started and closed.
+    void NextUntilTheHandOver(const Shown& main, bool place, std::optional<Shown>& ready)
     {
-        // The moved unit's hex is selected and blinks, as the seat is left.
-        ASSERT_TRUE(SeesTheHotSpotBlink()) << "no blink" << (Screenshot(m_display, "vl-failure-no-blink.png"), "");
-        std::optional<Shown> ready;
         for (int step = 0; step < 20 && !ready; ++step) {
             ASSERT_TRUE(KeysTo(main, "ctrl+n"));
             // Whatever comes of it.
@@ -248,8 +244,7 @@ protected:
             ASSERT_FALSE(title.empty()) << "nothing came of Ctrl+N"
                                         << (Screenshot(m_display, "vl-failure-hot-seat-next.png"), "");
             if (title == "Arrived Dialog") {
-                // Placed at their entry hexes, once; later they wait.
-                if (m_placed)
+                if (!place || m_placed)
                     Answer("Arrived Dialog", "Escape");
                 else
                     PlaceArrivals();
@@ -269,6 +264,19 @@ protected:
             CloseThePhaseStart();
         }
         ASSERT_TRUE(ready) << "no hand-over";
+    }
+
+    // Ctrl+N until the battle is handed over: arrived reinforcements placed
+    // as the Arrived dialog offers them (OK), the battle saved under its
+    // offered name the first time; then, at the "Ready for ..." box, only
+    // the main window and the box are up. The box is answered and the replay
+    // declined.
+    void HandOver(const Shown& main, const char* screenshot)
+    {
+        // The moved unit's hex is selected and blinks, as the seat is left.
+        ASSERT_TRUE(SeesTheHotSpotBlink()) << "no blink" << (Screenshot(m_display, "vl-failure-no-blink.png"), "");
+        std::optional<Shown> ready;
+        ASSERT_NO_FATAL_FAILURE(NextUntilTheHandOver(main, true, ready));
         // Nothing of the side taking the seat before the box: its report and
         // phase box come after it. Nor anything of the side leaving it: the
         // map is black around the box (the bars above and below aside).
@@ -460,29 +468,7 @@ TEST_F(VlFirstHourHotSeatTest, PlottedFireStaysHiddenFromTheOtherSeat)
 
     // Ctrl+N until the battle is handed over.
     std::optional<Shown> ready;
-    for (int step = 0; step < 20 && !ready; ++step) {
-        ASSERT_TRUE(KeysTo(*main, "ctrl+n"));
-        std::string title = WaitForOneOf(
-            { "Hot-Seat Play", "Arrived Dialog", "Save Battle As", "Command Report", "Scenario Information" });
-        ASSERT_FALSE(title.empty()) << "nothing came of Ctrl+N"
-                                    << (Screenshot(m_display, "vl-failure-hot-seat-next.png"), "");
-        if (title == "Arrived Dialog") {
-            Answer("Arrived Dialog", "Escape");
-            continue;
-        }
-        if (title == "Save Battle As") {
-            Answer("Save Battle As", "Return");
-            ASSERT_TRUE(Until([&] { return FindShown(m_display, m_pid, "Hot-Seat Play").has_value(); }))
-                << "no hand-over after the save";
-            title = "Hot-Seat Play";
-        }
-        if (title == "Hot-Seat Play") {
-            ready = FindShown(m_display, m_pid, "Hot-Seat Play");
-            break;
-        }
-        CloseThePhaseStart();
-    }
-    ASSERT_TRUE(ready) << "no hand-over";
+    ASSERT_NO_FATAL_FAILURE(NextUntilTheHandOver(*main, false, ready));
     // Behind the box the map is black and the pane says no hex.
     EXPECT_TRUE(Until([&] {
         screen = Grab(m_display);
