@@ -1127,8 +1127,108 @@ namespace {
         s.Fill({ w - 2, 0, w, h }, ink);
     }
 
-    // The fate screen's pictures: the units digit the kind (0 promotion, 1
-    // wound, 2 capture, 3 death, 4 the chain's end), 100 for nation 10.
+    // A medal on its ribbon inside a laurel wreath: the one picture the fate
+    // screen shows for a promotion and for a decoration alike, so it claims
+    // neither (no rank insignia, no word). The United States' medal is a
+    // gold star on a blue, white and red ribbon, Germany's a cross on a
+    // black, white and red one.
+    void DrawHonour(Surface& s, bool american)
+    {
+        const int w = s.Width(), h = s.Height();
+        Canvas canvas(s);
+        const Point c { w / 2, h / 2 };
+        const Pixel rim = Rgb(40, 32, 24);
+
+        // The wreath: two branches of leaves rising from the foot, their
+        // angles' cosines and sines (thousandths) from 122 to 239 degrees.
+        static constexpr Point kArc[] = { { -530, 848 }, { -656, 755 }, { -766, 643 }, { -857, 515 }, { -927, 375 },
+            { -974, 225 }, { -998, 70 }, { -996, -87 }, { -970, -242 }, { -921, -391 }, { -848, -530 }, { -755, -656 },
+            { -643, -766 }, { -515, -857 } };
+        const Point hub { c.x, c.y + 22 };
+        constexpr int kRadius = 116;
+        const Pixel stem = Rgb(96, 84, 40);
+        const Pixel leaves[] = { Rgb(84, 116, 52), Rgb(112, 142, 64) };
+        for (const int side : { -1, 1 }) {
+            const auto at = [&](Point u, int r) {
+                return Point { hub.x - side * r * u.x / 1000, hub.y - r * u.y / 1000 };
+            };
+            canvas.SetPen(Pen { stem, 3 });
+            canvas.MoveTo(at(kArc[0], kRadius));
+            for (const Point u : kArc)
+                canvas.LineTo(at(u, kRadius));
+            int k = 0;
+            for (const Point u : kArc) {
+                // A leaf each side of the stem, along it.
+                for (const int out : { -9, 9 }) {
+                    const Point p = at(u, kRadius + out);
+                    const Point along { -side * u.y * 13 / 1000, u.x * 13 / 1000 };
+                    const Point across { -side * u.x * 5 / 1000, -u.y * 5 / 1000 };
+                    const Point leaf[] = { { p.x + along.x, p.y + along.y }, { p.x + across.x, p.y + across.y },
+                        { p.x - along.x, p.y - along.y }, { p.x - across.x, p.y - across.y } };
+                    canvas.SetPen(Pen { Shade(leaves[0], -30), 1 });
+                    canvas.SetBrush(Brush { leaves[k++ % 2] });
+                    canvas.Polygon(leaf);
+                }
+            }
+        }
+
+        // The ribbon hangs from the top, its stripes from the edges in.
+        const Pixel usStripes[] = { Rgb(40, 64, 150), Rgb(236, 236, 236), Rgb(40, 64, 150), Rgb(190, 36, 44) };
+        const Pixel deStripes[] = { Rgb(36, 36, 40), Rgb(236, 236, 236), Rgb(190, 36, 44), Rgb(190, 36, 44) };
+        const Pixel* stripes = american ? usStripes : deStripes;
+        constexpr int kStripe[] = { 10, 8, 10, 16 }; // widths from the edge; the last spans the middle
+        const Rect ribbon { c.x - 40, 10, c.x + 40, 120 };
+        int x = ribbon.left;
+        for (int i = 0; i < 4; ++i) {
+            const int width = i < 3 ? kStripe[i] : ribbon.Width() - 2 * (x - ribbon.left);
+            s.Fill({ x, ribbon.top, x + width, ribbon.bottom }, stripes[i]);
+            s.Fill({ ribbon.right - (x - ribbon.left) - width, ribbon.top, ribbon.right - (x - ribbon.left),
+                       ribbon.bottom },
+                stripes[i]);
+            x += width;
+        }
+        canvas.SetPen(Pen { rim, 2 });
+        canvas.SetBrush(Brush::None());
+        canvas.Rectangle(ribbon);
+        // The bar the medal hangs from.
+        const Pixel gold = Rgb(222, 184, 72);
+        canvas.SetBrush(Brush { gold });
+        canvas.Rectangle({ c.x - 44, ribbon.bottom - 4, c.x + 44, ribbon.bottom + 8 });
+        canvas.Ellipse({ c.x - 9, ribbon.bottom + 4, c.x + 9, ribbon.bottom + 22 });
+
+        // The medal.
+        const Point m { c.x, ribbon.bottom + 78 };
+        if (american) {
+            // A five-pointed star, a smaller one of silver at its heart.
+            static constexpr Point kStar[] = { { 0, -60 }, { 14, -19 }, { 57, -19 }, { 23, 7 }, { 35, 49 }, { 0, 24 },
+                { -35, 49 }, { -23, 7 }, { -57, -19 }, { -14, -19 } };
+            for (const auto& [scale, fill] : { std::pair { 100, gold }, std::pair { 40, Rgb(214, 214, 224) } }) {
+                std::vector<Point> star;
+                for (const Point p : kStar)
+                    star.push_back({ m.x + p.x * scale / 100, m.y + p.y * scale / 100 });
+                canvas.SetPen(Pen { rim, 2 });
+                canvas.SetBrush(Brush { fill });
+                canvas.Polygon(star);
+            }
+        } else {
+            // A cross of flaring arms: silver edged, dark within.
+            static constexpr Point kCross[] = { { -14, -12 }, { -24, -56 }, { 24, -56 }, { 14, -12 }, { 56, -24 },
+                { 56, 24 }, { 14, 12 }, { 24, 56 }, { -24, 56 }, { -14, 12 }, { -56, 24 }, { -56, -24 } };
+            for (const auto& [scale, fill] :
+                { std::pair { 100, Rgb(214, 214, 224) }, std::pair { 80, Rgb(44, 44, 48) } }) {
+                std::vector<Point> cross;
+                for (const Point p : kCross)
+                    cross.push_back({ m.x + p.x * scale / 100, m.y + p.y * scale / 100 });
+                canvas.SetPen(Pen { rim, 2 });
+                canvas.SetBrush(Brush { fill });
+                canvas.Polygon(cross);
+            }
+        }
+    }
+
+    // The fate screen's pictures: the units digit the kind (0 a promotion or
+    // a decoration, 1 wound, 2 capture, 3 death, 4 the chain's end), 100 for
+    // nation 10.
     void DrawFatePicture(Surface& s, int argument)
     {
         const int w = s.Width(), h = s.Height();
@@ -1141,17 +1241,9 @@ namespace {
         canvas.SetPen(Pen { Rgb(40, 32, 24), 3 });
         const Point c { w / 2, h / 2 };
         switch (kind) {
-        case 0: { // rank: three chevrons
-            canvas.SetBrush(Brush { Rgb(230, 200, 90) });
-            for (int i = 0; i < 3; ++i) {
-                const int y = c.y - 60 + 40 * i;
-                const std::vector<Point> chevron { { c.x - 90, y + 40 }, { c.x, y }, { c.x + 90, y + 40 },
-                    { c.x + 90, y + 64 }, { c.x, y + 24 }, { c.x - 90, y + 64 } };
-                canvas.Polygon(chevron);
-            }
-            DrawStrokeText(s, { c.x - 72, h - 36 }, "PROMOTED", Rgb(250, 240, 200), 2);
+        case 0: // news of the commander: promotion or decoration, so no word
+            DrawHonour(s, american);
             break;
-        }
         case 1: // wound: a red cross on white
             canvas.SetBrush(Brush { Rgb(240, 240, 232) });
             canvas.Ellipse({ c.x - 80, c.y - 80, c.x + 80, c.y + 80 });

@@ -2,14 +2,20 @@
 // at a fixed clock (its picture, place and size, its text wrapped to the picture's width and
 // the campaign saved), a failed save, the promotion and decoration texts, a
 // single and a linked campaign's pictures and a completed chain's end text;
-// Continue to the status screen.
+// Continue to the status screen. The built picture of a single campaign's
+// news fits a decoration as well as a promotion.
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "CampaignPlaySupport.h"
 #include "launcher/campaign/CommanderFate.h"
 #include "platform/gfx/Bmp.h"
+#include "platform/gfx/Png.h"
 #include "platform/ui/MessageBoxes.h"
+#include "tools/art/LauncherArt.h"
 
 namespace {
 
@@ -29,6 +35,45 @@ std::int64_t TimeOf(FateOutcome outcome, std::int64_t from)
     while (OutcomeAt(from) != outcome)
         ++from;
     return from;
+}
+
+// Whether the word stands written in the art's stroke letters anywhere on the
+// picture: every pixel of its strokes one colour, at a scale of 1 to 3,
+// plain or condensed, the ground between the strokes mostly of other
+// colours.
+bool HasStrokeWord(const platform::gfx::Surface& picture, std::string_view word)
+{
+    constexpr platform::gfx::Pixel kInk = platform::gfx::Rgb(255, 255, 255);
+    for (int scale = 1; scale <= 3; ++scale) {
+        for (const bool condensed : { false, true }) {
+            platform::gfx::Surface pattern(8 * scale * (int(word.size()) + 1), 16 * scale, 0);
+            art::DrawStrokeText(pattern, { 0, 0 }, word, kInk, scale, condensed);
+            // The strokes, and the ground between them inside their bounds.
+            platform::Rect bounds { pattern.Width(), pattern.Height(), 0, 0 };
+            for (int y = 0; y < pattern.Height(); ++y)
+                for (int x = 0; x < pattern.Width(); ++x)
+                    if (pattern.GetPixel(x, y) == kInk)
+                        bounds = { std::min(bounds.left, x), std::min(bounds.top, y), std::max(bounds.right, x + 1),
+                            std::max(bounds.bottom, y + 1) };
+            std::vector<platform::Point> ink, ground;
+            for (int y = bounds.top; y < bounds.bottom; ++y)
+                for (int x = bounds.left; x < bounds.right; ++x)
+                    (pattern.GetPixel(x, y) == kInk ? ink : ground).push_back({ x, y });
+            for (int oy = 0; oy + pattern.Height() <= picture.Height(); ++oy)
+                for (int ox = 0; ox + pattern.Width() <= picture.Width(); ++ox) {
+                    const platform::gfx::Pixel colour = picture.GetPixel(ox + ink[0].x, oy + ink[0].y);
+                    const bool inked = std::all_of(ink.begin(), ink.end(),
+                        [&](platform::Point p) { return picture.GetPixel(ox + p.x, oy + p.y) == colour; });
+                    if (!inked)
+                        continue;
+                    const auto other = std::count_if(ground.begin(), ground.end(),
+                        [&](platform::Point p) { return picture.GetPixel(ox + p.x, oy + p.y) != colour; });
+                    if (2 * other > static_cast<std::ptrdiff_t>(ground.size()))
+                        return true;
+                }
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -212,4 +257,52 @@ TEST_F(FateTest, ANationZeroCampaignsPictureIsTheWideOne)
     EXPECT_EQ(fateScreen->PictureRect(), platform::Rect::FromPointSize({ 97, 30 }, { 446, 292 }));
     EXPECT_EQ(fateScreen->Picture(), nullptr) << "a missing picture is skipped";
     EXPECT_TRUE(services.boxes.shown.empty());
+}
+
+// The built picture of a single campaign's news is the same for a promotion
+// and for a decoration: neither nation's claims a promotion (or a
+// decoration) in words, so the screen of a decoration alone says nothing of
+// a promotion. Both screens are written as renders to look at.
+TEST_F(FateTest, TheNewsPictureFitsADecorationWithoutPromotion)
+{
+    for (const char* nation : { "1", "10" }) {
+        const std::string name = std::string("Promotion") + nation + ".bmp";
+        SCOPED_TRACE(name);
+        platform::gfx::Surface picture;
+        ASSERT_EQ(platform::gfx::ReadBmpFile(DemoDataFolder() / name, picture), platform::gfx::BmpError::None);
+        for (const char* word : { "PROMOT", "DECORAT", "RANK" })
+            EXPECT_FALSE(HasStrokeWord(picture, word)) << word;
+    }
+
+    for (const char* file : { "promotionscrn.bmp", "Promotion10.bmp" })
+        std::filesystem::copy_file(DemoDataFolder() / file, dir.Path(file));
+    OpenCampaignScreens();
+    CreateSingleCampaign();
+    struct Case {
+        const char* render;
+        bool promoted;
+    };
+    for (const Case c : { Case { "velmora-fate-decorated.png", false }, Case { "velmora-fate-promoted.png", true } }) {
+        SCOPED_TRACE(c.render);
+        shell->m_fatePromotion = c.promoted;
+        shell->m_fateDecoration = true;
+        shell->m_fateDecorationName = "Silver Star";
+        Enter(FateScreen::kId);
+        EXPECT_EQ(fateScreen->PictureName(), "Promotion10.bmp");
+        ASSERT_NE(fateScreen->Picture(), nullptr) << "the built picture";
+        platform::gfx::Surface shown = shell->BackBuffer();
+        LauncherOverlay overlay(shown, font);
+        std::vector<Drawn> text;
+        overlay.RecordInto(&text);
+        fateScreen->OnOverlay(overlay);
+        std::string said;
+        for (const Drawn& line : text)
+            said += line.text + " ";
+        std::transform(said.begin(), said.end(), said.begin(), [](unsigned char ch) { return std::tolower(ch); });
+        EXPECT_EQ(said.find("promot") != std::string::npos, c.promoted) << said;
+        EXPECT_NE(said.find("silver star"), std::string::npos) << said;
+        std::filesystem::create_directories(VL_RENDER_DIR);
+        EXPECT_TRUE(platform::gfx::WritePngFile(std::filesystem::path(VL_RENDER_DIR) / c.render, shown));
+        Enter(CampaignStatusScreen::kId);
+    }
 }
