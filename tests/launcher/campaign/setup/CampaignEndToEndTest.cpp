@@ -4,11 +4,13 @@
 // given a result through the game object's own operations and saved by its
 // writer, and the result applied as the launcher applies it on return; an
 // undo; then the linked chain from its creation to its end. Two runs write
-// the same files byte for byte.
+// the same files byte for byte. The chain's first battle played by the
+// computer on both sides mostly goes on to the second.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <algorithm>
@@ -26,10 +28,13 @@
 #include "launcher/campaign/CommanderFate.h"
 #include "launcher/campaign/NationTables.h"
 #include "launcher/campaign/setup/CampaignLaunch.h"
+#include "launcher/campaign/setup/LinkedBattleSetup.h"
 #include "launcher/campaign/setup/NextBattleSetup.h"
 #include "model/Clock.h"
 #include "model/DataFile.h"
 #include "model/Random.h"
+#include "rules/CampaignOutcome.h"
+#include "tests/ai/HeadlessTurnHost.h"
 
 namespace fs = std::filesystem;
 
@@ -586,6 +591,55 @@ std::size_t BuyAndPlayOn(CampaignRun& run, const std::string& campaignFile, cons
     return bought.size();
 }
 
+// The linked chain's first battle as a new run sets it up, played out by the
+// computer on both sides from a seed, its result applied as the launcher
+// applies it: what the battle came to and where the chain went.
+struct PlayedFirstBattle {
+    int score = 0; // the victory score of the United States, the side that moves first
+    int held = 0; // objective value the United States held at the end
+    int pointsLost[2] = { 0, 0 }; // of the United States and of Germany
+    std::int32_t level = 0;
+    std::int32_t nextBattleId = 0;
+    std::string briefing; // the next battle's, when the chain goes on
+};
+
+PlayedFirstBattle PlayFirstLinkedBattle(std::uint32_t seed)
+{
+    constexpr const char* kRun = "Orvette run.cpn";
+    PlayedFirstBattle played;
+    CampaignRun run;
+    run.CreateLinkedCampaign();
+    const auto noReplacements = [](ReplacementSession&) {};
+    EXPECT_TRUE(PrepareNextCampaignBattle(run.generator, noReplacements).prepared);
+    {
+        ScopedCurrentDir inFolder(run.folder.Path());
+        SetRandomSeed(seed);
+        CGame game;
+        EXPECT_TRUE(OpenComputerScenario(game, kRun, 0)) << game.m_battleReadError.str();
+        CHeadlessTurnHost host(game);
+        CComputerTurn computer(game, host);
+        host.m_computer = &computer;
+        EXPECT_EQ(computer.RunComputerTurn(), CComputerTurn::Outcome::BattleOver);
+        int lost[2] = { 0, 0 };
+        game.TallySideLosses(lost, played.pointsLost);
+        played.held = game.SumHeldObjectiveValue();
+        played.score = VictoryScore(game);
+        // The United States are side 0 of a linked run: "-k 0 -1".
+        played.level = ComputeCampaignOutcome(game, 0, -1, CampaignThresholds {}).resultA;
+        EXPECT_EQ(std::string(game.SaveBattleToFile(run.folder.Path(kRun)).c_str()), "");
+    }
+    const CampaignBattleOutcome outcome = ApplyCampaignBattleResult(run.context, kRun, played.level, 0);
+    EXPECT_FALSE(outcome.Failed()) << outcome.failure;
+    played.nextBattleId = run.context.g_campaign.m_linkedBattleId;
+    EXPECT_EQ(outcome.completed, played.nextBattleId < 0);
+    if (!outcome.completed) {
+        const NextBattlePreparation next = PrepareNextCampaignBattle(run.generator, noReplacements);
+        EXPECT_TRUE(next.prepared);
+        played.briefing = next.briefing;
+    }
+    return played;
+}
+
 } // namespace
 
 TEST(CampaignEndToEndTest, ASingleCampaignPlaysFiveSetUpsAndALinkedChainRunsToItsEnd)
@@ -638,4 +692,84 @@ TEST(CampaignEndToEndTest, AReplacementBoughtBeforeABattleStaysInTheCampaign)
         run.now = kStartTime + 20000;
         EXPECT_GT(BuyAndPlayOn(run, "Orvette run.ccl", "Orvette run.cpn", 0, 2, 0), 0u);
     }
+}
+
+// The first battle's four thresholds: an even exchange with nothing taken
+// (the computer on both sides once lost 220 points against 212) is a draw
+// or a minor defeat, a battle lost clearly a major defeat, the village
+// taken at an even exchange a victory; only a major defeat ends the chain,
+// with its closing text.
+TEST(CampaignEndToEndTest, TheChainsFirstBattleEndsTheRunOnlyWhenClearlyLost)
+{
+    CampaignRun run;
+    run.CreateLinkedCampaign();
+    ASSERT_TRUE(PrepareNextCampaignBattle(run.generator, [](ReplacementSession&) {}).prepared);
+    std::unique_ptr<CGame> game = LoadBattle(run.folder.Path(), "Orvette run.cpn", 0);
+    const int* t = game->m_thresholds;
+    int village = 0;
+    for (int x = 0; x < game->m_map.GetWidth(); ++x)
+        for (int y = 0; y < game->m_map.GetHeight(); ++y)
+            village += std::max(0, game->m_objectives.At(x, y).value);
+    EXPECT_EQ(game->m_firstSide, 0);
+    EXPECT_EQ(game->SumHeldObjectiveValue(), 0) << "the village is Germany's at the start";
+    struct Case {
+        const char* what;
+        int score;
+        std::set<int> levels;
+    };
+    const Case cases[] = {
+        { "220 lost against 212", 212 - 220, { -1, 0 } },
+        { "212 lost against 220", 220 - 212, { -1, 0 } },
+        { "nothing lost on either side", 0, { -1, 0 } },
+        { "the exchange a third against", 200 - 300, { -1, 0 } },
+        { "twice the losses, nothing taken", 200 - 400, { -2 } },
+        { "the village taken at an even exchange", village, { 1, 2 } },
+    };
+    for (const Case& c : cases)
+        EXPECT_TRUE(c.levels.contains(VictoryLevel(c.score, t)))
+            << c.what << ": score " << c.score << " gives " << VictoryLevel(c.score, t);
+
+    // A major defeat still ends the chain, with its closing text.
+    ASSERT_EQ(std::string(game->SaveBattleToFile(run.folder.Path("Orvette run.cpn")).c_str()), "");
+    const CampaignBattleOutcome outcome = ApplyCampaignBattleResult(run.context, "Orvette run.cpn", -2, 0);
+    ASSERT_FALSE(outcome.Failed()) << outcome.failure;
+    EXPECT_TRUE(outcome.completed);
+    EXPECT_EQ(run.context.g_campaign.m_linkedBattleId, -1);
+    EXPECT_EQ(outcome.endText.rfind("The battalion is pulled back", 0), 0u) << outcome.endText;
+}
+
+// The first battle played by the computer on both sides over a few seeds:
+// an even exchange of losses is no major defeat, and with nothing taken no
+// victory either; only a major defeat ends the chain, and most runs go on
+// to the second battle with its briefing. (Seed 150461 is an even exchange
+// with nothing taken.)
+TEST(CampaignEndToEndTest, TheChainsFirstBattlePlayedByTheComputerMostlyGoesOnToTheSecond)
+{
+    const std::uint32_t kSeeds[] = { 7919, 15838, 23757, 31676, 39595, 150461 };
+    LauncherRandom random;
+    const CampaignContext data { DemoDataFolder(), random };
+    const std::string secondBriefing = ReadLinkedBriefing(data, "Orvette2.cpn");
+    ASSERT_FALSE(secondBriefing.empty());
+    int wentOn = 0;
+    for (const std::uint32_t seed : kSeeds) {
+        const PlayedFirstBattle played = PlayFirstLinkedBattle(seed);
+        const int us = played.pointsLost[0];
+        const int germany = played.pointsLost[1];
+        SCOPED_TRACE(testing::Message() << "seed " << seed << ": lost " << us << " against " << germany << ", held "
+                                        << played.held << ", score " << played.score << ", level " << played.level);
+        EXPECT_GT(us + germany, 0) << "the battle was fought";
+        // Even: neither side lost more than half as much again as the other.
+        if (3 * std::abs(us - germany) <= std::max(us, germany)) {
+            EXPECT_GE(played.level, -1);
+            if (played.held == 0) {
+                EXPECT_LE(played.level, 0);
+            }
+        }
+        EXPECT_EQ(played.nextBattleId, played.level == -2 ? -1 : 2);
+        if (played.nextBattleId == 2) {
+            ++wentOn;
+            EXPECT_EQ(played.briefing, secondBriefing);
+        }
+    }
+    EXPECT_GE(3 * wentOn, 2 * static_cast<int>(std::size(kSeeds))) << "most runs see the second battle";
 }
