@@ -72,6 +72,11 @@ bool Parse(std::string_view text, CGameData& battle, GameMessage& out);
 // not read.
 bool ApplyToBattle(const GameMessage& message, CGame& battle);
 
+// Whether ApplyToBattle changes the battle for this letter: the battle then
+// differs from its file, whoever's order it was. The effects ('a' 'd' 'f'
+// 'm') change nothing: their results come as hex states and totals.
+bool ChangesBattle(char letter);
+
 // The map and organisation names a battle text carries may name only files
 // beside the battle: no absolute path, no "..". False too for a text whose
 // header does not read.

@@ -94,4 +94,27 @@ bool ApplyToBattle(const GameMessage& message, CGame& battle)
     }
 }
 
+bool ChangesBattle(char letter)
+{
+    switch (letter) {
+    case 'b':
+    case 'e':
+    case 'g':
+    case 'h':
+    case 'i':
+    case 'j':
+    case 'l':
+    case 'n':
+    case 'o':
+    case 'q':
+    case 'r':
+    case 'v':
+    case 'x':
+    case 'z':
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace game_message

@@ -117,14 +117,15 @@ int CSpecialFrame::ApplyGameMessage(const GameMessage& message)
     const HexPos hex = message.hex;
     // The battle first, as every copy takes it; then what this screen shows.
     const bool took = game_message::ApplyToBattle(message, game);
+    // Another player's order changes this copy as the local player's would:
+    // the host is asked to save it (a caller never marks its copy).
+    if (took && game_message::ChangesBattle(message.letter))
+        SetModifiedFlag(true);
     switch (message.letter) {
     case 'a':
         ScrollToLocalLosses(hex);
         PlayAssaultEffect(hex.column, hex.row);
         return kEffectPace;
-    case 'b':
-        SetModifiedFlag(true);
-        return 0;
     case 'd':
         ScrollToLocalLosses(hex);
         // An aircraft type this battle does not know plays nothing.
@@ -321,6 +322,7 @@ bool CSpecialFrame::TakeOverBattle(const GameMessage& message, std::uint32_t sen
     int modes[2] = { game.m_aiMode[0], game.m_aiMode[1] };
     std::uint8_t fog[2] = { game.m_aiFog[0], game.m_aiFog[1] };
     const bool checkpoint = message.letter == 'k';
+    const bool modified = IsModified();
 
     if (!checkpoint) {
         const int side = m_playsHostSide ? message.side : 1 - message.side;
@@ -344,6 +346,7 @@ bool CSpecialFrame::TakeOverBattle(const GameMessage& message, std::uint32_t sen
             game.m_aiFog[side] = fog[side];
         }
         OnBattleLoaded();
+        SetModified(modified);
     };
     std::istringstream in(message.payload);
     bool read = game.ReadBattle(in, !IsReplaying());
@@ -377,6 +380,10 @@ bool CSpecialFrame::TakeOverBattle(const GameMessage& message, std::uint32_t sen
         game.SetSideFogOfWar(1 - m_localSide, localFog);
     }
     OnBattleLoaded();
+    // A checkpoint is the battle played on, not another one: it holds the
+    // sender's orders, which its file does not.
+    if (checkpoint)
+        SetModifiedFlag(true);
     UpdateControlIndicator();
     if (!checkpoint)
         BeginPlayerTurn(String());

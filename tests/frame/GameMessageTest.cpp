@@ -277,17 +277,31 @@ TEST_F(GameMessageTest, AReceiverAppliesWhatTheMessagesCarryWithoutDrawing)
         { "q1 2 0 5", [&] { return game.m_unitLimits[1][2][0] == 5; } },
         { "q0  1 2 9", [&] { return game.m_unitLimits[0][1][2] == 9; } },
     };
+    // The host's battle is changed by the other player's message as by its
+    // own order: it is to be saved.
+    const auto receive = [&](const std::string& text) {
+        frame.SetModified(false);
+        EXPECT_TRUE(DrawsNothing([&] { frame.DispatchGameMessage(text, 2); }));
+        EXPECT_TRUE(frame.IsModified());
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_TRUE(DrawsNothing([&] { frame.DispatchGameMessage(c.text, 2); }));
+        receive(c.text);
         EXPECT_TRUE(c.done());
     }
     // A hex state moves the stack: the rifles' hex as the empty one's.
-    EXPECT_TRUE(DrawsNothing([&] { frame.DispatchGameMessage("h5 2 " + rifles, 2); }));
+    receive("h5 2 " + rifles);
     EXPECT_EQ(HexText({ 5, 2 }), rifles);
-    EXPECT_TRUE(DrawsNothing([&] { frame.DispatchGameMessage("x5 2 3 3 " + empty, 2); }));
+    receive("x5 2 3 3 " + empty);
     EXPECT_EQ(HexText({ 3, 3 }), empty);
     EXPECT_EQ(game.m_offMapUnits.Count(), offMap);
+    // Chat, and a letter without a handler, change nothing.
+    for (const char* text : { "c00Hello", "w1 2" }) {
+        SCOPED_TRACE(text);
+        frame.SetModified(false);
+        frame.DispatchGameMessage(text, 2);
+        EXPECT_FALSE(frame.IsModified());
+    }
 }
 
 TEST_F(GameMessageTest, HostileMessagesLeaveTheBattleAsItWas)
@@ -385,17 +399,20 @@ TEST_F(GameMessageTest, AWholeBattleThatFailsMidwayIsPutBackWithTheSidesAndFog)
     const std::string battle = Battle();
     const std::string truncated = battle.substr(0, battle.size() * 2 / 3);
     for (const char letter : { 's', 'k' }) {
-        SCOPED_TRACE(letter);
-        frame.SetModified(false);
-        const std::size_t boxes = services.boxes.shown.size();
-        services.boxes.Answer(platform::ui::kAnswerOk);
-        frame.DispatchGameMessage(std::string(1, letter) + "0\n" + truncated, 2);
-        EXPECT_EQ(Battle(), battle);
-        EXPECT_EQ(frame.GetLocalSide(), 0);
-        EXPECT_EQ(game.m_aiFog[1], 1);
-        ASSERT_EQ(services.boxes.shown.size(), boxes + 1);
-        EXPECT_EQ(services.boxes.shown.back().text, "Error reading scenario file");
-        EXPECT_EQ(services.boxes.shown.back().caption, "File Read Error");
+        for (const bool modified : { false, true }) {
+            SCOPED_TRACE(::testing::Message() << letter << " modified " << modified);
+            frame.SetModified(modified);
+            const std::size_t boxes = services.boxes.shown.size();
+            services.boxes.Answer(platform::ui::kAnswerOk);
+            frame.DispatchGameMessage(std::string(1, letter) + "0\n" + truncated, 2);
+            EXPECT_EQ(Battle(), battle);
+            EXPECT_EQ(frame.GetLocalSide(), 0);
+            EXPECT_EQ(game.m_aiFog[1], 1);
+            EXPECT_EQ(frame.IsModified(), modified) << "the changes not saved yet";
+            ASSERT_EQ(services.boxes.shown.size(), boxes + 1);
+            EXPECT_EQ(services.boxes.shown.back().text, "Error reading scenario file");
+            EXPECT_EQ(services.boxes.shown.back().caption, "File Read Error");
+        }
     }
     EXPECT_TRUE(services.boxes.AllAnswered());
 }
@@ -418,8 +435,11 @@ TEST_F(GameMessageTest, ACheckpointIsTakenOverKeepingWhoPlaysAndWhatEachSideSees
     ASSERT_TRUE(game.ReadBattle(back, true));
     ASSERT_EQ(Battle(), before);
 
+    frame.SetModified(false);
     EXPECT_TRUE(DrawsNothing([&] { frame.DispatchGameMessage("k1\n" + sent, 2); }));
     EXPECT_EQ(HexText({ 5, 2 }), rifles);
+    // It holds the sender's orders, which this copy's file does not.
+    EXPECT_TRUE(frame.IsModified());
     EXPECT_EQ(game.m_aiMode[1], kAiManual);
     EXPECT_EQ(game.m_aiFog[1], 0);
     EXPECT_EQ(frame.GetLocalSide(), 0);

@@ -680,6 +680,8 @@ TEST_F(NetPlayOverTcpTest, ACheckpointOrBattleSentAgainByACallerIsDropped)
         SettleWithoutDrawing();
         EXPECT_EQ(FirstDifference(host.Battle(), battle), "");
         EXPECT_EQ(FirstDifference(watcher.Battle(), battle), "");
+        // Put back as it was, the battle is still the one the move changed.
+        EXPECT_TRUE(host.IsModified());
     }
     EXPECT_EQ(host.Game().m_stacks.At(2, 5).Count(), 1u);
     ExpectPlayersAgree();
@@ -692,6 +694,93 @@ TEST_F(NetPlayOverTcpTest, ACheckpointOrBattleSentAgainByACallerIsDropped)
     EXPECT_EQ(watcher.Game().m_unitLimits[1][0][0], 7);
     EndPhase(caller);
     EXPECT_EQ(host.Game().m_map.GetSide(), 0);
+}
+
+// The host's battle changes by a caller's orders as by its own, and its file
+// does not: after each save of the host, the caller's phase start, move,
+// direct fire and plotted fire each mark it changed; leaving network play
+// then asks to save (Cancel stays in it), and so does closing. The caller,
+// which keeps no battle of its own, is asked neither.
+TEST_F(NetPlayOverTcpTest, ACallersOrdersAreTheHostsToSaveWhenItLeavesOrCloses)
+{
+    using platform::ui::kAnswerCancel;
+    using platform::ui::kAnswerNo;
+    NetOrdersFrame& host = StartHost();
+    // The caller is told that it commands its side.
+    services.boxes.Answer(platform::ui::kAnswerOk);
+    NetOrdersFrame& caller = StartCaller("Caller");
+    ASSERT_EQ(services.boxes.shown.size(), 1u);
+    EXPECT_EQ(services.boxes.shown.back().text, "You are the Commander for your side");
+    const auto saveHost = [&] {
+        services.fileDialogs.Choose(dir.Path("hosted.btx").string());
+        host.OnFileSaveAs();
+        EXPECT_FALSE(host.IsModified());
+    };
+    const struct {
+        const char* name;
+        std::function<void()> order;
+    } rows[] = {
+        // Side 0's phase ended by the host (its arrival placed first); side
+        // 1's starts on the caller, which sends the battle as its start
+        // left it.
+        { "the caller's phase start",
+            [&] {
+                host.RunArrivedDialog();
+                EndPhase(host);
+            } },
+        { "move",
+            [&] {
+                On(caller);
+                Move({ 3, 5 }, { 2, 5 });
+            } },
+        { "direct fire",
+            [&] {
+                On(caller);
+                Select({ 3, 4 }, { 0 });
+                FireClick({ 4, 3 }, false);
+            } },
+        { "plotted fire",
+            [&] {
+                On(caller);
+                Select({ 7, 5 }, { 0 });
+                FireClick({ 6, 1 }, false);
+            } },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        saveHost();
+        row.order();
+        SettleWithoutDrawing();
+        EXPECT_EQ(host.Game().m_map.GetSide(), 1);
+        EXPECT_TRUE(host.IsModified());
+        EXPECT_FALSE(caller.IsModified());
+    }
+    ASSERT_TRUE(AllBattlesEqual());
+
+    // The caller leaves without a question.
+    const std::size_t boxes = services.boxes.shown.size();
+    EXPECT_TRUE(HostOf(caller).Command(1002));
+    EXPECT_EQ(caller.GetSpecialMode(), CSpecialFrame::kNone);
+    EXPECT_EQ(services.boxes.shown.size(), boxes);
+    // Counted from here by a quiet network: the caller is gone.
+    m_counted.reset();
+    EXPECT_TRUE(Settle([&] { return host.PlayerList(1).empty(); }));
+
+    // The host is asked as it leaves; Cancel keeps it hosting.
+    services.boxes.Answer(kAnswerCancel);
+    EXPECT_TRUE(HostOf(host).Command(1001));
+    ASSERT_EQ(services.boxes.shown.size(), boxes + 1);
+    EXPECT_EQ(services.boxes.shown.back().caption, "File Has Changed");
+    EXPECT_EQ(host.GetSpecialMode(), CSpecialFrame::kModemHost);
+    EXPECT_TRUE(host.IsModified());
+    // Closing asks again; No closes.
+    services.boxes.Answer(kAnswerNo);
+    HostOf(host).RequestClose();
+    services.Pump();
+    ASSERT_EQ(services.boxes.shown.size(), boxes + 2);
+    EXPECT_EQ(services.boxes.shown.back().caption, "File Has Changed");
+    EXPECT_TRUE(HostOf(host).IsDestroyed());
+    EXPECT_TRUE(services.boxes.AllAnswered());
 }
 
 // The demo battle by the play-through's script, each side's orders given on
