@@ -535,6 +535,22 @@ TEST_F(XrcDialogHostTest, ToolDialogIsMadeHiddenShownWhereTheLogicPutsItAndHidde
     PumpFor(200);
     EXPECT_EQ(probe.cancels, 2);
     EXPECT_FALSE(services.dialogs.IsToolDialogShown(probe));
+
+    // Enter on the list's line presses OK, which hides it; the line is not
+    // opened as a double-click.
+    services.dialogs.ShowToolDialog(probe, true);
+    PumpFor(200);
+    input.MouseMove(item.x + 20, item.y + list->GetCharHeight() / 2 + 2);
+    input.MouseClick();
+    PumpFor(200);
+    probe.notices.clear();
+    input.Char(WXK_RETURN);
+    for (int i = 0; i < 400 && probe.oks < 2; ++i)
+        PumpFor(5);
+    EXPECT_EQ(probe.oks, 2);
+    EXPECT_FALSE(services.dialogs.IsToolDialogShown(probe));
+    for (const auto& notice : probe.notices)
+        EXPECT_NE(notice.first, ui::ListNotice::DoubleClick);
     EXPECT_EQ(probe.inits, 1) << "made once";
     services.dialogs.CloseModeless(probe);
     EXPECT_EQ(probe.Controls(), nullptr);
