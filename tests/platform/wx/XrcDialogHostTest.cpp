@@ -4,7 +4,8 @@
 // a tool dialog made hidden, shown where the logic puts it, hidden by its
 // end and its close box, its other keys the frame's. Every dialog of both
 // programs, and the message boxes, centred over the frame and wide enough for
-// their whole titles.
+// their whole titles; Enter in every dialog pressing OK and changing no
+// control, and a list's double-click the mouse's only.
 
 #include <gtest/gtest.h>
 
