@@ -650,10 +650,11 @@ const std::set<std::string> kFocusable { "wxCheckBox", "wxRadioButton", "wxListB
 class EnterProbe final : public ui::Dialog {
 public:
     static constexpr int kNoEnd = 99;
-    EnterProbe(const ui::DialogTemplate& layout, int focus)
+    EnterProbe(const ui::DialogTemplate& layout, int focus, bool spaceFirst = false)
         : Dialog(layout.name)
         , m_layout(layout)
         , m_focus(focus)
+        , m_spaceFirst(spaceFirst)
     {
     }
     void OnInitDialog() override
@@ -686,6 +687,12 @@ public:
         Controls()->StartTimer(2, 5000);
         m_sent = true;
         wxUIActionSimulator input;
+        if (m_spaceFirst) {
+            // Space presses nothing: Esc after it cancels.
+            input.Char(WXK_SPACE);
+            input.Char(WXK_ESCAPE);
+            return;
+        }
         input.Char(WXK_RETURN);
         // A dialog without OK ends by Esc, which comes after Enter.
         if (!m_layout.controls.count(ui::kEndOk))
@@ -734,6 +741,7 @@ private:
     }
     const ui::DialogTemplate& m_layout;
     int m_focus;
+    bool m_spaceFirst;
     bool m_sent = false;
 };
 
@@ -779,6 +787,19 @@ TEST_F(XrcDialogHostTest, EnterPressesOkInEveryDialogAndChangesNoControl)
         }
     }
     EXPECT_GE(played, 60);
+
+    // Space on the Arrived Dialog's line opens nothing and presses nothing.
+    services.dialogs.SetTemplateFolder(std::filesystem::path(VL_RESOURCES) / "vl" / "dialogs");
+    std::ifstream in(std::filesystem::path(VL_RESOURCES) / "vl" / "dialogs" / "ArrivedDialog.xrc");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    const auto arrived = ui::DialogTemplate::Parse(text.str(), error);
+    ASSERT_TRUE(arrived) << error;
+    EnterProbe probe(*arrived, 101, true);
+    EXPECT_EQ(services.dialogs.RunModal(probe), ui::kEndCancel);
+    for (const std::string& heard : probe.heard)
+        EXPECT_EQ(heard.find("double-click"), std::string::npos) << heard;
 }
 
 // A message box: centred over the frame (on the screen when it is a box of
