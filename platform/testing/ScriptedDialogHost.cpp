@@ -27,6 +27,7 @@ ScriptedDialogHost::Controls::Controls(const ui::DialogTemplate& dialogTemplate,
     , m_rect(CentredIn(parent, kInitialSize))
     , m_helpShown(helpShown)
     , m_caption(dialogTemplate.caption)
+    , m_template(dialogTemplate)
     , m_dialog(dialog)
     , m_failures(failures)
 {
@@ -376,6 +377,9 @@ void ScriptedDialogHost::Controls::Key(int key)
         return;
     if (key == kKeyEscape)
         m_dialog.OnCancel();
+    else if (key == kKeyReturn)
+        if (const auto pressed = m_template.EnterPresses(m_focus); pressed && *pressed != 0)
+            Click(*pressed);
 }
 
 void ScriptedDialogHost::Controls::CloseBox()

@@ -85,7 +85,9 @@ public:
         void SurfaceMouse(int id, MouseKind kind, Point at, unsigned buttons = 0);
         void ClickSurface(int id, Point at);
         void DragSurface(int id, Point from, Point to);
-        // A key down: the logic's first, then Esc cancels.
+        // A key down: the logic's first, then Esc cancels and Enter presses
+        // the button the template says (the focused control's own Enter
+        // changes nothing here).
         void Key(int key);
         // The close box: OnCancel.
         void CloseBox();
@@ -171,6 +173,7 @@ public:
         int m_focus = 0;
         std::vector<std::string>* m_helpShown;
         std::string m_caption;
+        ui::DialogTemplate m_template;
         ui::Dialog& m_dialog;
         std::vector<std::string>& m_failures;
     };

@@ -33,7 +33,41 @@ namespace {
         { "Control", kKeyControl },
     } };
 
+    // A key as the menus and the manual name it.
+    constexpr std::array<std::pair<int, std::string_view>, 15> kShownKeys { {
+        { kKeyLeft, "Left" },
+        { kKeyRight, "Right" },
+        { kKeyUp, "Up" },
+        { kKeyDown, "Down" },
+        { kKeyPageUp, "Page Up" },
+        { kKeyPageDown, "Page Down" },
+        { kKeyHome, "Home" },
+        { kKeyEnd, "End" },
+        { kKeyInsert, "Insert" },
+        { kKeyDelete, "Delete" },
+        { kKeySpace, "Space" },
+        { kKeyTab, "Tab" },
+        { kKeyReturn, "Enter" },
+        { kKeyEscape, "Esc" },
+        { kKeyBack, "Backspace" },
+    } };
+
 } // namespace
+
+std::string KeyName(int key, bool character)
+{
+    if (character || (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'))
+        return std::string(1, static_cast<char>(key));
+    std::string name;
+    if (key >= kKeyF1 && key <= kKeyF12)
+        return name.append("F").append(std::to_string(key - kKeyF1 + 1));
+    if (key >= kKeyPad0 && key <= kKeyPad9)
+        return name.append("Keypad ").append(std::to_string(key - kKeyPad0));
+    for (const auto& [shown, name] : kShownKeys)
+        if (shown == key)
+            return std::string(name);
+    return {};
+}
 
 int KeyOfName(std::string_view name)
 {
@@ -108,27 +142,26 @@ std::optional<Accelerators> Accelerators::Parse(std::string_view text, std::stri
 
 std::string Accelerators::KeyText(int command) const
 {
+    // A key of the main keyboard before one of the keypad: every keyboard
+    // has it.
+    const Entry* chosen = nullptr;
     for (const Entry& entry : m_entries) {
-        if (entry.command != command || entry.character)
+        if (entry.command != command || KeyName(entry.key, entry.character).empty())
             continue;
-        const bool plain = (entry.key >= 'A' && entry.key <= 'Z') || (entry.key >= '0' && entry.key <= '9');
-        const bool function = entry.key >= kKeyF1 && entry.key <= kKeyF12;
-        if (!plain && !function)
-            continue;
-        std::string text;
-        if (entry.modifiers.ctrl)
-            text.append("Ctrl+");
-        if (entry.modifiers.shift)
-            text.append("Shift+");
-        if (entry.modifiers.alt)
-            text.append("Alt+");
-        if (plain)
-            text.push_back(static_cast<char>(entry.key));
-        else
-            text.append("F").append(std::to_string(entry.key - kKeyF1 + 1));
-        return text;
+        const bool pad = entry.key >= kKeyPad0 && entry.key <= kKeyPad9;
+        if (!chosen || (!pad && chosen->key >= kKeyPad0 && chosen->key <= kKeyPad9))
+            chosen = &entry;
     }
-    return {};
+    if (!chosen)
+        return {};
+    std::string text;
+    if (chosen->modifiers.ctrl)
+        text.append("Ctrl+");
+    if (chosen->modifiers.shift)
+        text.append("Shift+");
+    if (chosen->modifiers.alt)
+        text.append("Alt+");
+    return text.append(KeyName(chosen->key, chosen->character));
 }
 
 int Accelerators::Lookup(const KeyEvent& event) const

@@ -31,9 +31,10 @@ public:
     // 0 when the key has none.
     int Lookup(const KeyEvent& event) const;
     const std::vector<Entry>& Entries() const { return m_entries; }
-    // The command's first key as a menu names it beside its item ("Ctrl+N",
-    // "F1", "O"): letters, digits and F1-F12 with their modifiers; empty for
-    // a command without such a key.
+    // The command's key as a menu names it beside its item, with its
+    // modifiers ("Ctrl+N", "F1", "O", "Delete", "Page Down", "Keypad 0"):
+    // its first key of the main keyboard, else its first of the keypad;
+    // empty for a command without a key.
     std::string KeyText(int command) const;
 
 private:
@@ -42,5 +43,8 @@ private:
 
 // A key name of the table to its code; kKeyNone when unknown.
 int KeyOfName(std::string_view name);
+// A key as the menus and the manual name it ("N", "F1", "Page Down",
+// "Keypad 0", "+" for a character); empty for a key without a name.
+std::string KeyName(int key, bool character = false);
 
 } // namespace platform::ui

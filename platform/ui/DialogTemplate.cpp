@@ -31,9 +31,18 @@ namespace {
             if (cls && *cls == "wxRadioButton" && child.ChildText("style").find("wxRB_GROUP") != std::string::npos)
                 ++group;
             if (cls && name && *cls != "sizeritem") {
-                if (const auto id = ControlId(*name))
-                    out.controls[*id] = { *cls, child.ChildText("label"), *cls == "wxRadioButton" ? group : 0,
-                        *cls == "wxTextCtrl" && child.ChildText("style").find("wxTE_PASSWORD") != std::string::npos };
+                if (const auto id = ControlId(*name)) {
+                    const std::string style = child.ChildText("style");
+                    const bool edit = *cls == "wxTextCtrl";
+                    DialogTemplate::Control& control = out.controls[*id];
+                    control = { *cls, child.ChildText("label"), *cls == "wxRadioButton" ? group : 0,
+                        edit && style.find("wxTE_PASSWORD") != std::string::npos };
+                    control.isDefault = *cls == "wxButton" && child.ChildText("default") == "1";
+                    control.keepsEnter = edit && style.find("wxTE_MULTILINE") != std::string::npos
+                        && style.find("wxTE_READONLY") == std::string::npos;
+                    if (control.isDefault && out.defaultButton == 0)
+                        out.defaultButton = *id;
+                }
             }
             Collect(child, out, group);
         }
@@ -57,6 +66,18 @@ std::optional<DialogTemplate> DialogTemplate::Parse(std::string_view xrc, std::s
     int group = 0;
     Collect(*object, dialog, group);
     return dialog;
+}
+
+std::optional<int> DialogTemplate::EnterPresses(int focused) const
+{
+    const auto it = controls.find(focused);
+    if (it != controls.end()) {
+        if (it->second.kind == "wxButton")
+            return focused;
+        if (it->second.keepsEnter)
+            return std::nullopt;
+    }
+    return defaultButton;
 }
 
 } // namespace platform::ui

@@ -1,5 +1,6 @@
 #include "platform/ui/MenuModel.h"
 
+#include <cctype>
 #include <charconv>
 
 #include "platform/ui/XmlTree.h"
@@ -73,7 +74,27 @@ namespace {
         return nullptr;
     }
 
+    // Lower case, without mnemonic marks, '-' between a modifier and its key
+    // read as '+'.
+    std::string Folded(std::string_view text)
+    {
+        std::string out;
+        for (const char c : text)
+            if (c != '&')
+                out.push_back(c == '-' ? '+' : static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+        return out;
+    }
+
 } // namespace
+
+std::string MenuItem::ShownKey() const
+{
+    if (keyText.empty())
+        return {};
+    std::string named(1, '(');
+    named.append(Folded(keyText)).push_back(')');
+    return Folded(label).find(named) == std::string::npos ? keyText : std::string();
+}
 
 std::optional<MenuModel> MenuModel::ParseXrc(std::string_view xrc, std::string_view barName, std::string& error)
 {

@@ -19,6 +19,11 @@ struct MenuItem {
     bool separator = false;
     bool submenu = false;
     std::vector<MenuItem> children;
+
+    // The key shown beside the item: its key, unless its label names it
+    // already ("&General Help (F1)", "&Next (Ctrl-N)"), where it would show
+    // twice.
+    std::string ShownKey() const;
 };
 
 class MenuModel {

@@ -7,6 +7,10 @@
 #include <wx/statusbr.h>
 #include <wx/utils.h>
 
+#include <string>
+#include <string_view>
+#include <utility>
+
 #include "platform/ui/Accelerators.h"
 #include "platform/ui/MenuModel.h"
 #include "platform/wx/DesktopClose.h"
@@ -36,20 +40,34 @@ namespace {
         return wxDisplay(index == wxNOT_FOUND ? 0u : unsigned(index)).GetClientArea();
     }
 
+    // A key's name as the toolkit reads it after a menu label's tab; the
+    // toolkit shows it in its own words ("KP 0" for the keypad's 0).
+    std::string ToolkitKeyText(std::string text)
+    {
+        const std::pair<std::string_view, std::string_view> names[]
+            = { { "Page Up", "PageUp" }, { "Page Down", "PageDown" }, { "Keypad ", "KP_" }, { "Backspace", "Back" } };
+        for (const auto& [ours, toolkit] : names)
+            if (const auto at = text.find(ours); at != std::string::npos)
+                text.replace(at, ours.size(), toolkit);
+        return text;
+    }
+
     wxMenu* BuildMenu(const std::vector<ui::MenuItem>& items)
     {
         auto* menu = new wxMenu;
         for (const ui::MenuItem& item : items) {
-            if (item.separator)
+            if (item.separator) {
                 menu->AppendSeparator();
-            else if (item.submenu)
+            } else if (item.submenu) {
                 menu->AppendSubMenu(BuildMenu(item.children), wxString::FromUTF8(item.label));
-            else
+            } else {
                 // The key after a tab: shown at the item's right. The frame's
                 // key table takes the key before the toolkit's menu would.
+                const std::string key = item.ShownKey();
                 menu->Append(item.id,
-                    wxString::FromUTF8(item.keyText.empty() ? item.label : item.label + "\t" + item.keyText),
+                    wxString::FromUTF8(key.empty() ? item.label : item.label + "\t" + ToolkitKeyText(key)),
                     wxEmptyString, item.checkable ? wxITEM_CHECK : wxITEM_NORMAL);
+            }
         }
         return menu;
     }

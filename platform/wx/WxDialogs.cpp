@@ -26,8 +26,11 @@
 #include <wx/xrc/xmlres.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <vector>
 
 #include "platform/gfx/TextFit.h"
@@ -211,6 +214,7 @@ namespace {
                     });
                 child->Bind(wxEVT_MOUSE_CAPTURE_LOST, [](wxMouseCaptureLostEvent&) {});
             }
+            WatchListClicks(dialog);
         }
         ~WxControls() override
         {
@@ -223,6 +227,10 @@ namespace {
                     area.window->ReleaseMouse();
         }
         bool IsPainted() const { return !m_areas.empty(); }
+        // True while the left button is down on that list: the toolkit
+        // raises a list's double-click for Enter on its entry too, and for
+        // the mouse's while the second press is being handled.
+        bool IsMouseOnList(int id) const { return *m_leftDown == id; }
         void StopTimers() { m_timers.clear(); }
         bool HasControl(int id) const override { return Find(id) != nullptr; }
         bool IsChecked(int id) const override
@@ -439,6 +447,7 @@ namespace {
             if (wxSizer* sizer = list->GetContainingSizer())
                 sizer->Replace(list, drawn);
             drawn->MoveAfterInTabOrder(list);
+            WatchDoubleClicks(*drawn);
             list->Destroy();
             drawn->SetItemCount(entries.size());
             m_drawn[id] = drawn;
@@ -646,6 +655,30 @@ namespace {
         void HideOnEnd() { m_hideOnEnd = true; }
 
     private:
+        void WatchListClicks(wxWindow& parent)
+        {
+            for (wxWindow* child : parent.GetChildren()) {
+                if (dynamic_cast<wxListBox*>(child) || dynamic_cast<wxVListBox*>(child))
+                    WatchDoubleClicks(*child);
+                WatchListClicks(*child);
+            }
+        }
+        void WatchDoubleClicks(wxWindow& list)
+        {
+            const auto down = [leftDown = m_leftDown, id = OurId(list.GetId())](wxMouseEvent& event) {
+                event.Skip();
+                *leftDown = id;
+            };
+            list.Bind(wxEVT_LEFT_DOWN, down);
+            list.Bind(wxEVT_LEFT_DCLICK, down);
+            list.Bind(wxEVT_LEFT_UP, [leftDown = m_leftDown](wxMouseEvent& event) {
+                event.Skip();
+                *leftDown = 0;
+            });
+        }
+        // Shared with the lists' handlers, which the toolkit may run after
+        // these controls are gone.
+        std::shared_ptr<int> m_leftDown = std::make_shared<int>(0);
         void MovedByProgram()
         {
             if (m_onMoved && m_dialog.IsShown())
@@ -727,6 +760,52 @@ namespace {
         copy.SetEventObject(frame);
         frame->GetEventHandler()->ProcessEvent(copy);
         return true;
+    }
+
+    bool IsEnter(const wxKeyEvent& event)
+    {
+        return event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER;
+    }
+
+    // Enter as the template says, whatever has the keyboard: left to the
+    // toolkit, Enter ticks a focused check box of a dialog without a default
+    // button, and a list takes it as a double-click on its entry. The button
+    // the template presses (0 for none); nothing when the key is the focused
+    // control's own or the template is not ours.
+    std::optional<int> EnterButton(wxDialog& dialog, const ui::DialogTemplate* dialogTemplate)
+    {
+        if (!dialogTemplate)
+            return std::nullopt;
+        int focused = 0;
+        for (wxWindow* window = wxWindow::FindFocus(); window && window != &dialog; window = window->GetParent())
+            if (dialogTemplate->controls.count(OurId(window->GetId()))) {
+                focused = OurId(window->GetId());
+                break;
+            }
+        return dialogTemplate->EnterPresses(focused);
+    }
+
+    // A click on the button, as the user's would be; none on a disabled or
+    // hidden one.
+    void PressButton(wxDialog& dialog, int id)
+    {
+        wxWindow* button = dialog.FindWindow(ToolkitId(id));
+        if (!button || !button->IsEnabled() || !button->IsShown())
+            return;
+        wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+        click.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(click);
+    }
+
+    // A list's double-click that the mouse did not make: the toolkit's, for
+    // Enter or Space on the list's entry. Enter presses the dialog's button
+    // as it does elsewhere; Space (still held) opens nothing.
+    void KeyOnListEntry(wxDialog& dialog, const ui::DialogTemplate* dialogTemplate, const std::set<int>& keysDown)
+    {
+        if (keysDown.count(kKeySpace))
+            return;
+        if (const auto pressed = EnterButton(dialog, dialogTemplate); pressed && *pressed != 0)
+            PressButton(dialog, *pressed);
     }
 
 } // namespace
@@ -846,8 +925,20 @@ bool XrcDialogHost::LoadTemplate(const std::string& name)
         if (!resources->Load(wxString::FromUTF8(file)))
             return false;
         m_loaded.insert(file);
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string error;
+        if (auto parsed = ui::DialogTemplate::Parse(text.str(), error))
+            m_templates[file] = std::move(*parsed);
     }
     return true;
+}
+
+const ui::DialogTemplate* XrcDialogHost::TemplateOf(const std::string& name) const
+{
+    const auto it = m_templates.find((m_folder / (name + ".xrc")).string());
+    return it == m_templates.end() ? nullptr : &it->second;
 }
 
 wxDialog* XrcDialogHost::MakeModelessDialog(const ui::Dialog& logic)
@@ -918,8 +1009,9 @@ bool XrcDialogHost::CreateToolDialog(ui::Dialog& logic)
     auto controls = std::make_unique<WxControls>(*dialog, logic);
     controls->HideOnEnd();
     made.tool->treeQuiet = [shown = controls.get()] { return shown->IsTreeQuiet(); };
+    made.tool->mouseOnList = [shown = controls.get()](int id) { return shown->IsMouseOnList(id); };
     made.controls = std::move(controls);
-    BindToolDialog(*dialog, made.tool);
+    BindToolDialog(*dialog, made.tool, TemplateOf(logic.Template()));
     // Centred unless its logic places it.
     FitTitle(*dialog);
     CentreOver(*dialog, OwnerArea(dialog->GetParent()));
@@ -929,7 +1021,8 @@ bool XrcDialogHost::CreateToolDialog(ui::Dialog& logic)
     return true;
 }
 
-void XrcDialogHost::BindToolDialog(wxDialog& dialog, const std::shared_ptr<Modeless::Link>& link)
+void XrcDialogHost::BindToolDialog(
+    wxDialog& dialog, const std::shared_ptr<Modeless::Link>& link, const ui::DialogTemplate* dialogTemplate)
 {
     dialog.Bind(wxEVT_BUTTON, [this, link](wxCommandEvent& event) {
         ui::Dialog* logic = link->logic;
@@ -947,9 +1040,17 @@ void XrcDialogHost::BindToolDialog(wxDialog& dialog, const std::shared_ptr<Model
         if (link->logic && link->logic->IsRunning() && event.GetSelection() != wxNOT_FOUND)
             link->logic->OnListNotice(OurId(event.GetId()), ui::ListNotice::SelectionChanged);
     });
-    dialog.Bind(wxEVT_LISTBOX_DCLICK, [link](wxCommandEvent& event) {
-        if (link->logic && link->logic->IsRunning())
-            link->logic->OnListNotice(OurId(event.GetId()), ui::ListNotice::DoubleClick);
+    // The window may outlive the host: its own copy of the template.
+    std::shared_ptr<const ui::DialogTemplate> layout
+        = dialogTemplate ? std::make_shared<const ui::DialogTemplate>(*dialogTemplate) : nullptr;
+    dialog.Bind(wxEVT_LISTBOX_DCLICK, [link, layout, &dialog](wxCommandEvent& event) {
+        if (!link->logic || !link->logic->IsRunning())
+            return;
+        const int id = OurId(event.GetId());
+        if (link->mouseOnList && link->mouseOnList(id))
+            link->logic->OnListNotice(id, ui::ListNotice::DoubleClick);
+        else
+            KeyOnListEntry(dialog, layout.get(), link->keysDown);
     });
     dialog.Bind(wxEVT_CHECKBOX, [link](wxCommandEvent& event) {
         if (link->logic && link->logic->IsRunning())
@@ -986,7 +1087,7 @@ void XrcDialogHost::BindToolDialog(wxDialog& dialog, const std::shared_ptr<Model
     // is the frame's (its accelerators and commands work while the
     // dialog has the focus).
     const auto toFrame = [&dialog](wxKeyEvent& event) { return ForwardKeyToFrame(dialog, event); };
-    dialog.Bind(wxEVT_CHAR_HOOK, [link, toFrame](wxKeyEvent& event) {
+    dialog.Bind(wxEVT_CHAR_HOOK, [link, toFrame, layout, &dialog](wxKeyEvent& event) {
         const KeyEvent key = KeyOfWxEvent(event, link->keysDown);
         // An edit line keeps its typing; Enter in it is OK, which a tool
         // dialog's logic may take without ending.
@@ -1021,6 +1122,12 @@ void XrcDialogHost::BindToolDialog(wxDialog& dialog, const std::shared_ptr<Model
             if (link->logic->IsRunning())
                 link->logic->OnCancel();
             return;
+        }
+        if (IsEnter(event) && link->logic->IsRunning()) {
+            if (const auto pressed = EnterButton(dialog, layout.get()); pressed && *pressed != 0) {
+                PressButton(dialog, *pressed);
+                return;
+            }
         }
         if (!toFrame(event))
             event.Skip();
@@ -1066,6 +1173,10 @@ int XrcDialogHost::RunModal(ui::Dialog& logic)
     logic.Bind(&controls);
     logic.ResetEnd();
     dialog.Bind(wxEVT_BUTTON, [&](wxCommandEvent& event) {
+        // Once ended, no second press: the toolkit presses the default
+        // button itself after Enter on a list, which pressed it already.
+        if (!logic.IsRunning())
+            return;
         const int id = OurId(event.GetId());
         if (id == ui::kEndOk)
             logic.OnOk();
@@ -1110,9 +1221,15 @@ int XrcDialogHost::RunModal(ui::Dialog& logic)
         if (!controls.IsTreeQuiet() && logic.IsRunning())
             logic.OnListNotice(OurId(event.GetId()), ui::ListNotice::SelectionChanged);
     });
-    dialog.Bind(wxEVT_LISTBOX_DCLICK,
-        [&](wxCommandEvent& event) { logic.OnListNotice(OurId(event.GetId()), ui::ListNotice::DoubleClick); });
     std::set<int> keysDown;
+    const ui::DialogTemplate* layout = TemplateOf(logic.Template());
+    dialog.Bind(wxEVT_LISTBOX_DCLICK, [&](wxCommandEvent& event) {
+        const int id = OurId(event.GetId());
+        if (controls.IsMouseOnList(id))
+            logic.OnListNotice(id, ui::ListNotice::DoubleClick);
+        else if (logic.IsRunning())
+            KeyOnListEntry(dialog, layout, keysDown);
+    });
     dialog.Bind(wxEVT_CHAR_HOOK, [&](wxKeyEvent& event) {
         const KeyEvent key = KeyOfWxEvent(event, keysDown);
         if (logic.IsRunning() && logic.OnSurfaceKey(key))
@@ -1121,6 +1238,14 @@ int XrcDialogHost::RunModal(ui::Dialog& logic)
         if (key.key == kKeyEscape && !dialog.FindWindow(wxID_CANCEL)) {
             logic.OnCancel();
             return;
+        }
+        // Enter presses the template's button, or nothing.
+        if (IsEnter(event) && logic.IsRunning()) {
+            if (const auto pressed = EnterButton(dialog, layout)) {
+                if (*pressed != 0)
+                    PressButton(dialog, *pressed);
+                return;
+            }
         }
         // Beside the frame, every other key is the frame's, as if it had the
         // keyboard (the frame holds what may not run yet).

@@ -11,6 +11,7 @@
 
 #include "platform/core/Services.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/DialogTemplate.h"
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/Help.h"
 #include "platform/ui/MessageBoxes.h"
@@ -56,6 +57,9 @@ public:
 private:
     // Loads "<Template>.xrc" once; false when it cannot be read.
     bool LoadTemplate(const std::string& name);
+    // The loaded template as our reader reads it (its default button); null
+    // when it does not read.
+    const ui::DialogTemplate* TemplateOf(const std::string& name) const;
     // A dialog of the logic's template, owned by the toolkit once shown;
     // none when the template does not load.
     wxDialog* MakeModelessDialog(const ui::Dialog& logic);
@@ -70,14 +74,18 @@ private:
             std::set<int> keysDown;
             // True while the logic itself changes a tree's selection.
             std::function<bool()> treeQuiet;
+            // True while the left button is down on that list.
+            std::function<bool(int)> mouseOnList;
         };
         std::shared_ptr<Link> tool;
     };
     // A tool dialog's clicks, lists, close box and keys to its logic.
-    void BindToolDialog(wxDialog& dialog, const std::shared_ptr<Modeless::Link>& link);
+    void BindToolDialog(
+        wxDialog& dialog, const std::shared_ptr<Modeless::Link>& link, const ui::DialogTemplate* dialogTemplate);
     ui::Help& m_help;
     std::filesystem::path m_folder;
     std::set<std::string> m_loaded;
+    std::map<std::string, ui::DialogTemplate> m_templates; // by file, as m_loaded
     std::map<const ui::Dialog*, Modeless> m_modeless;
 };
 

@@ -140,30 +140,47 @@ TEST_F(MenuCommandsTest, EveryKeyNamesAKnownCommand)
     EXPECT_EQ(KeyEventFor(host.get(), platform::kKeyPad0, false), 303);
 }
 
-// The items whose keys the player's manual names show them beside their texts: the
-// Display overlays and views, the help books, the menu and title bars,
-// Turn > Next in either turn kind (its three-phase text names the key).
-TEST_F(MenuCommandsTest, MenuItemsShowTheirKeys)
+// The items whose keys the player's manual names show them beside their
+// texts: the Display overlays and views, the menu and title bars, the
+// orders' keypad and editing keys, Turn > Next in either turn kind. Every
+// item of a command with a key shows it once: beside its text, or in it
+// ("&General Help (F1)", the three-phase "&Next (Ctrl-N)"), never both.
+TEST_F(MenuCommandsTest, MenuItemsShowTheirKeysOnce)
 {
     StartDemo();
-    const auto keyOf = [&](int id) {
+    const auto shownKey = [&](int id) {
         const platform::ui::MenuItem* item = frame->GetMenu()->FindItem(id);
-        return item ? item->keyText : std::string("(no item)");
+        return item ? item->ShownKey() : std::string("(no item)");
     };
     const std::pair<int, const char*> shown[] = { { 704, "O" }, { 706, "V" }, { 707, "H" }, { 708, "W" }, { 711, "C" },
-        { 714, "T" }, { 715, "Z" }, { 716, "4" }, { 717, "1" }, { 720, "R" }, { 1401, "F1" }, { 1405, "F5" },
-        { 1102, "Ctrl+M" }, { 1101, "F11" }, { 501, "S" }, { 201, "Ctrl+N" },
-        // Keypad keys are not named beside their items.
-        { 303, "" } };
+        { 714, "T" }, { 715, "Z" }, { 716, "4" }, { 717, "1" }, { 720, "R" }, { 1102, "Ctrl+M" }, { 1101, "F11" },
+        { 501, "S" }, { 311, "D" }, { 201, "Ctrl+N" }, { 303, "Keypad 0" }, { 309, "Keypad 5" }, { 1809, "Delete" },
+        { 1810, "Page Down" }, { 1401, "" }, { 1405, "" } };
     for (const auto& [id, key] : shown)
-        EXPECT_EQ(keyOf(id), key) << id;
+        EXPECT_EQ(shownKey(id), key) << id;
+    const auto expectEachKeyOnce = [&] {
+        for (const int id : frame->GetMenu()->AllIds()) {
+            const std::string key = frame->GetAccelerators()->KeyText(id == 201 || id == 202 ? 202 : id);
+            if (key.empty())
+                continue;
+            std::string label;
+            for (const char c : frame->GetMenu()->FindItem(id)->label)
+                if (c != '&')
+                    label.push_back(c == '-' ? '+' : c);
+            const int inLabel = label.find("(" + key + ")") != std::string::npos ? 1 : 0;
+            const int beside = shownKey(id).empty() ? 0 : 1;
+            EXPECT_EQ(inLabel + beside, 1) << id << " " << label << ": " << key;
+        }
+    };
+    expectEachKeyOnce();
     frame->Game().m_options |= 0x80;
     frame->UpdateTurnMenu();
     EXPECT_EQ(frame->GetMenu()->FindItem(202)->label, "&Next (Ctrl-N)");
-    EXPECT_EQ(keyOf(202), "");
+    EXPECT_EQ(shownKey(202), "");
+    expectEachKeyOnce();
     frame->Game().m_options &= ~0x80;
     frame->UpdateTurnMenu();
-    EXPECT_EQ(keyOf(201), "Ctrl+N");
+    EXPECT_EQ(shownKey(201), "Ctrl+N");
 }
 
 TEST_F(MenuCommandsTest, StringTableGivesTheToolTipsOfTheButtons)

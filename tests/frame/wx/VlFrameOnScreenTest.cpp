@@ -381,8 +381,11 @@ TEST_F(VlFrameOnScreenTest, MenuBarKeyShowsTheMenusAndTheirChecks)
     EXPECT_EQ(bar->GetMenuLabel(0).ToStdString(), "&File");
     EXPECT_EQ(bar->GetMenuLabel(1).ToStdString(), "&Turn");
     EXPECT_TRUE(frame->Options().menu);
-    // Items with a key show it at their right.
-    for (const auto& [id, key] : { std::pair { 201, "Ctrl+N" }, std::pair { 704, "O" }, std::pair { 1405, "F5" } }) {
+    // Items with a key show it at their right, in the toolkit's words; an
+    // item whose text names its key shows it there only.
+    for (const auto& [id, key] :
+        { std::pair { 201, "Ctrl+N" }, std::pair { 704, "O" }, std::pair { 303, "KP_0" }, std::pair { 309, "KP_5" },
+            std::pair { 1809, "Delete" }, std::pair { 1810, "PageDown" }, std::pair { 1405, "" } }) {
         const wxMenuItem* item = bar->FindItem(id);
         ASSERT_NE(item, nullptr) << id;
         EXPECT_EQ(item->GetItemLabel().AfterFirst('\t').ToStdString(), key) << id;
@@ -397,6 +400,16 @@ TEST_F(VlFrameOnScreenTest, MenuBarKeyShowsTheMenusAndTheirChecks)
     // The Display menu open, its keys beside its items.
     ASSERT_TRUE(PointAtMenuItem(6, 0, { 60, 200 }));
     Screenshot("menu-keys", "vl-");
+    input.Char(WXK_ESCAPE);
+    PumpFor(300);
+    // The Units menu's keypad and editing keys; the Help menu's keys in its
+    // texts, once.
+    ASSERT_TRUE(PointAtMenuItem(2, 0, { 60, 300 }));
+    Screenshot("menu-units-keys", "vl-");
+    input.Char(WXK_ESCAPE);
+    PumpFor(300);
+    ASSERT_TRUE(PointAtMenuItem(11, 0, { 60, 120 }));
+    Screenshot("menu-help-keys", "vl-");
     input.Char(WXK_ESCAPE);
     PumpFor(300);
     Screenshot("menu");

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 
 #include "platform/testing/ScriptedDialogHost.h"
 #include "tests/TempDir.h"
@@ -180,6 +183,102 @@ TEST_F(ScriptedDialogTest, TreeItemsSelectionAndDeletion)
     ASSERT_EQ(dialog.notices.size(), 1u);
     EXPECT_EQ(dialog.notices[0].id, 102);
     EXPECT_TRUE(host.failures.empty());
+}
+
+// Any dialog of either program with no logic of its own: what its clicks,
+// lists and check boxes tell it.
+class AnyDialog final : public ui::Dialog {
+public:
+    AnyDialog(std::string name, int focus)
+        : Dialog(std::move(name))
+        , m_focus(focus)
+    {
+    }
+    void OnInitDialog() override
+    {
+        if (m_focus)
+            Controls()->SetFocus(m_focus);
+    }
+    bool OnCommand(int id) override
+    {
+        heard.push_back(id);
+        return false;
+    }
+    void OnListNotice(int id, ui::ListNotice) override { heard.push_back(id); }
+    std::vector<int> heard;
+
+private:
+    int m_focus;
+};
+
+// The ticks of a dialog's check boxes and radio buttons.
+std::map<int, bool> Ticks(const ui::DialogTemplate& layout, ScriptedDialogHost::Controls& controls)
+{
+    std::map<int, bool> ticks;
+    for (const auto& [id, control] : layout.controls)
+        if (control.kind == "wxCheckBox" || control.kind == "wxRadioButton")
+            ticks[id] = controls.IsChecked(id);
+    return ticks;
+}
+
+// Enter in every dialog of both programs, with each of its controls that is
+// not a button focused in turn (and with none): a dialog with OK ends as
+// OK, which is its one default button, and nothing else hears of the key;
+// no check box is ticked, no radio button picked, no list entry opened. A
+// dialog without OK (painted, or a window of lists) presses nothing.
+TEST(DialogEnterTest, EnterPressesOkInEveryDialogAndChangesNoControl)
+{
+    namespace fs = std::filesystem;
+    int played = 0;
+    for (const char* program : { "vl", "velmora" }) {
+        const fs::path folder = fs::path(VL_RESOURCE_DIR).parent_path() / program / "dialogs";
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            if (entry.path().extension() != ".xrc")
+                continue;
+            const std::string name = entry.path().stem().string();
+            SCOPED_TRACE(std::string(program) + " " + name);
+            std::ifstream in(entry.path());
+            std::stringstream text;
+            text << in.rdbuf();
+            std::string error;
+            const auto layout = ui::DialogTemplate::Parse(text.str(), error);
+            ASSERT_TRUE(layout) << error;
+            const bool hasOk = layout->controls.count(ui::kEndOk) > 0;
+            int defaults = 0;
+            for (const auto& [id, control] : layout->controls)
+                defaults += control.isDefault ? 1 : 0;
+            EXPECT_EQ(defaults, hasOk ? 1 : 0);
+            std::vector<int> focuses { 0 };
+            for (const auto& [id, control] : layout->controls)
+                if (control.kind != "wxButton" && control.kind != "wxStaticText")
+                    focuses.push_back(id);
+            for (const int focus : focuses) {
+                SCOPED_TRACE("focus on " + std::to_string(focus));
+                ScriptedDialogHost host(folder);
+                AnyDialog dialog(name, focus);
+                std::map<int, bool> before, after;
+                host.Script(name, [&](ui::Dialog&, ScriptedDialogHost::Controls& controls) {
+                    // Every list with entries, the first one selected.
+                    for (const auto& [id, control] : layout->controls)
+                        if (control.kind == "wxListBox") {
+                            controls.ListAdd(id, "first");
+                            controls.ListAdd(id, "second");
+                            controls.SetListSelection(id, 0);
+                        }
+                    before = Ticks(*layout, controls);
+                    controls.Key(kKeyReturn);
+                    after = Ticks(*layout, controls);
+                    return 0;
+                });
+                EXPECT_EQ(host.RunModal(dialog), hasOk ? ui::kEndOk : ui::kEndCancel);
+                EXPECT_TRUE(dialog.heard.empty()) << ::testing::PrintToString(dialog.heard);
+                EXPECT_EQ(after, before);
+                EXPECT_TRUE(host.failures.empty()) << ::testing::PrintToString(host.failures);
+                ++played;
+            }
+        }
+    }
+    EXPECT_GE(played, 100);
 }
 
 } // namespace

@@ -142,18 +142,43 @@ INSTANTIATE_TEST_SUITE_P(Table, AcceleratorTest,
         KeyCase { "M", Down('M'), 1601 }, KeyCase { "Delete", Down(kKeyDelete), 1809 }),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The key a menu names beside its item: letters, digits and F keys with
-// their modifiers; none for the keypad, arrows, named keys or characters.
+// The key a menu names beside its item, with its modifiers: a command's
+// key of the main keyboard before its keypad key, whichever the table lists
+// first; a keypad key when it has no other.
 TEST(AcceleratorTest, KeyTextNamesTheKeysAMenuShows)
 {
     std::string error;
-    const auto table = Accelerators::Parse(
-        "Ctrl+N 202\nF11 1101\nCtrl+Shift+F 1511\nPad8 1807\nUp 1701\nPlus 1500\nO 704\n5 712\nDelete 1809\n", error);
+    const auto table = Accelerators::Parse("Ctrl+N 202\nF1 1401\nF11 1101\nCtrl+Shift+F 1511\nPad0 303\nPad5 309\n"
+                                           "Pad4 1809\nDelete 1809\nPad6 1810\nPageDown 1810\nPad8 1807\nUp 1701\n"
+                                           "Plus 1500\nO 704\n5 712\nHome 1811\nCtrl+M 1102\n",
+        error);
     ASSERT_TRUE(table) << error;
-    const std::pair<int, const char*> cases[] = { { 202, "Ctrl+N" }, { 1101, "F11" }, { 1511, "Ctrl+Shift+F" },
-        { 704, "O" }, { 712, "5" }, { 1807, "" }, { 1701, "" }, { 1500, "" }, { 1809, "" }, { 999, "" } };
+    const std::pair<int, const char*> cases[]
+        = { { 202, "Ctrl+N" }, { 1401, "F1" }, { 1101, "F11" }, { 1511, "Ctrl+Shift+F" }, { 303, "Keypad 0" },
+              { 309, "Keypad 5" }, { 1809, "Delete" }, { 1810, "Page Down" }, { 1807, "Keypad 8" }, { 1701, "Up" },
+              { 1500, "+" }, { 704, "O" }, { 712, "5" }, { 1811, "Home" }, { 1102, "Ctrl+M" }, { 999, "" } };
     for (const auto& [command, text] : cases)
         EXPECT_EQ(table->KeyText(command), text) << command;
+}
+
+// An item shows its key beside it once: not when its label names it
+// already, in brackets, however the label writes the modifier.
+TEST(MenuModelTest, ShownKeyIsNoneWhenTheLabelNamesIt)
+{
+    struct Case {
+        const char* label;
+        const char* key;
+        const char* shown;
+    };
+    const Case cases[] = { { "&General Help (F1)", "F1", "" }, { "&Unit Handbook (F2)", "F1", "F1" },
+        { "&Next (Ctrl-N)", "Ctrl+N", "" }, { "&Next", "Ctrl+N", "Ctrl+N" }, { "Ob&jectives", "O", "O" },
+        { "&Load/Unload", "Keypad 0", "Keypad 0" }, { "E&xit", "", "" } };
+    for (const Case& c : cases) {
+        MenuItem item;
+        item.label = c.label;
+        item.keyText = c.key;
+        EXPECT_EQ(item.ShownKey(), c.shown) << c.label;
+    }
 }
 
 TEST(AcceleratorTest, RefusesUnknownKeysAndModifiers)

@@ -4,7 +4,8 @@
 // a tool dialog made hidden, shown where the logic puts it, hidden by its
 // end and its close box, its other keys the frame's. Every dialog of both
 // programs, and the message boxes, centred over the frame and wide enough for
-// their whole titles.
+// their whole titles; Enter in every dialog pressing OK and changing no
+// control, and a list's double-click the mouse's only.
 
 #include <gtest/gtest.h>
 
@@ -25,8 +26,12 @@
 #include <fstream>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <set>
 #include <optional>
+#include <sstream>
 
+#include "platform/ui/DialogTemplate.h"
 #include "platform/wx/App.h"
 #include "platform/wx/WxDialogs.h"
 #include "platform/wx/ScreenGrab.h"
@@ -281,16 +286,16 @@ TEST_F(XrcDialogHostTest, ListShowsAlignedColumnsAndTellsTheLogic)
         ASSERT_NE(list, nullptr);
         for (unsigned i = 0; i < list->GetCount(); ++i)
             shown.push_back(list->GetString(i).ToStdString());
-        // The user picks the second line, then double-clicks it.
+        // The user picks the second line, then double-clicks it with the
+        // mouse.
         list->SetSelection(1);
         wxCommandEvent select(wxEVT_LISTBOX, list->GetId());
         select.SetInt(1);
         select.SetEventObject(list);
         list->GetEventHandler()->ProcessEvent(select);
-        wxCommandEvent twice(wxEVT_LISTBOX_DCLICK, list->GetId());
-        twice.SetInt(1);
-        twice.SetEventObject(list);
-        list->GetEventHandler()->ProcessEvent(twice);
+        const wxRect item = list->GetScreenRect();
+        input.MouseMove(item.x + 20, item.y + list->GetCharHeight() * 3 / 2 + 4);
+        input.MouseDblClick();
     });
     EXPECT_EQ(services.dialogs.RunModal(probe), ui::kEndOk);
     ASSERT_EQ(shown.size(), 3u);
@@ -531,6 +536,22 @@ TEST_F(XrcDialogHostTest, ToolDialogIsMadeHiddenShownWhereTheLogicPutsItAndHidde
     PumpFor(200);
     EXPECT_EQ(probe.cancels, 2);
     EXPECT_FALSE(services.dialogs.IsToolDialogShown(probe));
+
+    // Enter on the list's line presses OK, which hides it; the line is not
+    // opened as a double-click.
+    services.dialogs.ShowToolDialog(probe, true);
+    PumpFor(200);
+    input.MouseMove(item.x + 20, item.y + list->GetCharHeight() / 2 + 2);
+    input.MouseClick();
+    PumpFor(200);
+    probe.notices.clear();
+    input.Char(WXK_RETURN);
+    for (int i = 0; i < 400 && probe.oks < 2; ++i)
+        PumpFor(5);
+    EXPECT_EQ(probe.oks, 2);
+    EXPECT_FALSE(services.dialogs.IsToolDialogShown(probe));
+    for (const auto& notice : probe.notices)
+        EXPECT_NE(notice.first, ui::ListNotice::DoubleClick);
     EXPECT_EQ(probe.inits, 1) << "made once";
     services.dialogs.CloseModeless(probe);
     EXPECT_EQ(probe.Controls(), nullptr);
@@ -615,6 +636,170 @@ TEST_F(XrcDialogHostTest, EveryDialogOpensCentredAndWideEnoughForItsTitle)
         }
     }
     EXPECT_GE(checked, 39);
+}
+
+namespace {
+
+const std::set<std::string> kFocusable { "wxCheckBox", "wxRadioButton", "wxListBox", "wxTreeCtrl", "wxTextCtrl",
+    "wxSlider", "wxChoice", "wxSpinButton" };
+
+// Any dialog of the programs with one of its controls focused (none: where
+// the dialog puts the focus), and Enter typed into it as a user types it:
+// what the logic hears, and the ticks of its check boxes and radio buttons
+// before and after.
+class EnterProbe final : public ui::Dialog {
+public:
+    static constexpr int kNoEnd = 99;
+    EnterProbe(const ui::DialogTemplate& layout, int focus, bool spaceFirst = false)
+        : Dialog(layout.name)
+        , m_layout(layout)
+        , m_focus(focus)
+        , m_spaceFirst(spaceFirst)
+    {
+    }
+    void OnInitDialog() override
+    {
+        // Every list with entries, the first one selected.
+        for (const auto& [id, control] : m_layout.controls)
+            if (control.kind == "wxListBox") {
+                Controls()->ListAdd(id, "first");
+                Controls()->ListAdd(id, "second");
+                Controls()->SetListSelection(id, 0);
+            }
+        Controls()->StartTimer(1, 10);
+    }
+    void OnTimer(int id) override
+    {
+        if (id == 2) {
+            EndDialog(kNoEnd);
+            return;
+        }
+        // The keys go to the dialog once it is the active window.
+        if (!IsActive())
+            return;
+        Controls()->StopTimer(1);
+        if (m_focus)
+            Controls()->SetFocus(m_focus);
+        const wxWindow* focused = wxWindow::FindFocus();
+        focusedId = focused ? focused->GetId() : 0;
+        before = Ticks();
+        // Not ended by then: Enter did nothing.
+        Controls()->StartTimer(2, 5000);
+        m_sent = true;
+        wxUIActionSimulator input;
+        if (m_spaceFirst) {
+            // Space presses nothing: Esc after it cancels.
+            input.Char(WXK_SPACE);
+            input.Char(WXK_ESCAPE);
+            return;
+        }
+        input.Char(WXK_RETURN);
+        // A dialog without OK ends by Esc, which comes after Enter.
+        if (!m_layout.controls.count(ui::kEndOk))
+            input.Char(WXK_ESCAPE);
+    }
+    // What the logic hears once the key is on its way (a list may tell of
+    // its selection when it takes the focus).
+    bool OnCommand(int id) override
+    {
+        if (m_sent)
+            heard.push_back("command " + std::to_string(id));
+        return false;
+    }
+    void OnListNotice(int id, ui::ListNotice notice) override
+    {
+        if (m_sent)
+            heard.push_back(
+                (notice == ui::ListNotice::DoubleClick ? "double-click " : "selection ") + std::to_string(id));
+    }
+    void OnDestroy() override { after = Ticks(); }
+
+    int focusedId = 0;
+    std::vector<std::string> heard;
+    std::map<int, bool> before, after;
+
+private:
+    // Without a window manager the keys go to the window under the pointer.
+    static bool IsActive()
+    {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->IsModal()) {
+                const wxRect rect = dialog->GetScreenRect();
+                if (!rect.Contains(wxGetMousePosition()))
+                    wxUIActionSimulator().MouseMove(rect.x + rect.width / 2, rect.y + 2);
+                return dialog->IsActive();
+            }
+        return false;
+    }
+    std::map<int, bool> Ticks() const
+    {
+        std::map<int, bool> ticks;
+        for (const auto& [id, control] : m_layout.controls)
+            if (control.kind == "wxCheckBox" || control.kind == "wxRadioButton")
+                ticks[id] = Controls()->IsChecked(id);
+        return ticks;
+    }
+    const ui::DialogTemplate& m_layout;
+    int m_focus;
+    bool m_spaceFirst;
+    bool m_sent = false;
+};
+
+} // namespace
+
+// Enter typed into every dialog of both programs, with the focus where the
+// dialog puts it and on the first control of each kind in turn: a dialog
+// with OK ends as OK, and no control changes on the way (the Optional
+// Rules' first box is not ticked, the Schedule's list does not open its
+// entry as a double-click); a dialog without OK presses nothing.
+TEST_F(XrcDialogHostTest, EnterPressesOkInEveryDialogAndChangesNoControl)
+{
+    int played = 0;
+    for (const char* program : { "vl", "velmora" }) {
+        const auto folder = std::filesystem::path(VL_RESOURCES) / program / "dialogs";
+        services.dialogs.SetTemplateFolder(folder);
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            if (entry.path().extension() != ".xrc")
+                continue;
+            std::ifstream in(entry.path());
+            std::stringstream text;
+            text << in.rdbuf();
+            std::string error;
+            const auto layout = ui::DialogTemplate::Parse(text.str(), error);
+            ASSERT_TRUE(layout) << entry.path() << ": " << error;
+            std::vector<int> focuses { 0 };
+            std::set<std::string> kinds;
+            for (const auto& [id, control] : layout->controls)
+                if (kFocusable.count(control.kind) && kinds.insert(control.kind).second)
+                    focuses.push_back(id);
+            for (const int focus : focuses) {
+                SCOPED_TRACE(std::string(program) + " " + layout->name + ", focus on " + std::to_string(focus));
+                EnterProbe probe(*layout, focus);
+                const int end = services.dialogs.RunModal(probe);
+                EXPECT_EQ(end, layout->controls.count(ui::kEndOk) ? ui::kEndOk : ui::kEndCancel);
+                if (focus) {
+                    EXPECT_EQ(probe.focusedId, focus) << "the focus did not go there";
+                }
+                EXPECT_TRUE(probe.heard.empty()) << ::testing::PrintToString(probe.heard);
+                EXPECT_EQ(probe.after, probe.before);
+                ++played;
+            }
+        }
+    }
+    EXPECT_GE(played, 60);
+
+    // Space on the Arrived Dialog's line opens nothing and presses nothing.
+    services.dialogs.SetTemplateFolder(std::filesystem::path(VL_RESOURCES) / "vl" / "dialogs");
+    std::ifstream in(std::filesystem::path(VL_RESOURCES) / "vl" / "dialogs" / "ArrivedDialog.xrc");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    const auto arrived = ui::DialogTemplate::Parse(text.str(), error);
+    ASSERT_TRUE(arrived) << error;
+    EnterProbe probe(*arrived, 101, true);
+    EXPECT_EQ(services.dialogs.RunModal(probe), ui::kEndCancel);
+    for (const std::string& heard : probe.heard)
+        EXPECT_EQ(heard.find("double-click"), std::string::npos) << heard;
 }
 
 // A message box: centred over the frame (on the screen when it is a box of
