@@ -45,6 +45,21 @@ namespace {
         return boxes;
     }
 
+    // A book's window shown as soon as it is asked to be: held back until
+    // the window manager has told the toolkit its frame's size, it is laid
+    // out meanwhile at a few pixels, below its tool bar's and scroll bar's
+    // least size (GTK says so on the terminal).
+    class BookFrame final : public wxHtmlHelpFrame {
+    public:
+        explicit BookFrame(wxHtmlHelpData* data)
+            : wxHtmlHelpFrame(data)
+        {
+#ifdef __WXGTK__
+            m_deferShow = false;
+#endif
+        }
+    };
+
     // Each book's window is owned by the main window, as a dialog is: the
     // window manager keeps an owned window above its owner (the battle's
     // window covers the screen and takes the focus back after each of its
@@ -63,7 +78,7 @@ namespace {
     protected:
         wxHtmlHelpFrame* CreateHelpFrame(wxHtmlHelpData* data) override
         {
-            auto* frame = new wxHtmlHelpFrame(data);
+            auto* frame = new BookFrame(data);
             // The keys typed in the book are the book's: none climbs to the
             // main window's accelerators (the letters of a search would
             // otherwise run battle commands). Esc closes the book.

@@ -1211,9 +1211,9 @@ bool IsDark(platform::gfx::Pixel p)
 // box. In the book's Search field the player types a word and Enter: the
 // letters land there (the search opens the page that holds the word) and
 // none runs a battle command (no dialog opens, the map stays as it was);
-// Esc closes the book. It opens a second time by F1 and a third by a
-// dialog's Help, over that dialog, which is there once Esc has closed the
-// book again.
+// Esc closes the book. It opens again by F1, and at last by a dialog's
+// Help, over that dialog, which is there once Esc has closed the book
+// again. No opening prints anything from the toolkit.
 TEST_F(VlFirstHourTest, HelpBookKeepsItsKeysClosesOnEscapeAndLeavesTheBattlesBoxesAboveIt)
 {
     std::optional<Shown> main;
@@ -1284,12 +1284,16 @@ TEST_F(VlFirstHourTest, HelpBookKeepsItsKeysClosesOnEscapeAndLeavesTheBattlesBox
     ASSERT_TRUE(KeysTo(*book, "Escape"));
     EXPECT_TRUE(Until([&] { return !FindHelpBook(m_display, m_pid); }, 10)) << "Esc did not close the book";
 
-    // The second opening, by F1; the third by a dialog's Help, over it.
-    ASSERT_TRUE(
-        Until([&] { return KeysTo(*main, "F1") && (book = WaitShown(m_display, m_pid, "Help: How to play", 10)); }, 60))
-        << "no help the second time";
-    ASSERT_TRUE(KeysTo(*book, "Escape"));
-    ASSERT_TRUE(Until([&] { return !FindHelpBook(m_display, m_pid); }, 10));
+    // Openings by F1 one after the other (a toolkit's complaint came at
+    // some of them), then one by a dialog's Help, over it.
+    for (int opening = 2; opening <= 5; ++opening) {
+        SCOPED_TRACE(opening);
+        ASSERT_TRUE(Until(
+            [&] { return KeysTo(*main, "F1") && (book = WaitShown(m_display, m_pid, "Help: How to play", 10)); }, 60))
+            << "no help";
+        ASSERT_TRUE(KeysTo(*book, "Escape"));
+        ASSERT_TRUE(Until([&] { return !FindHelpBook(m_display, m_pid); }, 10)) << "Esc did not close the book";
+    }
     std::optional<Shown> dialog;
     ASSERT_TRUE(
         Until([&] { return KeysTo(*main, "s") && (dialog = WaitShown(m_display, m_pid, "Schedule Dialog", 10)); }, 60));
@@ -1306,6 +1310,7 @@ TEST_F(VlFirstHourTest, HelpBookKeepsItsKeysClosesOnEscapeAndLeavesTheBattlesBox
     ASSERT_TRUE(FindShown(m_display, m_pid, "Schedule Dialog")) << "the dialog went with the book";
     Answer("Schedule Dialog", "Escape");
     CloseAnsweringNo(*main);
+    EXPECT_EQ(ToolkitComplaints(m_console), "");
 }
 
 } // namespace
