@@ -1286,7 +1286,7 @@ TEST_F(VlFirstHourTest, HelpBookKeepsItsKeysClosesOnEscapeAndLeavesTheBattlesBox
 
     // Openings by F1 one after the other (a toolkit's complaint came at
     // some of them), then one by a dialog's Help, over it.
-    for (int opening = 2; opening <= 5; ++opening) {
+    for (int opening = 2; opening <= 9; ++opening) {
         SCOPED_TRACE(opening);
         ASSERT_TRUE(Until(
             [&] { return KeysTo(*main, "F1") && (book = WaitShown(m_display, m_pid, "Help: How to play", 10)); }, 60))
