@@ -1,13 +1,16 @@
 #include "platform/wx/WxHelp.h"
 
+#include <wx/dialog.h>
 #include <wx/display.h>
 #include <wx/html/helpctrl.h>
 #include <wx/html/helpfrm.h>
 #include <wx/html/helpwnd.h>
+#include <wx/textctrl.h>
 #include <wx/weakref.h>
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "platform/wx/App.h"
 #include "platform/wx/WindowPlacement.h"
@@ -32,6 +35,31 @@ namespace {
         return { x, y, width, height };
     }
 
+    // The modal boxes that are up, in the order they were made.
+    std::vector<wxWeakRef<wxDialog>> ModalBoxes()
+    {
+        std::vector<wxWeakRef<wxDialog>> boxes;
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->IsModal() && dialog->IsShown())
+                boxes.emplace_back(dialog);
+        return boxes;
+    }
+
+    // A book's window shown as soon as it is asked to be: held back until
+    // the window manager has told the toolkit its frame's size, it is laid
+    // out meanwhile at a few pixels, below its tool bar's and scroll bar's
+    // least size (GTK says so on the terminal).
+    class BookFrame final : public wxHtmlHelpFrame {
+    public:
+        explicit BookFrame(wxHtmlHelpData* data)
+            : wxHtmlHelpFrame(data)
+        {
+#ifdef __WXGTK__
+            m_deferShow = false;
+#endif
+        }
+    };
+
     // Each book's window is owned by the main window, as a dialog is: the
     // window manager keeps an owned window above its owner (the battle's
     // window covers the screen and takes the focus back after each of its
@@ -50,12 +78,57 @@ namespace {
     protected:
         wxHtmlHelpFrame* CreateHelpFrame(wxHtmlHelpData* data) override
         {
-            auto* frame = new wxHtmlHelpFrame(data);
-            frame->SetExtraStyle(frame->GetExtraStyle() | wxTOPLEVEL_EX_DIALOG);
+            auto* frame = new BookFrame(data);
+            // The keys typed in the book are the book's: none climbs to the
+            // main window's accelerators (the letters of a search would
+            // otherwise run battle commands). Esc closes the book.
+            frame->SetExtraStyle(frame->GetExtraStyle() | wxTOPLEVEL_EX_DIALOG | wxWS_EX_BLOCK_EVENTS);
+            frame->Bind(wxEVT_CHAR_HOOK, [frame](wxKeyEvent& event) {
+                if (event.GetKeyCode() == WXK_ESCAPE && event.GetModifiers() == wxMOD_NONE)
+                    frame->Close();
+                else
+                    event.Skip();
+            });
             frame->SetController(this);
             frame->Create(GetParentWindow(), wxID_ANY, wxEmptyString, m_FrameStyle, m_Config, m_ConfigRoot);
+            // A battle box that comes up while the book is open holds the
+            // program, the book with it (one opened from the box answers):
+            // a click on the book, which the window manager answers by
+            // raising it, puts such a box back above it, so that the box is
+            // never hidden under a book that takes no input.
+            auto before = std::make_shared<std::vector<wxWeakRef<wxDialog>>>(ModalBoxes());
+            frame->Bind(wxEVT_ACTIVATE, [frame, before](wxActivateEvent& event) {
+                event.Skip();
+                if (!event.GetActive())
+                    return;
+                frame->CallAfter([before] {
+                    for (wxDialog* box : ModalBoxes())
+                        if (std::find(before->begin(), before->end(), box) == before->end())
+                            box->Raise();
+                });
+            });
             frame->SetTitleFormat(m_titleFormat);
             m_helpFrame = frame;
+            // The search holds every window while it runs, and the book
+            // comes back without a focused control, deaf to the keys (Esc
+            // among them): the search field or button that ran it gets the
+            // focus back.
+            if (wxHtmlHelpWindow* help = frame->GetHelpWindow()) {
+                const auto search = [help](wxCommandEvent& event) {
+                    auto* text = dynamic_cast<wxTextCtrl*>(help->FindWindow(wxID_HTML_SEARCHTEXT));
+                    if (!text) {
+                        event.Skip();
+                        return;
+                    }
+                    const wxWeakRef<wxWindow> from(dynamic_cast<wxWindow*>(event.GetEventObject()));
+                    if (!text->GetValue().empty())
+                        help->KeywordSearch(text->GetValue());
+                    if (from)
+                        from->SetFocus();
+                };
+                help->Bind(wxEVT_TEXT_ENTER, search, wxID_HTML_SEARCHTEXT);
+                help->Bind(wxEVT_BUTTON, search, wxID_HTML_SEARCHBUTTON);
+            }
             const wxRect place = HelpPlace(frame);
             frame->SetSize(place);
             // A window manager places a new window where it likes once it

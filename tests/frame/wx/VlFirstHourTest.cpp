@@ -1189,4 +1189,128 @@ TEST_F(VlFirstHourTest, ClosedAtTheComputersPhaseStartCancelLetsItPlayItsPhase)
     CloseAnsweringNo(*main);
 }
 
+// The help book's window of `vl`, whatever its page.
+std::optional<Shown> FindHelpBook(Display* display, pid_t pid)
+{
+    for (const Shown& shown : WindowsOf(display, pid))
+        if (shown.name.rfind("Help: ", 0) == 0)
+            return shown;
+    return std::nullopt;
+}
+
+bool IsDark(platform::gfx::Pixel p)
+{
+    using namespace platform::gfx;
+    return std::max({ RedOf(p), GreenOf(p), BlueOf(p) }) < 90;
+}
+
+// The help book is a viewer of its own. Opened by F1 as the computer plays,
+// it stays up when the player's phase starts, and the headquarters report
+// then up stays above it: a click on the book (which waits for the box)
+// leaves the report on top, and the report closes at a click on its close
+// box. In the book's Search field the player types a word and Enter: the
+// letters land there (the search opens the page that holds the word) and
+// none runs a battle command (no dialog opens, the map stays as it was);
+// Esc closes the book. It opens again by F1, and at last by a dialog's
+// Help, over that dialog, which is there once Esc has closed the book
+// again. No opening prints anything from the toolkit.
+TEST_F(VlFirstHourTest, HelpBookKeepsItsKeysClosesOnEscapeAndLeavesTheBattlesBoxesAboveIt)
+{
+    std::optional<Shown> main;
+    // The phase lasts long enough for F1 to come in it.
+    ASSERT_NO_FATAL_FAILURE(StartInTheComputersPhase("prompt=0\nmenu=1\nblink=0\n", main, { "VL_PAUSE_MS=400" }));
+    std::optional<Shown> book;
+    ASSERT_TRUE(
+        Until([&] { return KeysTo(*main, "F1") && (book = WaitShown(m_display, m_pid, "Help: How to play", 10)); }, 60))
+        << "no help" << (Screenshot(m_display, "vl-failure-help.png"), "");
+    // The player's phase starts with its headquarters report, over the book.
+    const auto report = WaitShown(m_display, m_pid, "Command Report", 120);
+    ASSERT_TRUE(report) << "no report at the player's phase" << (Screenshot(m_display, "vl-failure-report.png"), "");
+    ASSERT_TRUE(ClickAt(book->x + book->width * 3 / 4, book->y + book->height / 2));
+    // Clicked on its close box once it stands above the book; a click that
+    // the book took meanwhile leaves it up, and it is clicked again.
+    EXPECT_TRUE(Until(
+        [&] {
+            const auto up = FindShown(m_display, m_pid, "Command Report");
+            if (!up)
+                return true;
+            if (!StacksAbove(m_display, up->id, book->id))
+                return false;
+            ClickAt(up->x + up->width - 15, up->y + 12);
+            return Until([&] { return !FindShown(m_display, m_pid, "Command Report"); }, 1);
+        },
+        10))
+        << "the report is under the help book" << (Screenshot(m_display, "vl-failure-report-under-help.png"), "");
+    if (FindShown(m_display, m_pid, "Command Report"))
+        return;
+    Answer("Scenario Information", "Return");
+    ASSERT_TRUE(FindShown(m_display, m_pid, "Help: How to play")) << "the book went with the report";
+
+    // The Search page: its check boxes' labels drawn under the field.
+    const int left = book->x, top = book->y;
+    const auto searchPage = [&] {
+        const auto screen = Grab(m_display);
+        return screen && CountInRect(*screen, IsDark, left + 40, top + 172, left + 200, top + 212) > 50;
+    };
+    ASSERT_TRUE(Until([&] { return searchPage() || (ClickAt(left + 133, top + 60) && Until(searchPage, 2)); }, 20))
+        << "no Search page" << (Screenshot(m_display, "vl-failure-search-page.png"), "");
+    // The map beside the book, before the word is typed.
+    const auto beside = [&] {
+        auto screen = Grab(m_display);
+        std::vector<platform::gfx::Pixel> out;
+        for (int y = 40; screen && y < top + book->height; y += 2)
+            for (int x = 0; x < left - 4; x += 2)
+                out.push_back(screen->Row(y)[x]);
+        return out;
+    };
+    const auto mapBefore = beside();
+    ASSERT_TRUE(ClickAt(left + 126, top + 103));
+    ASSERT_TRUE(Xdo("key --delay 60 a r t i l l e r y Return"));
+    EXPECT_TRUE(WaitShown(m_display, m_pid, "Help: Artillery Dialog", 20))
+        << "the search did not find the word" << (Screenshot(m_display, "vl-failure-search.png"), "");
+    // Its page drawn, and the page found listed under the field.
+    EXPECT_TRUE(Until([&] {
+        const auto screen = Grab(m_display);
+        return screen && CountInRect(*screen, IsDark, left + 260, top + 60, left + 600, top + 100) > 100
+            && CountInRect(*screen, IsDark, left + 10, top + 260, left + 200, top + 300) > 20;
+    })) << "no page found"
+        << (Screenshot(m_display, "vl-failure-search-page.png"), "");
+    Screenshot(m_display, "vl-help-search-typed.png");
+    for (const Shown& shown : WindowsOf(m_display, m_pid))
+        EXPECT_TRUE(shown.name.rfind("Help: ", 0) == 0 || shown.width >= 1200) << shown.name << " opened";
+    EXPECT_TRUE(beside() == mapBefore) << "the map changed as the word was typed";
+    book = FindHelpBook(m_display, m_pid);
+    ASSERT_TRUE(book);
+    ASSERT_TRUE(KeysTo(*book, "Escape"));
+    EXPECT_TRUE(Until([&] { return !FindHelpBook(m_display, m_pid); }, 10)) << "Esc did not close the book";
+
+    // Openings by F1 one after the other (a toolkit's complaint came at
+    // some of them), then one by a dialog's Help, over it.
+    for (int opening = 2; opening <= 9; ++opening) {
+        SCOPED_TRACE(opening);
+        ASSERT_TRUE(Until(
+            [&] { return KeysTo(*main, "F1") && (book = WaitShown(m_display, m_pid, "Help: How to play", 10)); }, 60))
+            << "no help";
+        ASSERT_TRUE(KeysTo(*book, "Escape"));
+        ASSERT_TRUE(Until([&] { return !FindHelpBook(m_display, m_pid); }, 10)) << "Esc did not close the book";
+    }
+    std::optional<Shown> dialog;
+    ASSERT_TRUE(
+        Until([&] { return KeysTo(*main, "s") && (dialog = WaitShown(m_display, m_pid, "Schedule Dialog", 10)); }, 60));
+    // Its Help button: the right one of the two at its foot.
+    ASSERT_TRUE(Until([&] {
+        return (book = FindShown(m_display, m_pid, "Help: Schedule Dialog"))
+            || (ClickAt(dialog->x + dialog->width * 5 / 8, dialog->y + dialog->height - 26)
+                && (book = WaitShown(m_display, m_pid, "Help: Schedule Dialog", 3)));
+    })) << "no help from the dialog"
+        << (Screenshot(m_display, "vl-failure-dialog-help.png"), "");
+    ASSERT_TRUE(KeysTo(*book, "Escape"));
+    ASSERT_TRUE(Until([&] { return !FindHelpBook(m_display, m_pid); }, 10))
+        << "Esc did not close the book over the dialog";
+    ASSERT_TRUE(FindShown(m_display, m_pid, "Schedule Dialog")) << "the dialog went with the book";
+    Answer("Schedule Dialog", "Escape");
+    CloseAnsweringNo(*main);
+    EXPECT_EQ(ToolkitComplaints(m_console), "");
+}
+
 } // namespace
