@@ -44,7 +44,6 @@ CComputerTurn::Outcome CComputerTurn::RunComputerTurn()
     // A nested start leaves the running driver, and a stop asked of it, alone.
     if (m_running)
         return Outcome::AlreadyRunning;
-    m_stopRequest = false;
     if (m_game.m_banzaiSound) {
         m_game.m_banzaiSound = false;
         m_host.PlaySound(kBanzaiSound);
@@ -78,6 +77,8 @@ CComputerTurn::Outcome CComputerTurn::RunComputerTurn()
             break;
         }
     }
+    // The stop is served (one asked before the start stopped it at once).
+    m_stopRequest = false;
     m_running = false;
     m_stoppedKey = outcome == Outcome::Stopped ? m_phaseKey : -1;
     return outcome;

@@ -139,8 +139,12 @@ public:
     // stopped at while the phase is still the one it stopped in (a close
     // the player took back).
     Outcome ResumeComputerTurn();
-    // A new battle: nothing to go on with.
-    void ForgetStop() { m_stoppedKey = -1; }
+    // A new battle: nothing to go on with, nor to stop.
+    void ForgetStop()
+    {
+        m_stoppedKey = -1;
+        m_stopRequest = false;
+    }
     // The first state of the phase now running.
     void ResetStepForPhase();
     // The state after one that ran out of actions; the phase ends where the
@@ -157,8 +161,10 @@ public:
     // The resolve half; false when the driver must stop.
     bool ResolveStep();
 
-    // The driver stops before its next step.
+    // The driver stops before its next step, also one not yet started; the
+    // stop holds until a run ends on it or it is withdrawn.
     void RequestStop() { m_stopRequest = true; }
+    void WithdrawStop() { m_stopRequest = false; }
     bool IsStopRequested() const { return m_stopRequest; }
     bool IsRunning() const { return m_running; }
 

@@ -48,6 +48,7 @@ bool CAiFrame::BeginPlayerTurn(const String& text)
 void CAiFrame::OnBattleLoaded()
 {
     CSpecialFrame::OnBattleLoaded();
+    ++m_battlesLoaded;
     m_computer.m_state = CComputerTurn::kInitialFire;
     m_computer.ForgetStop();
 }
@@ -191,7 +192,7 @@ void CAiFrame::StartComputerTurnIfNeeded(bool run)
 void CAiFrame::StartComputerTurn(bool run)
 {
     platform::BusyCursorScope busy(Services().cursors);
-    if (!run || IsClosing())
+    if (!run || IsStopAsked())
         return;
     // The computer's own steps show the wait cursor while it chooses.
     Services().cursors.EndBusy();
@@ -219,10 +220,13 @@ CAiFrame::CComputerPhaseScope::CComputerPhaseScope(CAiFrame& frame, bool active)
         if (outer)
             outer();
         frame.m_computer.RequestStop();
-        // The resume comes after the close (its kind is the highest) and
-        // finds nothing to do when the window went.
-        if (frame.IsClosing() && !frame.Guard().IsPending(kResumeComputerKind))
-            frame.Guard().RunTopLevel(kResumeComputerKind, [&frame] { frame.ResumeComputerTurn(); });
+        // The resume comes after the request (its kind is the highest) and
+        // finds nothing to do when the window went or another battle came.
+        if (frame.IsStopAsked() && !frame.Guard().IsPending(kResumeComputerKind))
+            frame.Guard().RunTopLevel(kResumeComputerKind, [&frame, battle = frame.m_battlesLoaded] {
+                if (frame.m_battlesLoaded == battle)
+                    frame.ResumeComputerTurn();
+            });
     });
 }
 
@@ -240,7 +244,11 @@ CComputerTurn::Outcome CAiFrame::DriveComputer(bool resume)
 
 void CAiFrame::ResumeComputerTurn()
 {
-    if (!Host() || IsClosing() || m_computer.IsRunning() || !IsComputerToMove())
+    if (m_computer.IsRunning())
+        return;
+    // The request that stopped the computer was taken back: its stop with it.
+    m_computer.WithdrawStop();
+    if (!Host() || IsStopAsked() || !IsComputerToMove())
         return;
     platform::BusyCursorScope busy(Services().cursors);
     Services().cursors.EndBusy();

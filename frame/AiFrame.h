@@ -50,22 +50,25 @@ public:
     void StartComputerTurnIfNeeded(bool run);
     void StartComputerTurn(bool run);
     // Plays while the side to move is computer-run. A top-level request
-    // (a new battle, a close) arriving meanwhile stops it after the step in
-    // hand and runs once the handler that started it has ended.
+    // (a new battle, opening a file, exit, a close) arriving meanwhile stops
+    // it after the step in hand and runs once the handler that started it
+    // has ended.
     CComputerTurn::Outcome RunComputerTurn();
-    // After a close the player took back, the computer goes on where it
-    // stopped (kept as a top-level entry, so it runs once the question to
-    // save has been answered and nothing else is on the stack).
+    // After a request the player took back (Cancel on the question to save,
+    // no file chosen), the computer goes on where it stopped (kept as a
+    // top-level entry, so it runs once the request has run and nothing else
+    // is on the stack).
     void ResumeComputerTurn();
     // After every top-level request's kind and the close's, so that it
     // comes after them when the handler on the stack ends.
     static constexpr int kResumeComputerKind = std::numeric_limits<int>::max();
     // While it lives, the computer is to play the phase: from its start (the
     // headquarters report, what lands, the phase box) through its driver. A
-    // top-level request arriving meanwhile stops the computer after the step
-    // in hand; a close the player then takes back (Cancel on the question
-    // to save) lets it go on by itself once the question is answered,
-    // wherever in the phase the close came. Inactive, it changes nothing.
+    // top-level request arriving meanwhile, or kept from before, stops the
+    // computer after the step in hand; a request the player then takes back
+    // (Cancel on the question to save) lets it go on by itself once the
+    // request has run, wherever in the phase it came. Inactive, it changes
+    // nothing.
     class CComputerPhaseScope {
     public:
         CComputerPhaseScope(CAiFrame& frame, bool active);
@@ -128,4 +131,6 @@ private:
 
     CTurnHost m_turnHost { *this };
     CComputerTurn m_computer;
+    // Counts the battles read: a resume kept for one never plays another.
+    int m_battlesLoaded = 0;
 };

@@ -98,8 +98,11 @@ void CDocFrame::OnFileSaveAs()
 
 void CDocFrame::OnFileExit()
 {
+    // A top-level command, so nothing runs under it: the close is answered
+    // here, before what was kept behind the command (the computer going on
+    // should the close be taken back) runs; a posted close would come after.
     if (Host())
-        Host()->PostClose();
+        OnCloseRequest();
 }
 
 bool CDocFrame::ReadFile()

@@ -67,10 +67,11 @@ public:
 
     platform::Services& Services() const { return m_services; }
     platform::ui::HandlerGuard& Guard() { return m_guard; }
-    // The window was asked to close while a handler ran: whatever runs ends
-    // at its next safe point, and nothing new (a report, the phase box, the
-    // computer's phase) starts before the close is answered.
-    bool IsClosing() const { return m_guard.IsPending(platform::ui::FrameWindow::kCloseRequestKind); }
+    // A close, a new battle, a file to open or exit was asked while a
+    // handler ran: whatever runs ends at its next safe point, and nothing new
+    // (a report, the phase box, the computer's phase) starts before the
+    // request has run.
+    bool IsStopAsked() const { return m_guard.IsTopLevelPending(); }
     // A box owned by the frame.
     int ShowBox(const std::string& text, const std::string& caption, int type) const;
 

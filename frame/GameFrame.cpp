@@ -874,7 +874,7 @@ void CGameFrame::SyncMoveModeWithPhase()
 
 int CGameFrame::ShowMessage(const std::string& text, const std::string& caption, int type)
 {
-    if (m_continuousMode || IsClosing())
+    if (m_continuousMode || IsStopAsked())
         return kAnswerOk;
     const int answer = ShowBox(text, caption, type);
     if (m_mapView->Host())
@@ -884,7 +884,7 @@ int CGameFrame::ShowMessage(const std::string& text, const std::string& caption,
 
 void CGameFrame::ShowHqReport(const std::string& text, int side)
 {
-    if (text.empty() || m_game->IsSideInfoHidden(side) || IsClosing())
+    if (text.empty() || m_game->IsSideInfoHidden(side) || IsStopAsked())
         return;
     CCommandDialog report(Services());
     report.SetTexts(side == 1 ? "Communist HQ Report" : "NATO HQ Command Report", text);
@@ -895,11 +895,11 @@ void CGameFrame::ShowHqReport(const std::string& text, int side)
 }
 
 // False is a cancel: the computer's phase stops at its next safe point. A
-// close asked for is one too, before the report or during its pause, so
-// nothing goes on playing behind the question to save.
+// close or a command such as New Battle asked for is one too, before the
+// report or during its pause, so nothing goes on playing behind it.
 bool CGameFrame::ShowResultReport(int level, const std::string& title, const std::string& text, int delayMs)
 {
-    if (IsClosing())
+    if (IsStopAsked())
         return false;
     // What the report speaks of shows on the map as a full repaint would
     // show it: a fire's trace drawn whole, the last one's gone.
@@ -913,7 +913,7 @@ bool CGameFrame::ShowResultReport(int level, const std::string& title, const std
         // the player (higher details) stands over it.
         const bool beside = m_options.details < 2 && IsComputerPlaying();
         if (beside)
-            m_results->SetRunBeside([this] { return IsClosing() || Services().pump.IsInterrupted(); });
+            m_results->SetRunBeside([this] { return IsStopAsked() || Services().pump.IsInterrupted(); });
         else
             m_results->SetRunBeside(nullptr);
         // Beside it, what the player does to the battle window (keys, also
@@ -931,7 +931,7 @@ bool CGameFrame::ShowResultReport(int level, const std::string& title, const std
     }
     if (delayMs != 0)
         PumpMessagesFor(delayMs);
-    return !IsClosing();
+    return !IsStopAsked();
 }
 
 void CGameFrame::PumpMessagesFor(int ms) { Services().pump.WaitFor(ReportPauseMs(ms)); }

@@ -175,7 +175,7 @@ bool CTurnFrame::FinishPhaseStart(bool flag)
 
 bool CTurnFrame::RunPhaseBox()
 {
-    if (IsClosing())
+    if (IsStopAsked())
         return false;
     if (!IsLocalInControl())
         return true;

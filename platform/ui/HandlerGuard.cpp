@@ -74,6 +74,15 @@ void HandlerGuard::Post(std::function<void()> task)
     });
 }
 
+void HandlerGuard::SetStopRequest(std::function<void()> stop)
+{
+    m_state->stop = std::move(stop);
+    if (m_state->stop && !m_state->topLevel.empty()) {
+        const std::function<void()> current = m_state->stop;
+        current();
+    }
+}
+
 bool HandlerGuard::IsPending(int kind) const
 {
     return m_state->exclusive.count(kind) > 0 || m_state->topLevel.count(kind) > 0;

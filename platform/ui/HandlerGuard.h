@@ -45,10 +45,14 @@ public:
     // Posts a task that runs inside a scope.
     void Post(std::function<void()> task);
 
-    // Called when a top-level request arrives nested (the turn driver's stop).
-    void SetStopRequest(std::function<void()> stop) { m_state->stop = std::move(stop); }
+    // Called when a top-level request arrives nested (the turn driver's
+    // stop). One installed while a request is kept hears it at once: a stop
+    // asked before the box or driver it stops began still stops it.
+    void SetStopRequest(std::function<void()> stop);
     const std::function<void()>& GetStopRequest() const { return m_state->stop; }
     bool IsPending(int kind) const;
+    // Some top-level request waits for the handlers on the stack.
+    bool IsTopLevelPending() const { return !m_state->topLevel.empty(); }
 
 private:
     friend class HandlerScope;

@@ -151,7 +151,7 @@ TEST_F(ComputerTurnDemoTest, ACancelledTextStopsWithoutEndingThePhaseAndARunAgai
         host.m_cancelAt = cancelAt;
         const Clock before = ClockOf(*game);
         EXPECT_EQ(computer.RunComputerTurn(), CComputerTurn::Outcome::Stopped);
-        EXPECT_TRUE(computer.IsStopRequested());
+        EXPECT_FALSE(computer.IsStopRequested()) << "the stop is served";
         EXPECT_FALSE(computer.IsRunning());
         EXPECT_EQ(ClockOf(*game), before);
         EXPECT_EQ(host.m_phasesEnded, 0);
@@ -183,6 +183,26 @@ TEST_F(ComputerTurnDemoTest, AStopRequestEndsTheDriverBetweenStepsAndANestedStar
 
     host.m_stopAtTurnChange = true;
     EXPECT_EQ(computer.RunComputerTurn(), CComputerTurn::Outcome::Stopped);
+    EXPECT_EQ(game->GetCurrentTurn(), 2);
+}
+
+// A stop asked before the driver starts (a command coming at the phase's
+// start) stops it before it chooses anything, and only that run.
+TEST_F(ComputerTurnDemoTest, AStopAskedBeforeTheDriverStartsStopsItBeforeAnyChoice)
+{
+    auto game = Open(0);
+    CInterruptingHost host(*game);
+    CComputerTurn computer(*game, host);
+    host.m_computer = &computer;
+    host.m_stopAtTurnChange = true;
+    const Clock before = ClockOf(*game);
+    computer.RequestStop();
+    EXPECT_EQ(computer.RunComputerTurn(), CComputerTurn::Outcome::Stopped);
+    EXPECT_EQ(host.m_shown, 0) << "a choice after the stop";
+    EXPECT_EQ(ClockOf(*game), before);
+
+    EXPECT_EQ(computer.RunComputerTurn(), CComputerTurn::Outcome::Stopped);
+    EXPECT_GT(host.m_shown, 0);
     EXPECT_EQ(game->GetCurrentTurn(), 2);
 }
 

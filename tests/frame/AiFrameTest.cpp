@@ -1,9 +1,12 @@
 // The frame as the computer turn's host: the end of a computer phase sent
 // to a peer or record file first, a cancelled report stopping the computer
-// with the phase not ended, and a close request during the computer's turn
-// stopping it and running once the turn's handler has ended.
+// with the phase not ended, and a close or a command such as New Battle
+// during the computer's phase stopping it after the step in hand and
+// running once the turn's handler has ended.
 
 #include <algorithm>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "frame/ChooseDialog.h"
@@ -203,28 +206,78 @@ TEST_F(AiFrameTest, ACloseTakenBackAtTheComputersFirstPhaseStartLetsItPlayThePha
     EXPECT_EQ(frame->Game().m_map.GetSide(), 1) << "the computer's first phase did not go on to its end";
 }
 
-TEST_F(AiFrameTest, NewBattleDuringTheComputersTurnStopsItAndAsksOnceAfter)
+// File > New Battle during the computer's turn stops it after the step in
+// hand and asks once, after it. Taken back (Cancel on the question, or No
+// and no scenario chosen), the computer goes on by itself; a new battle read
+// instead is left as it starts: its computer-run side, its phase box
+// cancelled, waits for Next Turn.
+TEST_F(AiFrameTest, NewBattleDuringTheComputersTurnAsksAfterItAndTakenBackLetsItGoOn)
 {
-    StartDemo();
-    frame->Options().details = 0;
-    ComputerToMove();
-    frame->SetModified(true);
-    frame->Guard().Post([this] { host->Command(101); });
-    int asked = 0;
-    services.boxes.whileShown = [&] {
-        ++asked;
-        EXPECT_FALSE(frame->ComputerTurn().IsRunning()) << "never under the running computer";
+    struct Row {
+        const char* name;
+        int answer;
+        bool scenarioChosen;
+        bool goesOn;
     };
-    services.boxes.Answer(platform::ui::kAnswerCancel);
-    {
-        platform::ui::HandlerScope command(frame->Guard());
-        EXPECT_EQ(frame->RunComputerTurn(), CComputerTurn::Outcome::Stopped);
-        EXPECT_EQ(asked, 0);
+    const Row rows[] = {
+        { "Cancel on the question", platform::ui::kAnswerCancel, false, true },
+        { "No, then no scenario chosen", platform::ui::kAnswerNo, false, true },
+        { "No, then a new battle whose phase box is cancelled", platform::ui::kAnswerNo, true, false },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SetRandomSeed(20240611);
+        host.reset();
+        frame.reset();
+        StartDemo();
+        frame->Options().details = 0;
+        ComputerToMove();
+        frame->SetModified(true);
+        frame->Guard().Post([this] { host->Command(101); });
+        int asked = 0;
+        services.boxes.whileShown = [&] {
+            ++asked;
+            EXPECT_FALSE(frame->ComputerTurn().IsRunning()) << "never under the running computer";
+        };
+        services.boxes.Answer(row.answer);
+        if (row.scenarioChosen) {
+            services.fileDialogs.Choose("demo.scn");
+            services.dialogs.Script("ChooseDialog_AI", [](platform::ui::Dialog& dialog, auto& controls) {
+                controls.Click(103); // NATO: computer
+                dialog.OnOk();
+                return 0;
+            });
+            services.dialogs.Script("CommandDialog", [](platform::ui::Dialog& dialog, auto&) {
+                dialog.OnOk();
+                return 0;
+            });
+            services.dialogs.Script("BlankDialog", [](platform::ui::Dialog& dialog, auto&) {
+                dialog.OnCancel();
+                return 0;
+            });
+        } else if (row.answer == platform::ui::kAnswerNo) {
+            services.fileDialogs.Cancel();
+        }
+        {
+            platform::ui::HandlerScope command(frame->Guard());
+            EXPECT_EQ(frame->RunComputerTurn(), CComputerTurn::Outcome::Stopped);
+            EXPECT_EQ(asked, 0);
+        }
+        // Going on, it is stopped at its first step: enough to see it.
+        bool wentOn = false;
+        services.pump.DuringNextWait([&] {
+            wentOn = frame->ComputerTurn().IsRunning();
+            frame->ComputerTurn().RequestStop();
+        });
+        services.Pump();
+        services.pump.DuringNextWait(nullptr);
+        services.boxes.whileShown = nullptr;
+        EXPECT_EQ(asked, 1) << "the save question, once, after the computer stopped";
+        EXPECT_TRUE(services.boxes.AllAnswered());
+        EXPECT_TRUE(services.fileDialogs.choices.empty());
+        EXPECT_EQ(wentOn, row.goesOn);
+        EXPECT_FALSE(frame->ComputerTurn().IsRunning());
     }
-    services.Pump();
-    services.boxes.whileShown = nullptr;
-    EXPECT_EQ(asked, 1) << "the save question, once, after the computer stopped";
-    EXPECT_TRUE(services.boxes.AllAnswered());
 }
 
 // The computer's texts by Report Details: at 3 its announcements open the
@@ -471,12 +524,14 @@ TEST_F(AiFrameTest, CancelOnTheQuestionAfterACloseLetsTheComputerGoOn)
     EXPECT_TRUE(host->IsDestroyed());
 }
 
-// The window closed at each point of a phase the computer plays, from its
-// start (the headquarters report, the Damage Report of a plotted fire
-// landing, the phase box) through its play (a move's picture, a report's
-// pause, between two steps), then Cancel on the question to save: the
-// computer goes on by itself, with no click, and plays its phase to its end.
-TEST_F(AiFrameTest, CancelAfterACloseAnywhereInAComputersPhaseLetsItPlayToItsEnd)
+// A close, File > New Battle, Open or Exit asked at each point of a phase
+// the computer plays, from its start (the headquarters report, the Damage
+// Report of a plotted fire landing, the phase box) through its play (a
+// move's picture, a report's pause, between two steps): it runs once the
+// step in hand is done, nothing shown after that step and the phase not
+// ended; Cancel on its question to save then lets the computer go on by
+// itself, with no click, and play its phase to its end.
+TEST_F(AiFrameTest, ARequestAnywhereInAComputersPhaseRunsAfterTheStepInHandAndCancelLetsItPlayOn)
 {
     enum class Point { HqReport, LandingReport, PhaseBox, MovePicture, ReportPause, BetweenSteps };
     struct Row {
@@ -491,106 +546,126 @@ TEST_F(AiFrameTest, CancelAfterACloseAnywhereInAComputersPhaseLetsItPlayToItsEnd
         { "a report's pause", Point::ReportPause },
         { "between two steps", Point::BetweenSteps },
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        SetRandomSeed(20240611);
-        host.reset();
-        frame.reset();
-        StartDemo();
-        CGame& game = frame->Game();
-        ASSERT_EQ(game.m_map.GetSide(), 0);
-        // The Soviet Bloc computer-run; its Initial Phase follows the
-        // player's Next.
-        game.SetSideComputer(1);
-        frame->Options().details = row.point == Point::LandingReport ? 1 : 0;
-        frame->MapView().SetPaced(row.point == Point::MovePicture);
-        // A Soviet mission plotted on the first NATO stack lands at that
-        // phase's start.
-        HexPos firer { -1, -1 };
-        HexPos target { -1, -1 };
-        for (int x = 0; x < game.m_map.GetWidth(); ++x)
-            for (int y = 0; y < game.m_map.GetHeight(); ++y)
-                if (game.m_stacks.At(x, y).Head()) {
-                    HexPos& hex = game.m_stacks.At(x, y).Head()->value.m_type->GetSide() == 1 ? firer : target;
-                    if (hex.column < 0)
-                        hex = { x, y };
-                }
-        ASSERT_GE(firer.column, 0);
-        ASSERT_GE(target.column, 0);
-        game.PlotIndirectFire(game.m_stacks.At(firer.column, firer.row).Head()->value, firer.column, firer.row,
-            target.column, target.row, false);
-        frame->SetModified(true);
+    struct Request {
+        const char* name;
+        int command; // 0: the window's close
+    };
+    const Request requests[] = {
+        { "a close", 0 },
+        { "File > New Battle", 101 },
+        { "File > Open", 102 },
+        { "File > Exit", 106 },
+    };
+    for (const Request& request : requests)
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(request.name) + " at " + row.name);
+            SetRandomSeed(20240611);
+            host.reset();
+            frame.reset();
+            StartDemo();
+            CGame& game = frame->Game();
+            ASSERT_EQ(game.m_map.GetSide(), 0);
+            // The Soviet Bloc computer-run; its Initial Phase follows the
+            // player's Next.
+            game.SetSideComputer(1);
+            frame->Options().details = row.point == Point::LandingReport ? 1 : 0;
+            frame->MapView().SetPaced(row.point == Point::MovePicture);
+            // A Soviet mission plotted on the first NATO stack lands at that
+            // phase's start.
+            HexPos firer { -1, -1 };
+            HexPos target { -1, -1 };
+            for (int x = 0; x < game.m_map.GetWidth(); ++x)
+                for (int y = 0; y < game.m_map.GetHeight(); ++y)
+                    if (game.m_stacks.At(x, y).Head()) {
+                        HexPos& hex = game.m_stacks.At(x, y).Head()->value.m_type->GetSide() == 1 ? firer : target;
+                        if (hex.column < 0)
+                            hex = { x, y };
+                    }
+            ASSERT_GE(firer.column, 0);
+            ASSERT_GE(target.column, 0);
+            game.PlotIndirectFire(game.m_stacks.At(firer.column, firer.row).Head()->value, firer.column, firer.row,
+                target.column, target.row, false);
+            frame->SetModified(true);
 
-        bool closed = false;
-        const auto close = [&] {
-            closed = true;
-            host->RequestClose();
-        };
-        const auto closeAndCancel = [&](Point point) {
-            return [&, point](platform::ui::Dialog& dialog, auto&) {
-                if (row.point == point && !closed) {
-                    close();
-                    if (dialog.IsRunning())
-                        dialog.OnCancel();
-                } else if (dialog.IsRunning()) {
-                    dialog.OnOk();
-                }
-                return 0;
+            bool closed = false;
+            std::size_t shownAtRequest = 0;
+            std::size_t fileDialogs = 0;
+            const auto close = [&] {
+                closed = true;
+                shownAtRequest = services.dialogs.shown.size();
+                fileDialogs = services.fileDialogs.requests.size();
+                if (request.command == 0)
+                    host->RequestClose();
+                else
+                    EXPECT_TRUE(host->Command(request.command));
             };
-        };
-        services.dialogs.ScriptEvery("CommandDialog", closeAndCancel(Point::HqReport));
-        services.dialogs.ScriptEvery("ResultsDialog", closeAndCancel(Point::LandingReport));
-        // The computer's play comes after its phase box.
-        std::function<void()> duringWait;
-        duringWait = [&] {
-            const bool moving = game.m_map.GetSide() == 1 && services.inputHold.IsHeld()
-                && (frame->ComputerTurn().m_state == CComputerTurn::kInitialMove
-                    || frame->ComputerTurn().m_state == CComputerTurn::kFinalMove);
-            if (row.point == Point::ReportPause || moving)
-                close();
-            else
-                services.pump.DuringNextWait(duringWait);
-        };
-        int steps = 0;
-        services.dialogs.ScriptEvery("BlankDialog", [&](platform::ui::Dialog& dialog, auto& controls) {
-            if (game.m_map.GetSide() == 1 && !closed) {
-                if (row.point == Point::MovePicture || row.point == Point::ReportPause)
+            const auto closeAndCancel = [&](Point point) {
+                return [&, point](platform::ui::Dialog& dialog, auto&) {
+                    if (row.point == point && !closed) {
+                        close();
+                        if (dialog.IsRunning())
+                            dialog.OnCancel();
+                    } else if (dialog.IsRunning()) {
+                        dialog.OnOk();
+                    }
+                    return 0;
+                };
+            };
+            services.dialogs.ScriptEvery("CommandDialog", closeAndCancel(Point::HqReport));
+            services.dialogs.ScriptEvery("ResultsDialog", closeAndCancel(Point::LandingReport));
+            // The computer's play comes after its phase box.
+            std::function<void()> duringWait;
+            duringWait = [&] {
+                const bool moving = game.m_map.GetSide() == 1 && services.inputHold.IsHeld()
+                    && (frame->ComputerTurn().m_state == CComputerTurn::kInitialMove
+                        || frame->ComputerTurn().m_state == CComputerTurn::kFinalMove);
+                if (row.point == Point::ReportPause || moving)
+                    close();
+                else
                     services.pump.DuringNextWait(duringWait);
-                if (row.point == Point::BetweenSteps)
-                    services.pump.SetIdleHook([&] {
-                        if (frame->ComputerTurn().IsRunning() && ++steps == 2 && !closed)
-                            close();
-                    });
-            }
-            return closeAndCancel(Point::PhaseBox)(dialog, controls);
-        });
-        int asked = 0;
-        services.boxes.whileShown = [&] {
-            ++asked;
-            EXPECT_FALSE(frame->ComputerTurn().IsRunning()) << "never under the running computer";
-            EXPECT_EQ(game.m_map.GetSide(), 1) << "asked in the computer's phase";
-        };
-        services.boxes.Answer(platform::ui::kAnswerCancel);
-        const int computersPhase = ClockKey() + 3;
-        ASSERT_TRUE(host->Command(201));
-        services.Pump();
-        services.pump.SetIdleHook(nullptr);
-        services.pump.DuringNextWait(nullptr);
-        services.boxes.whileShown = nullptr;
-        // The next row's frame sees none of this row's scripts.
-        for (const char* name : { "CommandDialog", "ResultsDialog", "BlankDialog" })
-            services.dialogs.ScriptEvery(name, [](platform::ui::Dialog& dialog, auto&) {
-                dialog.OnOk();
-                return 0;
+            };
+            int steps = 0;
+            services.dialogs.ScriptEvery("BlankDialog", [&](platform::ui::Dialog& dialog, auto& controls) {
+                if (game.m_map.GetSide() == 1 && !closed) {
+                    if (row.point == Point::MovePicture || row.point == Point::ReportPause)
+                        services.pump.DuringNextWait(duringWait);
+                    if (row.point == Point::BetweenSteps)
+                        services.pump.SetIdleHook([&] {
+                            if (frame->ComputerTurn().IsRunning() && ++steps == 2 && !closed)
+                                close();
+                        });
+                }
+                return closeAndCancel(Point::PhaseBox)(dialog, controls);
             });
-        EXPECT_TRUE(closed) << "no close at that point";
-        EXPECT_EQ(asked, 1);
-        EXPECT_FALSE(host->IsDestroyed());
-        EXPECT_FALSE(frame->ComputerTurn().IsRunning());
-        EXPECT_EQ(game.m_map.GetSide(), 0) << "the computer's phase did not go on to its end";
-        EXPECT_GT(ClockKey(), computersPhase);
-        if (row.point == Point::LandingReport) {
-            EXPECT_EQ(game.m_pendingFire.Count(), 0u) << "the mission did not land";
+            const int computersPhase = ClockKey() + 3;
+            int asked = 0;
+            services.boxes.whileShown = [&] {
+                ++asked;
+                EXPECT_FALSE(frame->ComputerTurn().IsRunning()) << "never under the running computer";
+                EXPECT_EQ(ClockKey(), computersPhase) << "asked in the computer's phase";
+                EXPECT_EQ(services.dialogs.shown.size(), shownAtRequest) << "shown after the step in hand";
+            };
+            services.boxes.Answer(platform::ui::kAnswerCancel);
+            ASSERT_TRUE(host->Command(201));
+            services.Pump();
+            services.pump.SetIdleHook(nullptr);
+            services.pump.DuringNextWait(nullptr);
+            services.boxes.whileShown = nullptr;
+            // The next row's frame sees none of this row's scripts.
+            for (const char* name : { "CommandDialog", "ResultsDialog", "BlankDialog" })
+                services.dialogs.ScriptEvery(name, [](platform::ui::Dialog& dialog, auto&) {
+                    dialog.OnOk();
+                    return 0;
+                });
+            EXPECT_TRUE(closed) << "no request at that point";
+            EXPECT_EQ(asked, 1);
+            EXPECT_EQ(services.fileDialogs.requests.size(), fileDialogs) << "a file asked for after Cancel";
+            EXPECT_FALSE(host->IsDestroyed());
+            EXPECT_FALSE(frame->ComputerTurn().IsRunning());
+            EXPECT_EQ(game.m_map.GetSide(), 0) << "the computer's phase did not go on to its end";
+            EXPECT_GT(ClockKey(), computersPhase);
+            if (row.point == Point::LandingReport) {
+                EXPECT_EQ(game.m_pendingFire.Count(), 0u) << "the mission did not land";
+            }
         }
-    }
 }

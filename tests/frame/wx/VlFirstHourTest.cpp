@@ -1094,15 +1094,16 @@ TEST_F(VlFirstHourTest, OneBoxAtATimeResultsStayAutoSaveAndContinuousPlay)
     CloseAnsweringNo(*mainWindow);
 }
 
-// The window closed while the computer plays its phase: during its moves,
-// and as the phase ended (the next phase's box up). The question to save
-// comes each time; Cancel on it lets the computer go on where it was, its
-// phase to its end with no click; at last No ends `vl`.
-TEST_F(VlFirstHourTest, ClosedWhileTheComputerPlaysAsksEachTimeAndCancelLetsItGoOn)
+// File > New Battle chosen from the menu while the computer plays its
+// phase (during its moves), then the window closed as the phase ended (the
+// next phase's box up). The question to save comes each time, once the
+// computer's step is done; Cancel on it lets the computer go on where it
+// was, its phase to its end with no click; at last No ends `vl`.
+TEST_F(VlFirstHourTest, NewBattleOrCloseWhileTheComputerPlaysAsksEachTimeAndCancelLetsItGoOn)
 {
     std::optional<Shown> main;
-    // Short pauses after its moves: the phase lasts long enough for a close
-    // to come during it.
+    // Short pauses after its moves: the phase lasts long enough for a
+    // request to come during it.
     ASSERT_NO_FATAL_FAILURE(StartInTheComputersPhase("prompt=0\nmenu=1\n", main, { "VL_PAUSE_MS=400" }));
     // The next phase's start: its headquarters report, then its box.
     const auto phaseBox = [&] {
@@ -1111,22 +1112,23 @@ TEST_F(VlFirstHourTest, ClosedWhileTheComputerPlaysAsksEachTimeAndCancelLetsItGo
                 return std::optional<Shown>(shown);
         return std::optional<Shown>();
     };
-    const auto askedAndCancelled = [&](const std::string& when) {
-        SendDeleteRequest(m_display, main->id);
+    const auto askedAndCancelled = [&](const std::string& when, const std::function<void()>& ask) {
+        ask();
         const auto question = WaitShown(m_display, m_pid, "File Has Changed", 30);
         ASSERT_TRUE(question) << "no question to save " << when
-                              << (Screenshot(m_display, "vl-failure-close-" + when + ".png"), "");
-        Screenshot(m_display, "vl-close-" + when + ".png");
+                              << (Screenshot(m_display, "vl-failure-question-" + when + ".png"), "");
+        Screenshot(m_display, "vl-question-" + when + ".png");
         ASSERT_TRUE(KeysTo(*question, "Escape"));
         ASSERT_TRUE(WaitGone(m_display, m_pid, "File Has Changed"));
     };
-    ASSERT_FALSE(phaseBox()) << "the computer's phase ended before the close";
-    ASSERT_NO_FATAL_FAILURE(askedAndCancelled("during-moves"));
+    ASSERT_FALSE(phaseBox()) << "the computer's phase ended before the request";
+    ASSERT_NO_FATAL_FAILURE(askedAndCancelled("new-battle-during-moves", [&] { KeysTo(*main, "alt+f n"); }));
+    EXPECT_FALSE(FindShown(m_display, m_pid, "New Battle: Choose a Scenario")) << "a scenario asked for after Cancel";
     // Its phase goes on to its end with no click: the next phase starts.
     std::optional<Shown> box;
     ASSERT_TRUE(Until([&] { return (box = phaseBox()).has_value(); }, 60))
         << "the computer did not go on after Cancel" << (Screenshot(m_display, "vl-failure-after-cancel.png"), "");
-    ASSERT_NO_FATAL_FAILURE(askedAndCancelled("at-phase-end"));
+    ASSERT_NO_FATAL_FAILURE(askedAndCancelled("close-at-phase-end", [&] { SendDeleteRequest(m_display, main->id); }));
     CloseAnsweringNo(*main);
 }
 

@@ -123,6 +123,32 @@ TEST_F(HandlerGuardTest, ARepostedEntryFindingAHandlerRunningWaitsForItToo)
     EXPECT_EQ(ran, (std::vector<std::string> { "reload@1", "exit@1" }));
 }
 
+// A stop installed after a top-level request was kept (a box or driver
+// that began after it came) hears it at once, as does every later one until
+// the request runs; none hears an exclusive entry.
+TEST_F(HandlerGuardTest, AStopInstalledWhileARequestWaitsHearsItAtOnce)
+{
+    {
+        HandlerScope scope(guard);
+        guard.RunExclusive(1, Entry("reload"));
+        guard.SetStopRequest([this] { ++stops; });
+        EXPECT_EQ(stops, 0);
+        guard.SetStopRequest(nullptr);
+        guard.RunTopLevel(7, Entry("exit"));
+        int later = 0;
+        guard.SetStopRequest([&] { ++later; });
+        EXPECT_EQ(later, 1);
+        guard.SetStopRequest([this] { ++stops; });
+        EXPECT_EQ(stops, 1);
+        EXPECT_EQ(later, 1);
+    }
+    services.Pump();
+    EXPECT_EQ(ran, (std::vector<std::string> { "reload@1", "exit@1" }));
+    guard.SetStopRequest([this] { ++stops; });
+    EXPECT_EQ(stops, 1) << "nothing waits any more";
+    guard.SetStopRequest(nullptr);
+}
+
 TEST_F(HandlerGuardTest, SafePointRunsExclusiveEntriesOnly)
 {
     HandlerScope scope(guard);
