@@ -42,9 +42,9 @@ LinePatch PatchBattleSubunitLine(std::string& line, const UnitRecord* force, boo
 // dropped lines not written; blank lines kept and, as by the reader, not
 // counted among a group's members), then the rest as it is, so that a copy
 // of the copy is the copy again. Lines are taken as the battle reader takes
-// its records, one a line: the copy reads as its original did. Empty when the copy was written
-// whole; else the reason (a head that does not read too), and the
-// destination untouched.
+// its records, one a line: the copy reads as its original did. Empty when
+// the copy was written whole; else the reason (a head that does not read
+// too), and the destination untouched.
 std::string CopyLinkedBattleFile(
     const CampaignContext& context, std::string_view source, std::string_view destination, const UnitRecord* force);
 
