@@ -142,10 +142,15 @@ public:
             [](const std::pair<int, OrgNode*>& a, const std::pair<int, OrgNode*>& b) { return a.first < b.first; });
     }
 
-    // Reads section lines up to the "-1" line or the end of the file.
+    // Reads section lines up to the "-1" line or the end of the file. Each
+    // record is one line of its own (a group's units each one more), as the
+    // writer puts it: a line with values missing or left over is refused
+    // rather than read on into the next, so that whatever edits the file a
+    // line at a time (the linked campaign's copy) sees the records read here.
     bool ReadAll()
     {
         for (;;) {
+            m_in.MarkLine();
             int tag = 0;
             if (!(m_in >> tag))
                 return FailedAtEnd(m_in); // a file may end without the "-1" line
@@ -154,7 +159,7 @@ public:
             // The line is counted only for the error: counting it for every
             // section line walked the file from its start each time.
             const std::size_t at = m_in.Position();
-            if (!ReadSection(tag)) {
+            if (!ReadSection(tag) || !m_in.LineDone()) {
                 m_game.m_battleReadError = String("Error reading battle file: " + std::string(SectionName(tag))
                     + " (section " + std::to_string(tag) + "), line " + std::to_string(m_in.LineAt(at)));
                 return false;
@@ -579,7 +584,8 @@ bool CGameData::ReadBattleHeader(TextScanner& in)
             return false;
         m_night = night != 0 ? 1 : 0;
     }
-    return true;
+    // The sections begin on a line of their own.
+    return in.RestOfLineBlank();
 }
 
 bool CGameData::ReadBattleSections(TextScanner& in) { return SectionReader(*this, in).ReadAll(); }

@@ -75,6 +75,14 @@ template <class Out> Out& WriteUnit(const PlacedUnit& unit, Out& out)
     return out;
 }
 
+// A battle file's text holds the group's values on the line the caller
+// marked and each unit on a line of its own; a stream (a message) keeps the
+// stream's rules.
+void MarkLine(std::istream&) { }
+bool LineDone(const std::istream&) { return true; }
+void MarkLine(TextScanner& in) { in.MarkLine(); }
+bool LineDone(const TextScanner& in) { return in.LineDone(); }
+
 template <class In>
 bool ReadGroup(ReinforcementGroup& group, In& in, const UnitLookup& lookup, bool withPlacement, bool withCounters)
 {
@@ -89,9 +97,12 @@ bool ReadGroup(ReinforcementGroup& group, In& in, const UnitLookup& lookup, bool
         return false;
     if (withPlacement && !(in >> group.m_placement >> group.m_scatterSteps))
         return false;
+    if (!LineDone(in))
+        return false;
     for (int i = 0; i < count; ++i) {
         PlacedUnit unit;
-        if (!unit.Read(in, lookup, withCounters)) {
+        MarkLine(in);
+        if (!unit.Read(in, lookup, withCounters) || !LineDone(in)) {
             group.m_units.Free();
             return false;
         }

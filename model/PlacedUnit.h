@@ -158,6 +158,9 @@ struct ReinforcementGroup {
     // empty. A carried unit stays carried only behind a unit that can carry.
     bool Read(std::istream& in, const PlatoonTypeList& types, OrgTree& tree, bool withPlacement, bool withCounters);
     bool Read(std::istream& in, const UnitLookup& lookup, bool withPlacement, bool withCounters);
+    // From a battle file's text, where the group's values also end the line
+    // the caller marked (TextScanner::MarkLine) and each unit is a line of
+    // its own: else false as for a bad unit line.
     bool Read(TextScanner& in, const UnitLookup& lookup, bool withPlacement, bool withCounters);
     // Column, row, time, chance, count, placement flags, scatter steps and a
     // line feed; then each unit line indented by four blanks with a line feed.

@@ -184,6 +184,28 @@ public:
 
     // How much of the text has been read.
     std::size_t Position() const { return m_position; }
+
+    // For the formats of one record a line: MarkLine before a record notes
+    // where the line of its first value ends; LineDone after it holds when
+    // the record stayed on that line and left nothing on it but blanks.
+    void MarkLine()
+    {
+        std::size_t start = m_position;
+        while (start < m_text.size() && IsBlankChar(m_text[start]))
+            ++start;
+        const std::size_t feed = m_text.find('\n', start);
+        m_lineEnd = feed == std::string_view::npos ? m_text.size() : feed;
+    }
+    bool LineDone() const { return m_position <= m_lineEnd && BlankUpTo(m_lineEnd); }
+    // Nothing but blanks is left on the line of the position (or the
+    // position starts a line).
+    bool RestOfLineBlank() const
+    {
+        if (m_position == 0 || m_position > m_text.size() || m_text[m_position - 1] == '\n')
+            return true;
+        const std::size_t feed = m_text.find('\n', m_position);
+        return BlankUpTo(feed == std::string_view::npos ? m_text.size() : feed);
+    }
     // The line (from 1) that holds the text at `position`. It counts from the
     // text's start: for naming a failure, never for every line read.
     int LineAt(std::size_t position) const
@@ -275,8 +297,17 @@ private:
     // are the value read, `limit` the largest magnitude allowed.
     bool ScanMagnitude(bool& negative, std::uint64_t& magnitude, std::uint64_t negativeLimit, std::uint64_t limit);
 
+    bool BlankUpTo(std::size_t end) const
+    {
+        for (std::size_t at = m_position; at < end; ++at)
+            if (!IsBlankChar(m_text[at]))
+                return false;
+        return true;
+    }
+
     std::string_view m_text;
     std::size_t m_position = 0;
+    std::size_t m_lineEnd = 0; // see MarkLine
     std::ios::iostate m_state = std::ios::goodbit;
 };
 

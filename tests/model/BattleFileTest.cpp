@@ -547,6 +547,63 @@ TEST_F(BattleFileTest, ADamagedSectionSaysWhatItHoldsAndItsLine)
     }
 }
 
+// Each record is a line of its own, as the writer puts it, and a group's
+// units one line each: values missing, left over or carried over a line end
+// are refused on that line, with the section and the line named, rather than
+// read on into the next line as part of another record.
+TEST_F(BattleFileTest, EachRecordIsALineOfItsOwn)
+{
+    const std::string unit = "0 1 1 10501 106 2 1 4 80 6 0 0 3 3 3";
+    const std::string member = "    10101 105 1 12 6 100 6 0 16 3 3 3";
+    struct Case {
+        const char* why;
+        std::string from, to, error;
+    };
+    const Case cases[] = {
+        { "a unit line a counter short", unit, "0 1 1 10501 106 2 1 4 80 6 0 0 3 3\n3", "unit (section 0), line 14" },
+        { "a unit line with a value more", unit, unit + " 3", "unit (section 0), line 14" },
+        { "a unit line over two lines", unit, "0 1 1 10501 106 2 1\n4 80 6 0 0 3 3 3", "unit (section 0), line 14" },
+        { "a number split by a line end", unit, "0 1 1 10501 106 2 1 4 8\n0 6 0 0 3 3 3", "unit (section 0), line 14" },
+        { "a tag alone on its line", unit, "0\n1 1 10501 106 2 1 4 80 6 0 0 3 3 3", "unit (section 0), line 14" },
+        { "a member line a counter short", member, "    10101 105 1 12 6 100 6 0 16 3 3",
+            "reinforcements (section 7), line 31" },
+        { "a member line with the next unit's values after it", member,
+            "    10101 105 1 12 6 100 6 0 16 3 3    10101 -1 1 1 6 100 6 0 16 3 3 3",
+            "reinforcements (section 7), line 31" },
+        { "a member line over two lines", member, "    10101 105 1 12 6 100\n    6 0 16 3 3 3",
+            "reinforcements (section 7), line 31" },
+        { "a group line over two lines", "7 4 0 8 100 2 0 0", "7 4 0 8\n100 2 0 0",
+            "reinforcements (section 7), line 34" },
+        { "an off-map unit with a value more", "6 -2 1 10301 107 1 1 3 100 5 0 0 3 3 3",
+            "6 -2 1 10301 107 1 1 3 100 5 0 0 3 3 3 0", "off-map unit (section 6), line 30" },
+        { "an eliminated unit over two lines", "15 1101 203 1 1 2 0 5 0 8 3 3 3", "15 1101 203 1 1 2 0\n5 0 8 3 3 3",
+            "eliminated unit (section 15), line 38" },
+        { "an exited unit with a value more", "16 10101 -1 1 1 4 100 6 0 0 3 3 3",
+            "16 10101 -1 1 1 4 100 6 0 0 3 3 3 7", "exited unit (section 16), line 39" },
+        { "two records on one line", "19 1601", "19 1601 19 9601", "aircraft (section 19), line 43" },
+        { "the section end after a record", "19 9601", "19 9601 -1", "aircraft (section 19), line 44" },
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(ReadPlain(WithLineReplaced(m_v10, c.from, c.to))) << c.why;
+        EXPECT_EQ(Game().m_battleReadError.str(), "Error reading battle file: " + c.error) << c.why;
+        ExpectNoBattle(c.why);
+    }
+    // The first record after the head begins a line of its own.
+    EXPECT_FALSE(ReadPlain(WithLineReplaced(m_v10, "1 4 2", "1 4 2 0")));
+    EXPECT_EQ(Game().m_battleReadError.str(), "Error reading battle file header");
+
+    // Blank lines, also among a group's units, blanks and tabs around the
+    // values and carriage returns before the line feeds are no values.
+    ASSERT_TRUE(ReadPlain(m_v10));
+    const std::string written = Write();
+    std::vector<std::string> lines = SplitLines(m_v10);
+    const auto sectionsEnd = std::find(lines.begin(), lines.end(), "-1");
+    for (auto line = lines.begin() + 13; line != sectionsEnd; ++line)
+        *line = "\t " + *line + " \t\r\n \r";
+    ASSERT_TRUE(ReadPlain(JoinLines(lines))) << Game().m_battleReadError.str();
+    EXPECT_EQ(Write(), written);
+}
+
 // A battle ten times larger reads in about ten times the time: nothing is
 // walked again from the file's start for a section line (naming a damaged
 // line once counted the lines before every line read). A damaged line at the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <vector>
 
 #include "launcher/campaign/BattleResult.h"
@@ -26,10 +27,20 @@ template <std::size_t N> bool ReadNumbers(std::string_view line, std::array<std:
     return true;
 }
 
-template <std::size_t N>
-void AppendNumbers(std::string& line, const std::array<std::int32_t, N>& numbers, bool withCounters)
+// The line's numbers when it holds just so many and nothing else: the
+// battle reader takes a record from its own line only, so a line of any
+// other shape is no record to rewrite (and is refused as it stands).
+bool ReadWholeLine(std::string_view line, std::span<std::int32_t> numbers)
 {
-    for (std::size_t i = 0; i < N; ++i) {
+    for (std::int32_t& number : numbers)
+        if (!TakeInt(line, number))
+            return false;
+    return IsBlankLine(line);
+}
+
+void AppendNumbers(std::string& line, std::span<const std::int32_t> numbers, bool withCounters)
+{
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
         if (i > 0)
             line += ' ';
         line += std::to_string(numbers[i]);
@@ -100,11 +111,11 @@ void ClearBattleSelection(UnitRecord* unit)
 
 LinePatch PatchBattleUnitLine(std::string& line, const UnitRecord* force, bool withCounters)
 {
-    std::array<std::int32_t, 12> numbers {};
-    // A line led by "0" whose tag reads otherwise ("012 ...") is no unit
-    // line: rewritten, it would lead with another digit, and a copy of the
-    // copy would take it for a member line.
-    if (!ReadNumbers(WithoutReturn(line), numbers) || numbers[0] != 0)
+    // The tag, the hex, the unit's nine values, and its three counters when
+    // the battle has them.
+    std::array<std::int32_t, 15> numbers {};
+    const std::span<std::int32_t> read(numbers.data(), withCounters ? 15 : 12);
+    if (!ReadWholeLine(line, read) || numbers[0] != 0)
         return LinePatch::kUnchanged;
     const UnitRecord* unit = FindUnitByNumber(force, numbers[4]);
     if (!unit)
@@ -116,14 +127,14 @@ LinePatch PatchBattleUnitLine(std::string& line, const UnitRecord* force, bool w
     numbers[7] = unit->m_strength;
     numbers[9] = unit->m_morale;
     line.clear();
-    AppendNumbers(line, numbers, withCounters);
+    AppendNumbers(line, std::span(numbers.data(), 12), withCounters);
     return LinePatch::kRewritten;
 }
 
 LinePatch PatchBattleSubunitLine(std::string& line, const UnitRecord* force, bool withCounters)
 {
-    std::array<std::int32_t, 9> numbers {};
-    if (!ReadNumbers(WithoutReturn(line), numbers))
+    std::array<std::int32_t, 12> numbers {};
+    if (!ReadWholeLine(line, std::span(numbers.data(), withCounters ? 12 : 9)))
         return LinePatch::kUnchanged;
     if (const UnitRecord* unit = FindUnitByNumber(force, numbers[1])) {
         // A member cannot leave its group's count: it stays with strength 1.
@@ -131,7 +142,7 @@ LinePatch PatchBattleSubunitLine(std::string& line, const UnitRecord* force, boo
         numbers[6] = unit->m_morale;
     }
     line = "    ";
-    AppendNumbers(line, numbers, withCounters);
+    AppendNumbers(line, std::span(numbers.data(), 9), withCounters);
     return LinePatch::kRewritten;
 }
 
@@ -159,26 +170,33 @@ std::string CopyLinkedBattleFile(
         if (index + 1 < lines.size() || lastLineEnded)
             copy += '\n';
     };
+    // The lines are taken as the battle reader takes its records: blank
+    // lines passed over, a group's units the next lines after its own, every
+    // other line a record named by the tag it leads with.
     std::int32_t members = 0;
     for (; i < lines.size(); ++i) {
         const std::string_view line = lines[i];
-        if (LeadsWithMinusOne(line)) {
+        std::string patched(line);
+        std::string_view rest = line;
+        std::int32_t tag = 0;
+        if (IsBlankLine(line)) {
+            // kept, and no record
+        } else if (members > 0) {
+            --members;
+            PatchBattleSubunitLine(patched, force, withCounters);
+        } else if (!TakeInt(rest, tag)) {
+            // no record: the reader stops here, in the copy as well
+        } else if (tag == -1) {
             put(line, i);
             ++i;
             break;
-        }
-        std::string patched(line);
-        if (!line.empty() && line.front() == '0') {
+        } else if (tag == 0) {
             if (PatchBattleUnitLine(patched, force, withCounters) == LinePatch::kDropped)
                 continue;
-        } else if (!line.empty() && line.front() == '7') {
+        } else if (tag == 7) {
             std::array<std::int32_t, 6> group {};
-            members = ReadNumbers(WithoutReturn(line), group) ? group[5] : 0;
-        } else if (members-- > 0) {
-            PatchBattleSubunitLine(patched, force, withCounters);
+            members = ReadNumbers(line, group) ? group[5] : 0;
         }
-        // Only a unit without strength leaves; a blank line stays, since it
-        // took its place in a group's countdown and must again in a copy.
         put(patched, i);
     }
     for (; i < lines.size(); ++i)

@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TestFiles.h"
@@ -60,21 +63,29 @@ TEST(LinkedBattleSetupTest, PatchesUnitLinesFromTheForce)
         const char* line;
         LinePatch patch;
         const char* result;
+        bool withCounters = true;
     } const cases[] = {
         { "0 2 2 10401 101 8 8 2 100 7 0 0 3 3 3", LinePatch::kRewritten, "0 2 2 10401 101 8 8 6 100 8 0 0 3 3 3" },
         // The counters are written anew whatever the line carried.
-        { "0 2 2 10401 101 8 8 2 100 7 0 0", LinePatch::kRewritten, "0 2 2 10401 101 8 8 6 100 8 0 0 3 3 3" },
+        { "0 2 2 10401 101 8 8 2 100 7 0 0 1 2 3\r", LinePatch::kRewritten, "0 2 2 10401 101 8 8 6 100 8 0 0 3 3 3" },
+        { "0 2 2 10401 101 8 8 2 100 7 0 0", LinePatch::kRewritten, "0 2 2 10401 101 8 8 6 100 8 0 0", false },
         { "0 2 3 10702 102 8 8 2 100 6 0 0 3 3 3", LinePatch::kDropped, "" },
         { "0 9 9 1200 900 2 2 7 100 5 0 0 3 3 3", LinePatch::kUnchanged, "0 9 9 1200 900 2 2 7 100 5 0 0 3 3 3" },
-        // Short of twelve numbers (a version-10 head's last line): as it is.
+        // Not just the numbers of a unit line: the battle reader refuses the
+        // line, and it is left for it to refuse in the copy too.
         { "0 0 1", LinePatch::kUnchanged, "0 0 1" },
-        { "0 2 2 10401 101 8 8 x 100 7 0 0", LinePatch::kUnchanged, "0 2 2 10401 101 8 8 x 100 7 0 0" },
+        { "0 2 2 10401 101 8 8 2 100 7 0 0", LinePatch::kUnchanged, "0 2 2 10401 101 8 8 2 100 7 0 0" },
+        { "0 2 2 10401 101 8 8 2 100 7 0 0 3 3 3 3", LinePatch::kUnchanged, "0 2 2 10401 101 8 8 2 100 7 0 0 3 3 3 3" },
+        { "0 2 2 10401 101 8 8 2 100 7 0 0 3 3 3", LinePatch::kUnchanged, "0 2 2 10401 101 8 8 2 100 7 0 0 3 3 3",
+            false },
+        { "0 2 2 10401 101 8 8 2 100 7 0 0 3 3 3 x", LinePatch::kUnchanged, "0 2 2 10401 101 8 8 2 100 7 0 0 3 3 3 x" },
+        { "0 2 2 10401 101 8 8 x 100 7 0 0 3 3 3", LinePatch::kUnchanged, "0 2 2 10401 101 8 8 x 100 7 0 0 3 3 3" },
         // Led by "0" but tagged 12: no unit line.
-        { "012 2 2 10401 101 8 8 2 100 7 0 0", LinePatch::kUnchanged, "012 2 2 10401 101 8 8 2 100 7 0 0" },
+        { "012 2 2 10401 101 8 8 2 100 7 0 0 3 3 3", LinePatch::kUnchanged, "012 2 2 10401 101 8 8 2 100 7 0 0 3 3 3" },
     };
     for (const Case& c : cases) {
         std::string line = c.line;
-        EXPECT_EQ(PatchBattleUnitLine(line, force.get()), c.patch) << c.line;
+        EXPECT_EQ(PatchBattleUnitLine(line, force.get(), c.withCounters), c.patch) << c.line;
         EXPECT_EQ(line, c.result) << c.line;
     }
 }
@@ -86,16 +97,20 @@ TEST(LinkedBattleSetupTest, PatchesMemberLinesAndKeepsDestroyedMembersAtOne)
         const char* line;
         LinePatch patch;
         const char* result;
+        bool withCounters = true;
     } const cases[] = {
         { "    1400 103 2 2 1 100 7 0 0 3 3 3", LinePatch::kRewritten, "    1400 103 2 2 1 100 4 0 0 3 3 3" },
-        { "1200 104 2 2 7 100 6 0 0", LinePatch::kRewritten, "    1200 104 2 2 3 100 9 0 0 3 3 3" },
+        { "1200 104 2 2 7 100 6 0 0", LinePatch::kRewritten, "    1200 104 2 2 3 100 9 0 0", false },
         // Not in the force: the numbers written again as they stand.
         { "  1200 999 2 2 7 100 6 0 0 1 1 1", LinePatch::kRewritten, "    1200 999 2 2 7 100 6 0 0 3 3 3" },
         { "19 10500", LinePatch::kUnchanged, "19 10500" },
+        // A value short or more: as it stands.
+        { "    1200 104 2 2 7 100 6 0 0", LinePatch::kUnchanged, "    1200 104 2 2 7 100 6 0 0" },
+        { "    1200 104 2 2 7 100 6 0 0 3 3 3 1200", LinePatch::kUnchanged, "    1200 104 2 2 7 100 6 0 0 3 3 3 1200" },
     };
     for (const Case& c : cases) {
         std::string line = c.line;
-        EXPECT_EQ(PatchBattleSubunitLine(line, force.get()), c.patch) << c.line;
+        EXPECT_EQ(PatchBattleSubunitLine(line, force.get(), c.withCounters), c.patch) << c.line;
         EXPECT_EQ(line, c.result) << c.line;
     }
 }
@@ -122,9 +137,9 @@ TEST(LinkedBattleSetupTest, CopiesTheBattleWithTheForcesStateAndReadsItsBriefing
     EXPECT_EQ(ReadLinkedBriefing(test.context, "missing.cpn"), "");
 }
 
-// Blank lines in the unit section take their place in a group's countdown
-// and are kept, so the member line after them is left as it stands, in the
-// copy and in a copy of the copy alike.
+// Blank lines in the unit section are kept, and passed over as the battle
+// reader passes over them: the group's members after them are still its
+// members, in the copy and in a copy of the copy alike.
 TEST(LinkedBattleSetupTest, BlankLinesStayAndACopyOfTheCopyIsTheCopy)
 {
     CampaignTestFolder test;
@@ -137,7 +152,10 @@ TEST(LinkedBattleSetupTest, BlankLinesStayAndACopyOfTheCopyIsTheCopy)
     ASSERT_EQ(CopyLinkedBattleFile(test.context, "b.cpn", "copy.cpn", force.get()), "");
     const std::string copy = ReadFileText(test.folder.Path("copy.cpn"));
     EXPECT_NE(copy.find("10401 101 8 8 6 100 8 0 0 3 3 3\n\n0 9 9 1200 900"), std::string::npos) << copy;
-    EXPECT_NE(copy.find("7 0 5 18 80 2 0 0\n\n\n" + member), std::string::npos) << copy;
+    EXPECT_NE(
+        copy.find("7 0 5 18 80 2 0 0\n\n\n    1400 103 2 2 1 100 4 0 0 3 3 3\n    1200 104 2 2 3 100 9 0 0 3 3 3\n"),
+        std::string::npos)
+        << copy;
     ASSERT_EQ(CopyLinkedBattleFile(test.context, "copy.cpn", "again.cpn", force.get()), "");
     EXPECT_EQ(ReadFileText(test.folder.Path("again.cpn")), copy);
 }
@@ -346,6 +364,121 @@ TEST(LinkedBattleSetupTest, CopiesOfBattlesOfEveryLayoutReadBack)
         // And the copy of the copy is the copy.
         ASSERT_EQ(CopyLinkedBattleFile(test.context, "copy.cpn", "again.cpn", force.get()), "");
         EXPECT_EQ(ReadFileText(folder.Path("again.cpn")), ReadFileText(folder.Path("copy.cpn")));
+    }
+}
+
+namespace {
+
+// A folder with the battle fixtures' map, organisation and platoon file, made
+// current for the battle reader; the force holds the fixture battle's units
+// with the strengths and morale its lines give them, so that a well-formed
+// battle copies to itself and must read through the copy as it reads.
+class LinkedCopyReadTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const TempDir& folder = m_test.folder;
+        folder.Write("test.map", ReadFixture("maps/sample-v3.txt"));
+        folder.Write("test.org", ReadFixture("battles/test.org"));
+        folder.Write("platoon.obx", ScrambleText(ReadFixture("battles/platoon.txt")));
+        m_force = MakeUnit("K1050001", 1);
+        const struct {
+            std::int32_t number, strength, morale;
+        } units[] = { { 106, 4, 6 }, { 202, 5, 5 }, { 105, 6, 6 }, { 103, 1, 9 } };
+        for (const auto& u : units) {
+            UnitRecord* unit = AttachChildUnit(MakeUnit("P10200", u.number), *m_force);
+            unit->m_strength = u.strength;
+            unit->m_morale = u.morale;
+        }
+    }
+
+    struct Reading {
+        bool read = false;
+        std::string error;
+        std::string battle; // as written back when read
+    };
+    Reading Read(const std::string& name)
+    {
+        CGameHexMarks game;
+        std::ifstream in(m_test.folder.Path(name), std::ios::binary);
+        Reading reading;
+        reading.read = game.ReadBattleFile(in, false);
+        reading.error = game.m_battleReadError.str();
+        if (reading.read) {
+            std::ostringstream out;
+            EXPECT_TRUE(game.WriteBattleFile(out));
+            reading.battle = out.str();
+        }
+        return reading;
+    }
+
+    // The battle read directly and through its linked copy.
+    std::pair<Reading, Reading> ReadBothWays(const std::string& stored)
+    {
+        m_test.folder.Write("source.cpn", stored);
+        Reading original = Read("source.cpn");
+        EXPECT_EQ(CopyLinkedBattleFile(m_test.context, "source.cpn", "copy.cpn", m_force.get()), "");
+        Reading copy = Read("copy.cpn");
+        EXPECT_EQ(copy.read, original.read);
+        EXPECT_EQ(copy.error, original.error);
+        EXPECT_EQ(copy.battle, original.battle);
+        return { original, copy };
+    }
+
+    CampaignTestFolder m_test;
+    ScopedCurrentDir m_inFolder { m_test.folder.Path() };
+    std::unique_ptr<UnitRecord> m_force;
+};
+
+} // namespace
+
+// A battle whose group member's line holds a second unit's values after its
+// own (a counter short): the reader takes none of it, and the copy, which
+// must not make a well-formed line of it, is refused alike.
+TEST_F(LinkedCopyReadTest, AMemberLineWithAnotherUnitsValuesIsRefusedBothWays)
+{
+    const Reading original = ReadBothWays(ReadFixture("fuzz/LinkedBattle/unit-line-with-more-fields.cpn")).first;
+    EXPECT_FALSE(original.read);
+    EXPECT_EQ(original.error, "Error reading battle file: reinforcements (section 7), line 31");
+}
+
+// Unit and member lines with values missing, left over, or carried over a
+// line end: refused by the reader with its error, directly and through the
+// copy; the well-formed battle reads the same both ways.
+TEST_F(LinkedCopyReadTest, UnitLinesOfEveryShapeReadAlikeDirectlyAndThroughTheCopy)
+{
+    const std::string plain = ReadFixture("battles/battle-v10.txt");
+    const std::string unit = "0 1 1 10501 106 2 1 4 80 6 0 0 3 3 3";
+    const std::string member = "    10101 105 1 12 6 100 6 0 16 3 3 3";
+    struct Case {
+        const char* why;
+        std::string from, to, error;
+    };
+    const Case cases[] = {
+        { "well-formed", unit, unit, "" },
+        { "a unit line a counter short", unit, "0 1 1 10501 106 2 1 4 80 6 0 0 3 3", "unit (section 0), line 14" },
+        { "a unit line with a value more", unit, unit + " 3", "unit (section 0), line 14" },
+        { "a unit line over two lines", unit, "0 1 1 10501 106 2 1\n4 80 6 0 0 3 3 3", "unit (section 0), line 14" },
+        { "a number split by a line end", unit, "0 1 1 10501 106 2 1 4 8\n0 6 0 0 3 3 3", "unit (section 0), line 14" },
+        { "a member line a counter short", member, "    10101 105 1 12 6 100 6 0 16 3 3",
+            "reinforcements (section 7), line 31" },
+        { "a member line with a value more", member, member + " 3", "reinforcements (section 7), line 31" },
+        { "a member line over two lines", member, "    10101 105 1 12 6 100\n    6 0 16 3 3 3",
+            "reinforcements (section 7), line 31" },
+        { "a member line without its indent over two lines", member, "10101 105 1 12 6 100\n6 0 16 3 3 3",
+            "reinforcements (section 7), line 31" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::vector<std::string> lines = SplitLines(plain);
+        const auto at = std::find(lines.begin(), lines.end(), c.from);
+        ASSERT_NE(at, lines.end());
+        *at = c.to;
+        const Reading original = ReadBothWays(StoredBattleText(JoinLines(lines))).first;
+        EXPECT_EQ(original.read, c.error.empty());
+        if (!c.error.empty()) {
+            EXPECT_EQ(original.error, "Error reading battle file: " + c.error);
+        }
     }
 }
 
