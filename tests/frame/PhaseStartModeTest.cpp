@@ -177,12 +177,33 @@ TEST_F(PhaseStartModeTest, EveryWayIntoAPlayersPhaseStartsInThePhasesModeWithCtr
         const char* way;
         std::function<void()> enter;
     };
+    // The first ways go on in one battle of two players, the last of them
+    // into the computer's phase; the others start their own.
+    ModeFrame* demo = nullptr;
     const Case cases[] = {
         { "Ctrl+N",
-            [this] {
-                StartModeDemo();
+            [&] {
+                demo = &StartModeDemo();
                 Hold();
                 EXPECT_EQ(Key('N'), 202);
+            } },
+        { "Turn > Next",
+            [&] {
+                Hold();
+                EXPECT_TRUE(host->Command(NextCommand(demo->Game())));
+            } },
+        { "the tool-bar button",
+            [&] {
+                Hold();
+                ClickToolBarButton(NextCommand(demo->Game()));
+            } },
+        { "after the computer's phase",
+            [&] {
+                const int player = demo->Game().m_map.GetSide();
+                demo->Game().SetSideComputer(1 - player);
+                Hold();
+                Key('N');
+                EXPECT_EQ(demo->Game().m_map.GetSide(), player);
             } },
         { "Ctrl+N into the fire phase of three-phase turns",
             [this] {
@@ -190,27 +211,6 @@ TEST_F(PhaseStartModeTest, EveryWayIntoAPlayersPhaseStartsInThePhasesModeWithCtr
                 Hold();
                 Key('N');
                 EXPECT_EQ(frame->Game().m_map.GetPhase(), 1);
-            } },
-        { "Turn > Next",
-            [this] {
-                ModeFrame& mode = StartModeDemo();
-                Hold();
-                EXPECT_TRUE(host->Command(NextCommand(mode.Game())));
-            } },
-        { "the tool-bar button",
-            [this] {
-                ModeFrame& mode = StartModeDemo();
-                Hold();
-                ClickToolBarButton(NextCommand(mode.Game()));
-            } },
-        { "after the computer's phase",
-            [this] {
-                ModeFrame& mode = StartModeDemo();
-                const int player = mode.Game().m_map.GetSide();
-                mode.Game().SetSideComputer(1 - player);
-                Hold();
-                Key('N');
-                EXPECT_EQ(mode.Game().m_map.GetSide(), player);
             } },
         { "after the computer's phases of three-phase turns",
             [this] {
