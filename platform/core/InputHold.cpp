@@ -49,10 +49,8 @@ void InputHold::Replay()
     while (!m_kept.empty() && !IsHeld()) {
         Entry entry = std::move(m_kept.front());
         m_kept.pop_front();
-        const std::optional<Modifiers> before = m_keys.EventModifiers();
-        m_keys.SetEventModifiers(entry.modifiers);
+        const EventModifiersScope modifiers(m_keys, entry.modifiers);
         entry.input();
-        m_keys.SetEventModifiers(before);
     }
 }
 

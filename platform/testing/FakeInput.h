@@ -7,16 +7,15 @@
 
 namespace platform::testing {
 
+// The keyboard a test holds down; the hosts' events and nested loops act on
+// it as they do on the real one.
 class FakeKeyState final : public KeyState {
 public:
-    Modifiers Current() const override { return m_event ? *m_event : m_modifiers; }
+    Modifiers Live() const override { return m_modifiers; }
     void Set(Modifiers modifiers) { m_modifiers = modifiers; }
-    std::optional<Modifiers> EventModifiers() const override { return m_event; }
-    void SetEventModifiers(std::optional<Modifiers> modifiers) override { m_event = modifiers; }
 
 private:
     Modifiers m_modifiers;
-    std::optional<Modifiers> m_event;
 };
 
 class FakeCursors final : public Cursors {

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/KeyState.h"
 #include "platform/testing/FakeDispatcher.h"
 #include "platform/testing/FakeTimers.h"
 #include "platform/testing/ManualClock.h"
@@ -31,6 +32,7 @@ public:
     void PumpPending() override
     {
         ++m_pumps;
+        KeyState::NoteNestedLoop();
         while (m_dispatcher.RunPending() + m_timers.FireDue() > 0) { }
         if (m_onIdle)
             m_onIdle();
@@ -39,6 +41,7 @@ public:
     bool WaitFor(int ms) override
     {
         m_waits.push_back(ms);
+        KeyState::NoteNestedLoop();
         for (int waited = 0; waited < ms; waited += kWaitSliceMs) {
             if (IsInterrupted())
                 return false;

@@ -1,5 +1,7 @@
 #include "platform/testing/HeadlessFrameHost.h"
 
+#include "platform/core/KeyState.h"
+#include "platform/core/Services.h"
 #include "platform/ui/Accelerators.h"
 
 namespace platform::testing {
@@ -56,6 +58,8 @@ bool HeadlessFrameHost::Command(int id)
 
 int HeadlessFrameHost::Key(const KeyEvent& key)
 {
+    // As on the display: the key's modifiers for its own handling.
+    const EventModifiersScope modifiers(m_services.keys, key.modifiers);
     const ui::Accelerators* table = m_logic.GetAccelerators();
     const int command = table && key.kind == KeyKind::Down ? table->Lookup(key) : 0;
     if (command == 0) {

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/KeyState.h"
 #include "platform/gfx/Blit.h"
 
 namespace platform::testing {
@@ -592,6 +593,7 @@ ScriptedDialogHost::Controls* ScriptedDialogHost::ModelessControls(const ui::Dia
 int ScriptedDialogHost::RunModal(ui::Dialog& dialog)
 {
     shown.push_back(dialog.Template());
+    KeyState::NoteNestedLoop();
     const auto parsed = LoadTemplate(dialog.Template());
     if (!parsed)
         return -1;

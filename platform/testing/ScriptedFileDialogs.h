@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/KeyState.h"
 #include "platform/ui/FileDialogs.h"
 
 namespace platform::testing {
@@ -17,6 +18,7 @@ public:
     std::optional<std::string> Run(const ui::FileDialogRequest& request) override
     {
         requests.push_back(request);
+        KeyState::NoteNestedLoop();
         if (choices.empty()) {
             unexpected.push_back(request);
             return std::nullopt;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/KeyState.h"
 #include "platform/ui/MessageBoxes.h"
 
 namespace platform::testing {
@@ -25,6 +26,8 @@ public:
     int Show(const std::string& text, const std::string& caption, int type, bool owned = true) override
     {
         shown.push_back({ text, caption, type, owned });
+        // A modal box runs a loop of its own.
+        KeyState::NoteNestedLoop();
         // Events that arrive while a modal box is up.
         if (whileShown) {
             auto events = std::move(whileShown);

@@ -1,5 +1,6 @@
 #include "platform/wx/App.h"
 
+#include "platform/core/KeyState.h"
 #include "platform/core/SessionBus.h"
 
 #include <wx/evtloop.h>
@@ -34,6 +35,13 @@ namespace {
     };
 
 } // namespace
+
+void App::OnEventLoopEnter(wxEventLoopBase* loop)
+{
+    // A modal box or dialog runs a loop of its own.
+    KeyState::NoteNestedLoop();
+    wxApp::OnEventLoopEnter(loop);
+}
 
 int App::OnExit()
 {
@@ -135,6 +143,7 @@ void DispatchPendingEvents(int rounds)
 {
     if (!wxTheApp)
         return;
+    KeyState::NoteNestedLoop();
     const ActiveLoop active;
     wxEventLoopBase& loop = active.Get();
     for (int round = 0; round < rounds; ++round) {
@@ -154,6 +163,7 @@ void DispatchUntil(const std::function<bool()>& done, int ms)
 {
     if (!wxTheApp)
         return;
+    KeyState::NoteNestedLoop();
     const ActiveLoop active;
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (!done()) {

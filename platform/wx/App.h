@@ -14,6 +14,9 @@ namespace platform::wx {
 class App : public wxApp {
 public:
     bool OnInit() override { return true; }
+    // Every loop entered, modal ones included: the keys of the event that
+    // started it count no longer.
+    void OnEventLoopEnter(wxEventLoopBase* loop) override;
     // Stops the signal watch before the toolkit goes.
     int OnExit() override;
     // Asserts of the toolkit are the toolkit's business: log, don't stop.

@@ -7,26 +7,9 @@
 
 namespace platform::wx {
 
-Modifiers WxKeyState::Current() const
+Modifiers WxKeyState::Live() const
 {
-    if (m_event)
-        return *m_event;
     return { wxGetKeyState(WXK_CONTROL), wxGetKeyState(WXK_ALT), wxGetKeyState(WXK_SHIFT) };
-}
-
-EventModifiersScope::EventModifiersScope(KeyState& keys, Modifiers modifiers)
-    : m_keys(dynamic_cast<WxKeyState*>(&keys))
-{
-    if (!m_keys)
-        return;
-    m_before = m_keys->EventModifiers();
-    m_keys->SetEventModifiers(modifiers);
-}
-
-EventModifiersScope::~EventModifiersScope()
-{
-    if (m_keys)
-        m_keys->SetEventModifiers(m_before);
 }
 
 void WxCursors::BeginBusy()

@@ -1,8 +1,6 @@
 #pragma once
 // The keyboard, pointer and display as wx reports them.
 
-#include <optional>
-
 #include "platform/core/Cursors.h"
 #include "platform/core/KeyState.h"
 #include "platform/core/Screen.h"
@@ -13,28 +11,10 @@ class wxKeyEvent;
 
 namespace platform::wx {
 
-// The modifiers of the event a host is handling, else the live keyboard.
+// The keyboard as wx reads it from the display.
 class WxKeyState final : public KeyState {
 public:
-    Modifiers Current() const override;
-    void SetEventModifiers(std::optional<Modifiers> modifiers) override { m_event = modifiers; }
-    std::optional<Modifiers> EventModifiers() const override { return m_event; }
-
-private:
-    std::optional<Modifiers> m_event;
-};
-
-// Sets the event's modifiers for the life of the scope (nests).
-class EventModifiersScope {
-public:
-    EventModifiersScope(KeyState& keys, Modifiers modifiers);
-    ~EventModifiersScope();
-    EventModifiersScope(const EventModifiersScope&) = delete;
-    EventModifiersScope& operator=(const EventModifiersScope&) = delete;
-
-private:
-    WxKeyState* m_keys;
-    std::optional<Modifiers> m_before;
+    Modifiers Live() const override;
 };
 
 class WxCursors final : public Cursors {

@@ -1074,6 +1074,87 @@ TEST_F(VlFrameOnScreenTest, OrdersByMouseMenuAndKeysThenTheComputerAnswers)
     EXPECT_TRUE(dialogs.failures.empty());
 }
 
+// Ctrl+N, Ctrl let go at once, hands the phase to the computer; the phase
+// the player begins after it is in move mode: a double click selects a
+// stack of his and a right-click on an empty hex beside it moves it there.
+TEST_F(VlFrameOnScreenTest, AfterTheComputersPhaseByCtrlNARightClickMoves)
+{
+    // The Soviet Bloc side the computer's, without fog of war.
+    dialogs.Script("ChooseDialog_AI", [](ui::Dialog& dialog, auto& controls) {
+        controls.Click(107);
+        dialog.OnOk();
+        return 0;
+    });
+    // The computer's moves drawn without their pace; the 2D normal view,
+    // whose hex centres the clicks aim at.
+    profile.SetInt("Options", "fast", 1);
+    profile.SetInt("Options", "initial", 1);
+    Start(DemoScenario());
+    CGame& game = frame->Game();
+    ASSERT_NE(game.m_aiMode[1], kAiManual);
+    auto& computer = static_cast<CMainFrame&>(*frame).ComputerTurn();
+    const auto playersPhase = [&] { return game.m_map.GetSide() == 0 && !computer.IsRunning(); };
+    ASSERT_TRUE(PumpUntil(playersPhase, 60000)) << "the player's phase";
+    const int turn = game.GetCurrentTurn();
+    host->Raise();
+    host->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] {
+        wxWindow* focused = wxWindow::FindFocus();
+        return focused && wxGetTopLevelParent(focused) == host;
+    }));
+    input.Char('n', wxMOD_CONTROL);
+    ASSERT_TRUE(PumpUntil([&] { return game.GetCurrentTurn() > turn && playersPhase(); }, 120000))
+        << "the computer's phase, then the player's";
+    EXPECT_FALSE(wxGetKeyState(WXK_CONTROL));
+    EXPECT_TRUE(frame->IsMoveMode());
+
+    // A stack of the player's with an empty hex beside it that it can reach.
+    CMapView& view = frame->MapView();
+    HexPos from { -1, -1 };
+    HexPos to { -1, -1 };
+    std::size_t count = 0;
+    for (int c = 2; c < game.m_map.GetWidth() - 2 && from.column < 0; ++c)
+        for (int r = 2; r < game.m_map.GetHeight() - 2 && from.column < 0; ++r) {
+            count = game.m_stacks.At(c, r).Count();
+            if (count == 0 || game.SideInHex(c, r) != 0)
+                continue;
+            std::vector<int> positions;
+            for (std::size_t i = 0; i < count; ++i)
+                positions.push_back(static_cast<int>(i));
+            SearchList reachable;
+            game.FindReachableHexes(c, r, positions.data(), static_cast<int>(count), reachable);
+            for (const SearchNode* node = reachable.Head(); node && from.column < 0; node = node->next) {
+                const SearchStep& step = node->value;
+                if (HexDistance(c, r, step.column, step.row) == 1
+                    && game.m_stacks.At(step.column, step.row).IsEmpty()) {
+                    from = { c, r };
+                    to = { step.column, step.row };
+                }
+            }
+        }
+    ASSERT_NE(from.column, -1) << "no stack of the player's can move";
+    view.ScrollHexIntoView(from.column, from.row, true);
+    const auto screenPoint = [&](HexPos hex) {
+        const HexPos v = view.RotateHex(hex);
+        const Point centre = view.Geometry().GetHexCentre(v.column, v.row);
+        const Point origin = view.ScrollOrigin();
+        return view.Host()->ClientToScreen({ centre.x - origin.x, centre.y - origin.y });
+    };
+    const Point start = screenPoint(from);
+    input.MouseMove(start.x, start.y);
+    input.MouseDblClick();
+    ASSERT_TRUE(PumpUntil([&] { return frame->InfoBox().GetSelectedIndices().size() == count; }, 5000))
+        << "the stack at " << from.column << ", " << from.row << " selected";
+    const Point target = screenPoint(to);
+    input.MouseMove(target.x, target.y);
+    input.MouseClick(wxMOUSE_BTN_RIGHT);
+    ASSERT_TRUE(PumpUntil([&] { return game.m_stacks.At(to.column, to.row).Count() == count; }, 5000))
+        << frame->StatusBar().GetPaneText(0);
+    EXPECT_TRUE(game.m_stacks.At(from.column, from.row).IsEmpty());
+    ASSERT_TRUE(PumpUntil([&] { return frame->InfoBox().GetHex() == to; }));
+    Screenshot("move-mode-after-computer", "vl-");
+}
+
 // The Artillery Dialog from the Units menu by the mouse: the mortars of the
 // player's side listed, one picked in the list, its mission plotted at a
 // right-clicked enemy hex (indirect fire deferred); Turn > Next ends the
