@@ -93,9 +93,8 @@ void FinishChooserTimerBeforeEnd(wxFileDialog& dialog)
     dialog.Bind(wxEVT_BUTTON, [&dialog, chooser, holds](wxCommandEvent& event) {
         const int id = event.GetId();
         // The chooser's timers carry the chooser itself as their data.
-        void* timer = id == wxID_OK || id == wxID_CANCEL
-            ? Calls().findSource(nullptr, Calls().timeoutFuncs, chooser)
-            : nullptr;
+        void* timer
+            = id == wxID_OK || id == wxID_CANCEL ? Calls().findSource(nullptr, Calls().timeoutFuncs, chooser) : nullptr;
         if (!timer || ++*holds > kMostHolds) {
             event.Skip();
             return;
