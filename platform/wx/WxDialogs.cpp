@@ -826,7 +826,7 @@ std::optional<std::string> WxFileDialogs::Run(const ui::FileDialogRequest& reque
     wxFileDialog dialog(TopWindow(), wxString::FromUTF8(title), folder, wxString::FromUTF8(request.fileName),
         wxString::FromUTF8(ui::ToToolkitFilter(request.filter)), style);
     dialog.CentreOnParent();
-    FinishChooserTimerBeforeEnd(dialog);
+    const ChooserEndHold hold(dialog);
     if (dialog.ShowModal() != wxID_OK)
         return std::nullopt;
     return ui::WithDefaultExtension(dialog.GetPath().ToStdString(wxConvUTF8), request.defaultExtension);
