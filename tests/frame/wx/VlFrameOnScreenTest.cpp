@@ -1468,11 +1468,14 @@ TEST_F(VlTitleBarTest, F11AddsAndRemovesTheTitleBarAtOnce)
             now = wx::WindowManagerProbe::Read(title);
             return now && now->viewable && now->maximized != wasMaximized;
         })) << "the double click on the title bar";
-        // The frame laid out at the size the window manager gave it: the
-        // status bar along the window's bottom.
+        // The frame laid out at the size it settles at: the status bar along
+        // the window's bottom, the window on the screen.
+        const wxSize screen = wxGetDisplaySize();
+        const Rect screenRect { 0, 0, screen.GetWidth(), screen.GetHeight() };
         EXPECT_TRUE(PumpUntil([&] {
             now = wx::WindowManagerProbe::Read(title);
-            return now && ScreenRect(host->GetStatusBar()).bottom == now->client.bottom;
+            return now && ScreenRect(host->GetStatusBar()).bottom == now->client.bottom
+                && now->client.Intersect(screenRect) == now->client;
         }));
         facts = *now;
         EXPECT_TRUE(CoversWorkArea(facts)) << "the window " << facts.client.Width() << "x" << facts.client.Height();
