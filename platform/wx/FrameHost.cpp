@@ -229,13 +229,17 @@ void FrameHost::SetDecorated(bool decorated)
     if (!IsShown())
         return;
     if (decorated) {
+        // The window manager gives back the size the frame had before full
+        // screen, and keeps it as the size its restore returns to: for a
+        // frame shown full screen at once, the few pixels it was mapped
+        // with. Once it has (a size event, see OnSizeEvent), the frame takes
+        // the work area as that size, decorations included; a size asked for
+        // before would be the full screen's, ignored or lost.
+        m_fullScreenClient = GetClientSize();
+        m_awaitingNormalSize = true;
         ShowFullScreen(false, kFullScreenStyle);
-        // The whole frame, decorations included, within the work area: the
-        // window manager may give back the size the frame had before full
-        // screen, which for a frame shown full screen at once is none.
-        SetSize(WorkArea(this));
-        Maximize();
     } else {
+        m_awaitingNormalSize = false;
         ShowFullScreen(true, kFullScreenStyle);
     }
     LayoutChildren();
@@ -424,6 +428,11 @@ void FrameHost::OnSizeEvent(wxSizeEvent& event)
             if (m_menuShown)
                 RebuildMenuBar();
         });
+    }
+    // The window manager has left full screen: its decorations take room.
+    if (m_awaitingNormalSize && m_decorated && GetClientSize() != m_fullScreenClient) {
+        m_awaitingNormalSize = false;
+        SetSize(WorkArea(this));
     }
     if (m_statusBar)
         PositionStatusBar();

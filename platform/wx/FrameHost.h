@@ -91,6 +91,10 @@ private:
     bool m_placed = false;
     bool m_destroying = false;
     bool m_enteringFullScreen = false;
+    // Title bar turned on: the window manager's answer to the end of full
+    // screen is awaited, told by a client area other than full screen's.
+    bool m_awaitingNormalSize = false;
+    wxSize m_fullScreenClient;
     int m_menuRevision = -1;
     std::set<int> m_keysDown;
     std::shared_ptr<bool> m_alive;

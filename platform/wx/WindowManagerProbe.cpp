@@ -130,8 +130,16 @@ std::optional<TopLevelFacts> WindowManagerProbe::Read(const std::string& title)
         facts.frameBottom = int(extents[3]);
     }
     const Atom fullScreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", True);
-    for (unsigned long state : Property(display, window, "_NET_WM_STATE", XA_ATOM))
+    const Atom vertical = XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", True);
+    const Atom horizontal = XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", True);
+    bool maximizedVertically = false;
+    bool maximizedHorizontally = false;
+    for (unsigned long state : Property(display, window, "_NET_WM_STATE", XA_ATOM)) {
         facts.fullScreen = facts.fullScreen || (fullScreen != 0 && state == fullScreen);
+        maximizedVertically = maximizedVertically || (vertical != 0 && state == vertical);
+        maximizedHorizontally = maximizedHorizontally || (horizontal != 0 && state == horizontal);
+    }
+    facts.maximized = maximizedVertically && maximizedHorizontally;
     return facts;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // What the X server and its window manager say of a top-level window (Xlib
 // on the toolkit's display connection): whether a window manager runs, and a
-// window's map state, frame extents (its decorations) and full-screen state.
+// window's map state, frame extents (its decorations), full-screen and
+// maximized state.
 // For gui tests of the title bar option.
 
 #include <optional>
@@ -14,6 +15,7 @@ namespace platform::wx {
 struct TopLevelFacts {
     bool viewable = false; // mapped, and its ancestors too
     bool fullScreen = false; // _NET_WM_STATE_FULLSCREEN
+    bool maximized = false; // _NET_WM_STATE_MAXIMIZED_VERT and _HORZ both
     // _NET_FRAME_EXTENTS: the decorations' widths (left, right, top, bottom).
     int frameLeft = 0;
     int frameRight = 0;

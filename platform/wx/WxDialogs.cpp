@@ -35,6 +35,7 @@
 
 #include "platform/gfx/TextFit.h"
 #include "platform/wx/App.h"
+#include "platform/wx/FileChooserEnd.h"
 #include "platform/wx/WindowHost.h"
 #include "platform/wx/WindowPlacement.h"
 #include "platform/wx/WxPictures.h"
@@ -904,6 +905,7 @@ std::optional<std::string> WxFileDialogs::Run(const ui::FileDialogRequest& reque
     wxFileDialog dialog(TopWindow(), wxString::FromUTF8(title), folder, wxString::FromUTF8(request.fileName),
         wxString::FromUTF8(ui::ToToolkitFilter(request.filter)), style);
     dialog.CentreOnParent();
+    const ChooserEndHold hold(dialog);
     if (dialog.ShowModal() != wxID_OK)
         return std::nullopt;
     return ui::WithDefaultExtension(dialog.GetPath().ToStdString(wxConvUTF8), request.defaultExtension);

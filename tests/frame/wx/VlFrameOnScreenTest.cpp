@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/dialog.h>
+#include <wx/display.h>
 #include <wx/menu.h>
 #include <wx/timer.h>
 #include <wx/treectrl.h>
@@ -1480,12 +1481,21 @@ protected:
         PumpUntil(
             [&] {
                 facts = wx::WindowManagerProbe::Read(title);
-                return facts && facts->viewable && facts->fullScreen != titled && (facts->frameTop > 0) == titled;
+                return facts && facts->viewable && facts->fullScreen != titled && (facts->frameTop > 0) == titled
+                    && (!titled || CoversWorkArea(*facts));
             },
             2000);
         PumpFor(200);
         facts = wx::WindowManagerProbe::Read(title);
         return facts ? *facts : wx::TopLevelFacts {};
+    }
+
+    // The whole window, decorations included, at least the work area's size.
+    static bool CoversWorkArea(const wx::TopLevelFacts& facts)
+    {
+        const wxRect work = wxDisplay(0u).GetClientArea();
+        return facts.client.Width() + facts.frameLeft + facts.frameRight >= work.GetWidth()
+            && facts.client.Height() + facts.frameTop + facts.frameBottom >= work.GetHeight();
     }
 
     void ExpectOnScreen(const wx::TopLevelFacts& facts, bool titled)
@@ -1519,15 +1529,66 @@ protected:
     }
 };
 
+// F11 both ways, and between them the window manager's maximize and restore
+// of the titled window (double clicks on the title bar, as openbox's button):
+// the window keeps at least the work area's size, its map, tool bar and
+// status bar drawn, not the size of its title and menu bars. First in its
+// program, as the battle program's one frame is: the program's first frame
+// is mapped before the toolkit knows the window manager's decorations, at a
+// few pixels, and goes full screen at once.
 TEST_F(VlTitleBarTest, F11AddsAndRemovesTheTitleBarAtOnce)
 {
+    profile.SetInt("Options", "menu", 1);
     Start(DemoScenario());
     ExpectOnScreen(Settled(false), false);
 
     PressF11();
     ASSERT_TRUE(PumpUntil([&] { return frame->Options().title; })) << "F11 turns the title bar on";
-    ExpectOnScreen(Settled(true), true);
+    wx::TopLevelFacts facts = Settled(true);
+    ExpectOnScreen(facts, true);
+    EXPECT_TRUE(CoversWorkArea(facts)) << "the titled window fills the work area";
     Screenshot("vl-title-bar-on", "");
+
+    const std::string title = host->GetTitle().ToStdString();
+    const wxRect work = wxDisplay(0u).GetClientArea();
+    for (int toggle = 0; toggle < 2; ++toggle) {
+        SCOPED_TRACE(facts.maximized ? "restored" : "maximized");
+        const bool wasMaximized = facts.maximized;
+        input.MouseMove(facts.client.left + facts.client.Width() / 2, facts.client.top - facts.frameTop / 2);
+        PumpFor(100);
+        input.MouseDblClick();
+        std::optional<wx::TopLevelFacts> now;
+        ASSERT_TRUE(PumpUntil([&] {
+            now = wx::WindowManagerProbe::Read(title);
+            return now && now->viewable && now->maximized != wasMaximized;
+        })) << "the double click on the title bar";
+        // The frame laid out at the size it settles at: the status bar along
+        // the window's bottom, the window on the screen.
+        const wxSize screen = wxGetDisplaySize();
+        const Rect screenRect { 0, 0, screen.GetWidth(), screen.GetHeight() };
+        EXPECT_TRUE(PumpUntil([&] {
+            now = wx::WindowManagerProbe::Read(title);
+            return now && ScreenRect(host->GetStatusBar()).bottom == now->client.bottom
+                && now->client.Intersect(screenRect) == now->client;
+        }));
+        facts = *now;
+        EXPECT_TRUE(CoversWorkArea(facts)) << "the window " << facts.client.Width() << "x" << facts.client.Height();
+        ExpectOnScreen(facts, true);
+        // The map drawn at the window's size: a picture of many colours.
+        const Rect map = ScreenRect(host->ChildHost(frame->MapView()));
+        EXPECT_GT(map.Height(), work.GetHeight() / 2);
+        const auto colours = [&] {
+            std::set<gfx::Pixel> seen;
+            if (const auto shown = wx::ScreenGrab::Grab(map); shown && map.Width() > 20 && map.Height() > 20)
+                for (int y = 10; y < map.Height(); y += map.Height() / 12)
+                    for (int x = 10; x < map.Width(); x += map.Width() / 12)
+                        seen.insert(shown->GetPixel(x, y));
+            return seen.size();
+        };
+        EXPECT_TRUE(PumpUntil([&] { return colours() >= 6; })) << "the map drawn, " << colours() << " colours";
+        if (!facts.maximized)
+            Screenshot("vl-title-bar-restored", "");
+    }
 
     PressF11();
     ASSERT_TRUE(PumpUntil([&] { return !frame->Options().title; })) << "F11 turns it off";
