@@ -867,8 +867,8 @@ void CGameFrame::OnCentreCurrentHex(int /*id*/)
 
 void CGameFrame::SyncMoveModeWithPhase()
 {
-    // The mode is the phase's whatever key is down now: a Ctrl still held
-    // (the Ctrl of Ctrl+N) inverts it only while it stays held.
+    // The mode byte is set for the phase, whatever key is down now: a Ctrl
+    // still held (the Ctrl of Ctrl+N) inverts it only while it stays held.
     const bool fire = m_game->IsOptionSet(0x80) && m_game->m_map.GetPhase() == 1;
     if (m_moveMode == fire)
         OnToggleMoveFire(1601);

@@ -1,5 +1,6 @@
 #include "platform/wx/WxHelp.h"
 
+#include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/display.h>
 #include <wx/html/helpctrl.h>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "platform/wx/App.h"
+#include "platform/wx/FrameHost.h"
 #include "platform/wx/WindowPlacement.h"
 
 namespace platform::wx {
@@ -91,6 +93,23 @@ namespace {
             });
             frame->SetController(this);
             frame->Create(GetParentWindow(), wxID_ANY, wxEmptyString, m_FrameStyle, m_Config, m_ConfigRoot);
+            // The keyboard goes back where it was when the book closes: the
+            // window manager activates the owner again but may leave none of
+            // its controls focused, and the battle's keys (F1 among them)
+            // reach the frame through its focused control.
+            const wxWeakRef<wxWindow> focusedBefore(wxWindow::FindFocus());
+            const wxWeakRef<wxWindow> owner(GetParentWindow());
+            frame->Bind(wxEVT_CLOSE_WINDOW, [focusedBefore, owner](wxCloseEvent& event) {
+                event.Skip();
+                wxTheApp->CallAfter([focusedBefore, owner] {
+                    // The battle's window when it takes input again, else
+                    // the box that opened the book.
+                    if (auto* host = dynamic_cast<FrameHost*>(owner.get()); host && host->IsEnabled())
+                        host->TakeFocus();
+                    else if (focusedBefore && focusedBefore->IsShownOnScreen())
+                        focusedBefore->SetFocus();
+                });
+            });
             // A battle box that comes up while the book is open holds the
             // program, the book with it (one opened from the box answers):
             // a click on the book, which the window manager answers by

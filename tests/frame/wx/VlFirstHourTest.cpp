@@ -1292,7 +1292,7 @@ TEST_F(VlFirstHourTest, HelpBookKeepsItsKeysClosesOnEscapeAndLeavesTheBattlesBox
         SCOPED_TRACE(opening);
         ASSERT_TRUE(Until(
             [&] { return KeysTo(*main, "F1") && (book = WaitShown(m_display, m_pid, "Help: How to play", 10)); }, 60))
-            << "no help";
+            << "no help" << (Screenshot(m_display, "vl-failure-help-again.png"), "");
         ASSERT_TRUE(KeysTo(*book, "Escape"));
         ASSERT_TRUE(Until([&] { return !FindHelpBook(m_display, m_pid); }, 10)) << "Esc did not close the book";
     }

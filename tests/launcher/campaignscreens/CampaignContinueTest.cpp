@@ -230,11 +230,14 @@ TEST_P(CampaignContinueTest, LeftAtEachStepAndContinued)
         // The second battle's replacements are bought; the first's are not.
         buyReplacements = battle == 1;
         pointsSpent = 0;
+        const int askedBefore = choosersAsked;
         Click(Status::kButtons[Status::kNextBattle]);
         Tick();
         ASSERT_EQ(shell->CurrentScreen(), BriefingScreen::kId);
-        // The chain's second battle grants points.
-        if (battle == 1 && Linked()) {
+        // The chain's second battle grants points, spent on the platoons
+        // that lost strength in the first (the dialog comes only when one
+        // did: how much the first battle cost varies with its play).
+        if (battle == 1 && Linked() && choosersAsked > askedBefore) {
             EXPECT_GT(pointsSpent, 0) << "replacements bought";
         }
         const std::string battleFile = Battle();
