@@ -113,6 +113,22 @@ bool PlacedWithItsWholeTitle(const Shown& dialog, const Shown& parent, Placement
     return why.empty();
 }
 
+// Whether `dialog` comes to stand where `placement` puts it over `parent`,
+// both read again until it does: the window manager maps a new window where
+// it likes and the program gives the place again as the window first comes
+// up, which a busy machine shows a moment later.
+bool ComesToItsPlace(
+    Display* display, pid_t pid, const Shown& dialog, const Shown& parent, Placement placement, std::string& why)
+{
+    const auto again = [&](const Shown& window) {
+        for (const Shown& shown : WindowsOf(display, pid))
+            if (shown.id == window.id)
+                return shown;
+        return window;
+    };
+    return Until([&] { return PlacedWithItsWholeTitle(again(dialog), again(parent), placement, why); }, 10);
+}
+
 // The dark (text) points of a window's rows, grouped in bands of rows and,
 // in each band, in clusters of columns (gaps under 10 pixels join the
 // letters of a word and the words of a name), relative to the window.
@@ -216,7 +232,7 @@ TEST_F(VlFirstHourTest, DialogsOpenWhereTheyBelongWithTheirWholeTitles)
     const auto velmora = WaitShown(m_display, m_pid, "Velmora");
     ASSERT_TRUE(velmora);
     std::string why;
-    EXPECT_TRUE(PlacedWithItsWholeTitle(*opponents, *velmora, {}, why)) << "A/I Selection: " << why;
+    EXPECT_TRUE(ComesToItsPlace(m_display, m_pid, *opponents, *velmora, {}, why)) << "A/I Selection: " << why;
     // Once its face is drawn: its labels at the slider's ends and middle,
     // measured where the box stands now (it follows the battle window while
     // that takes its size).
@@ -265,7 +281,7 @@ TEST_F(VlFirstHourTest, DialogsOpenWhereTheyBelongWithTheirWholeTitles)
                 10);
             Screenshot(m_display, c.screenshot);
         }
-        EXPECT_TRUE(PlacedWithItsWholeTitle(*dialog, *main, c.placement, why)) << why;
+        EXPECT_TRUE(ComesToItsPlace(m_display, m_pid, *dialog, *main, c.placement, why)) << why;
         ASSERT_TRUE(KeysTo(*dialog, c.answer));
         ASSERT_TRUE(WaitGone(m_display, m_pid, c.title));
     }
@@ -315,7 +331,7 @@ TEST_F(VlFirstHourTest, ArtilleryDialogKeepsTheMapAndTakesATargetOnIt)
     // Beside the map's targets: its centre at two thirds of the battle
     // window's width and three quarters of its height.
     std::string why;
-    EXPECT_TRUE(PlacedWithItsWholeTitle(*dialog,
+    EXPECT_TRUE(ComesToItsPlace(m_display, m_pid, *dialog,
         *FindShown(m_display, m_pid, "Demo: Saint-Ovrin and the Orvette crossing, July 1944"), { 2, 3, 3, 4 }, why))
         << why;
     std::optional<Surface> screen;
@@ -926,7 +942,7 @@ TEST_F(VlFirstHourTest, OneBoxAtATimeResultsStayAutoSaveAndContinuousPlay)
     }();
     ASSERT_TRUE(main) << "no battle window";
     std::string why;
-    EXPECT_TRUE(PlacedWithItsWholeTitle(*sound, *main, {}, why)) << "the sound's box: " << why;
+    EXPECT_TRUE(ComesToItsPlace(m_display, m_pid, *sound, *main, {}, why)) << "the sound's box: " << why;
     // Behind it, no battle yet: the map shows nothing (no lone hex).
     std::optional<Surface> screen;
     Until([&] {
