@@ -132,6 +132,17 @@ inline std::optional<Shown> FindShown(Display* display, pid_t pid, const std::st
     return std::nullopt;
 }
 
+// The window as it stands now: the window manager maps a new window where it
+// likes and the program gives the place again as the window first comes up,
+// which a busy machine shows a moment later, so a place read once goes stale.
+inline Shown Again(Display* display, pid_t pid, const Shown& window)
+{
+    for (const Shown& shown : WindowsOf(display, pid))
+        if (shown.id == window.id)
+            return shown;
+    return window;
+}
+
 inline std::optional<Shown> WaitShown(Display* display, pid_t pid, const std::string& title, int seconds = 60)
 {
     std::optional<Shown> found;

@@ -96,7 +96,8 @@ protected:
         const auto dialog = WaitShown(m_display, m_pid, "Arrived Dialog");
         ASSERT_TRUE(dialog);
         RaiseWindow(*dialog);
-        ASSERT_TRUE(ClickAt(dialog->x + dialog->width / 2, dialog->y + 36));
+        const Shown now = Again(m_display, m_pid, *dialog);
+        ASSERT_TRUE(ClickAt(now.x + now.width / 2, now.y + 36));
         Answer("Arrived Dialog", "Return");
         m_placed = true;
     }

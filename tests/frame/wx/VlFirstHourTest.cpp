@@ -120,13 +120,11 @@ bool PlacedWithItsWholeTitle(const Shown& dialog, const Shown& parent, Placement
 bool ComesToItsPlace(
     Display* display, pid_t pid, const Shown& dialog, const Shown& parent, Placement placement, std::string& why)
 {
-    const auto again = [&](const Shown& window) {
-        for (const Shown& shown : WindowsOf(display, pid))
-            if (shown.id == window.id)
-                return shown;
-        return window;
-    };
-    return Until([&] { return PlacedWithItsWholeTitle(again(dialog), again(parent), placement, why); }, 10);
+    return Until(
+        [&] {
+            return PlacedWithItsWholeTitle(Again(display, pid, dialog), Again(display, pid, parent), placement, why);
+        },
+        10);
 }
 
 // The dark (text) points of a window's rows, grouped in bands of rows and,
@@ -1163,14 +1161,16 @@ TEST_F(VlFirstHourTest, ClosedAtTheComputersPhaseStartCancelLetsItPlayItsPhase)
     const auto selection = WaitShown(m_display, m_pid, "A/I Selection");
     ASSERT_TRUE(selection) << "no A/I Selection";
     ASSERT_TRUE(Until([&] {
-        RaiseWindow(*selection);
-        return ClickAt(selection->x + 19, selection->y + 180)
+        // Read again each time: a click at the place first read misses a
+        // dialog placed again since.
+        const Shown now = Again(m_display, m_pid, *selection);
+        RaiseWindow(now);
+        return ClickAt(now.x + 19, now.y + 180)
             && Until(
                 [&] {
                     const auto screen = Grab(m_display);
                     // A chosen button is blue around its dot.
-                    const platform::gfx::Pixel p
-                        = screen ? screen->GetPixel(selection->x + 19 - 4, selection->y + 180) : 0xFFFFFF;
+                    const platform::gfx::Pixel p = screen ? screen->GetPixel(now.x + 19 - 4, now.y + 180) : 0xFFFFFF;
                     return (p & 0xFF) > 150 && ((p >> 16) & 0xFF) < 120;
                 },
                 1);
@@ -1317,9 +1317,11 @@ TEST_F(VlFirstHourTest, HelpBookKeepsItsKeysClosesOnEscapeAndLeavesTheBattlesBox
         Until([&] { return KeysTo(*main, "s") && (dialog = WaitShown(m_display, m_pid, "Schedule Dialog", 10)); }, 60));
     // Its Help button: the right one of the two at its foot.
     ASSERT_TRUE(Until([&] {
-        return (book = FindShown(m_display, m_pid, "Help: Schedule Dialog"))
-            || (ClickAt(dialog->x + dialog->width * 5 / 8, dialog->y + dialog->height - 26)
-                && (book = WaitShown(m_display, m_pid, "Help: Schedule Dialog", 3)));
+        if ((book = FindShown(m_display, m_pid, "Help: Schedule Dialog")))
+            return true;
+        const Shown now = Again(m_display, m_pid, *dialog);
+        return ClickAt(now.x + now.width * 5 / 8, now.y + now.height - 26)
+            && (book = WaitShown(m_display, m_pid, "Help: Schedule Dialog", 3));
     })) << "no help from the dialog"
         << (Screenshot(m_display, "vl-failure-dialog-help.png"), "");
     ASSERT_TRUE(KeysTo(*book, "Escape"));
