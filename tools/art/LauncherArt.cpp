@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -1198,31 +1200,28 @@ namespace {
 
         // The medal.
         const Point m { c.x, ribbon.bottom + 78 };
+        // The shape about the medal's centre, once in each (percent scale,
+        // fill) layer, the smaller over the larger.
+        const auto layered = [&](std::span<const Point> shape, std::initializer_list<std::pair<int, Pixel>> layers) {
+            for (const auto& [scale, fill] : layers) {
+                std::vector<Point> points;
+                for (const Point p : shape)
+                    points.push_back({ m.x + p.x * scale / 100, m.y + p.y * scale / 100 });
+                canvas.SetPen(Pen { rim, 2 });
+                canvas.SetBrush(Brush { fill });
+                canvas.Polygon(points);
+            }
+        };
         if (american) {
             // A five-pointed star, a smaller one of silver at its heart.
             static constexpr Point kStar[] = { { 0, -60 }, { 14, -19 }, { 57, -19 }, { 23, 7 }, { 35, 49 }, { 0, 24 },
                 { -35, 49 }, { -23, 7 }, { -57, -19 }, { -14, -19 } };
-            for (const auto& [scale, fill] : { std::pair { 100, gold }, std::pair { 40, Rgb(214, 214, 224) } }) {
-                std::vector<Point> star;
-                for (const Point p : kStar)
-                    star.push_back({ m.x + p.x * scale / 100, m.y + p.y * scale / 100 });
-                canvas.SetPen(Pen { rim, 2 });
-                canvas.SetBrush(Brush { fill });
-                canvas.Polygon(star);
-            }
+            layered(kStar, { { 100, gold }, { 40, Rgb(214, 214, 224) } });
         } else {
             // A cross of flaring arms: silver edged, dark within.
             static constexpr Point kCross[] = { { -14, -12 }, { -24, -56 }, { 24, -56 }, { 14, -12 }, { 56, -24 },
                 { 56, 24 }, { 14, 12 }, { 24, 56 }, { -24, 56 }, { -14, 12 }, { -56, 24 }, { -56, -24 } };
-            for (const auto& [scale, fill] :
-                { std::pair { 100, Rgb(214, 214, 224) }, std::pair { 80, Rgb(44, 44, 48) } }) {
-                std::vector<Point> cross;
-                for (const Point p : kCross)
-                    cross.push_back({ m.x + p.x * scale / 100, m.y + p.y * scale / 100 });
-                canvas.SetPen(Pen { rim, 2 });
-                canvas.SetBrush(Brush { fill });
-                canvas.Polygon(cross);
-            }
+            layered(kCross, { { 100, Rgb(214, 214, 224) }, { 80, Rgb(44, 44, 48) } });
         }
     }
 
