@@ -129,9 +129,10 @@ void CSpecialFrame::ToggleLogMode(int mode, const char* caption)
         UpdateControlIndicator();
         return;
     }
-    // From no mode the battle goes on in the new one, its changes with it:
-    // there is nothing to save first.
-    if (m_specialMode != kNone && !QueryLeaveSpecialMode())
+    // From no mode too the changed battle is offered for saving first: the
+    // file on disk is then what the players start the mode from. Cancel
+    // leaves everything as it was.
+    if (!QueryLeaveSpecialMode())
         return;
     const bool modified = IsModified();
     m_logStream.reset();

@@ -76,13 +76,16 @@ protected:
         return { &started, host.get(), folder, "Alpha", (folder / "battle.bte").string() };
     }
 
-    // The battle started with no special mode, then the mode turned on.
+    // The battle started with no special mode, then the mode turned on; the
+    // new battle, never saved, is not saved at the question first.
     Player TurnOnDuringBattle(int mode, const std::filesystem::path& folder)
     {
         OrdersFrame& started = StartScenarioIn<OrdersFrame>("orders.scn");
         const std::size_t boxes = services.boxes.shown.size();
+        services.boxes.Answer(kAnswerNo);
         EXPECT_TRUE(host->Command(mode == CSpecialFrame::kPbem ? 1003 : 1004));
-        EXPECT_EQ(services.boxes.shown.size(), boxes) << "nothing asked";
+        EXPECT_EQ(services.boxes.shown.size(), boxes + 1);
+        EXPECT_EQ(services.boxes.shown.back().text, "Do you want to save the current file?");
         EXPECT_EQ(started.GetSpecialMode(), mode);
         EXPECT_EQ(FileText(folder / "pbemail.yyy").substr(0, 3), "s0\n") << "the log begins with the battle";
         return { &started, host.get(), folder, "Alpha", (folder / "battle.bte").string() };
@@ -317,8 +320,8 @@ namespace {
 
 // Turned on during a battle, either mode seats the side to move, in control,
 // with both sides played by people; hot seat hides the other side from the
-// seat, play by e-mail keeps what that side was shown. Nothing is asked:
-// the battle goes on in the mode, its unsaved changes with it.
+// seat, play by e-mail keeps what that side was shown. The changed battle is
+// offered for saving first; declined, the battle goes on in the mode.
 TEST_F(HandOverOrdersTest, ModeTurnedOnDuringTheBattleSeatsTheSideToMove)
 {
     for (const int mode : { CSpecialFrame::kHotSeat, CSpecialFrame::kPbem }) {
@@ -329,9 +332,12 @@ TEST_F(HandOverOrdersTest, ModeTurnedOnDuringTheBattleSeatsTheSideToMove)
         game.SetSideComputer(0);
         game.SetSideFogOfWar(1, 1);
         services.boxes.shown.clear();
+        ASSERT_TRUE(f.IsModified()) << "a new battle, never saved";
+        services.boxes.Answer(kAnswerNo);
         ASSERT_TRUE(host->Command(mode == CSpecialFrame::kPbem ? 1003 : 1004));
-        EXPECT_TRUE(services.boxes.shown.empty());
-        EXPECT_TRUE(f.IsModified()) << "a new battle, never saved";
+        ASSERT_EQ(services.boxes.shown.size(), 1u);
+        EXPECT_EQ(services.boxes.shown[0].text, "Do you want to save the current file?");
+        EXPECT_TRUE(services.boxes.AllAnswered());
         EXPECT_EQ(f.GetLocalSide(), 1);
         EXPECT_TRUE(f.IsLocalInControl());
         EXPECT_EQ(game.m_aiMode[0], kAiManual);

@@ -441,6 +441,57 @@ TEST_F(PemBattleFileTest, FailedSaveKeepsTheModeWhenSwitchingItOff)
     EXPECT_TRUE(services.boxes.AllAnswered());
 }
 
+// Turning play by e-mail or hot seat on from no mode offers a changed battle
+// for saving first, as the file as it stood is what the players go on from;
+// Cancel leaves the battle, its mark and the mode as they were.
+TEST_F(PemBattleFileTest, SwitchingOnFromNoModeAsksToSaveAChangedBattleFirst)
+{
+    struct Case {
+        const char* name;
+        bool changed;
+        int answer; // to the save question, when it comes
+        bool modeOn;
+        bool saved;
+        bool stillChanged;
+    };
+    const Case cases[] = {
+        { "unchanged", false, 0, true, false, false },
+        { "Yes", true, kAnswerYes, true, true, false },
+        // Declined, as at any question to save: the mode goes on from the
+        // battle in play, its next change marks it again.
+        { "No", true, kAnswerNo, true, false, false },
+        { "Cancel", true, kAnswerCancel, false, false, true },
+    };
+    for (const int mode : { CSpecialFrame::kPbem, CSpecialFrame::kHotSeat })
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (mode == CSpecialFrame::kPbem ? " e-mail" : " hot seat"));
+            ModeFrame& frame = StartModeDemo();
+            const auto before = dir.Path("before.btl");
+            std::filesystem::remove(before);
+            std::filesystem::remove("pbemail.yyy");
+            frame.SetPathName(before.string());
+            frame.SetModified(c.changed);
+            const std::string battle = BattleText(frame);
+            services.boxes.shown.clear();
+            if (c.changed)
+                services.boxes.Answer(c.answer);
+            EXPECT_TRUE(frame.OnCommand(mode == CSpecialFrame::kPbem ? 1003 : 1004));
+            ASSERT_EQ(services.boxes.shown.size(), c.changed ? 1u : 0u);
+            if (c.changed) {
+                EXPECT_EQ(services.boxes.shown[0].text, "Do you want to save the current file?");
+            }
+            EXPECT_EQ(frame.GetSpecialMode(), c.modeOn ? mode : CSpecialFrame::kNone);
+            EXPECT_EQ(std::filesystem::exists(before), c.saved);
+            EXPECT_EQ(frame.IsModified(), c.stillChanged);
+            EXPECT_EQ(std::filesystem::exists("pbemail.yyy"), c.modeOn) << "the move log begun";
+            if (!c.modeOn) {
+                EXPECT_EQ(BattleText(frame), battle) << "the battle untouched";
+            }
+            EXPECT_TRUE(services.boxes.AllAnswered());
+            EXPECT_TRUE(services.fileDialogs.unexpected.empty());
+        }
+}
+
 // The seed: the battle lines' bytes as signed 8-bit values, summed modulo
 // 2^32 without their line ends; worked out by hand.
 TEST_F(PemBattleFileTest, SeedIsTheSumOfTheBattleBytesWorkedByHand)

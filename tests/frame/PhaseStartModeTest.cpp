@@ -103,6 +103,8 @@ protected:
     void OpenEmailFile()
     {
         ModeFrame& mode = StartModeDemo();
+        // Saved as it stands, so that turning the mode on asks nothing.
+        mode.SetModified(false);
         ASSERT_TRUE(mode.OnCommand(1003));
         std::ostringstream battle;
         ASSERT_TRUE(mode.Game().WriteBattle(battle));
