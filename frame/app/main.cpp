@@ -95,9 +95,7 @@ public:
                 m_backdrop = nullptr;
             }
         });
-        if (m_app->GetCommandLine().openAsSaved)
-            host->Maximize();
-        host->Show();
+        host->ShowAtStart(m_app->GetCommandLine().openAsSaved);
         return true;
     }
 

@@ -1,5 +1,7 @@
 #include "platform/wx/FrameHost.h"
 
+#include <dlfcn.h>
+
 #include <wx/app.h>
 #include <wx/display.h>
 #include <wx/gdicmn.h>
@@ -38,6 +40,19 @@ namespace {
     {
         const int index = window ? wxDisplay::GetFromWindow(window) : wxNOT_FOUND;
         return wxDisplay(index == wxNOT_FOUND ? 0u : unsigned(index)).GetClientArea();
+    }
+
+    // Sends a size the toplevel was given to the window manager now rather
+    // than at the toolkit's next layout (found at run time in the library
+    // the toolkit loaded: its headers are not part of its development files
+    // here).
+    void SendPendingSize(wxWindow& window)
+    {
+        using CheckResize = void (*)(void* container);
+        static const auto checkResize
+            = reinterpret_cast<CheckResize>(dlsym(RTLD_DEFAULT, "gtk_container_check_resize"));
+        if (checkResize && window.GetHandle())
+            checkResize(window.GetHandle());
     }
 
     // A key's name as the toolkit reads it after a menu label's tab; the
@@ -206,6 +221,21 @@ void FrameHost::RebuildMenuBar()
     m_menuRevision = model->Revision();
 }
 
+void FrameHost::ShowAtStart(bool maximized)
+{
+    // With a title bar, a frame mapped maximized would keep as its normal
+    // size, the one its restore returns to, the few pixels the toolkit first
+    // maps a program's first frame with: it is maximized once it stands at
+    // its size. Without one the frame is shown full screen; the window
+    // manager keeps it maximized under that and gives it back so with the
+    // title bar (see TakeNormalSize).
+    if (maximized && m_decorated)
+        m_maximizeWhenPlaced = true;
+    else if (maximized)
+        Maximize();
+    Show();
+}
+
 bool FrameHost::Show(bool show)
 {
     // Without a title bar the first show is the full-screen one (which shows
@@ -237,9 +267,11 @@ void FrameHost::SetDecorated(bool decorated)
         // before would be the full screen's, ignored or lost.
         m_fullScreenClient = GetClientSize();
         m_awaitingNormalSize = true;
+        m_leavingMaximized = false;
         ShowFullScreen(false, kFullScreenStyle);
     } else {
         m_awaitingNormalSize = false;
+        m_leavingMaximized = false;
         ShowFullScreen(true, kFullScreenStyle);
     }
     LayoutChildren();
@@ -427,18 +459,54 @@ void FrameHost::OnSizeEvent(wxSizeEvent& event)
             m_placed = true;
             if (m_menuShown)
                 RebuildMenuBar();
+            if (m_maximizeWhenPlaced) {
+                m_maximizeWhenPlaced = false;
+                MaximizeAtNormalSize();
+            }
         });
     }
     // The window manager has left full screen: its decorations take room.
-    if (m_awaitingNormalSize && m_decorated && GetClientSize() != m_fullScreenClient) {
-        m_awaitingNormalSize = false;
-        SetSize(WorkArea(this));
-    }
+    if (m_awaitingNormalSize && m_decorated && GetClientSize() != m_fullScreenClient)
+        TakeNormalSize();
     if (m_statusBar)
         PositionStatusBar();
     LayoutChildren();
     if (!IsIconized())
         m_logic.DeliverSize(ClientSize());
+}
+
+void FrameHost::TakeNormalSize()
+{
+    const wxSize client = GetClientSize();
+    if (!m_leavingMaximized && IsMaximized()) {
+        // Maximized under full screen, the frame comes back maximized, and a
+        // size asked for it then is not kept as the one its restore returns
+        // to (that stays the few pixels it was first mapped with): it is
+        // asked once the window manager has un-maximized the frame, which is
+        // then maximized again.
+        m_leavingMaximized = true;
+        m_maximizedClient = client;
+        Maximize(false);
+        return;
+    }
+    if (m_leavingMaximized && client == m_maximizedClient)
+        return;
+    const bool maximize = m_leavingMaximized;
+    m_awaitingNormalSize = false;
+    m_leavingMaximized = false;
+    if (maximize)
+        MaximizeAtNormalSize();
+    else
+        SetSize(WorkArea(this));
+}
+
+void FrameHost::MaximizeAtNormalSize()
+{
+    SetSize(WorkArea(this));
+    // The toolkit would send the size at its next layout, after the
+    // maximize, and the window manager would drop it.
+    SendPendingSize(*this);
+    Maximize();
 }
 
 void FrameHost::OnStatusBarSize(wxSizeEvent& event)

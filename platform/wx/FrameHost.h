@@ -32,6 +32,8 @@ public:
     // title bar; undecorated, it is shown full screen.
     bool CreateFrame(const std::string& title, bool decorated);
     bool Show(bool show = true) override;
+    // The first show; maximized for a battle opened as saved.
+    void ShowAtStart(bool maximized);
 
     ui::FrameWindow& Logic() { return m_logic; }
     WindowHost* ChildHost(const Window& child) const;
@@ -74,6 +76,9 @@ private:
     void OnCharHook(wxKeyEvent& event);
     void OnKeyUpEvent(wxKeyEvent& event);
     void OnStatusBarSize(wxSizeEvent& event);
+    void TakeNormalSize();
+    // The work area as the frame's normal size, then maximized.
+    void MaximizeAtNormalSize();
     void LayoutChildren();
     void RebuildMenuBar();
     void UpdateMenu(wxMenu* menu);
@@ -95,6 +100,12 @@ private:
     // screen is awaited, told by a client area other than full screen's.
     bool m_awaitingNormalSize = false;
     wxSize m_fullScreenClient;
+    // Un-maximized for its normal size: the window manager's answer is
+    // awaited, told by a client area other than the maximized one.
+    bool m_leavingMaximized = false;
+    wxSize m_maximizedClient;
+    // Shown with a title bar and asked maximized: maximized once placed.
+    bool m_maximizeWhenPlaced = false;
     int m_menuRevision = -1;
     std::set<int> m_keysDown;
     std::shared_ptr<bool> m_alive;

@@ -47,6 +47,8 @@
 #include "model/Geometry.h"
 #include "model/Random.h"
 #include "platform/audio/NullAudioDevice.h"
+#include "platform/testing/HeadlessFrameHost.h"
+#include "platform/testing/HeadlessServices.h"
 #include "platform/testing/MemoryProfile.h"
 #include "platform/testing/RecordingHelp.h"
 #include "platform/testing/RecordingLauncher.h"
@@ -182,7 +184,7 @@ protected:
         frame = std::make_unique<CMainFrame>(services, std::move(*resources), commandLine);
         host = new wx::FrameHost(*frame, services);
         ASSERT_TRUE(host->CreateFrame("Velmora", decorated));
-        host->Show();
+        host->ShowAtStart(commandLine.openAsSaved);
         ASSERT_TRUE(PumpUntil([&] { return !host->GetTitle().empty() && host->GetTitle() != "Velmora"; }, 5000))
             << "the battle was not started";
         PumpFor(300);
@@ -1450,11 +1452,34 @@ TEST_F(VlFrameOnScreenTest, EndOfBattleScreenCoversTheFrameAndClosesByItsTimerOr
     EXPECT_LT(std::chrono::steady_clock::now() - again, std::chrono::milliseconds(1900)) << "before its timer";
 }
 
+// A way into the battle, then the steps of a player: F11 until the title
+// bar has come on `titleOns` times (a start with the title bar counts
+// once), then double clicks on the title bar, then F11 once more when asked.
+struct TitleBarRow {
+    const char* name;
+    bool saved; // `vl -o` with a saved battle: shown maximized at start
+    bool titled; // the title bar stored in the profile
+    int titleOns;
+    int doubleClicks;
+    bool endWithF11;
+};
+
+const TitleBarRow g_titleBarRows[] = {
+    { "Scenario_TitleOnMaximizeRestoreOff", false, false, 1, 2, true },
+    { "Scenario_TitleOnTwiceThenMaximize", false, false, 2, 1, false },
+    { "SavedBattle_TitleOnRestoreMaximizeOff", true, false, 1, 2, true },
+    { "SavedBattle_TitleOnTwiceThenRestore", true, false, 2, 1, false },
+    { "StoredTitle_MaximizeRestoreOff", false, true, 1, 2, true },
+    { "StoredTitle_OffOnThenMaximize", false, true, 2, 1, false },
+    { "SavedBattleStoredTitle_RestoreMaximizeOff", true, true, 1, 2, true },
+    { "SavedBattleStoredTitle_OffOnThenRestore", true, true, 2, 1, false },
+};
+
 // The title bar option under a window manager (the test command runs this
 // program a second time with one): F11 adds and removes the decorations at
 // once, both ways, the frame stays mapped, and the whole frame, status bar
 // included, stays on the screen.
-class VlTitleBarTest : public VlFrameOnScreenTest {
+class VlTitleBarTest : public VlFrameOnScreenTest, public ::testing::WithParamInterface<TitleBarRow> {
 protected:
     void SetUp() override
     {
@@ -1466,15 +1491,16 @@ protected:
             GTEST_SKIP() << "needs a window manager (tools/run-gui-test.sh --wm)";
         }
         VlFrameOnScreenTest::SetUp();
-        dialogs.Script("ChooseDialog_AI", [](ui::Dialog& dialog, auto&) {
+        dialogs.ScriptEvery("ChooseDialog_AI", [](ui::Dialog& dialog, auto&) {
             dialog.OnOk();
             return 0;
         });
     }
 
     // What the X server says once the window manager has done what the
-    // option asks (or after two seconds).
-    wx::TopLevelFacts Settled(bool titled)
+    // option asks, maximized or not when that is asked too (or after two
+    // seconds).
+    wx::TopLevelFacts Settled(bool titled, std::optional<bool> maximized = std::nullopt)
     {
         std::optional<wx::TopLevelFacts> facts;
         const std::string title = host->GetTitle().ToStdString();
@@ -1482,7 +1508,7 @@ protected:
             [&] {
                 facts = wx::WindowManagerProbe::Read(title);
                 return facts && facts->viewable && facts->fullScreen != titled && (facts->frameTop > 0) == titled
-                    && (!titled || CoversWorkArea(*facts));
+                    && (!titled || CoversWorkArea(*facts)) && (!maximized || facts->maximized == *maximized);
             },
             2000);
         PumpFor(200);
@@ -1527,56 +1553,84 @@ protected:
         PumpFor(100);
         input.Char(WXK_F11);
     }
-};
 
-// F11 both ways, and between them the window manager's maximize and restore
-// of the titled window (double clicks on the title bar, as openbox's button):
-// the window keeps at least the work area's size, its map, tool bar and
-// status bar drawn, not the size of its title and menu bars. First in its
-// program, as the battle program's one frame is: the program's first frame
-// is mapped before the toolkit knows the window manager's decorations, at a
-// few pixels, and goes full screen at once.
-TEST_F(VlTitleBarTest, F11AddsAndRemovesTheTitleBarAtOnce)
-{
-    profile.SetInt("Options", "menu", 1);
-    Start(DemoScenario());
-    ExpectOnScreen(Settled(false), false);
+    // The demo battle started and saved as a player saves it, on the
+    // headless hosts: no window of the toolkit's, so that the frame on the
+    // screen is still the program's first.
+    void SaveDemoBattle(const fs::path& file)
+    {
+        platform::testing::HeadlessServices headless { data };
+        headless.profile.SetInt("Video", "bits", headless.screen.Depth());
+        headless.dialogs.SetTemplateFolder(fs::path(VL_RESOURCE_DIR) / "dialogs");
+        for (const char* name : { "ChooseDialog_AI", "CommandDialog", "BlankDialog" })
+            headless.dialogs.ScriptEvery(name, [](ui::Dialog& dialog, auto&) {
+                dialog.OnOk();
+                return 0;
+            });
+        std::string error;
+        auto resources = FrameResources::Load(VL_RESOURCE_DIR, error);
+        ASSERT_TRUE(resources) << error;
+        CMainFrame saver(headless.Get(), std::move(*resources), DemoScenario());
+        platform::testing::HeadlessFrameHost saverHost(saver, headless.Get());
+        ASSERT_TRUE(saverHost.Create());
+        saverHost.PostFirstShow();
+        headless.Pump();
+        ASSERT_TRUE(saver.HasBattle());
+        std::ofstream out(file, std::ios::binary);
+        ASSERT_TRUE(saver.WriteDocument(out));
+    }
 
-    PressF11();
-    ASSERT_TRUE(PumpUntil([&] { return frame->Options().title; })) << "F11 turns the title bar on";
-    wx::TopLevelFacts facts = Settled(true);
-    ExpectOnScreen(facts, true);
-    EXPECT_TRUE(CoversWorkArea(facts)) << "the titled window fills the work area";
-    Screenshot("vl-title-bar-on", "");
+    // F11 once, and the window as the window manager leaves it; a titled
+    // window is maximized as asked when that is asked.
+    wx::TopLevelFacts ToggleTitleBar(bool maximized = false)
+    {
+        const bool titled = !frame->Options().title;
+        PressF11();
+        EXPECT_TRUE(PumpUntil([&] { return frame->Options().title == titled; })) << "F11";
+        const wx::TopLevelFacts facts = Settled(titled, titled ? std::optional(maximized) : std::nullopt);
+        ExpectOnScreen(facts, titled);
+        EXPECT_TRUE(!titled || facts.maximized == maximized) << "maximized as it started";
+        return ExpectUsable(titled);
+    }
 
-    const std::string title = host->GetTitle().ToStdString();
-    const wxRect work = wxDisplay(0u).GetClientArea();
-    for (int toggle = 0; toggle < 2; ++toggle) {
-        SCOPED_TRACE(facts.maximized ? "restored" : "maximized");
-        const bool wasMaximized = facts.maximized;
+    // A double click on the title bar, and the window once the window
+    // manager has maximized or restored it.
+    wx::TopLevelFacts DoubleClickTitleBar(const wx::TopLevelFacts& facts)
+    {
+        const std::string title = host->GetTitle().ToStdString();
         input.MouseMove(facts.client.left + facts.client.Width() / 2, facts.client.top - facts.frameTop / 2);
         PumpFor(100);
         input.MouseDblClick();
         std::optional<wx::TopLevelFacts> now;
-        ASSERT_TRUE(PumpUntil([&] {
-            now = wx::WindowManagerProbe::Read(title);
-            return now && now->viewable && now->maximized != wasMaximized;
-        })) << "the double click on the title bar";
-        // The frame laid out at the size it settles at: the status bar along
-        // the window's bottom, the window on the screen.
-        const wxSize screen = wxGetDisplaySize();
-        const Rect screenRect { 0, 0, screen.GetWidth(), screen.GetHeight() };
         EXPECT_TRUE(PumpUntil([&] {
             now = wx::WindowManagerProbe::Read(title);
-            return now && ScreenRect(host->GetStatusBar()).bottom == now->client.bottom
-                && now->client.Intersect(screenRect) == now->client;
-        }));
-        facts = *now;
-        EXPECT_TRUE(CoversWorkArea(facts)) << "the window " << facts.client.Width() << "x" << facts.client.Height();
-        ExpectOnScreen(facts, true);
-        // The map drawn at the window's size: a picture of many colours.
+            return now && now->viewable && now->maximized != facts.maximized;
+        })) << "the double click on the title bar";
+        return ExpectUsable(true);
+    }
+
+    // The window laid out at the size it settles at and usable: on the
+    // screen as ExpectOnScreen says, at least the work area's size when
+    // titled, the status bar along its bottom and the map drawn at its size
+    // (a picture of many colours).
+    wx::TopLevelFacts ExpectUsable(bool titled)
+    {
+        const std::string title = host->GetTitle().ToStdString();
+        const wxSize screen = wxGetDisplaySize();
+        const Rect screenRect { 0, 0, screen.GetWidth(), screen.GetHeight() };
+        std::optional<wx::TopLevelFacts> facts;
+        EXPECT_TRUE(PumpUntil([&] {
+            facts = wx::WindowManagerProbe::Read(title);
+            return facts && ScreenRect(host->GetStatusBar()).bottom == facts->client.bottom
+                && facts->client.Intersect(screenRect) == facts->client;
+        })) << "the status bar along the window's bottom";
+        if (!facts)
+            return {};
+        ExpectOnScreen(*facts, titled);
+        EXPECT_TRUE(!titled || CoversWorkArea(*facts))
+            << "the window " << facts->client.Width() << "x" << facts->client.Height();
         const Rect map = ScreenRect(host->ChildHost(frame->MapView()));
-        EXPECT_GT(map.Height(), work.GetHeight() / 2);
+        EXPECT_GT(map.Height(), wxDisplay(0u).GetClientArea().GetHeight() / 2);
         const auto colours = [&] {
             std::set<gfx::Pixel> seen;
             if (const auto shown = wx::ScreenGrab::Grab(map); shown && map.Width() > 20 && map.Height() > 20)
@@ -1586,23 +1640,70 @@ TEST_F(VlTitleBarTest, F11AddsAndRemovesTheTitleBarAtOnce)
             return seen.size();
         };
         EXPECT_TRUE(PumpUntil([&] { return colours() >= 6; })) << "the map drawn, " << colours() << " colours";
-        if (!facts.maximized)
-            Screenshot("vl-title-bar-restored", "");
+        return *facts;
     }
+};
 
-    PressF11();
-    ASSERT_TRUE(PumpUntil([&] { return !frame->Options().title; })) << "F11 turns it off";
-    ExpectOnScreen(Settled(false), false);
-    Screenshot("vl-title-bar-off", "");
-}
-
-TEST_F(VlTitleBarTest, AStoredTitleBarStartsInsideTheWorkArea)
+// Each way into the battle, then F11 and the window manager's maximize and
+// restore of the titled window (double clicks on the title bar, as openbox's
+// button): after each step the window keeps at least the work area's size,
+// on the screen, with its map, tool bar and status bar drawn, not the size
+// of its title and menu bars. A battle opened as saved is shown maximized,
+// under full screen too, and comes back maximized with its title bar; its
+// restore must still give a window of the work area's size. Each row runs
+// first in a program of its own (the test command runs each alone), as the
+// battle program's one frame does: the program's first frame is mapped
+// before the toolkit knows the window manager's decorations, at a few
+// pixels, which is the size the window manager restores it to unless the
+// frame sets another.
+TEST_P(VlTitleBarTest, KeepsAWindowOfTheWorkAreaThroughF11AndItsRestore)
 {
-    profile.SetInt("Options", "title", 1);
-    Start(DemoScenario(), CMainFrame::WantsTitleBar(profile));
-    EXPECT_TRUE(frame->Options().title);
-    ExpectOnScreen(Settled(true), true);
+    const TitleBarRow& row = GetParam();
+    // The screenshots of the two untitled starts' first steps.
+    const bool shots = row.endWithF11 && !row.titled;
+    profile.SetInt("Options", "menu", 1);
+    profile.SetInt("Options", "title", row.titled ? 1 : 0);
+    CommandLine line = DemoScenario();
+    if (row.saved) {
+        const fs::path saved = work.Path("battle.btl");
+        SaveDemoBattle(saved);
+        line = CommandLine {};
+        line.startFile = saved.string();
+        line.openAsSaved = true;
+    }
+    Start(line, CMainFrame::WantsTitleBar(profile));
+    EXPECT_EQ(frame->Options().title, row.titled);
+    EXPECT_EQ(frame->GetPathName(), row.saved ? line.startFile : std::string());
+    wx::TopLevelFacts facts = Settled(row.titled, row.titled ? std::optional(row.saved) : std::nullopt);
+    ExpectOnScreen(facts, row.titled);
+    EXPECT_TRUE(!row.titled || facts.maximized == row.saved) << "maximized at start";
+    facts = ExpectUsable(row.titled);
+
+    for (int ons = row.titled ? 1 : 0; ons < row.titleOns;) {
+        facts = ToggleTitleBar(row.saved);
+        if (frame->Options().title) {
+            ++ons;
+            if (shots && !row.saved)
+                Screenshot("vl-title-bar-on", "");
+        }
+    }
+    for (int click = 0; click < row.doubleClicks; ++click) {
+        SCOPED_TRACE(facts.maximized ? "restored" : "maximized");
+        facts = DoubleClickTitleBar(facts);
+        if (shots && !facts.maximized)
+            Screenshot(row.saved ? "vl-restore-after-saved-start" : "vl-title-bar-restored", "");
+    }
+    if (row.endWithF11) {
+        ToggleTitleBar();
+        EXPECT_FALSE(frame->Options().title) << "F11 turns it off";
+        if (shots && !row.saved)
+            Screenshot("vl-title-bar-off", "");
+    }
+    EXPECT_TRUE(dialogs.failures.empty()) << ::testing::PrintToString(dialogs.failures);
 }
+
+INSTANTIATE_TEST_SUITE_P(WaysIn, VlTitleBarTest, ::testing::ValuesIn(g_titleBarRows),
+    [](const ::testing::TestParamInfo<TitleBarRow>& info) { return std::string(info.param.name); });
 
 // ---- the Display menu, the handbook and the help on screen ----
 
