@@ -53,7 +53,7 @@ fi
 
 # Per-folder rules of the platform floor. Each rule: the folder, then the
 # include patterns allowed there beside the standard library.
-sysinc='<(wx/|SDL|asio|ft2build\.h|freetype|png\.h|cairo|X11/)|FT_[A-Z_]+_H|"platform/(wx|audio/sdl)/'
+sysinc='<(wx/|gtk/|gdk/|glib|gio/|SDL|asio|ft2build\.h|freetype|png\.h|cairo|X11/)|FT_[A-Z_]+_H|"platform/(wx|audio/sdl)/'
 check_folder() {
   local folder=$1 allowed=$2 what=$3
   [ -d "$root/$folder" ] || return 0

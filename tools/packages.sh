@@ -13,6 +13,7 @@ need_vl_packages() {
   [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
   # The platform layer: windows, painting, text, images.
   command -v wx-config >/dev/null || need+=(libwxgtk3.2-dev)
+  pkg-config --exists gtk+-3.0 2>/dev/null || need+=(libgtk-3-dev)
   [ -f /usr/include/cairo/cairo.h ] || need+=(libcairo2-dev)
   [ -f /usr/include/freetype2/ft2build.h ] || need+=(libfreetype-dev)
   [ -f /usr/include/png.h ] || need+=(libpng-dev)

@@ -3,7 +3,9 @@
 // is up. The toolkit drops it then (the window is disabled under the modal
 // one), so a player's close would do nothing until the box was answered; the
 // watch sees the window manager's request itself and tells the owner, who
-// ends the boxes and closes as usual.
+// ends the boxes and closes as usual. It keeps seeing them whatever ran
+// before, a yield of the toolkit's (a progress dialog, the help's search)
+// included.
 
 #include <functional>
 #include <memory>
@@ -24,8 +26,9 @@ public:
     // Ends every modal dialog and box of the program as a Cancel.
     static void EndModalWindows();
 
-private:
     struct State;
+
+private:
     std::unique_ptr<State> m_state;
 };
 

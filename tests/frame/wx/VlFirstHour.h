@@ -276,6 +276,30 @@ protected:
         })) << "the A/I Selection did not close"
             << (Screenshot(m_display, "vl-failure-ai-selection.png"), "");
     }
+    // The A/I Selection's Computer button of the Soviet Bloc (the second of
+    // its group, 115 pixels below NATO's) chosen; the dialog stays up.
+    void ChooseSovietBlocComputer()
+    {
+        const auto selection = WaitShown(m_display, m_pid, "A/I Selection");
+        ASSERT_TRUE(selection) << "no A/I Selection";
+        ASSERT_TRUE(Until([&] {
+            // Read again each time: a click at the place first read misses a
+            // dialog placed again since.
+            const Shown now = Again(m_display, m_pid, *selection);
+            RaiseWindow(now);
+            return ClickAt(now.x + 19, now.y + 180)
+                && Until(
+                    [&] {
+                        const auto screen = Grab(m_display);
+                        // A chosen button is blue around its dot.
+                        const platform::gfx::Pixel p
+                            = screen ? screen->GetPixel(now.x + 19 - 4, now.y + 180) : 0xFFFFFF;
+                        return (p & 0xFF) > 150 && ((p >> 16) & 0xFF) < 120;
+                    },
+                    1);
+        })) << "the Soviet Bloc's Computer not chosen"
+            << (Screenshot(m_display, "vl-failure-soviet-computer.png"), "");
+    }
     // `vl` on the demo battle with NATO the computer's, its opening boxes
     // answered: the computer plays its first phase. The battle window in
     // `main`.

@@ -1156,26 +1156,8 @@ TEST_F(VlFirstHourTest, ClosedAtTheComputersPhaseStartCancelLetsItPlayItsPhase)
     // No auto save at the end of the player's phase: no file dialog.
     WriteProfile("prompt=0\nmenu=1\nsave=0\n");
     StartVl({ "-f", "demo.scn" }, { "VL_PAUSE_MS=400" });
-    // NATO the player's, the Soviet Bloc the computer's: its Computer
-    // button, the second of its group, 115 pixels below NATO's.
-    const auto selection = WaitShown(m_display, m_pid, "A/I Selection");
-    ASSERT_TRUE(selection) << "no A/I Selection";
-    ASSERT_TRUE(Until([&] {
-        // Read again each time: a click at the place first read misses a
-        // dialog placed again since.
-        const Shown now = Again(m_display, m_pid, *selection);
-        RaiseWindow(now);
-        return ClickAt(now.x + 19, now.y + 180)
-            && Until(
-                [&] {
-                    const auto screen = Grab(m_display);
-                    // A chosen button is blue around its dot.
-                    const platform::gfx::Pixel p = screen ? screen->GetPixel(now.x + 19 - 4, now.y + 180) : 0xFFFFFF;
-                    return (p & 0xFF) > 150 && ((p >> 16) & 0xFF) < 120;
-                },
-                1);
-    })) << "the Soviet Bloc's Computer not chosen"
-        << (Screenshot(m_display, "vl-failure-soviet-computer.png"), "");
+    // NATO the player's, the Soviet Bloc the computer's.
+    ASSERT_NO_FATAL_FAILURE(ChooseSovietBlocComputer());
     ConfirmOpponents();
     Answer("Command Report", "Escape");
     Answer("Scenario Information", "Return");
@@ -1331,6 +1313,207 @@ TEST_F(VlFirstHourTest, HelpBookKeepsItsKeysClosesOnEscapeAndLeavesTheBattlesBox
     Answer("Schedule Dialog", "Escape");
     CloseAnsweringNo(*main);
     EXPECT_EQ(ToolkitComplaints(m_console), "");
+}
+
+// The help book's Search page opened, a word searched for (the search runs
+// the toolkit's progress dialog, a yield of its loop) and the book closed.
+void SearchTheHelpBook(Display* display, pid_t pid, const Shown& main)
+{
+    std::optional<Shown> book;
+    ASSERT_TRUE(
+        Until([&] { return KeysTo(main, "F1") && (book = WaitShown(display, pid, "Help: How to play", 10)); }, 60))
+        << "no help" << (Screenshot(display, "vl-failure-help.png"), "");
+    const auto searchPage = [&] {
+        const Shown now = Again(display, pid, *book);
+        const auto screen = Grab(display);
+        return screen && CountInRect(*screen, IsDark, now.x + 40, now.y + 172, now.x + 200, now.y + 212) > 50;
+    };
+    ASSERT_TRUE(Until(
+        [&] {
+            const Shown now = Again(display, pid, *book);
+            return searchPage() || (ClickAt(now.x + 133, now.y + 60) && Until(searchPage, 2));
+        },
+        20))
+        << "no Search page" << (Screenshot(display, "vl-failure-search-page.png"), "");
+    const Shown now = Again(display, pid, *book);
+    ASSERT_TRUE(ClickAt(now.x + 126, now.y + 103));
+    ASSERT_TRUE(Xdo("key --delay 60 a r t i l l e r y Return"));
+    ASSERT_TRUE(WaitShown(display, pid, "Help: Artillery Dialog", 20))
+        << "the search did not find the word" << (Screenshot(display, "vl-failure-search.png"), "");
+    book = FindHelpBook(display, pid);
+    ASSERT_TRUE(book);
+    ASSERT_TRUE(KeysTo(*book, "Escape"));
+    ASSERT_TRUE(Until([&] { return !FindHelpBook(display, pid); }, 10)) << "Esc did not close the book";
+}
+
+// Whether that window of `vl` is still up.
+bool StillUp(Display* display, pid_t pid, const Shown& window)
+{
+    for (const Shown& shown : WindowsOf(display, pid))
+        if (shown.id == window.id)
+            return true;
+    return false;
+}
+
+// The help book opened by F1 and closed, nothing searched.
+void OpenAndCloseTheHelpBook(Display* display, pid_t pid, const Shown& main)
+{
+    std::optional<Shown> book;
+    ASSERT_TRUE(
+        Until([&] { return KeysTo(main, "F1") && (book = WaitShown(display, pid, "Help: How to play", 10)); }, 60))
+        << "no help" << (Screenshot(display, "vl-failure-help.png"), "");
+    ASSERT_TRUE(KeysTo(*book, "Escape"));
+    ASSERT_TRUE(Until([&] { return !FindHelpBook(display, pid); }, 10)) << "Esc did not close the book";
+}
+
+// F11 twice: the title bar comes (or goes: the window full screen) and
+// goes (comes) again.
+void ToggleTheTitleBarTwice(Display* display, pid_t pid, const Shown& main)
+{
+    const auto fullScreen = [&] {
+        const Shown now = Again(display, pid, main);
+        return now.x == 0 && now.y == 0 && now.width == DisplayWidth(display, DefaultScreen(display))
+            && now.height == DisplayHeight(display, DefaultScreen(display));
+    };
+    for (int press = 0; press < 2; ++press) {
+        const bool was = fullScreen();
+        ASSERT_TRUE(KeysTo(Again(display, pid, main), "F11"));
+        ASSERT_TRUE(Until([&] { return fullScreen() != was; }, 20))
+            << "F11 did not " << (was ? "bring the title bar" : "take the title bar away")
+            << (Screenshot(display, "vl-failure-f11.png"), "");
+    }
+}
+
+// A phase box once painted (its plate's lit top edge): whether it is NATO's.
+std::optional<bool> NatosPhaseBox(Display* display, const Shown& box)
+{
+    std::optional<Surface> now;
+    if (!Until(
+            [&] {
+                now = Grab(display);
+                return now && now->Row(box.y)[box.x + 100] == platform::gfx::Rgb(210, 214, 218);
+            },
+            10))
+        return std::nullopt;
+    return IsNatoPhaseBox(*now, box);
+}
+
+// At Report Details 3 (Extreme), the window manager's close while one of
+// the computer's boxes waits -- its headquarters report at its phase's
+// start, its phase box, a results window of its play -- after each of what
+// a player may have done before in his phase (nothing, a search in the help
+// book, the help book opened and closed, F11 twice): the box ends, the
+// question to save comes every time, and Cancel on it lets the computer go
+// on and play its phase to its end (the player's next phase box comes with
+// no click). One `vl` for each of those before, through the computer's
+// phases until it was closed under each box: a close at the phase's start
+// ends the rest of that start (the phase box with it) and the computer
+// plays on from there, so its phase box is met in its next phase.
+TEST_F(VlFirstHourTest, ClosedUnderEachOfTheComputersBoxesWhateverRanBeforeAsksAndCancelLetsItPlay)
+{
+    struct Before {
+        std::string name;
+        void (*run)(Display*, pid_t, const Shown&);
+    };
+    const std::vector<Before> befores {
+        { "nothing", nullptr },
+        { "help-search", &SearchTheHelpBook },
+        { "help-opened", &OpenAndCloseTheHelpBook },
+        { "f11", &ToggleTheTitleBarTwice },
+    };
+    const auto kindOf = [](const Shown& shown) -> std::string {
+        if (IsPhaseBox(shown))
+            return "phase-box";
+        if (shown.name == "Command Report")
+            return "hq-report";
+        // The results window, also for the computer's announcements.
+        if (shown.name == "Damage Report")
+            return "results";
+        return "";
+    };
+    const std::set<std::string> allKinds { "hq-report", "phase-box", "results" };
+    for (const Before& before : befores) {
+        SCOPED_TRACE("before: " + before.name);
+        // No auto save at the end of the player's phase: no file dialog.
+        WriteProfile("prompt=0\nmenu=1\nsave=0\ndetails=3\n");
+        StartVl({ "-f", "demo.scn" });
+        // NATO the player's, the Soviet Bloc the computer's.
+        ASSERT_NO_FATAL_FAILURE(ChooseSovietBlocComputer());
+        ConfirmOpponents();
+        Answer("Command Report", "Escape");
+        Answer("Scenario Information", "Return");
+        const auto main = FindShown(m_display, m_pid, "Demo: Saint-Ovrin and the Orvette crossing, July 1944");
+        ASSERT_TRUE(main) << "no battle window";
+        if (before.run) {
+            ASSERT_NO_FATAL_FAILURE(before.run(m_display, m_pid, *main));
+        }
+
+        std::set<std::string> closedUnder;
+        for (int turn = 1; turn <= 3 && closedUnder != allKinds; ++turn) {
+            SCOPED_TRACE("turn " + std::to_string(turn));
+            const auto anyBox = [&] {
+                for (const Shown& shown : WindowsOf(m_display, m_pid))
+                    if (!kindOf(shown).empty())
+                        return true;
+                return false;
+            };
+            // The player's phase ended: the computer's starts. (A key that
+            // comes while the battle window takes the focus back from a box
+            // is lost: pressed again until a box shows.)
+            ASSERT_TRUE(Until([&] { return KeysTo(*main, "ctrl+n") && Until(anyBox, 5); }, 60))
+                << "the computer's phase did not start"
+                << (Screenshot(m_display, "vl-failure-computers-phase.png"), "");
+            // Each box as it comes: closed under when it is the first of its
+            // kind, else answered as a player answers it (Esc on a report
+            // of the computer's would stop it); NATO's phase box is the
+            // player's next phase.
+            bool playersPhase = false;
+            const auto next = [&] {
+                for (const Shown& shown : WindowsOf(m_display, m_pid)) {
+                    const std::string kind = kindOf(shown);
+                    if (kind.empty())
+                        continue;
+                    if (kind == "phase-box") {
+                        const auto nato = NatosPhaseBox(m_display, shown);
+                        if (nato && *nato) {
+                            playersPhase = true;
+                            return true;
+                        }
+                    }
+                    if (closedUnder.count(kind)) {
+                        KeysTo(shown, kind == "hq-report" ? "Escape" : "Return");
+                        Until([&] { return !StillUp(m_display, m_pid, shown); }, 2);
+                        return false;
+                    }
+                    SendDeleteRequest(m_display, main->id);
+                    const std::string where = before.name + "-" + kind;
+                    const auto question = WaitShown(m_display, m_pid, "File Has Changed", 20);
+                    EXPECT_TRUE(question) << "no question to save when closed under the " << kind
+                                          << (Screenshot(m_display, "vl-failure-close-" + where + ".png"), "");
+                    if (!question)
+                        return true;
+                    EXPECT_FALSE(StillUp(m_display, m_pid, shown)) << "the " << kind << " stayed under the question";
+                    if (before.name == "help-search")
+                        Screenshot(m_display, "vl-close-under-" + where + ".png");
+                    KeysTo(*question, "Escape");
+                    EXPECT_TRUE(WaitGone(m_display, m_pid, "File Has Changed")) << "the question stayed";
+                    closedUnder.insert(kind);
+                    return false;
+                }
+                return false;
+            };
+            EXPECT_TRUE(Until(next, 180))
+                << "the computer did not play its phase to its end"
+                << (Screenshot(m_display, "vl-failure-after-cancel-" + before.name + ".png"), "");
+            if (!playersPhase)
+                break;
+            Answer("Scenario Information", "Return");
+        }
+        EXPECT_EQ(closedUnder, allKinds) << "not closed under every box";
+        CloseAnsweringNo(*main);
+        if (HasFatalFailure())
+            return;
+    }
 }
 
 } // namespace
