@@ -1,13 +1,13 @@
 #include "platform/wx/FrameHost.h"
 
-#include <dlfcn.h>
-
 #include <wx/app.h>
 #include <wx/display.h>
 #include <wx/gdicmn.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
 #include <wx/utils.h>
+
+#include <gtk/gtk.h>
 
 #include <string>
 #include <string_view>
@@ -43,16 +43,11 @@ namespace {
     }
 
     // Sends a size the toplevel was given to the window manager now rather
-    // than at the toolkit's next layout (found at run time in the library
-    // the toolkit loaded: its headers are not part of its development files
-    // here).
+    // than at the toolkit's next layout.
     void SendPendingSize(wxWindow& window)
     {
-        using CheckResize = void (*)(void* container);
-        static const auto checkResize
-            = reinterpret_cast<CheckResize>(dlsym(RTLD_DEFAULT, "gtk_container_check_resize"));
-        if (checkResize && window.GetHandle())
-            checkResize(window.GetHandle());
+        if (GtkWidget* widget = window.GetHandle(); widget && GTK_IS_CONTAINER(widget))
+            gtk_container_check_resize(GTK_CONTAINER(widget));
     }
 
     // A key's name as the toolkit reads it after a menu label's tab; the
