@@ -18,6 +18,9 @@ HeadlessServices::HeadlessServices(std::filesystem::path workingFolder)
 {
     // A picture's waits run what the loop would: posted tasks and due timers.
     inputHold.SetWait([this](int ms) { return pump.WaitFor(ms); });
+    boxes.keyboard = &keyboard;
+    fileDialogs.keyboard = &keyboard;
+    dialogs.keyboard = &keyboard;
     assets.SetReporter([this](const std::string& text, const std::string& caption) {
         reports.push_back({ text, caption });
     });

@@ -19,6 +19,7 @@
 #include "platform/testing/FakeTimers.h"
 #include "platform/testing/ManualClock.h"
 #include "platform/testing/MemoryProfile.h"
+#include "platform/testing/HeadlessKeyboard.h"
 #include "platform/testing/HeadlessWindowFactory.h"
 #include "platform/testing/RecordingHelp.h"
 #include "platform/testing/RecordingLauncher.h"
@@ -59,6 +60,9 @@ public:
     AssetFiles assets;
     MemoryProfile profile;
     RecordingLauncher processes;
+    // Who has the keyboard: the boxes and dialogs below take it and give it
+    // back; the test gives it to the frame ("frame") or a window.
+    HeadlessKeyboard keyboard;
     ScriptedMessageBoxes boxes;
     ScriptedFileDialogs fileDialogs;
     ScriptedDialogHost dialogs;

@@ -527,6 +527,8 @@ bool ScriptedDialogHost::ShowModeless(ui::Dialog& dialog)
     if (!parsed)
         return false;
     modelessShown.push_back(dialog.Template());
+    if (keyboard)
+        keyboard->Give(dialog.Template());
     Modeless& shownNow = m_modeless[&dialog];
     shownNow.dialogTemplate = std::move(*parsed);
     shownNow.controls
@@ -543,6 +545,8 @@ void ScriptedDialogHost::CloseModeless(ui::Dialog& dialog)
     if (it == m_modeless.end())
         return;
     modelessClosed.push_back(dialog.Template());
+    if (keyboard)
+        keyboard->Gone(dialog.Template());
     dialog.OnDestroy();
     dialog.Bind(nullptr);
     m_modeless.erase(it);
@@ -574,6 +578,10 @@ void ScriptedDialogHost::ShowToolDialog(ui::Dialog& dialog, bool show)
     if (show && !it->second.visible) {
         dialog.ResetEnd();
         modelessShown.push_back(dialog.Template());
+        if (keyboard)
+            keyboard->Give(dialog.Template());
+    } else if (!show && it->second.visible && keyboard) {
+        keyboard->Gone(dialog.Template());
     }
     it->second.visible = show;
 }
@@ -594,6 +602,7 @@ int ScriptedDialogHost::RunModal(ui::Dialog& dialog)
 {
     shown.push_back(dialog.Template());
     KeyState::NoteNestedLoop();
+    const HeadlessKeyboard::ModalScope scope(keyboard, dialog.Template());
     const auto parsed = LoadTemplate(dialog.Template());
     if (!parsed)
         return -1;

@@ -20,6 +20,7 @@
 #include "platform/gfx/Surface.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/DialogTemplate.h"
+#include "platform/testing/HeadlessKeyboard.h"
 
 namespace platform::testing {
 
@@ -216,6 +217,9 @@ public:
     std::vector<std::string> modelessClosed;
     std::vector<std::string> helpShown; // the captions whose help the Help buttons asked for
     std::vector<std::string> failures;
+    // Taken by a modal dialog while it runs and by a modeless one as it
+    // shows (by its template's name); none when null.
+    HeadlessKeyboard* keyboard = nullptr;
 
 private:
     std::filesystem::path m_folder;

@@ -4,11 +4,13 @@
 // recorded as unexpected and cancelled.
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/core/KeyState.h"
+#include "platform/testing/HeadlessKeyboard.h"
 #include "platform/ui/FileDialogs.h"
 
 namespace platform::testing {
@@ -18,7 +20,13 @@ public:
     std::optional<std::string> Run(const ui::FileDialogRequest& request) override
     {
         requests.push_back(request);
+        const HeadlessKeyboard::ModalScope scope(keyboard, "file dialog");
         KeyState::NoteNestedLoop();
+        if (whileShown) {
+            auto events = std::move(whileShown);
+            whileShown = nullptr;
+            events();
+        }
         if (choices.empty()) {
             unexpected.push_back(request);
             return std::nullopt;
@@ -30,6 +38,10 @@ public:
     void Choose(std::string file) { choices.push_back(std::move(file)); }
     void Cancel() { choices.push_back(std::nullopt); }
 
+    // Taken by each dialog while it is up; none when null.
+    HeadlessKeyboard* keyboard = nullptr;
+    // Runs once, while the next dialog is up.
+    std::function<void()> whileShown;
     std::deque<std::optional<std::string>> choices;
     std::vector<ui::FileDialogRequest> requests;
     std::vector<ui::FileDialogRequest> unexpected;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/KeyState.h"
+#include "platform/testing/HeadlessKeyboard.h"
 #include "platform/ui/MessageBoxes.h"
 
 namespace platform::testing {
@@ -26,6 +27,7 @@ public:
     int Show(const std::string& text, const std::string& caption, int type, bool owned = true) override
     {
         shown.push_back({ text, caption, type, owned });
+        const HeadlessKeyboard::ModalScope scope(keyboard, "box " + caption);
         // A modal box runs a loop of its own.
         KeyState::NoteNestedLoop();
         // Events that arrive while a modal box is up.
@@ -46,6 +48,8 @@ public:
     // Every box expected so far was answered, and no other box came.
     bool AllAnswered() const { return answers.empty() && unexpected.empty(); }
 
+    // Taken by each box while it is up; none when null.
+    HeadlessKeyboard* keyboard = nullptr;
     // Runs once, while the next box is up.
     std::function<void()> whileShown;
     std::deque<int> answers;

@@ -348,15 +348,14 @@ void FrameHost::DestroyFrame()
 
 void FrameHost::Beep() { wxBell(); }
 
-void FrameHost::TakeFocus()
+void FrameHost::TakeFocus() { KeyboardTarget()->SetFocus(); }
+
+wxWindow* FrameHost::KeyboardTarget()
 {
-    // The client child that takes keys (the map); the frame itself when none.
     for (Child& c : m_children)
-        if (c.dock == ui::ChildDock::Client && c.shown && c.host->AcceptsFocus()) {
-            c.host->SetFocus();
-            return;
-        }
-    SetFocus();
+        if (c.dock == ui::ChildDock::Client && c.shown && c.host->AcceptsFocus())
+            return c.host;
+    return this;
 }
 
 void FrameHost::DoGiveHelp(const wxString& /*text*/, bool show)

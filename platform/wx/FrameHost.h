@@ -55,6 +55,9 @@ public:
     void DestroyFrame() override;
     void Beep() override;
     void TakeFocus() override;
+    // The window TakeFocus focuses: the client child that takes keys (the
+    // map), the frame itself when none.
+    wxWindow* KeyboardTarget();
 
     void DoGiveHelp(const wxString& text, bool show) override;
 

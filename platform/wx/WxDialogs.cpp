@@ -36,6 +36,7 @@
 #include "platform/gfx/TextFit.h"
 #include "platform/wx/App.h"
 #include "platform/wx/FileChooserEnd.h"
+#include "platform/wx/FocusReturn.h"
 #include "platform/wx/WindowHost.h"
 #include "platform/wx/WindowPlacement.h"
 #include "platform/wx/WxPictures.h"
@@ -851,6 +852,10 @@ int WxMessageBoxes::Show(const std::string& text, const std::string& caption, in
     // of its text and buttons only (the window manager then cuts a longer
     // title) and stands wherever the window manager puts it.
     wxWindow* owner = owned ? TopWindow() : nullptr;
+    // Noted before the box's button takes the focus; given back once the
+    // box is gone (the map's accelerators are seen by the window that has
+    // the focus, the chat's line by its edit).
+    const FocusReturn keyboard(owner);
     PlacedDialog box(owner, wxString::FromUTF8(caption), wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
     auto* column = new wxBoxSizer(wxVERTICAL);
     auto* message = new wxStaticText(
@@ -871,16 +876,11 @@ int WxMessageBoxes::Show(const std::string& text, const std::string& caption, in
     box.SetSizerAndFit(column);
     FitTitle(box);
     PlaceCentred(box, owner);
-    // The keys go back where they went before the box (the map's accelerators
-    // are seen by the window that has the focus).
-    const wxWeakRef<wxWindow> focused(wxWindow::FindFocus());
     int answer = wxID_CANCEL;
     {
         const OwnerFollow follow(box);
         answer = box.ShowModal();
     }
-    if (focused)
-        focused->SetFocus();
     switch (answer) {
     case wxID_YES:
         return ui::kAnswerYes;
@@ -902,6 +902,7 @@ std::optional<std::string> WxFileDialogs::Run(const ui::FileDialogRequest& reque
         style |= wxFD_OVERWRITE_PROMPT;
     const wxString folder = wxString::FromUTF8(std::filesystem::absolute(request.folder).string());
     const std::string title = !request.title.empty() ? request.title : request.save ? "Save File" : "Open File";
+    const FocusReturn keyboard;
     wxFileDialog dialog(TopWindow(), wxString::FromUTF8(title), folder, wxString::FromUTF8(request.fileName),
         wxString::FromUTF8(ui::ToToolkitFilter(request.filter)), style);
     dialog.CentreOnParent();
@@ -1168,6 +1169,8 @@ int XrcDialogHost::RunModal(ui::Dialog& logic)
     wxXmlResource* resources = wxXmlResource::Get();
     if (!LoadTemplate(logic.Template()))
         return -1;
+    // Noted before the dialog's controls take the focus.
+    const FocusReturn keyboard;
     PlacedDialog dialog;
     if (!resources->LoadDialog(&dialog, TopWindow(), wxString::FromUTF8(logic.Template())))
         return -1;

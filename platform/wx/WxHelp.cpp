@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/wx/App.h"
+#include "platform/wx/FocusReturn.h"
 #include "platform/wx/FrameHost.h"
 #include "platform/wx/WindowPlacement.h"
 
@@ -105,9 +106,9 @@ namespace {
                     // The battle's window when it takes input again, else
                     // the box that opened the book.
                     if (auto* host = dynamic_cast<FrameHost*>(owner.get()); host && host->IsEnabled())
-                        host->TakeFocus();
-                    else if (focusedBefore && focusedBefore->IsShownOnScreen())
-                        focusedBefore->SetFocus();
+                        ReturnKeyboardTo(host->KeyboardTarget(), owner);
+                    else
+                        ReturnKeyboardTo(focusedBefore, owner);
                 });
             });
             // A battle box that comes up while the book is open holds the

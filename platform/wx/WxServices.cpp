@@ -2,12 +2,15 @@
 
 #include <wx/msgdlg.h>
 
+#include "platform/wx/FocusReturn.h"
+
 namespace platform::wx {
 
 namespace {
 
     void ShowFailure(const std::string& text, const std::string& caption)
     {
+        const FocusReturn keyboard;
         wxMessageBox(wxString::FromUTF8(text), wxString::FromUTF8(caption), wxOK | wxICON_EXCLAMATION);
     }
 

@@ -459,7 +459,9 @@ protected:
         return pid;
     }
 
-    pid_t StartCaller(const std::string& name, const std::string& network = "")
+    // `joined`: run once the battle is there, before its boxes are closed.
+    pid_t StartCaller(
+        const std::string& name, const std::string& network = "", const std::function<void(pid_t)>& joined = {})
     {
         const pid_t caller = Start(name, { "-c" }, network);
         if (!caller)
@@ -474,6 +476,8 @@ protected:
                       display, caller, [](const TopWindow& w) { return w.name.rfind("Demo:", 0) == 0; }, 180),
             0u)
             << name << " got no battle";
+        if (joined)
+            joined(caller);
         Settle(caller);
         return caller;
     }
@@ -594,6 +598,69 @@ protected:
             && (!onStatusBar || AreaChanges(display, view.before, kStatusMessage, seconds));
     }
 
+    // Whether the X input focus is on that window (or a window in it)
+    // within `seconds`.
+    bool HasKeyboard(::Window window, int seconds)
+    {
+        for (int i = 0; i < seconds * 20; ++i) {
+            ::Window focus = 0;
+            int revert = 0;
+            XGetInputFocus(display, &focus, &revert);
+            for (::Window w = focus; w != 0 && w != DefaultRootWindow(display);) {
+                if (w == window)
+                    return true;
+                ::Window root = 0, up = 0;
+                ::Window* children = nullptr;
+                unsigned count = 0;
+                if (!XQueryTree(display, w, &root, &up, &children, &count))
+                    break;
+                if (children)
+                    XFree(children);
+                w = up;
+            }
+            Pause(50);
+        }
+        return false;
+    }
+
+    // The join as a player typing at once sees it: the chat opens with the
+    // keyboard, then the box telling the caller it commands its side comes
+    // over it and takes the keyboard, and the player's next key, a space,
+    // presses its OK. The rest of the line, typed to whatever has the
+    // keyboard then, with the pointer resting on the map, goes to the chat
+    // and is sent whole with Enter; none of its letters runs a battle
+    // command (S opens the Schedule dialog).
+    void TypeThroughTheCommandersBox(pid_t caller, const std::string& line)
+    {
+        const ::Window chat = WaitForTitle(display, caller, "Comm Dialog", 90);
+        ASSERT_NE(chat, 0u) << "the chat did not open on joining";
+        const ::Window box = WaitForTitle(display, caller, "Velmora", 90);
+        ASSERT_NE(box, 0u) << "no box told the caller it commands its side";
+        const platform::Rect window = WindowRect(display, MainWindow(display, caller, 10));
+        ASSERT_TRUE(
+            Xdo("mousemove --sync " + std::to_string(window.left + 60) + " " + std::to_string(window.top + 300)));
+        // The map's left part, beside the box and the chat: a rotated or
+        // scrolled map shows there.
+        const platform::Rect map { window.left + 20, window.top + 80, window.left + 440, window.top + 900 };
+        const auto before = Grab(display);
+        EXPECT_TRUE(ActUntilGone(box, [&] { Keys(box, "space"); })) << "the space did not press the box's OK";
+        EXPECT_TRUE(HasKeyboard(chat, 5)) << "the keyboard did not go back to the chat";
+        EXPECT_TRUE(Xdo("type --delay 10 '" + line + "'"));
+        NewsView own = News(caller);
+        // Once the chat is painted again with the line, after its keys.
+        const auto after = Grab(display);
+        ASSERT_TRUE(before && after);
+        int changed = 0;
+        for (int y = map.top; y < map.bottom; ++y)
+            for (int x = map.left; x < map.right; ++x)
+                changed += before->GetPixel(x, y) != after->GetPixel(x, y) ? 1 : 0;
+        EXPECT_EQ(changed, 0) << "a letter of the line moved the map";
+        Screenshot(display, "vl-chat-line-kept.png");
+        EXPECT_TRUE(Xdo("key Return"));
+        EXPECT_TRUE(NewsArrives(own, 20, false)) << "the line typed after the box was not sent";
+        EXPECT_FALSE(ShownNow(caller, "Schedule Dialog")) << "a letter of the line ran a battle command";
+    }
+
     int TitleSuffixOf(pid_t pid)
     {
         RaisePainted(display, MainWindow(display, pid), { 0, 994, kScreenWidth, 1018 });
@@ -618,7 +685,9 @@ TEST_F(NetworkProgramTest, HostAndTwoCallersShareControlChatAndSurviveAPlayerLea
     ASSERT_NO_FATAL_FAILURE(HostOnScreen());
     Screenshot(display, "vl-net-host.png");
 
-    const pid_t first = StartCaller("caller1");
+    // The first caller types a line into its chat at once as it joins.
+    const pid_t first
+        = StartCaller("caller1", "", [&](pid_t caller) { TypeThroughTheCommandersBox(caller, "Hold the bridges"); });
     ASSERT_NE(first, 0);
     const int remote = TitleSuffixOf(first);
     Screenshot(display, "vl-net-caller.png");

@@ -1,0 +1,321 @@
+// The keyboard after a box or dialog closes, on the virtual display (and
+// under a window manager when the run has one): back with the control that
+// had it when the box opened, whichever top-level window holds it (the
+// main window's map, the chat beside it, the help book, a window of its
+// own), so that keys typed next reach it.
+
+#include <gtest/gtest.h>
+
+#include <wx/bookctrl.h>
+#include <wx/dialog.h>
+#include <wx/filedlg.h>
+#include <wx/frame.h>
+#include <wx/html/helpfrm.h>
+#include <wx/html/helpwnd.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/wx/App.h"
+#include "platform/wx/WindowManagerProbe.h"
+#include "platform/wx/WindowPlacement.h"
+#include "platform/wx/WxServices.h"
+#include "tests/TempDir.h"
+
+using namespace platform;
+using namespace platform::wx;
+
+namespace {
+
+// Waits in the event loop until `done` or `seconds` passed.
+bool PumpUntil(const std::function<bool()>& done, int seconds = 5)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        ToolkitSession::ProcessPending();
+        wxMilliSleep(5);
+    }
+    return true;
+}
+
+// The modal window up now, if any: the file chooser is no top-level
+// window of the toolkit's list, only a child of its owner.
+wxDialog* ModalOne()
+{
+    for (wxWindow* window : wxTopLevelWindows) {
+        if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->IsModal())
+            return dialog;
+        for (wxWindow* child : window->GetChildren())
+            if (auto* dialog = dynamic_cast<wxDialog*>(child); dialog && dialog->IsModal())
+                return dialog;
+    }
+    return nullptr;
+}
+
+// Cancel pressed, as the user presses it (the file chooser waits for its
+// folder's list before it ends).
+void Cancel(wxDialog& box)
+{
+    wxCommandEvent cancel(wxEVT_BUTTON, wxID_CANCEL);
+    cancel.SetEventObject(&box);
+    box.HandleWindowEvent(cancel);
+}
+
+// Ends the modal window once it is up and has the keyboard, as the user's
+// Esc would, from the modal loop; notes that it came.
+class EndWhenUp {
+public:
+    EndWhenUp()
+    {
+        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            wxDialog* box = ModalOne();
+            // A box that never took the keyboard ends all the same.
+            if (box && ++m_ticks > kMostTicks) {
+                m_timer.Stop();
+                Cancel(*box);
+                return;
+            }
+            if (!box || !box->IsShownOnScreen())
+                return;
+            // A window manager gives a new window the keyboard; without
+            // one, the box takes it as the user's click would give it.
+            if (!box->IsActive()) {
+                if (!m_asked)
+                    box->Raise();
+                m_asked = true;
+                return;
+            }
+            came = true;
+            m_timer.Stop();
+            Cancel(*box);
+        });
+        m_timer.Start(20);
+    }
+    bool came = false;
+
+private:
+    wxTimer m_timer;
+    bool m_asked = false;
+    static constexpr int kMostTicks = 250;
+    int m_ticks = 0;
+};
+
+// The chat's template and logic: the line to send is control 101.
+class ChatProbe final : public ui::Dialog {
+public:
+    ChatProbe()
+        : Dialog("CommDialog")
+    {
+    }
+};
+
+// A dialog run modally: the toolkit's own controls of a template.
+class ModalProbe final : public ui::Dialog {
+public:
+    ModalProbe()
+        : Dialog("ChooseDialog_AI")
+    {
+    }
+};
+
+class KeyboardReturnTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // Under tools/run-gui-test.sh --wm, the window manager starts beside
+        // the test program: the windows are made once it runs.
+        if (std::getenv("VL_WINDOW_MANAGER")) {
+            ASSERT_TRUE(PumpUntil([] { return WindowManagerProbe::IsRunning(); }, 10));
+        }
+        m_frame = new wxFrame(nullptr, wxID_ANY, "keyboard test", wxPoint(0, 0), wxSize(900, 700));
+        wxTheApp->SetTopWindow(m_frame);
+        m_map = new wxTextCtrl(m_frame, wxID_ANY);
+        m_frame->Show();
+        ASSERT_TRUE(PumpUntil([&] { return m_frame->IsShownOnScreen(); }));
+        services.dialogs.SetTemplateFolder(std::filesystem::path(VL_RESOURCES) / "vl" / "dialogs");
+        MakeBook();
+    }
+    void TearDown() override
+    {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (window != m_frame)
+                window->Close(true);
+        wxTheApp->SetTopWindow(nullptr);
+        m_frame->Destroy();
+        ToolkitSession::ProcessPending();
+    }
+
+    void MakeBook()
+    {
+        const auto book = m_dir.Path() / "help";
+        std::filesystem::create_directories(book);
+        std::ofstream(book / "probe.hhp") << "[OPTIONS]\nContents file=probe.hhc\nIndex file=probe.hhk\n"
+                                             "Title=Probe\nDefault topic=page.html\n\n[FILES]\npage.html\n";
+        const char* entry = "<li><object type=\"text/sitemap\"><param name=\"Name\" value=\"Probe Page\">"
+                            "<param name=\"Local\" value=\"page.html\"></object>\n";
+        std::ofstream(book / "probe.hhc") << "<html><body><ul>\n" << entry << "</ul></body></html>\n";
+        std::ofstream(book / "probe.hhk") << "<html><body><ul>\n" << entry << "</ul></body></html>\n";
+        std::ofstream(book / "page.html") << "<html><body><h1>Probe Page</h1></body></html>\n";
+        services.help.SetBookFolder(book);
+    }
+
+    // The keyboard given to the edit as the user gives it: its window
+    // activated, the edit focused; false when it did not get there.
+    bool Give(wxTextCtrl* edit)
+    {
+        auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(edit));
+        // A window manager may leave a window it has not framed yet alone.
+        if (!PumpUntil([&] { return IsOnScreen(*top); }))
+            return false;
+        top->Raise();
+        edit->SetFocus();
+        return PumpUntil([&] { return top->IsActive() && wxWindow::FindFocus() == edit; });
+    }
+
+    // Whether the edit has the keyboard: keys typed now reach it.
+    ::testing::AssertionResult TypedReaches(wxTextCtrl* edit, const std::string& word)
+    {
+        auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(edit));
+        if (!PumpUntil([&] { return top->IsActive() && wxWindow::FindFocus() == edit; }))
+            return ::testing::AssertionFailure()
+                << "the keyboard is not back: the focus is on "
+                << (wxWindow::FindFocus() ? wxWindow::FindFocus()->GetClassInfo()->GetClassName() : L"nothing")
+                << ", its window " << (top->IsActive() ? "active" : "not active");
+        edit->ChangeValue("");
+        m_input.Text(word.c_str());
+        if (!PumpUntil([&] { return edit->GetValue() == word; }))
+            return ::testing::AssertionFailure()
+                << "typed \"" << word << "\", the edit holds \"" << edit->GetValue() << "\"";
+        return ::testing::AssertionSuccess();
+    }
+
+    TempDir m_dir;
+    wxFrame* m_frame = nullptr;
+    wxTextCtrl* m_map = nullptr;
+    WxServices services;
+    wxUIActionSimulator m_input;
+};
+
+TEST_F(KeyboardReturnTest, ABoxOrDialogGivesTheKeyboardBackToTheWindowThatHadIt)
+{
+    // The windows that may hold the keyboard when a box comes.
+    ChatProbe chat;
+    wxFrame* other = nullptr;
+    struct Holder {
+        const char* name;
+        std::function<wxTextCtrl*()> make;
+    };
+    const Holder holders[] = {
+        { "the main window's map", [&] { return m_map; } },
+        { "the chat beside it",
+            [&]() -> wxTextCtrl* {
+                if (!services.dialogs.CreateToolDialog(chat))
+                    return nullptr;
+                services.dialogs.ShowToolDialog(chat, true);
+                wxTextCtrl* edit = nullptr;
+                for (wxWindow* window : wxTopLevelWindows)
+                    if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->GetTitle() == "Comm Dialog")
+                        edit = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(101));
+                return edit;
+            } },
+        { "the help book",
+            [&]() -> wxTextCtrl* {
+                services.help.ShowKeyword("probe", "Probe Page");
+                wxTextCtrl* search = nullptr;
+                for (wxWindow* window : wxTopLevelWindows)
+                    if (auto* book = dynamic_cast<wxHtmlHelpFrame*>(window); book && book->GetHelpWindow())
+                        search = dynamic_cast<wxTextCtrl*>(book->GetHelpWindow()->FindWindow(wxID_HTML_SEARCHTEXT));
+                // The search field, on its page of the book's tabs.
+                wxWindow* page = search;
+                while (page && page->GetParent() && !dynamic_cast<wxBookCtrlBase*>(page->GetParent()))
+                    page = page->GetParent();
+                if (auto* tabs = page ? dynamic_cast<wxBookCtrlBase*>(page->GetParent()) : nullptr)
+                    tabs->SetSelection(static_cast<size_t>(tabs->FindPage(page)));
+                return search;
+            } },
+        { "a window of its own",
+            [&] {
+                other = new wxFrame(nullptr, wxID_ANY, "other window", wxPoint(500, 300), wxSize(400, 200));
+                auto* edit = new wxTextCtrl(other, wxID_ANY);
+                other->Show();
+                return edit;
+            } },
+    };
+    struct Box {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Box boxes[] = {
+        { "a message box", [&] { services.boxes.Show("Continuous mode on", "Velmora", ui::kBoxOk); } },
+        { "an unowned message box", [&] { services.boxes.Show("No", "Velmora", ui::kBoxOk, false); } },
+        { "two message boxes in a row",
+            [&] {
+                services.boxes.Show("You are the Commander for your side", "Velmora", ui::kBoxOk);
+                EndWhenUp next;
+                services.boxes.Show("Continuous mode on", "Velmora", ui::kBoxOk);
+                EXPECT_TRUE(next.came) << "no second box with the keyboard";
+            } },
+        { "a modal dialog",
+            [&] {
+                ModalProbe dialog;
+                services.dialogs.RunModal(dialog);
+            } },
+    };
+    for (const Holder& holder : holders) {
+        wxTextCtrl* edit = holder.make();
+        ASSERT_NE(edit, nullptr) << holder.name;
+        const wxWeakRef<wxTextCtrl> alive(edit);
+        for (const Box& box : boxes) {
+            SCOPED_TRACE(std::string(box.name) + " over " + holder.name);
+            ASSERT_TRUE(alive);
+            ASSERT_TRUE(Give(edit)) << "the keyboard did not go there first";
+            EndWhenUp end;
+            box.run();
+            EXPECT_TRUE(end.came) << "no box with the keyboard";
+            EXPECT_TRUE(TypedReaches(edit, "back"));
+        }
+    }
+    if (other)
+        other->Destroy();
+    services.dialogs.CloseModeless(chat);
+}
+
+// A box whose opener's window goes while it is up gives the keyboard to
+// nothing: the box ends as usual and the program goes on.
+TEST_F(KeyboardReturnTest, AWindowGoneMeanwhileIsLeftAlone)
+{
+    auto* other = new wxFrame(nullptr, wxID_ANY, "other window", wxPoint(500, 300), wxSize(400, 200));
+    auto* edit = new wxTextCtrl(other, wxID_ANY);
+    other->Show();
+    ASSERT_TRUE(Give(edit));
+    const wxWeakRef<wxFrame> alive(other);
+    wxTimer end;
+    end.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        wxDialog* box = ModalOne();
+        if (!box || !box->IsShownOnScreen())
+            return;
+        if (alive) {
+            alive->Destroy();
+            return;
+        }
+        end.Stop();
+        box->EndModal(wxID_CANCEL);
+    });
+    end.Start(20);
+    EXPECT_EQ(services.boxes.Show("Gone", "Velmora", ui::kBoxOk), ui::kAnswerCancel);
+    EXPECT_FALSE(alive);
+    EXPECT_TRUE(Give(m_map));
+}
+
+} // namespace
