@@ -306,10 +306,26 @@ protected:
     void StartInTheComputersPhase(
         const std::string& options, std::optional<Shown>& main, const std::vector<std::string>& environment = {})
     {
+        StartDemoBattle(options, main, true, environment);
+    }
+    // `vl` on the demo battle with NATO the player's and the Soviet Bloc the
+    // computer's, its opening boxes answered: NATO's first phase.
+    void StartAgainstTheComputer(
+        const std::string& options, std::optional<Shown>& main, const std::vector<std::string>& environment = {})
+    {
+        StartDemoBattle(options, main, false, environment);
+    }
+    void StartDemoBattle(const std::string& options, std::optional<Shown>& main, bool natoComputer,
+        const std::vector<std::string>& environment)
+    {
         WriteProfile(options);
         StartVl({ "-f", "demo.scn" }, environment);
-        ConfirmOpponents(true);
-        // The computer side's headquarters report and the phase box, then its moves.
+        if (!natoComputer) {
+            ASSERT_NO_FATAL_FAILURE(ChooseSovietBlocComputer());
+        }
+        ConfirmOpponents(natoComputer);
+        // The side to move's headquarters report and the scenario's
+        // information.
         Answer("Command Report", "Escape");
         Answer("Scenario Information", "Return");
         main = FindShown(m_display, m_pid, "Demo: Saint-Ovrin and the Orvette crossing, July 1944");

@@ -1154,15 +1154,8 @@ TEST_F(VlFirstHourTest, NewBattleOrCloseWhileTheComputerPlaysAsksEachTimeAndCanc
 TEST_F(VlFirstHourTest, ClosedAtTheComputersPhaseStartCancelLetsItPlayItsPhase)
 {
     // No auto save at the end of the player's phase: no file dialog.
-    WriteProfile("prompt=0\nmenu=1\nsave=0\n");
-    StartVl({ "-f", "demo.scn" }, { "VL_PAUSE_MS=400" });
-    // NATO the player's, the Soviet Bloc the computer's.
-    ASSERT_NO_FATAL_FAILURE(ChooseSovietBlocComputer());
-    ConfirmOpponents();
-    Answer("Command Report", "Escape");
-    Answer("Scenario Information", "Return");
-    const auto main = FindShown(m_display, m_pid, "Demo: Saint-Ovrin and the Orvette crossing, July 1944");
-    ASSERT_TRUE(main) << "no battle window";
+    std::optional<Shown> main;
+    ASSERT_NO_FATAL_FAILURE(StartAgainstTheComputer("prompt=0\nmenu=1\nsave=0\n", main, { "VL_PAUSE_MS=400" }));
     // A key that comes while the battle window takes the focus back from
     // the box is lost: pressed again until the report shows.
     std::optional<Shown> report;
@@ -1435,15 +1428,8 @@ TEST_F(VlFirstHourTest, ClosedUnderEachOfTheComputersBoxesWhateverRanBeforeAsksA
     for (const Before& before : befores) {
         SCOPED_TRACE("before: " + before.name);
         // No auto save at the end of the player's phase: no file dialog.
-        WriteProfile("prompt=0\nmenu=1\nsave=0\ndetails=3\n");
-        StartVl({ "-f", "demo.scn" });
-        // NATO the player's, the Soviet Bloc the computer's.
-        ASSERT_NO_FATAL_FAILURE(ChooseSovietBlocComputer());
-        ConfirmOpponents();
-        Answer("Command Report", "Escape");
-        Answer("Scenario Information", "Return");
-        const auto main = FindShown(m_display, m_pid, "Demo: Saint-Ovrin and the Orvette crossing, July 1944");
-        ASSERT_TRUE(main) << "no battle window";
+        std::optional<Shown> main;
+        ASSERT_NO_FATAL_FAILURE(StartAgainstTheComputer("prompt=0\nmenu=1\nsave=0\ndetails=3\n", main));
         if (before.run) {
             ASSERT_NO_FATAL_FAILURE(before.run(m_display, m_pid, *main));
         }

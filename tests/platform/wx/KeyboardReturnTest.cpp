@@ -30,24 +30,14 @@
 #include "platform/wx/WindowPlacement.h"
 #include "platform/wx/WxServices.h"
 #include "tests/TempDir.h"
+#include "tests/platform/wx/ToolkitTestSupport.h"
 
 using namespace platform;
 using namespace platform::wx;
 
 namespace {
 
-// Waits in the event loop until `done` or `seconds` passed.
-bool PumpUntil(const std::function<bool()>& done, int seconds = 5)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        ToolkitSession::ProcessPending();
-        wxMilliSleep(5);
-    }
-    return true;
-}
+using platform::wx::testing::PumpUntil;
 
 // The modal window up now, if any: the file chooser is no top-level
 // window of the toolkit's list, only a child of its owner.
@@ -159,14 +149,7 @@ protected:
     void MakeBook()
     {
         const auto book = m_dir.Path() / "help";
-        std::filesystem::create_directories(book);
-        std::ofstream(book / "probe.hhp") << "[OPTIONS]\nContents file=probe.hhc\nIndex file=probe.hhk\n"
-                                             "Title=Probe\nDefault topic=page.html\n\n[FILES]\npage.html\n";
-        const char* entry = "<li><object type=\"text/sitemap\"><param name=\"Name\" value=\"Probe Page\">"
-                            "<param name=\"Local\" value=\"page.html\"></object>\n";
-        std::ofstream(book / "probe.hhc") << "<html><body><ul>\n" << entry << "</ul></body></html>\n";
-        std::ofstream(book / "probe.hhk") << "<html><body><ul>\n" << entry << "</ul></body></html>\n";
-        std::ofstream(book / "page.html") << "<html><body><h1>Probe Page</h1></body></html>\n";
+        platform::wx::testing::WriteProbeHelpBook(book);
         services.help.SetBookFolder(book);
     }
 

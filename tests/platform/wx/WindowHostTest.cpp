@@ -18,6 +18,7 @@
 #include "platform/wx/ScreenGrab.h"
 #include "platform/wx/WindowHost.h"
 #include "platform/wx/WxServices.h"
+#include "tests/platform/wx/ToolkitTestSupport.h"
 
 using namespace platform;
 using namespace platform::wx;
@@ -53,18 +54,7 @@ public:
     std::vector<KeyEvent> keys;
 };
 
-// Waits in the event loop until `done` or two seconds passed.
-template <class Done> bool PumpUntil(Done done)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        ToolkitSession::ProcessPending();
-        wxMilliSleep(5);
-    }
-    return true;
-}
+using platform::wx::testing::PumpUntil;
 
 void PumpFor(int ms)
 {

@@ -38,6 +38,7 @@
 #include "platform/wx/WxServices.h"
 #include "tests/TempDir.h"
 #include "tests/platform/wx/LaterSteps.h"
+#include "tests/platform/wx/ToolkitTestSupport.h"
 
 using namespace platform;
 using namespace platform::wx;
@@ -443,14 +444,7 @@ TEST_F(XrcDialogHostTest, TreeTellsTheLogicOfTheUsersSelection)
 TEST_F(XrcDialogHostTest, HelpKeywordWithoutAPageOpensNoWindow)
 {
     const auto book = Dir().Path() / "help";
-    std::filesystem::create_directories(book);
-    std::ofstream(book / "probe.hhp") << "[OPTIONS]\nContents file=probe.hhc\nIndex file=probe.hhk\nTitle=Probe\n"
-                                         "Default topic=page.html\n\n[FILES]\npage.html\n";
-    const char* entry = "<li><object type=\"text/sitemap\"><param name=\"Name\" value=\"Probe Page\">"
-                        "<param name=\"Local\" value=\"page.html\"></object>\n";
-    std::ofstream(book / "probe.hhc") << "<html><body><ul>\n" << entry << "</ul></body></html>\n";
-    std::ofstream(book / "probe.hhk") << "<html><body><ul>\n" << entry << "</ul></body></html>\n";
-    std::ofstream(book / "page.html") << "<html><body><h1>Probe Page</h1></body></html>\n";
+    platform::wx::testing::WriteProbeHelpBook(book);
     services.help.SetBookFolder(book);
     const auto windows = [] {
         int shown = 0;
