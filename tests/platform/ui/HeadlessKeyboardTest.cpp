@@ -10,27 +10,15 @@
 #include <string>
 
 #include "platform/testing/HeadlessServices.h"
+#include "tests/platform/ui/KeyboardProbes.h"
 
 using namespace platform;
 using platform::testing::HeadlessServices;
 
 namespace {
 
-class ChatProbe final : public ui::Dialog {
-public:
-    ChatProbe()
-        : Dialog("CommDialog")
-    {
-    }
-};
-
-class ModalProbe final : public ui::Dialog {
-public:
-    ModalProbe()
-        : Dialog("ChooseDialog_AI")
-    {
-    }
-};
+using platform::ui::probes::ChatProbe;
+using platform::ui::probes::ModalProbe;
 
 TEST(HeadlessKeyboardTest, ABoxOrDialogGivesTheKeyboardBackToTheWindowThatHadIt)
 {

@@ -30,6 +30,7 @@
 #include "platform/wx/WindowPlacement.h"
 #include "platform/wx/WxServices.h"
 #include "tests/TempDir.h"
+#include "tests/platform/ui/KeyboardProbes.h"
 #include "tests/platform/wx/ToolkitTestSupport.h"
 
 using namespace platform;
@@ -101,23 +102,8 @@ private:
     int m_ticks = 0;
 };
 
-// The chat's template and logic: the line to send is control 101.
-class ChatProbe final : public ui::Dialog {
-public:
-    ChatProbe()
-        : Dialog("CommDialog")
-    {
-    }
-};
-
-// A dialog run modally: the toolkit's own controls of a template.
-class ModalProbe final : public ui::Dialog {
-public:
-    ModalProbe()
-        : Dialog("ChooseDialog_AI")
-    {
-    }
-};
+using platform::ui::probes::ChatProbe;
+using platform::ui::probes::ModalProbe;
 
 class KeyboardReturnTest : public ::testing::Test {
 protected:
