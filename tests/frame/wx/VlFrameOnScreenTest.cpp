@@ -1454,25 +1454,27 @@ TEST_F(VlFrameOnScreenTest, EndOfBattleScreenCoversTheFrameAndClosesByItsTimerOr
 
 // A way into the battle, then the steps of a player: F11 until the title
 // bar has come on `titleOns` times (a start with the title bar counts
-// once), then double clicks on the title bar, then F11 once more when asked.
+// once), then double clicks on the title bar, then F11 `endF11s` times more
+// (off, and on again after the window manager's restore).
 struct TitleBarRow {
     const char* name;
     bool saved; // `vl -o` with a saved battle: shown maximized at start
     bool titled; // the title bar stored in the profile
     int titleOns;
     int doubleClicks;
-    bool endWithF11;
+    int endF11s;
 };
 
 const TitleBarRow g_titleBarRows[] = {
-    { "Scenario_TitleOnMaximizeRestoreOff", false, false, 1, 2, true },
-    { "Scenario_TitleOnTwiceThenMaximize", false, false, 2, 1, false },
-    { "SavedBattle_TitleOnRestoreMaximizeOff", true, false, 1, 2, true },
-    { "SavedBattle_TitleOnTwiceThenRestore", true, false, 2, 1, false },
-    { "StoredTitle_MaximizeRestoreOff", false, true, 1, 2, true },
-    { "StoredTitle_OffOnThenMaximize", false, true, 2, 1, false },
-    { "SavedBattleStoredTitle_RestoreMaximizeOff", true, true, 1, 2, true },
-    { "SavedBattleStoredTitle_OffOnThenRestore", true, true, 2, 1, false },
+    { "Scenario_TitleOnMaximizeRestoreOff", false, false, 1, 2, 1 },
+    { "Scenario_TitleOnTwiceThenMaximize", false, false, 2, 1, 0 },
+    { "SavedBattle_TitleOnRestoreMaximizeOff", true, false, 1, 2, 1 },
+    { "SavedBattle_TitleOnTwiceThenRestore", true, false, 2, 1, 0 },
+    { "SavedBattle_TitleOnRestoreOffOn", true, false, 1, 1, 2 },
+    { "StoredTitle_MaximizeRestoreOff", false, true, 1, 2, 1 },
+    { "StoredTitle_OffOnThenMaximize", false, true, 2, 1, 0 },
+    { "SavedBattleStoredTitle_RestoreMaximizeOff", true, true, 1, 2, 1 },
+    { "SavedBattleStoredTitle_OffOnThenRestore", true, true, 2, 1, 0 },
 };
 
 // The title bar option under a window manager (the test command runs this
@@ -1660,7 +1662,7 @@ TEST_P(VlTitleBarTest, KeepsAWindowOfTheWorkAreaThroughF11AndItsRestore)
 {
     const TitleBarRow& row = GetParam();
     // The screenshots of the two untitled starts' first steps.
-    const bool shots = row.endWithF11 && !row.titled;
+    const bool shots = row.endF11s == 1 && !row.titled;
     profile.SetInt("Options", "menu", 1);
     profile.SetInt("Options", "title", row.titled ? 1 : 0);
     CommandLine line = DemoScenario();
@@ -1693,9 +1695,12 @@ TEST_P(VlTitleBarTest, KeepsAWindowOfTheWorkAreaThroughF11AndItsRestore)
         if (shots && !facts.maximized)
             Screenshot(row.saved ? "vl-restore-after-saved-start" : "vl-title-bar-restored", "");
     }
-    if (row.endWithF11) {
-        ToggleTitleBar();
-        EXPECT_FALSE(frame->Options().title) << "F11 turns it off";
+    // The window as the restore left it, through full screen and back.
+    const bool maximizedAtEnd = facts.maximized;
+    for (int f11 = 0; f11 < row.endF11s; ++f11) {
+        const bool titled = frame->Options().title;
+        ToggleTitleBar(maximizedAtEnd);
+        EXPECT_NE(frame->Options().title, titled) << "F11 turns it " << (titled ? "off" : "on");
         if (shots && !row.saved)
             Screenshot("vl-title-bar-off", "");
     }
