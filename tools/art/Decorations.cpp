@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tools/art/ArtDrawing.h"
+#include "tools/art/LauncherArt.h"
 
 namespace art {
 namespace {
@@ -75,13 +76,13 @@ namespace {
         { "Medal of Honor", DecorationShape::Star, kGold, Rgb(60, 120, 60), 45, Ribbon::Neck,
             { Rgb(70, 120, 190), kSky, kWhite } },
         { "Belobigung", DecorationShape::Scroll, kPaper, kPaper, 0, Ribbon::None, kNoStripes },
-        { "Eisernes Kreuz 2. Klasse", DecorationShape::Cross, kSilver, kIron, 80, Ribbon::Bar, kGerman },
+        { "Eisernes Kreuz 2. Klasse", DecorationShape::Cross, kSilver, kIron, 70, Ribbon::Bar, kGerman },
         // Worn pinned on: no ribbon.
-        { "Eisernes Kreuz 1. Klasse", DecorationShape::Cross, kSilver, kIron, 80, Ribbon::None, kNoStripes },
+        { "Eisernes Kreuz 1. Klasse", DecorationShape::Cross, kSilver, kIron, 70, Ribbon::None, kNoStripes },
         { "Deutsches Kreuz in Gold", DecorationShape::Cross, kGold, Shade(kGold, -45), 70, Ribbon::None, kNoStripes },
         // Worn at the neck.
-        { "Ritterkreuz", DecorationShape::Cross, kSilver, kIron, 80, Ribbon::Neck, kGerman },
-        { "Eichenlaub zum Ritterkreuz", DecorationShape::Cross, kSilver, kIron, 80, Ribbon::Neck, kGerman, true },
+        { "Ritterkreuz", DecorationShape::Cross, kSilver, kIron, 70, Ribbon::Neck, kGerman },
+        { "Eichenlaub zum Ritterkreuz", DecorationShape::Cross, kSilver, kIron, 70, Ribbon::Neck, kGerman, true },
     };
 
     const Look* FindLook(std::string_view name)
@@ -217,6 +218,7 @@ bool DrawMedalSheet(Surface& s, int nation, std::span<const DecorationRow> rows,
         error = "no decorations to picture (the layout's \"decorations\" line)";
         return false;
     }
+    s.Fill(kLauncherWell);
     const int cells = s.Width() / kMedalCellWidth;
     for (int i = 0; i < cells && i < int(rows.size()); ++i) {
         const DecorationRow& row = rows[std::size_t(i)];

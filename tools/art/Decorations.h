@@ -42,7 +42,7 @@ inline constexpr int kMedalRadius = 13;
 std::optional<DecorationShape> ShapeOfDecoration(std::string_view name);
 
 // A nation's medal sheet: cell i pictures the decoration of row i + 1 by its
-// name for the nation. False, with the reason, when there are no rows or a
+// name for the nation, on the status screen's well. False, with the reason, when there are no rows or a
 // row names a decoration without a picture.
 bool DrawMedalSheet(platform::gfx::Surface& s, int nation, std::span<const DecorationRow> rows, std::string& error);
 

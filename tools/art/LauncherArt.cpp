@@ -423,7 +423,7 @@ namespace {
     // becomes (49, 41, 41) in the launcher's colours, the nearest it has to
     // the text's own back colour (44, 39, 38).
     constexpr Pixel kGround = Rgb(74, 66, 44);
-    constexpr Pixel kPanel = Rgb(48, 40, 40);
+    constexpr Pixel kPanel = kLauncherWell;
     constexpr Pixel kLabel = Rgb(224, 200, 128);
     constexpr Pixel kTitle = Rgb(250, 220, 120);
     constexpr Pixel kTitleShadow = Rgb(40, 32, 24);

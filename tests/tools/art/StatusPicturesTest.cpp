@@ -16,6 +16,7 @@
 #include "launcher/campaign/CampaignParameters.h"
 #include "platform/gfx/Bmp.h"
 #include "platform/gfx/Canvas.h"
+#include "tests/TempDir.h"
 #include "tests/tools/art/ArtToolRun.h"
 #include "tools/art/Decorations.h"
 
@@ -87,14 +88,15 @@ std::optional<DecorationShape> NamedShape(std::string name)
     return std::nullopt;
 }
 
-// The device's pixels of a medal cell (below the ribbon), as a set of
-// points.
+// The device's pixels of a medal cell (below the ribbon; not the ground of
+// its top left corner), as a set of points.
 std::set<std::pair<int, int>> DevicePixels(const Surface& s, int left)
 {
     std::set<std::pair<int, int>> pixels;
+    const Pixel ground = s.GetPixel(left, 0);
     for (int y = art::kMedalDeviceTop; y < art::kMedalCellHeight; ++y)
         for (int x = 0; x < art::kMedalCellWidth; ++x)
-            if (s.GetPixel(left + x, y) != 0)
+            if (s.GetPixel(left + x, y) != ground)
                 pixels.insert({ x, y });
     return pixels;
 }
@@ -164,6 +166,54 @@ TEST(StatusPictures, EachMedalCellPicturesTheDecorationOfItsRow)
             }
     }
     EXPECT_EQ(sheets, 2) << "the medal sheets of nations 1 and 10";
+}
+
+// Campaign tables whose one decoration is called `name` in every nation.
+std::string TablesNaming(const std::string& name)
+{
+    std::string text = "-1\n-1\n-1\n-1\n-1\n-1\n1 1.5\n";
+    for (int nation = 0; nation < kDecorationNameLines; ++nation)
+        text += name + "\n";
+    return text + "-1\n";
+}
+
+// A medal sheet is drawn only from decorations it has pictures of.
+TEST(StatusPictures, TheToolRefusesMedalsWithoutTheirDecorations)
+{
+    TempDir folder;
+    const std::string sheet = "Medals10.bmp 270 48 45 48 launchermedals 10\n";
+    struct Case {
+        const char* what;
+        std::string layout;
+        std::string tables;
+        std::string message;
+    };
+    const Case cases[] = {
+        { "a name without a picture", sheet + "decorations t.pdt\n", TablesNaming("Purple Heart"),
+            "no picture of the decoration \"Purple Heart\" (row 1, nation 10)" },
+        { "no tables named", sheet, "", "no decorations" },
+        { "tables that are not there", sheet + "decorations none.pdt\n", "", "cannot read" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::filesystem::path layout = folder.Write("layout.txt", c.layout);
+        folder.Write("t.pdt", c.tables);
+        const std::filesystem::path out = folder.Path("out");
+        std::filesystem::remove_all(out);
+        EXPECT_NE(RunArtTool("", layout, out, folder.Path("messages.txt")), 0);
+        EXPECT_NE(ReadAll(folder.Path("messages.txt")).find(c.message), std::string::npos)
+            << ReadAll(folder.Path("messages.txt"));
+        EXPECT_FALSE(std::filesystem::exists(out / "Medals10.bmp"));
+    }
+    const std::filesystem::path layout = folder.Write("layout.txt", sheet + "decorations t.pdt\n");
+    folder.Write("t.pdt", TablesNaming("Silver Star"));
+    EXPECT_EQ(RunArtTool("", layout, folder.Path("out")), 0);
+    const Surface drawn = [&] {
+        Surface s;
+        EXPECT_EQ(platform::gfx::ReadBmpFile(folder.Path("out") / "Medals10.bmp", s), platform::gfx::BmpError::None);
+        return s;
+    }();
+    EXPECT_STREQ(ShapeName(ShapeInCell(drawn, 0).first), "star");
 }
 
 } // namespace
