@@ -587,24 +587,26 @@ namespace {
     }
 
     // The status bar's air strikes: an aircraft seen from above, nose up,
-    // drawn as the flags beside it are, whole within its cell and rimmed
-    // dark so that it stands off the bar.
+    // drawn as the flags beside it are, rimmed dark so that it stands off
+    // the bar. It keeps left of the cell's middle: the bar writes the count
+    // centred on the cell's right edge.
     void Aircraft(const Cell& c)
     {
         const Pixel body = Rgb(104, 118, 84);
+        constexpr int kMiddle = -3;
         const auto part = [&](std::initializer_list<Point> points, Pixel fill) {
             std::vector<Point> scaled;
             for (const Point p : points)
-                scaled.push_back(c.P(p.x, p.y));
+                scaled.push_back(c.P(kMiddle + p.x, p.y));
             c.canvas.SetPen(Pen { kBlack, 1 });
             c.canvas.SetBrush(Brush { fill });
             c.canvas.Polygon(scaled);
         };
-        part({ { -14, -2 }, { -3, -6 }, { 3, -6 }, { 14, -2 }, { 14, 2 }, { 3, 1 }, { -3, 1 }, { -14, 2 } }, body);
-        part({ { -6, 8 }, { 6, 8 }, { 6, 11 }, { -6, 11 } }, body);
+        part({ { -11, -2 }, { -3, -6 }, { 3, -6 }, { 11, -2 }, { 11, 2 }, { 3, 1 }, { -3, 1 }, { -11, 2 } }, body);
+        part({ { -5, 8 }, { 5, 8 }, { 5, 11 }, { -5, 11 } }, body);
         part({ { 0, -12 }, { 3, -8 }, { 2, 12 }, { -2, 12 }, { -3, -8 } }, Shade(body, 24));
-        c.Disc(0, -3, 2, Rgb(70, 100, 140));
-        c.Line(-5, -13, 5, -13, kBlack, 1);
+        c.Disc(kMiddle, -3, 2, Rgb(70, 100, 140));
+        c.Line(kMiddle - 5, -13, kMiddle + 5, -13, kBlack, 1);
     }
 
     void Arrow(const Cell& c, int direction)
