@@ -196,14 +196,8 @@ TEST(StatusPictures, TheToolRefusesMedalsWithoutTheirDecorations)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::filesystem::path layout = folder.Write("layout.txt", c.layout);
         folder.Write("t.pdt", c.tables);
-        const std::filesystem::path out = folder.Path("out");
-        std::filesystem::remove_all(out);
-        EXPECT_NE(RunArtTool("", layout, out, folder.Path("messages.txt")), 0);
-        EXPECT_NE(ReadAll(folder.Path("messages.txt")).find(c.message), std::string::npos)
-            << ReadAll(folder.Path("messages.txt"));
-        EXPECT_FALSE(std::filesystem::exists(out / "Medals10.bmp"));
+        ExpectArtToolRefuses(folder, folder.Write("layout.txt", c.layout), c.message, "Medals10.bmp");
     }
     const std::filesystem::path layout = folder.Write("layout.txt", sheet + "decorations t.pdt\n");
     folder.Write("t.pdt", TablesNaming("Silver Star"));
