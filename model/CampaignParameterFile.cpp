@@ -56,6 +56,25 @@ bool ReadCampaignInts(std::string_view line, std::span<std::int32_t> values)
     return true;
 }
 
+std::vector<DecorationRow> DecorationRows(std::string_view text)
+{
+    std::vector<DecorationRow> rows;
+    const std::vector<std::string_view> lines = CampaignParameterSection(text, 6);
+    const std::size_t entrySize = 1 + kDecorationNameLines;
+    for (std::size_t start = 0; start + entrySize <= lines.size(); start += entrySize) {
+        TextCursor cursor(lines[start]);
+        std::int32_t unused = 0;
+        DecorationRow row;
+        cursor.SkipBlanks();
+        if (!cursor.ReadInt(unused) || !cursor.ReadDouble(row.ratio))
+            break;
+        for (std::size_t nation = 0; nation < kDecorationNameLines; ++nation)
+            row.names.emplace_back(TrimRight(lines[start + 1 + nation]));
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
 std::optional<std::array<std::int32_t, 16>> ReadMissionRow(const std::filesystem::path& folder, int missionType)
 {
     if (missionType < 0)

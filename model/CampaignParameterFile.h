@@ -36,6 +36,16 @@ std::vector<std::string_view> CampaignParameterSection(std::string_view text, in
 // false when one is missing or is not a 32-bit integer.
 bool ReadCampaignInts(std::string_view line, std::span<std::int32_t> values);
 
+// Section 6: the decorations in the order a battle ratio reaches them, each
+// a line of a number (not used) and the ratio, then its name for each nation
+// code 0..28 (trailing blanks cut); up to the first row that is not whole.
+inline constexpr int kDecorationNameLines = 29;
+struct DecorationRow {
+    double ratio = 0;
+    std::vector<std::string> names;
+};
+std::vector<DecorationRow> DecorationRows(std::string_view text);
+
 // Section 0: the 16 values of the mission row at index missionType (from the
 // file's first line); nothing without the file, past the section, or on a row
 // that does not hold 16 numbers.

@@ -8,13 +8,16 @@
 // Families the layout marks "later" are listed once and not written. The
 // counter pictures show the kind of unit of the platoon types (from the
 // sources the layout's "platoons" line names) that use each icon; two kinds
-// on one icon of a nation are an error.
+// on one icon of a nation are an error. The medal sheets picture the
+// decorations of the campaign tables the "decorations" line names.
 
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
+#include "model/CampaignParameterFile.h"
 #include "model/DataFile.h"
 #include "platform/gfx/Bmp.h"
 #include "tools/art/ArtLayout.h"
@@ -61,6 +64,16 @@ int main(int argc, char** argv)
             nation, nation, nation);
         return 1;
     }
+    std::vector<DecorationRow> decorations;
+    if (!layout->decorationFile.empty()) {
+        const std::filesystem::path file = layoutFolder / layout->decorationFile;
+        std::string tables;
+        if (ReadDataFileText(file.string(), tables) != DataFileRead::kRead) {
+            std::fprintf(stderr, "vlart: cannot read %s\n", file.c_str());
+            return 1;
+        }
+        decorations = DecorationRows(tables);
+    }
     const std::filesystem::path folder = argv[first + 1];
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
@@ -86,7 +99,7 @@ int main(int argc, char** argv)
             ++later;
             continue;
         }
-        platform::gfx::Surface picture = art::DrawArtEntry(entry, sheet, diagnostic, lookup, kinds, error);
+        platform::gfx::Surface picture = art::DrawArtEntry(entry, sheet, diagnostic, lookup, kinds, error, decorations);
         if (picture.IsEmpty()) {
             std::fprintf(stderr, "vlart: %s\n", error.c_str());
             return 1;

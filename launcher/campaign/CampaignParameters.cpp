@@ -132,24 +132,19 @@ Decoration ReadDecoration(const std::filesystem::path& folder, double ratio, int
     const std::optional<std::string> text = ReadCampaignParameterText(folder);
     if (!text)
         return result;
-    const std::vector<std::string_view> lines = CampaignParameterSection(*text, 6);
-    const std::size_t entrySize = 1 + kDecorationNameLines;
+    const std::vector<DecorationRow> rows = DecorationRows(*text);
     std::string_view name;
     int count = 0;
-    for (std::size_t start = 0; start + entrySize <= lines.size(); start += entrySize) {
-        TextCursor cursor(lines[start]);
-        std::int32_t unused = 0;
-        double entryRatio = 0;
-        cursor.SkipBlanks();
+    for (const DecorationRow& row : rows) {
         // Both ratios are held in 32 bits, so a row of 1.3 is reached by 13 / 10.
-        if (!cursor.ReadInt(unused) || !cursor.ReadDouble(entryRatio) || AsFloat(entryRatio) > AsFloat(ratio))
+        if (AsFloat(row.ratio) > AsFloat(ratio))
             break;
         ++count;
-        name = nation >= 0 && nation < kDecorationNameLines ? lines[start + 1 + static_cast<std::size_t>(nation)]
+        name = nation >= 0 && nation < kDecorationNameLines ? row.names[static_cast<std::size_t>(nation)]
                                                             : std::string_view();
     }
     result.number = count;
-    result.name = std::string(TrimRight(name));
+    result.name = std::string(name);
     return result;
 }
 

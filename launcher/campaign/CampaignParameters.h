@@ -43,7 +43,6 @@ struct Decoration {
     int number = 0;
     std::string name;
 };
-inline constexpr int kDecorationNameLines = 29;
 Decoration ReadDecoration(const std::filesystem::path& folder, double ratio, int nation);
 // 7: the point budget of the command level (line index = level); 0 when
 // there is none.

@@ -13,6 +13,7 @@
 #include "frame/JumpDialog.h"
 #include "frame/LocationDialog.h"
 #include "frame/StackWnd.h"
+#include "frame/Theme.h"
 #include "tests/TestFiles.h"
 #include "tests/frame/FrameFixture.h"
 
@@ -58,6 +59,30 @@ TEST_F(DisplayFrameTest, StatusBarFlagsAreTheSameInEveryView)
         View().SetViewMode(mode);
         EXPECT_EQ(flags(), flat) << "view mode " << mode;
     }
+}
+
+// Beside the side's air strikes the status bar draws the picture of the
+// shared 2D icon sheet's cell at (64, 480): on the demo's art an aircraft,
+// not the bar's face alone.
+TEST_F(DisplayFrameTest, StatusBarAirStrikesHaveTheirAircraft)
+{
+    StartDemo();
+    CGameStatusBar& bar = frame->StatusBar();
+    ASSERT_TRUE(bar.GetValues().battle);
+    bar.SetControlIcon(bar.GetControlIcon());
+    const platform::gfx::Surface& back = bar.BackBuffer();
+    // The bar's face ends where its client area does.
+    int height = 0;
+    while (height < back.Height() && back.GetPixel(300, height) == theme::kButtonFace)
+        ++height;
+    ASSERT_GE(height, 20);
+    const int middle = height / 2;
+    int drawn = 0;
+    // Left of the count's text, which is centred at x 201.
+    for (int y = std::max(0, middle - 16); y < std::min(height, middle + 16); ++y)
+        for (int x = 169; x < 190; ++x)
+            drawn += back.GetPixel(x, y) != theme::kButtonFace;
+    EXPECT_GT(drawn, 60);
 }
 
 TEST_F(DisplayFrameTest, ZoomChainBothWaysWithAlt)

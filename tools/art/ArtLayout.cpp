@@ -116,6 +116,15 @@ std::optional<ArtLayout> ParseArtLayout(std::string text, std::string& error)
             if (layout.platoonFiles.size() > before)
                 continue;
         }
+        if (FirstWord(trimmed) == "decorations") {
+            TextCursor in(trimmed);
+            std::string_view word, file, more;
+            in.ReadWord(word);
+            if (in.ReadWord(file) && !in.ReadWord(more)) {
+                layout.decorationFile = std::string(file);
+                continue;
+            }
+        }
         ArtEntry entry;
         if (!ParseLine(trimmed, layout, entry)) {
             error = "layout line " + std::to_string(number) + " is not understood";

@@ -2,8 +2,9 @@
 // The layout table of the art tool (data/art/layout.txt): one line per
 // picture file the programs read, with its size, its cell grid and the
 // recipe that draws it, or the full-size file a half- or quarter-size file is
-// sampled from, or "later" for families the 2D views do not read yet; and
-// the platoon sources whose types choose the counter pictures.
+// sampled from, or "later" for families the 2D views do not read yet; the
+// platoon sources whose types choose the counter pictures; and the campaign
+// tables whose decorations the medal sheets picture.
 
 #include <optional>
 #include <string>
@@ -31,13 +32,17 @@ struct ArtLayout {
     // From "platoons <file> ...": plain platoon sources, relative to the
     // layout's folder.
     std::vector<std::string> platoonFiles;
+    // From "decorations <file>": the campaign parameter file, relative to
+    // the layout's folder; empty when none is named.
+    std::string decorationFile;
 
     // The entry of a file name (case-insensitive); null when none.
     const ArtEntry* Find(std::string_view file) const;
 };
 
 // Reads the table's text. Blank lines and lines starting with "#" are
-// skipped; a line "platoons" and one or more file names adds platoon sources.
+// skipped; a line "platoons" and one or more file names adds platoon sources,
+// a line "decorations" and one file name names the campaign tables.
 // Any other line that does not parse, a size outside 1..4096, a
 // cell larger than its picture, a file listed twice, or a scaled file whose
 // source is not listed before it as a full-size entry fails the whole read:

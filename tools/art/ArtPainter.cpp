@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "mapview/EdgePieces.h"
@@ -13,6 +14,7 @@
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/Region.h"
 #include "tools/art/ArtDrawing.h"
+#include "tools/art/Decorations.h"
 #include "tools/art/EffectsArt.h"
 #include "tools/art/HandbookArt.h"
 #include "tools/art/Terrain3DArt.h"
@@ -584,6 +586,29 @@ namespace {
             { 0, 0, picture.Width(), picture.Height() }, { true, nullptr });
     }
 
+    // The status bar's air strikes: an aircraft seen from above, nose up,
+    // drawn as the flags beside it are, rimmed dark so that it stands off
+    // the bar. It keeps left of the cell's middle: the bar writes the count
+    // centred on the cell's right edge.
+    void Aircraft(const Cell& c)
+    {
+        const Pixel body = Rgb(104, 118, 84);
+        constexpr int kMiddle = -3;
+        const auto part = [&](std::initializer_list<Point> points, Pixel fill) {
+            std::vector<Point> scaled;
+            for (const Point p : points)
+                scaled.push_back(c.P(kMiddle + p.x, p.y));
+            c.canvas.SetPen(Pen { kBlack, 1 });
+            c.canvas.SetBrush(Brush { fill });
+            c.canvas.Polygon(scaled);
+        };
+        part({ { -11, -2 }, { -3, -6 }, { 3, -6 }, { 11, -2 }, { 11, 2 }, { 3, 1 }, { -3, 1 }, { -11, 2 } }, body);
+        part({ { -5, 8 }, { 5, 8 }, { 5, 11 }, { -5, 11 } }, body);
+        part({ { 0, -12 }, { 3, -8 }, { 2, 12 }, { -2, 12 }, { -3, -8 } }, Shade(body, 24));
+        c.Disc(kMiddle, -3, 2, Rgb(70, 100, 140));
+        c.Line(kMiddle - 5, -13, kMiddle + 5, -13, kBlack, 1);
+    }
+
     void Arrow(const Cell& c, int direction)
     {
         static constexpr Point kTip[6] = { { 0, -12 }, { 10, -6 }, { 10, 6 }, { 0, 12 }, { -10, 6 }, { -10, -6 } };
@@ -639,6 +664,7 @@ namespace {
         for (int sym = 0; sym <= 13; ++sym)
             Symbol(cell(84 + sym), sym);
         cell(178).Box(-8, -6, 9, 7, Rgb(110, 110, 110), kBlack), cell(178).Line(-3, 0, 4, 0, kBlack, 2);
+        Aircraft(cell(182));
         for (int i = 0; i < 4; ++i)
             cell(179).Line(-10 + i * 5, 4, -8 + i * 5, -1, Rgb(110, 80, 40), 2);
         // The two sides' flags, small (status bar) and large (phase box).
@@ -1046,7 +1072,7 @@ int NationWithoutSheets(const ArtLayout& layout, const IconKinds& kinds)
 }
 
 Surface DrawArtEntry(const ArtEntry& entry, int sheet, bool diagnostic, const SourceLookup& sources,
-    const IconKinds& kinds, std::string& error)
+    const IconKinds& kinds, std::string& error, std::span<const DecorationRow> decorations)
 {
     if (entry.later)
         return {};
@@ -1072,6 +1098,13 @@ Surface DrawArtEntry(const ArtEntry& entry, int sheet, bool diagnostic, const So
     } else if (IsLauncherRecipe(entry.recipe)) {
         // Black is the launcher's transparent colour: no key at the corner.
         s = Surface(entry.width, entry.height, 0);
+        if (entry.recipe == "launchermedals") {
+            if (!DrawMedalSheet(s, entry.argument, decorations, error)) {
+                error = entry.file + ": " + error;
+                return {};
+            }
+            return s;
+        }
         if (!DrawLauncherArt(entry.recipe, s, entry.argument)) {
             error = entry.file + ": no recipe \"" + entry.recipe + "\"";
             return {};

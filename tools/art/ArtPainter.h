@@ -5,9 +5,11 @@
 // sheet, the cell's column and its row.
 
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "model/CampaignParameterFile.h"
 #include "platform/gfx/Surface.h"
 #include "tools/art/ArtLayout.h"
 #include "tools/art/UnitKinds.h"
@@ -34,12 +36,13 @@ using SourceLookup = std::function<const platform::gfx::Surface*(const std::stri
 
 // The picture of one entry; an empty surface for a "later" entry or an
 // unknown recipe (with the reason in `error`). The icon sheets draw each
-// picture icon as the kind of unit `kinds` gives it.
+// picture icon as the kind of unit `kinds` gives it; the medal sheets
+// picture the `decorations` of the campaign tables.
 // Pictures shown whole on a black page (the end-of-battle pictures): no key.
 bool IsUnkeyedRecipe(std::string_view recipe);
 
 platform::gfx::Surface DrawArtEntry(const ArtEntry& entry, int sheet, bool diagnostic, const SourceLookup& sources,
-    const IconKinds& kinds, std::string& error);
+    const IconKinds& kinds, std::string& error, std::span<const DecorationRow> decorations = {});
 
 // A nation (2 and up) that has platoon types but lacks its two icon sheets
 // in the layout; -1 when every nation has them.

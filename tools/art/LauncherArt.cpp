@@ -10,6 +10,7 @@
 
 #include "platform/gfx/Canvas.h"
 #include "tools/art/ArtDrawing.h"
+#include "tools/art/Decorations.h"
 #include "tools/art/MapEditArt.h"
 
 namespace art {
@@ -422,7 +423,7 @@ namespace {
     // becomes (49, 41, 41) in the launcher's colours, the nearest it has to
     // the text's own back colour (44, 39, 38).
     constexpr Pixel kGround = Rgb(74, 66, 44);
-    constexpr Pixel kPanel = Rgb(48, 40, 40);
+    constexpr Pixel kPanel = kLauncherWell;
     constexpr Pixel kLabel = Rgb(224, 200, 128);
     constexpr Pixel kTitle = Rgb(250, 220, 120);
     constexpr Pixel kTitleShadow = Rgb(40, 32, 24);
@@ -1198,30 +1199,16 @@ namespace {
         canvas.Rectangle({ c.x - 44, ribbon.bottom - 4, c.x + 44, ribbon.bottom + 8 });
         canvas.Ellipse({ c.x - 9, ribbon.bottom + 4, c.x + 9, ribbon.bottom + 22 });
 
-        // The medal.
+        // The medal: its shape, a smaller one over it.
         const Point m { c.x, ribbon.bottom + 78 };
-        // The shape about the medal's centre, once in each (percent scale,
-        // fill) layer, the smaller over the larger.
-        const auto layered = [&](std::span<const Point> shape, std::initializer_list<std::pair<int, Pixel>> layers) {
-            for (const auto& [scale, fill] : layers) {
-                std::vector<Point> points;
-                for (const Point p : shape)
-                    points.push_back({ m.x + p.x * scale / 100, m.y + p.y * scale / 100 });
-                canvas.SetPen(Pen { rim, 2 });
-                canvas.SetBrush(Brush { fill });
-                canvas.Polygon(points);
-            }
-        };
         if (american) {
             // A five-pointed star, a smaller one of silver at its heart.
-            static constexpr Point kStar[] = { { 0, -60 }, { 14, -19 }, { 57, -19 }, { 23, 7 }, { 35, 49 }, { 0, 24 },
-                { -35, 49 }, { -23, 7 }, { -57, -19 }, { -14, -19 } };
-            layered(kStar, { { 100, gold }, { 40, Rgb(214, 214, 224) } });
+            FillDecorationOutline(canvas, DecorationShape::Star, m, 60, gold, rim, 2);
+            FillDecorationOutline(canvas, DecorationShape::Star, m, 24, Rgb(214, 214, 224), rim, 2);
         } else {
             // A cross of flaring arms: silver edged, dark within.
-            static constexpr Point kCross[] = { { -14, -12 }, { -24, -56 }, { 24, -56 }, { 14, -12 }, { 56, -24 },
-                { 56, 24 }, { 14, 12 }, { 24, 56 }, { -24, 56 }, { -14, 12 }, { -56, 24 }, { -56, -24 } };
-            layered(kCross, { { 100, Rgb(214, 214, 224) }, { 80, Rgb(44, 44, 48) } });
+            FillDecorationOutline(canvas, DecorationShape::Cross, m, 60, Rgb(214, 214, 224), rim, 2);
+            FillDecorationOutline(canvas, DecorationShape::Cross, m, 48, Rgb(44, 44, 48), rim, 2);
         }
     }
 
@@ -1282,44 +1269,6 @@ namespace {
         s.Fill({ 0, h - 3, w, h }, Rgb(40, 32, 24));
         s.Fill({ 0, 0, 3, h }, Rgb(40, 32, 24));
         s.Fill({ w - 3, 0, w, h }, Rgb(40, 32, 24));
-    }
-
-    // Six 45 x 48 medals of a nation: a ribbon above a disc, star or cross.
-    void DrawMedals(Surface& s, int nation)
-    {
-        static constexpr Pixel kRibbons[6][2] = {
-            { Rgb(200, 30, 40), Rgb(240, 240, 240) },
-            { Rgb(40, 60, 160), Rgb(240, 200, 60) },
-            { Rgb(120, 30, 120), Rgb(240, 240, 240) },
-            { Rgb(30, 120, 60), Rgb(200, 40, 40) },
-            { Rgb(220, 160, 40), Rgb(40, 40, 40) },
-            { Rgb(40, 40, 40), Rgb(240, 240, 240) },
-        };
-        Canvas canvas(s);
-        canvas.SetPen(Pen { Rgb(60, 40, 20), 1 });
-        for (int i = 0; i < 6; ++i) {
-            const int x = 45 * i;
-            // The other nation's ribbons in the other order.
-            const int ribbon = nation == 1 ? 5 - i : i;
-            const Pixel a = kRibbons[ribbon][0];
-            const Pixel b = kRibbons[ribbon][1];
-            s.Fill({ x + 12, 2, x + 33, 20 }, a);
-            s.Fill({ x + 20, 2, x + 25, 20 }, b);
-            const Pixel metal = i % 3 == 0 ? Rgb(230, 190, 70) : i % 3 == 1 ? Rgb(200, 200, 210) : Rgb(190, 120, 60);
-            canvas.SetBrush(Brush { metal });
-            if (nation == 1 && i % 2 == 0) {
-                // A cross.
-                s.Fill({ x + 12, 26, x + 33, 38 }, metal);
-                s.Fill({ x + 17, 21, x + 28, 45 }, metal);
-                s.Fill({ x + 20, 29, x + 25, 35 }, Rgb(40, 40, 40));
-            } else if (i % 2 == 1) {
-                const std::vector<Point> star { { x + 22, 20 }, { x + 27, 30 }, { x + 38, 31 }, { x + 29, 37 },
-                    { x + 32, 47 }, { x + 22, 41 }, { x + 13, 47 }, { x + 16, 37 }, { x + 7, 31 }, { x + 18, 30 } };
-                canvas.Polygon(star);
-            } else {
-                canvas.Ellipse({ x + 10, 21, x + 35, 46 });
-            }
-        }
     }
 
 } // namespace
@@ -1447,8 +1396,6 @@ bool DrawLauncherArt(std::string_view recipe, Surface& s, int argument)
         DrawCampaignMap(s, argument);
     else if (recipe == "launcherfatepicture")
         DrawFatePicture(s, argument);
-    else if (recipe == "launchermedals")
-        DrawMedals(s, argument);
     else
         return false;
     return true;

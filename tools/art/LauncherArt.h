@@ -27,6 +27,10 @@ struct LauncherCell {
     std::string_view label; // Label faces
 };
 
+// The dark wells the screens write their texts in; the status screen copies
+// its medals (whole cells, black and all) into one, so they stand on it.
+inline constexpr platform::gfx::Pixel kLauncherWell = platform::gfx::Rgb(48, 40, 40);
+
 inline constexpr int kControlsWidth = 416;
 inline constexpr int kControlsHeight = 432;
 

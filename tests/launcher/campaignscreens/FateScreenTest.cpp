@@ -262,7 +262,9 @@ TEST_F(FateTest, ANationZeroCampaignsPictureIsTheWideOne)
 // The built picture of a single campaign's news is the same for a promotion
 // and for a decoration: neither nation's claims a promotion (or a
 // decoration) in words, so the screen of a decoration alone says nothing of
-// a promotion. Both screens are written as renders to look at.
+// a promotion. Both screens are written as renders to look at, and so is
+// the status screen that follows, with the Silver Star (the third row of
+// the decorations) among its medals.
 TEST_F(FateTest, TheNewsPictureFitsADecorationWithoutPromotion)
 {
     for (const char* nation : { "1", "10" }) {
@@ -274,7 +276,7 @@ TEST_F(FateTest, TheNewsPictureFitsADecorationWithoutPromotion)
             EXPECT_FALSE(HasStrokeWord(picture, word)) << word;
     }
 
-    for (const char* file : { "promotionscrn.bmp", "Promotion10.bmp" })
+    for (const char* file : { "promotionscrn.bmp", "Promotion10.bmp", "Charscrn.bmp", "Medals10.bmp" })
         std::filesystem::copy_file(DemoDataFolder() / file, dir.Path(file));
     OpenCampaignScreens();
     CreateSingleCampaign();
@@ -305,4 +307,11 @@ TEST_F(FateTest, TheNewsPictureFitsADecorationWithoutPromotion)
         EXPECT_TRUE(platform::gfx::WritePngFile(std::filesystem::path(VL_RENDER_DIR) / c.render, shown));
         Enter(CampaignStatusScreen::kId);
     }
+    shell->Campaign().g_campaign.m_decorationCounts = { 0, 0, 1, 0, 0, 0 };
+    platform::gfx::Surface status = shell->BackBuffer();
+    statusScreen->OnPaint(status);
+    LauncherOverlay overlay(status, font);
+    statusScreen->OnOverlay(overlay);
+    EXPECT_TRUE(
+        platform::gfx::WritePngFile(std::filesystem::path(VL_RENDER_DIR) / "velmora-status-decorated.png", status));
 }

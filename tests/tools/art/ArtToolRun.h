@@ -36,6 +36,19 @@ inline int RunArtTool(const std::string& options, const std::filesystem::path& l
     return std::system(command.c_str());
 }
 
+// vlart on the layout in `folder` stops: a failing status, `message` among
+// its messages, and no `file` written.
+inline void ExpectArtToolRefuses(
+    const TempDir& folder, const std::filesystem::path& layout, const std::string& message, const std::string& file)
+{
+    const std::filesystem::path out = folder.Path("out");
+    std::filesystem::remove_all(out);
+    EXPECT_NE(RunArtTool("", layout, out, folder.Path("messages.txt")), 0);
+    const std::string said = ReadAll(folder.Path("messages.txt"));
+    EXPECT_NE(said.find(message), std::string::npos) << said;
+    EXPECT_FALSE(std::filesystem::exists(out / file));
+}
+
 // The tool's output for the demo layout (or its diagnostic sheets), as the
 // build wrote it into the data folder (and the diagnostic art's folder) with
 // the same tool and layout: a whole run takes some twenty seconds under the

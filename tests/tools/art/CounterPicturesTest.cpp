@@ -328,14 +328,8 @@ TEST(CounterPicturesTest, TheToolRefusesClashesAndNationsWithoutSheets)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const fs::path layout = folder.Write("layout.txt", c.layout);
         folder.Write("p.txt", c.platoons);
-        const fs::path out = folder.Path("out");
-        fs::remove_all(out);
-        EXPECT_NE(RunArtTool("", layout, out, folder.Path("messages.txt")), 0);
-        EXPECT_NE(ReadAll(folder.Path("messages.txt")).find(c.message), std::string::npos)
-            << ReadAll(folder.Path("messages.txt"));
-        EXPECT_FALSE(fs::exists(out / "Icons2d.bmp"));
+        ExpectArtToolRefuses(folder, folder.Write("layout.txt", c.layout), c.message, "Icons2d.bmp");
     }
     // The same kind twice on one icon draws.
     const fs::path layout = folder.Write("layout.txt", sheets + "platoons p.txt\n");
