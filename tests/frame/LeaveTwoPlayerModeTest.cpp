@@ -7,7 +7,6 @@
 // file saved and read back, so the fog the file carries is taken too).
 
 #include <algorithm>
-#include <memory>
 #include <ostream>
 #include <string>
 
@@ -60,7 +59,6 @@ protected:
     // as proposed and, by e-mail, NATO played here with Fog-of-War ticked.
     ModeFrame& StartInMode(int mode)
     {
-        host.reset();
         services.dialogs.Script("RuleDialog", [](Dialog& d, auto&) {
             d.OnOk();
             return 0;
@@ -72,14 +70,7 @@ protected:
         });
         CommandLine line = Scenario("demo.scn");
         line.startMode = mode;
-        auto own = std::make_unique<ModeFrame>(services.Get(), Resources(), line);
-        ModeFrame& started = *own;
-        frame = std::move(own);
-        host = std::make_unique<platform::testing::HeadlessFrameHost>(*frame, services.Get());
-        EXPECT_TRUE(host->Create());
-        host->PostFirstShow();
-        services.Pump();
-        return started;
+        return StartFrame<ModeFrame>(line);
     }
 
     // Next Phase until the battle is handed to the other seat, that seat
