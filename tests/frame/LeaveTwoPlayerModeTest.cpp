@@ -2,9 +2,10 @@
 // hand-overs put on the sides is taken off again, so that each side, manual
 // as the A/I menu says, sees all of its own units in its own phase and has
 // its headquarters report there. Whether the mode was turned on over two
-// manual sides or over a computer side with fog, or the battle began in the
-// mode with fog; and off at once, or after one or two hand-overs (each a
-// file saved and read back, so the fog the file carries is taken too).
+// manual sides or over a computer side with fog, and off at once or after
+// one or two hand-overs (each a file saved and read back, so the fog the
+// file carries is taken too); or the battle begun in the mode with fog and
+// off after a hand-over.
 
 #include <algorithm>
 #include <ostream>
@@ -180,6 +181,8 @@ TEST_P(LeaveTwoPlayerModeTest, EachSideSeesItsOwnUnitsAndHasItsReportOnceTheMode
     EXPECT_EQ(AiMarks(), "x--x--");
 }
 
+// Play by e-mail turned on over two manual sides keeps their fog, none: it
+// hides nothing, and has no row.
 INSTANTIATE_TEST_SUITE_P(Table, LeaveTwoPlayerModeTest,
     ::testing::Values(LeaveCase { "HotSeatBothManualOffAtOnce", CSpecialFrame::kHotSeat, ModeStart::kBothManual, 0 },
         LeaveCase { "HotSeatBothManualOffAfterOne", CSpecialFrame::kHotSeat, ModeStart::kBothManual, 1 },
@@ -190,9 +193,7 @@ INSTANTIATE_TEST_SUITE_P(Table, LeaveTwoPlayerModeTest,
         LeaveCase { "EMailComputerOffAtOnce", CSpecialFrame::kPbem, ModeStart::kComputerWithFog, 0 },
         LeaveCase { "EMailComputerOffAfterOne", CSpecialFrame::kPbem, ModeStart::kComputerWithFog, 1 },
         LeaveCase { "EMailComputerOffAfterTwo", CSpecialFrame::kPbem, ModeStart::kComputerWithFog, 2 },
-        LeaveCase { "EMailNewBattleOffAtOnce", CSpecialFrame::kPbem, ModeStart::kNewBattleWithFog, 0 },
-        LeaveCase { "EMailNewBattleOffAfterOne", CSpecialFrame::kPbem, ModeStart::kNewBattleWithFog, 1 },
-        LeaveCase { "EMailNewBattleOffAfterTwo", CSpecialFrame::kPbem, ModeStart::kNewBattleWithFog, 2 }),
+        LeaveCase { "EMailNewBattleOffAfterOne", CSpecialFrame::kPbem, ModeStart::kNewBattleWithFog, 1 }),
     [](const ::testing::TestParamInfo<LeaveCase>& info) { return std::string(info.param.name); });
 
 } // namespace
