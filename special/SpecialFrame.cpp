@@ -146,10 +146,24 @@ void CSpecialFrame::OnTimer(int id)
 void CSpecialFrame::LeaveSpecialMode()
 {
     m_specialModeLeft = true;
+    if (IsPbemOrHotSeat())
+        GiveBackTwoPlayerFog();
     if (m_specialMode == kPbem || m_specialMode == kRecord || m_specialMode == kHotSeat)
         CloseLogStream();
     else
         CloseNetworkSession();
+}
+
+void CSpecialFrame::GiveBackTwoPlayerFog()
+{
+    // The fog of these modes hides a side from the other seat, and each
+    // hand-over passes it on; with one player again, a manual side sees all
+    // of its own, as the A/I menu's "Manual" says. A computer side keeps
+    // its own fog.
+    CGame& game = Game();
+    for (int side = 0; side < 2; ++side)
+        if (game.m_aiMode[side] == kAiManual)
+            game.SetSideFogOfWar(side, 0);
 }
 
 void CSpecialFrame::CloseLogStream()

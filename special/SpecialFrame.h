@@ -176,6 +176,9 @@ public:
     void StartFromLobby();
     // ---- leaving a mode ----
     void LeaveSpecialMode();
+    // Play by e-mail and hot seat left: the fog they and their hand-overs
+    // set is taken off the manual sides.
+    void GiveBackTwoPlayerFog();
     void CloseLogStream();
     void CloseNetworkSession();
     // Before a new mode starts: may the current one be left? Leaves it when so.

@@ -62,16 +62,9 @@ protected:
     // The battle started in the mode the start line asks for.
     Player StartInMode(int mode, const std::filesystem::path& folder)
     {
-        host.reset();
         CommandLine line = Scenario("orders.scn");
         line.startMode = mode;
-        auto own = std::make_unique<OrdersFrame>(services.Get(), Resources(), line);
-        OrdersFrame& started = *own;
-        frame = std::move(own);
-        host = std::make_unique<platform::testing::HeadlessFrameHost>(*frame, services.Get());
-        EXPECT_TRUE(host->Create());
-        host->PostFirstShow();
-        services.Pump();
+        OrdersFrame& started = StartFrame<OrdersFrame>(line);
         EXPECT_EQ(started.GetSpecialMode(), mode);
         return { &started, host.get(), folder, "Alpha", (folder / "battle.bte").string() };
     }

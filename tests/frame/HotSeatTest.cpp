@@ -29,20 +29,13 @@ protected:
     // when the first hand-over asks for a file name.
     ModeFrame& StartHotSeat(const std::string& path)
     {
-        host.reset();
         services.dialogs.Script("RuleDialog", [](Dialog& d, auto&) {
             d.OnOk();
             return 0;
         });
         CommandLine line = Scenario("demo.scn");
         line.startMode = CSpecialFrame::kHotSeat;
-        auto own = std::make_unique<ModeFrame>(services.Get(), Resources(), line);
-        ModeFrame& started = *own;
-        frame = std::move(own);
-        host = std::make_unique<platform::testing::HeadlessFrameHost>(*frame, services.Get());
-        EXPECT_TRUE(host->Create());
-        host->PostFirstShow();
-        services.Pump();
+        ModeFrame& started = StartFrame<ModeFrame>(line);
         EXPECT_EQ(started.GetSpecialMode(), CSpecialFrame::kHotSeat);
         const int toMove = started.Game().m_map.GetSide();
         EXPECT_EQ(Count(toMove == 0 ? "Ready for NATO" : "Ready for Soviet Bloc"), 1);

@@ -100,16 +100,23 @@ protected:
     // A/I selection confirmed, nothing shown yet.
     template <class Frame> Frame& StartScenarioIn(const std::string& file)
     {
-        host.reset();
         ConfirmChooseDialog();
-        auto own = std::make_unique<Frame>(services.Get(), Resources(), Scenario(file));
+        Frame& started = StartFrame<Frame>(Scenario(file));
+        services.dialogs.shown.clear();
+        return started;
+    }
+    // A new frame of that kind on the command line, created and shown (its
+    // start-up run), in place of any earlier one.
+    template <class Frame> Frame& StartFrame(const CommandLine& line)
+    {
+        host.reset();
+        auto own = std::make_unique<Frame>(services.Get(), Resources(), line);
         Frame& started = *own;
         frame = std::move(own);
         host = std::make_unique<platform::testing::HeadlessFrameHost>(*frame, services.Get());
         EXPECT_TRUE(host->Create());
         host->PostFirstShow();
         services.Pump();
-        services.dialogs.shown.clear();
         return started;
     }
 };

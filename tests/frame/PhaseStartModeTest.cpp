@@ -70,16 +70,9 @@ protected:
     // A hot-seat battle on the demo, saved at the first hand-over.
     ModeFrame& StartHotSeat()
     {
-        host.reset();
         CommandLine line = Scenario("demo.scn");
         line.startMode = CSpecialFrame::kHotSeat;
-        auto own = std::make_unique<ModeFrame>(services.Get(), Resources(), line);
-        ModeFrame& started = *own;
-        frame = std::move(own);
-        host = std::make_unique<platform::testing::HeadlessFrameHost>(*frame, services.Get());
-        EXPECT_TRUE(host->Create());
-        host->PostFirstShow();
-        services.Pump();
+        ModeFrame& started = StartFrame<ModeFrame>(line);
         services.fileDialogs.Choose(dir.Path("hot.btt").string());
         return started;
     }

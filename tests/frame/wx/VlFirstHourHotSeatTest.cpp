@@ -5,8 +5,10 @@
 // they come), each "Ready for ..." box up before anything of the side taking
 // the seat, the map black behind it and behind the replay question while the
 // hot spot's blink runs on; a mortar mission plotted by NATO hidden from the
-// Soviet seat, with no hex named in the status bar behind the hand-over; and
-// the play-by-e-mail password asked with the key masked and the side named.
+// Soviet seat, with no hex named in the status bar behind the hand-over, and
+// all of NATO's units and its report back in its phase once Hot Seat is
+// off; and the play-by-e-mail password asked with the key masked and the
+// side named.
 
 #include <gtest/gtest.h>
 
@@ -381,11 +383,21 @@ bool IsTargetMark(platform::gfx::Pixel p)
     return RedOf(p) == 230 && GreenOf(p) == 30 && BlueOf(p) == 30;
 }
 
+// The two greys of NATO's counters in the 2D zoomed-out view.
+bool IsNatoCounter(platform::gfx::Pixel p)
+{
+    using namespace platform::gfx;
+    return (RedOf(p) == 90 && GreenOf(p) == 90 && BlueOf(p) == 76)
+        || (RedOf(p) == 150 && GreenOf(p) == 150 && BlueOf(p) == 136);
+}
+
 // NATO's mortar mission, plotted by a right click with the Artillery Dialog
 // open, is NATO's alone: behind "Ready for Soviet Bloc" the status bar's hex
 // pane is blank, and neither the replay of NATO's turn nor the Soviet turn
 // draws its target mark; in the Soviet turn the map is shown where NATO
-// plotted it (both jumped to the same point of the Jump Map).
+// plotted it (both jumped to the same point of the Jump Map). Then Hot Seat
+// off from the Special menu gives the fog back: NATO's next phase has its
+// headquarters report and all of its units on the map.
 TEST_F(VlFirstHourHotSeatTest, PlottedFireStaysHiddenFromTheOtherSeat)
 {
     WriteProfile("prompt=0\nmenu=1\n");
@@ -514,6 +526,52 @@ TEST_F(VlFirstHourHotSeatTest, PlottedFireStaysHiddenFromTheOtherSeat)
     EXPECT_EQ(marks(*screen, left - 20, top - 20, right + 20, bottom + 20), 0)
         << "the target mark shows in the Soviet turn";
     EXPECT_EQ(marks(*screen, 0, 0, screen->Width(), screen->Height()), 0);
+    // Hot seat turned off, then Ctrl+N: NATO's phase, outside any mode,
+    // brings NATO's headquarters report and shows every NATO unit, where
+    // the Soviet seat saw only those it had spotted. The whole map in the
+    // 2D zoomed-out view (black beside it), its NATO counters counted.
+    ASSERT_TRUE(KeysTo(*main, "5"));
+    const auto natoCounters = [&] {
+        screen = Grab(m_display);
+        const auto drawn = [](platform::gfx::Pixel p) { return p != 0; };
+        return screen && CountInRect(*screen, drawn, 700, 500, 1200, 900) == 0
+            ? CountInRect(*screen, IsNatoCounter, 0, kMapTop, 700, screen->Height() - kMapBottomMargin)
+            : -1;
+    };
+    // Drawn whole: the same count on two looks.
+    int spotted = -1;
+    ASSERT_TRUE(Until([&] {
+        const int last = spotted;
+        return (spotted = natoCounters()) > 0 && spotted == last;
+    })) << "no 2D zoomed-out view";
+    // Special, Hot Seat: the menu opens on its first entry, Modem Host,
+    // whose letter it shares. No to the question to save.
+    ASSERT_TRUE(KeysTo(*main, "alt+p h h Return"));
+    ASSERT_TRUE(WaitShown(m_display, m_pid, "File Has Changed"))
+        << "Hot Seat not turned off" << (Screenshot(m_display, "vl-failure-hot-seat-off.png"), "");
+    AnswerNo("File Has Changed");
+    ASSERT_TRUE(KeysTo(*main, "ctrl+n"));
+    bool reported = false;
+    for (int box = 0; box < 4; ++box) {
+        const std::string title
+            = WaitForOneOf({ "Arrived Dialog", "Command Report", "Scenario Information", "Hot-Seat Play" });
+        ASSERT_TRUE(title == "Arrived Dialog" || title == "Command Report" || title == "Scenario Information")
+            << "'" << title << "' after Hot Seat off" << (Screenshot(m_display, "vl-failure-hot-seat-off.png"), "");
+        if (title == "Scenario Information") {
+            Answer(title, "Return");
+            break;
+        }
+        reported = reported || title == "Command Report";
+        Answer(title, "Escape");
+    }
+    EXPECT_TRUE(reported) << "no NATO headquarters report after Hot Seat off";
+    // Six counters more at least (about 60 points each); the Soviet seat
+    // had spotted about a third of them.
+    int own = -1;
+    EXPECT_TRUE(Until([&] { return (own = natoCounters()) > spotted + 360; }, 5))
+        << "NATO's own units not all drawn in its phase after Hot Seat off: " << own << " points of counters, "
+        << spotted << " seen from the Soviet seat" << (Screenshot(m_display, "vl-failure-hot-seat-off-units.png"), "");
+    Screenshot(m_display, "vl-hotseat-off-own-units.png");
     kill(m_pid, SIGTERM);
     EXPECT_TRUE(WaitEnd(15));
 }
