@@ -1399,9 +1399,9 @@ std::optional<bool> NatosPhaseBox(Display* display, const Shown& box)
 // question to save comes every time, and Cancel on it lets the computer go
 // on and play its phase to its end (the player's next phase box comes with
 // no click). One `vl` for each of those before, through the computer's
-// phases until it was closed under each box: a close at the phase's start
-// ends the rest of that start (the phase box with it) and the computer
-// plays on from there, so its phase box is met in its next phase.
+// phases until it was closed under each box: Cancel after a close under its
+// headquarters report lets its phase start go on from there, with the
+// reports of what lands and its phase box, before it plays.
 TEST_F(VlFirstHourTest, ClosedUnderEachOfTheComputersBoxesWhateverRanBeforeAsksAndCancelLetsItPlay)
 {
     struct Before {
@@ -1454,6 +1454,12 @@ TEST_F(VlFirstHourTest, ClosedUnderEachOfTheComputersBoxesWhateverRanBeforeAsksA
             // of the computer's would stop it); NATO's phase box is the
             // player's next phase.
             bool playersPhase = false;
+            // After Cancel under its headquarters report: the reports of
+            // what lands (the computer plays only after its phase box), then
+            // its phase box.
+            bool hqClosed = false;
+            int landings = 0;
+            bool computersBox = false;
             const auto next = [&] {
                 for (const Shown& shown : WindowsOf(m_display, m_pid)) {
                     const std::string kind = kindOf(shown);
@@ -1463,9 +1469,19 @@ TEST_F(VlFirstHourTest, ClosedUnderEachOfTheComputersBoxesWhateverRanBeforeAsksA
                         const auto nato = NatosPhaseBox(m_display, shown);
                         if (nato && *nato) {
                             playersPhase = true;
+                            EXPECT_TRUE(!hqClosed || computersBox)
+                                << "no phase box of the computer's after Cancel under its headquarters report";
                             return true;
                         }
+                        if (hqClosed && !computersBox) {
+                            computersBox = true;
+                            if (before.name == "nothing")
+                                Screenshot(m_display,
+                                    "vl-phase-box-after-hq-close-" + std::to_string(landings) + "-landings.png");
+                        }
                     }
+                    if (kind == "results" && hqClosed && !computersBox)
+                        ++landings;
                     if (closedUnder.count(kind)) {
                         KeysTo(shown, kind == "hq-report" ? "Escape" : "Return");
                         Until([&] { return !StillUp(m_display, m_pid, shown); }, 2);
@@ -1484,6 +1500,7 @@ TEST_F(VlFirstHourTest, ClosedUnderEachOfTheComputersBoxesWhateverRanBeforeAsksA
                     KeysTo(*question, "Escape");
                     EXPECT_TRUE(WaitGone(m_display, m_pid, "File Has Changed")) << "the question stayed";
                     closedUnder.insert(kind);
+                    hqClosed = hqClosed || kind == "hq-report";
                     return false;
                 }
                 return false;
