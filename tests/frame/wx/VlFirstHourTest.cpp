@@ -1146,11 +1146,35 @@ TEST_F(VlFirstHourTest, NewBattleOrCloseWhileTheComputerPlaysAsksEachTimeAndCanc
     CloseAnsweringNo(*main);
 }
 
+// Whether that window of `vl` is still up.
+bool StillUp(Display* display, pid_t pid, const Shown& window)
+{
+    for (const Shown& shown : WindowsOf(display, pid))
+        if (shown.id == window.id)
+            return true;
+    return false;
+}
+
+// A phase box once painted (its plate's lit top edge): whether it is NATO's.
+std::optional<bool> NatosPhaseBox(Display* display, const Shown& box)
+{
+    std::optional<Surface> now;
+    if (!Until(
+            [&] {
+                now = Grab(display);
+                return now && now->Row(box.y)[box.x + 100] == platform::gfx::Rgb(210, 214, 218);
+            },
+            10))
+        return std::nullopt;
+    return IsNatoPhaseBox(*now, box);
+}
+
 // The player ends his phase (Ctrl+N) and the window is closed while the
 // computer side's headquarters report is up at the start of its phase,
 // before the computer has made a step: Cancel on the question to save lets
-// the computer play that phase by itself, to its end (the player's next
-// phase starts with no click).
+// that phase start go on (its phase box comes), then the computer play that
+// phase by itself, to its end (the player's next phase starts with no
+// further click).
 TEST_F(VlFirstHourTest, ClosedAtTheComputersPhaseStartCancelLetsItPlayItsPhase)
 {
     // No auto save at the end of the player's phase: no file dialog.
@@ -1170,6 +1194,20 @@ TEST_F(VlFirstHourTest, ClosedAtTheComputersPhaseStartCancelLetsItPlayItsPhase)
     Screenshot(m_display, "vl-close-cancel-phase-start.png");
     ASSERT_TRUE(KeysTo(*question, "Escape"));
     ASSERT_TRUE(WaitGone(m_display, m_pid, "File Has Changed"));
+    // The computer's phase box, answered as a player answers it.
+    std::optional<Shown> box;
+    ASSERT_TRUE(Until(
+        [&] {
+            for (const Shown& shown : WindowsOf(m_display, m_pid))
+                if (IsPhaseBox(shown))
+                    box = shown;
+            return box.has_value();
+        },
+        60))
+        << "no phase box after Cancel" << (Screenshot(m_display, "vl-failure-phase-start-cancel-box.png"), "");
+    EXPECT_EQ(NatosPhaseBox(m_display, *box), false) << "not the computer's phase box";
+    ASSERT_TRUE(KeysTo(*box, "Return"));
+    ASSERT_TRUE(Until([&] { return !StillUp(m_display, m_pid, *box); }, 10));
     // The player's next phase starts: its headquarters report, or its box.
     const auto nextPhase = [&] {
         for (const Shown& shown : WindowsOf(m_display, m_pid))
@@ -1339,15 +1377,6 @@ void SearchTheHelpBook(Display* display, pid_t pid, const Shown& main)
     ASSERT_TRUE(Until([&] { return !FindHelpBook(display, pid); }, 10)) << "Esc did not close the book";
 }
 
-// Whether that window of `vl` is still up.
-bool StillUp(Display* display, pid_t pid, const Shown& window)
-{
-    for (const Shown& shown : WindowsOf(display, pid))
-        if (shown.id == window.id)
-            return true;
-    return false;
-}
-
 // The help book opened by F1 and closed, nothing searched.
 void OpenAndCloseTheHelpBook(Display* display, pid_t pid, const Shown& main)
 {
@@ -1375,20 +1404,6 @@ void ToggleTheTitleBarTwice(Display* display, pid_t pid, const Shown& main)
             << "F11 did not " << (was ? "bring the title bar" : "take the title bar away")
             << (Screenshot(display, "vl-failure-f11.png"), "");
     }
-}
-
-// A phase box once painted (its plate's lit top edge): whether it is NATO's.
-std::optional<bool> NatosPhaseBox(Display* display, const Shown& box)
-{
-    std::optional<Surface> now;
-    if (!Until(
-            [&] {
-                now = Grab(display);
-                return now && now->Row(box.y)[box.x + 100] == platform::gfx::Rgb(210, 214, 218);
-            },
-            10))
-        return std::nullopt;
-    return IsNatoPhaseBox(*now, box);
 }
 
 // At Report Details 3 (Extreme), the window manager's close while one of
