@@ -11,14 +11,28 @@ void CTurnLanding::LandPhaseStart()
         LandPlottedFires();
 }
 
-void CTurnLanding::LandAirStrikes()
+void CTurnLanding::StartLandings()
 {
+    m_game.m_airStrikeCursor = { 0, 0 };
+    m_firesPassed = 0;
+}
+
+bool CTurnLanding::LandAirStrikes(const GoOn& goOn)
+{
+    // The game's scan keeps its place between two calls: a stopped one goes
+    // on with the strikes not yet drawn for.
     HexPos hex;
-    while (m_game.NextArrivingAirStrike(hex))
+    for (;;) {
+        if (goOn && !goOn())
+            return false;
+        if (!m_game.NextArrivingAirStrike(hex))
+            break;
         ResolveAirStrikeAtHex(hex);
+    }
     // The phase's preparations read the units before anything landed; the
     // computer moves from where they stand now.
     m_game.RefreshEnemyDistances();
+    return true;
 }
 
 bool CTurnLanding::ResolveAirStrikeAtHex(HexPos hex)
@@ -46,11 +60,15 @@ bool CTurnLanding::ResolveAirStrikeAtHex(HexPos hex)
     return true;
 }
 
-void CTurnLanding::LandPlottedFires()
+bool CTurnLanding::LandPlottedFires(const GoOn& goOn)
 {
     const int side = m_game.m_map.GetSide();
     auto* node = m_game.m_pendingFire.Head();
+    for (std::size_t passed = 0; node && passed < m_firesPassed; ++passed)
+        node = node->next;
     while (node) {
+        if (goOn && !goOn())
+            return false;
         PlacedUnit* unit = m_game.IsPlottedFireValid(node->value);
         if (!unit) {
             node = m_game.m_pendingFire.Remove(node);
@@ -58,6 +76,7 @@ void CTurnLanding::LandPlottedFires()
         }
         if (!unit->m_type || unit->m_type->GetSide() != side) {
             node = node->next;
+            ++m_firesPassed;
             continue;
         }
         const PendingFire record = node->value;
@@ -65,7 +84,9 @@ void CTurnLanding::LandPlottedFires()
             *unit, { record.fromColumn, record.fromRow }, { record.targetColumn, record.targetRow }, record.smoke);
         node = m_game.m_pendingFire.Remove(node);
     }
+    m_firesPassed = 0;
     m_game.RefreshEnemyDistances();
+    return true;
 }
 
 bool CTurnLanding::ExecutePlottedFire(PlacedUnit& unit, HexPos firer, HexPos target, bool smoke)

@@ -58,7 +58,7 @@ public:
     // no file chosen), the computer goes on where it stopped (kept as a
     // top-level entry, so it runs once the request has run and nothing else
     // is on the stack).
-    void ResumeComputerTurn();
+    virtual void ResumeComputerTurn();
     // After every top-level request's kind and the close's, so that it
     // comes after them when the handler on the stack ends.
     static constexpr int kResumeComputerKind = std::numeric_limits<int>::max();

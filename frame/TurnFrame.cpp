@@ -119,6 +119,9 @@ bool CTurnFrame::AdvancePhase(bool flag)
     UpdateStatusTexts();
     RefreshCurrentHex();
     SetModifiedFlag(true);
+    m_phaseStartStep = PhaseStartStep::PhaseBox;
+    m_phaseStartReport = String();
+    m_landing.StartLandings();
     if (IsLocalCommander()) {
         String text;
         HexList hexes;
@@ -142,22 +145,71 @@ bool CTurnFrame::AdvancePhase(bool flag)
             SendReinforcementUpdates(groups);
             SendReleases(released);
         }
-        if (!text.IsEmpty()) {
+        if (!text.IsEmpty())
             SendPhaseReport(text.str());
-            ShowHqReport(text.str(), game.m_map.GetSide() == 1 ? 1 : 0);
-        }
-        const int phase = game.m_map.GetPhase();
-        if (phase == 0 || phase == 2)
-            m_landing.LandAirStrikes();
-        if (phase == 0)
-            LandPlottedFires();
+        m_phaseStartStep = PhaseStartStep::HqReport;
+        m_phaseStartReport = text;
+    }
+    return GoOnWithPhaseStart(flag);
+}
+
+bool CTurnFrame::GoOnWithPhaseStart(bool flag)
+{
+    // A close or a new battle asked for now is answered where the phase start
+    // stands, before anything more lands: taken back, the computer's going
+    // on, kept behind it, finds the rest to do here.
+    const CTurnLanding::GoOn goOn = [this] { return !IsStopAsked() || !Guard().IsPending(kResumeComputerKind); };
+    CGame& game = Game();
+    const int phase = game.m_map.GetPhase();
+    if (m_phaseStartStep == PhaseStartStep::HqReport) {
+        if (!goOn())
+            return false;
+        m_phaseStartStep = PhaseStartStep::AirStrikes;
+        if (!m_phaseStartReport.IsEmpty())
+            ShowHqReport(m_phaseStartReport.str(), game.m_map.GetSide() == 1 ? 1 : 0);
+    }
+    if (m_phaseStartStep == PhaseStartStep::AirStrikes) {
+        if ((phase == 0 || phase == 2) && !m_landing.LandAirStrikes(goOn))
+            return false;
+        m_phaseStartStep = PhaseStartStep::PlottedFires;
+    }
+    if (m_phaseStartStep == PhaseStartStep::PlottedFires) {
+        if (phase == 0 && !LandPlottedFires(goOn))
+            return false;
+        m_phaseStartStep = PhaseStartStep::PhaseBox;
         // The phase start changed more than its messages name (spotting,
         // supply marks, a rating raised a step): every other copy takes the
         // battle as it now stands.
         if (IsModemMode())
             SendCheckpoint();
     }
+    if (m_phaseStartStep == PhaseStartStep::PhaseBox && !goOn())
+        return false;
+    m_phaseStartStep = PhaseStartStep::Done;
     return FinishPhaseStart(flag);
+}
+
+void CTurnFrame::OnBattleLoaded()
+{
+    CStatusFrame::OnBattleLoaded();
+    m_phaseStartStep = PhaseStartStep::Done;
+}
+
+void CTurnFrame::ResumeComputerTurn()
+{
+    if (m_phaseStartStep == PhaseStartStep::Done || ComputerTurn().IsRunning()) {
+        CStatusFrame::ResumeComputerTurn();
+        return;
+    }
+    // The request that stopped the phase start was taken back: so was the
+    // computer's stop.
+    ComputerTurn().WithdrawStop();
+    if (!Host() || IsStopAsked())
+        return;
+    const CComputerPhaseScope computerPhase(*this, IsComputerToMove());
+    // Whoever ran the phase start (the player's Next, the computer ending
+    // its phase) has ended: the computer plays from here.
+    GoOnWithPhaseStart(true);
 }
 
 bool CTurnFrame::FinishPhaseStart(bool flag)
@@ -198,11 +250,13 @@ bool CTurnFrame::RunPhaseBox()
 
 bool CTurnFrame::ResolveAirStrikeAtHex(int x, int y) { return m_landing.ResolveAirStrikeAtHex({ x, y }); }
 
-void CTurnFrame::LandPlottedFires()
+bool CTurnFrame::LandPlottedFires(const CTurnLanding::GoOn& goOn)
 {
-    m_landing.LandPlottedFires();
+    if (!m_landing.LandPlottedFires(goOn))
+        return false;
     SendPendingFiresDone();
     UpdateMapWindows();
+    return true;
 }
 
 bool CTurnFrame::ExecutePlottedFire(PlacedUnit& unit, int x, int y, int tx, int ty, bool smoke)

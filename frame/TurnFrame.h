@@ -32,6 +32,11 @@ public:
     // False when the battle is over or the phase box was cancelled.
     bool EndPhase(bool flag) override;
     bool AdvancePhase(bool flag) override;
+    void OnBattleLoaded() override;
+    // A phase start that a request stopped goes on from where it stood, with
+    // every box it has yet to show, then the computer; else the computer
+    // goes on where it was.
+    void ResumeComputerTurn() override;
 
     // ---- commands ----
     void OnNextTurn(int id);
@@ -42,7 +47,8 @@ public:
     bool FinishPhaseStart(bool flag);
     // One arrived air strike sent to the hex; false when it was recalled.
     bool ResolveAirStrikeAtHex(int x, int y);
-    void LandPlottedFires();
+    // False when stopped with missions left (see CTurnLanding).
+    bool LandPlottedFires(const CTurnLanding::GoOn& goOn = {});
     bool ExecutePlottedFire(PlacedUnit& unit, int x, int y, int tx, int ty, bool smoke);
     // The player's indirect fire at once by the listed units of (x, y).
     void ExecuteIndirectFire(const int* positions, int count, int x, int y, int tx, int ty);
@@ -64,6 +70,17 @@ private:
     bool RunPhaseBox();
     void ComputeCampaignResult();
 
+    // What is left of the phase start once the game has begun the phase.
+    enum class PhaseStartStep { HqReport, AirStrikes, PlottedFires, PhaseBox, Done };
+    // From the step it stands at on: false when the phase box was cancelled,
+    // or when a request that the computer's going on waits behind (a close,
+    // a new battle) stopped it before its next box or landing; it then waits
+    // at that step for the request to be taken back.
+    bool GoOnWithPhaseStart(bool flag);
+
     std::unique_ptr<CPhaseDialog> m_phaseBox;
     CTurnLanding m_landing;
+    PhaseStartStep m_phaseStartStep = PhaseStartStep::Done;
+    // The headquarters report of the phase start, until it is shown.
+    String m_phaseStartReport;
 };

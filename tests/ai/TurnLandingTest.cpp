@@ -359,4 +359,73 @@ TEST_F(TurnLandingTest, TheComputerMeasuresEnemyDistancesFromWhatTheLandingsLeft
         }
 }
 
+// Landings stopped before any one of them (a close asked meanwhile) and gone
+// on with later land as one run lands them: the same landings, reports and
+// draws, the other side's mission in front of the list kept where it was.
+TEST_F(TurnLandingTest, LandingsStoppedBeforeAnyOneAndGoneOnWithLandAsOneRun)
+{
+    struct Outcome {
+        std::vector<std::string> texts;
+        std::vector<Event> events;
+        std::vector<int> missionsLeft;
+        int strikesLeft = 0;
+        std::uint32_t draws = 0;
+        int stops = 0;
+    };
+    const auto land = [&](int stopAt) {
+        m_host = CLandingHost();
+        m_game.reset();
+        AiScenario scenario;
+        scenario.Unit(0, 5, kUsMortar, 113)
+            .OffMap(-3, 2, kUsHowitzer, 122)
+            .Unit(kTarget.column, kTarget.row, kDeGrenadier, 212)
+            .Unit(7, 0, kDeGrenadier, 213);
+        LoadBattle(scenario);
+        FillPool();
+        // One strike lands, one finds nothing and is recalled.
+        Game().SetContact(kTarget.column, kTarget.row, 0, 1, 1);
+        Game().SetContact(7, 0, 0, 1, 1);
+        PlaceStrike(kTarget, 6);
+        PlaceStrike({ 0, 0 }, 6);
+        for (const PendingFire& record :
+            { PendingFire { 213, 7, 0, 0, 5, false }, PendingFire { 113, 0, 5, kTarget.column, kTarget.row, false },
+                PendingFire { 122, -3, 2, 7, 0, false } })
+            Game().m_pendingFire.Append(record);
+        SetRandomSeed(3);
+        Outcome outcome;
+        int asked = 0;
+        const CTurnLanding::GoOn goOn = [&] { return asked++ != stopAt; };
+        // Each stopped call is called again, as the frame does once the
+        // close is taken back.
+        while (!m_landing->LandAirStrikes(goOn))
+            ++outcome.stops;
+        // The first mission to land takes the firer of the one kept in
+        // front: passed over, it stays in the list until its side's turn.
+        m_host.m_afterReport = [this] { Game().m_stacks.At(7, 0).Free(); };
+        while (!m_landing->LandPlottedFires(goOn))
+            ++outcome.stops;
+        outcome.texts = m_host.m_texts;
+        outcome.events = m_host.m_events;
+        for (const auto* node = Game().m_pendingFire.Head(); node; node = node->next)
+            outcome.missionsLeft.push_back(node->value.nodeId);
+        for (const HexPos hex : { kTarget, HexPos { 0, 0 } })
+            outcome.strikesLeft += Game().m_airStrikeValue.At(hex.column, hex.row) != 0 ? 1 : 0;
+        outcome.draws = GlobalRandomGenerator().State();
+        return std::make_pair(outcome, asked);
+    };
+    const auto [once, asks] = land(-1);
+    ASSERT_EQ(once.missionsLeft, (std::vector<int> { 213 }));
+    ASSERT_GE(once.texts.size(), 3u) << "a strike and both missions";
+    for (int stopAt = 0; stopAt < asks; ++stopAt) {
+        SCOPED_TRACE(stopAt);
+        const Outcome stopped = land(stopAt).first;
+        EXPECT_EQ(stopped.stops, 1);
+        EXPECT_EQ(stopped.texts, once.texts);
+        EXPECT_EQ(stopped.events, once.events);
+        EXPECT_EQ(stopped.missionsLeft, once.missionsLeft);
+        EXPECT_EQ(stopped.strikesLeft, once.strikesLeft);
+        EXPECT_EQ(stopped.draws, once.draws);
+    }
+}
+
 } // namespace

@@ -5,11 +5,14 @@
 // running once the turn's handler has ended.
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "frame/ChooseDialog.h"
+#include "frame/ReportDialog.h"
 #include "model/Clock.h"
 #include "model/Random.h"
 #include "platform/ui/HandlerGuard.h"
@@ -666,6 +669,173 @@ TEST_F(AiFrameTest, ARequestAnywhereInAComputersPhaseRunsAfterTheStepInHandAndCa
             EXPECT_GT(ClockKey(), computersPhase);
             if (row.point == Point::LandingReport) {
                 EXPECT_EQ(game.m_pendingFire.Count(), 0u) << "the mission did not land";
+            }
+        }
+}
+
+namespace {
+
+// The boxes of a run, in order, each with what it says.
+std::string BoxLine(const std::string& name, platform::ui::Dialog& dialog, const CGame& game)
+{
+    if (name == "BlankDialog")
+        return "phase box, side " + std::to_string(game.m_map.GetSide());
+    const auto& report = static_cast<const CReportDialog&>(dialog);
+    return name + " " + report.Title() + ": " + report.Text();
+}
+
+} // namespace
+
+// The window closed under each box of the computer's phase start (its
+// headquarters report, the report of each air strike and of the plotted
+// fire that land, its phase box) is answered there, before anything more
+// lands or shows. Cancel: the phase start goes on from that box with every
+// box a run without the close shows, the computer then plays its phase, and
+// the battle after it is that run's. Yes and No: the window goes (with the
+// battle saved on Yes).
+TEST_F(AiFrameTest, ACloseUnderEachBoxOfTheComputersPhaseStartIsAnsweredThereAndCancelLosesNothing)
+{
+    struct Run {
+        std::vector<std::string> boxes;
+        std::string battle;
+        int asked = 0;
+        bool destroyed = false;
+    };
+    // closeAt: the box (by its place among the run's boxes) the close comes
+    // under; -1 for none.
+    const auto play = [&](int closeAt, int answer) {
+        SetRandomSeed(20240611);
+        host.reset();
+        frame.reset();
+        StartDemo();
+        CGame& game = frame->Game();
+        // The Soviet Bloc computer-run; its Initial Phase follows the
+        // player's Next, at Report Details Extreme.
+        game.SetSideComputer(1);
+        frame->Options().details = 3;
+        frame->MapView().SetPaced(false);
+        // Soviet air strikes over the NATO stacks it has contact with, and
+        // a Soviet mission plotted on another: they land at that phase's
+        // start.
+        std::vector<HexPos> nato;
+        HexPos firer { -1, -1 };
+        for (int x = 0; x < game.m_map.GetWidth(); ++x)
+            for (int y = 0; y < game.m_map.GetHeight(); ++y)
+                if (const auto* head = game.m_stacks.At(x, y).Head()) {
+                    if (head->value.m_type->GetSide() == 0)
+                        nato.push_back({ x, y });
+                    else if (firer.column < 0)
+                        firer = { x, y };
+                }
+        EXPECT_GE(nato.size(), 4u);
+        EXPECT_GE(firer.column, 0);
+        for (std::size_t i = 0; i + 1 < nato.size() && i < 3; ++i) {
+            game.m_airStrikeValue.At(nato[i].column, nato[i].row) = 6;
+            game.m_airStrikeSide.At(nato[i].column, nato[i].row) = 1;
+        }
+        const HexPos target = nato.back();
+        game.PlotIndirectFire(game.m_stacks.At(firer.column, firer.row).Head()->value, firer.column, firer.row,
+            target.column, target.row, false);
+        frame->SetModified(true);
+
+        Run run;
+        bool closed = false;
+        std::size_t shownAtClose = 0;
+        std::uint32_t drawsAtClose = 0;
+        const auto box = [&](const std::string& name) {
+            return [&, name](platform::ui::Dialog& dialog, auto&) {
+                run.boxes.push_back(BoxLine(name, dialog, game));
+                if (!closed && static_cast<int>(run.boxes.size()) - 1 == closeAt) {
+                    closed = true;
+                    shownAtClose = services.dialogs.shown.size();
+                    drawsAtClose = GlobalRandomGenerator().State();
+                    host->RequestClose();
+                    // The window manager's close ends the boxes as Cancel.
+                    if (dialog.IsRunning())
+                        dialog.OnCancel();
+                } else if (dialog.IsRunning()) {
+                    dialog.OnOk();
+                }
+                return 0;
+            };
+        };
+        for (const char* name : { "CommandDialog", "ResultsDialog", "BlankDialog" })
+            services.dialogs.ScriptEvery(name, box(name));
+        services.boxes.whileShown = [&] {
+            ++run.asked;
+            EXPECT_FALSE(frame->ComputerTurn().IsRunning()) << "never under the running computer";
+            EXPECT_EQ(services.dialogs.shown.size(), shownAtClose) << "shown after the close";
+            EXPECT_EQ(GlobalRandomGenerator().State(), drawsAtClose) << "a landing drawn after the close";
+            EXPECT_EQ(game.m_map.GetSide(), 1);
+        };
+        if (closeAt >= 0)
+            services.boxes.Answer(answer);
+        // Yes saves the scenario's battle as a file of its own.
+        if (answer == platform::ui::kAnswerYes)
+            services.fileDialogs.Choose("closed.bat");
+        EXPECT_TRUE(host->Command(201));
+        services.Pump();
+        services.boxes.whileShown = nullptr;
+        for (const char* name : { "CommandDialog", "ResultsDialog", "BlankDialog" })
+            services.dialogs.ScriptEvery(name, [](platform::ui::Dialog& dialog, auto&) {
+                dialog.OnOk();
+                return 0;
+            });
+        EXPECT_EQ(closed, closeAt >= 0);
+        EXPECT_TRUE(services.boxes.AllAnswered());
+        EXPECT_TRUE(services.fileDialogs.choices.empty());
+        run.destroyed = host->IsDestroyed();
+        if (!run.destroyed) {
+            std::ostringstream battle;
+            EXPECT_TRUE(frame->WriteDocument(battle));
+            run.battle = battle.str();
+        }
+        return run;
+    };
+
+    const Run control = play(-1, 0);
+    // The computer's phase start: its report, three air strikes of which two
+    // arrive, the plotted fire's Damage Report, its phase box; the computer's
+    // play and the player's next phase start follow.
+    ASSERT_EQ(control.asked, 0);
+    ASSERT_FALSE(control.destroyed);
+    const auto firstOf = [&](const std::string& prefix) {
+        for (std::size_t i = 0; i < control.boxes.size(); ++i)
+            if (control.boxes[i].rfind(prefix, 0) == 0)
+                return static_cast<int>(i);
+        return -1;
+    };
+    const int hqReport = firstOf("CommandDialog Communist HQ Report");
+    const int phaseBox = firstOf("phase box, side 1");
+    ASSERT_EQ(hqReport, 0) << ::testing::PrintToString(control.boxes);
+    ASSERT_GE(phaseBox, 4) << "fewer than two air strikes and a plotted fire landed"
+                           << ::testing::PrintToString(control.boxes);
+    ASSERT_GT(static_cast<int>(control.boxes.size()), phaseBox + 1) << "the computer did not play";
+    ASSERT_EQ(firstOf("ResultsDialog A/I Report"), phaseBox + 1);
+
+    const struct {
+        const char* name;
+        int answer;
+    } answers[] = {
+        { "Cancel", platform::ui::kAnswerCancel },
+        { "Yes", platform::ui::kAnswerYes },
+        { "No", platform::ui::kAnswerNo },
+    };
+    for (int at = hqReport; at <= phaseBox; ++at)
+        for (const auto& answer : answers) {
+            SCOPED_TRACE(std::string(answer.name) + " under " + control.boxes[static_cast<std::size_t>(at)]);
+            std::filesystem::remove(dir.Path() / "closed.bat");
+            const Run run = play(at, answer.answer);
+            EXPECT_EQ(run.asked, 1);
+            if (answer.answer == platform::ui::kAnswerCancel) {
+                EXPECT_FALSE(run.destroyed);
+                EXPECT_EQ(run.boxes, control.boxes);
+                EXPECT_TRUE(run.battle == control.battle) << "the battle after the phase differs";
+            } else {
+                EXPECT_TRUE(run.destroyed);
+                EXPECT_EQ(
+                    std::filesystem::exists(dir.Path() / "closed.bat"), answer.answer == platform::ui::kAnswerYes);
+                EXPECT_EQ(run.boxes.size(), static_cast<std::size_t>(at) + 1) << "a box after the close";
             }
         }
 }

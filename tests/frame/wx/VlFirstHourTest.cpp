@@ -1146,11 +1146,35 @@ TEST_F(VlFirstHourTest, NewBattleOrCloseWhileTheComputerPlaysAsksEachTimeAndCanc
     CloseAnsweringNo(*main);
 }
 
+// Whether that window of `vl` is still up.
+bool StillUp(Display* display, pid_t pid, const Shown& window)
+{
+    for (const Shown& shown : WindowsOf(display, pid))
+        if (shown.id == window.id)
+            return true;
+    return false;
+}
+
+// A phase box once painted (its plate's lit top edge): whether it is NATO's.
+std::optional<bool> NatosPhaseBox(Display* display, const Shown& box)
+{
+    std::optional<Surface> now;
+    if (!Until(
+            [&] {
+                now = Grab(display);
+                return now && now->Row(box.y)[box.x + 100] == platform::gfx::Rgb(210, 214, 218);
+            },
+            10))
+        return std::nullopt;
+    return IsNatoPhaseBox(*now, box);
+}
+
 // The player ends his phase (Ctrl+N) and the window is closed while the
 // computer side's headquarters report is up at the start of its phase,
 // before the computer has made a step: Cancel on the question to save lets
-// the computer play that phase by itself, to its end (the player's next
-// phase starts with no click).
+// that phase start go on (its phase box comes), then the computer play that
+// phase by itself, to its end (the player's next phase starts with no
+// further click).
 TEST_F(VlFirstHourTest, ClosedAtTheComputersPhaseStartCancelLetsItPlayItsPhase)
 {
     // No auto save at the end of the player's phase: no file dialog.
@@ -1170,6 +1194,20 @@ TEST_F(VlFirstHourTest, ClosedAtTheComputersPhaseStartCancelLetsItPlayItsPhase)
     Screenshot(m_display, "vl-close-cancel-phase-start.png");
     ASSERT_TRUE(KeysTo(*question, "Escape"));
     ASSERT_TRUE(WaitGone(m_display, m_pid, "File Has Changed"));
+    // The computer's phase box, answered as a player answers it.
+    std::optional<Shown> box;
+    ASSERT_TRUE(Until(
+        [&] {
+            for (const Shown& shown : WindowsOf(m_display, m_pid))
+                if (IsPhaseBox(shown))
+                    box = shown;
+            return box.has_value();
+        },
+        60))
+        << "no phase box after Cancel" << (Screenshot(m_display, "vl-failure-phase-start-cancel-box.png"), "");
+    EXPECT_EQ(NatosPhaseBox(m_display, *box), false) << "not the computer's phase box";
+    ASSERT_TRUE(KeysTo(*box, "Return"));
+    ASSERT_TRUE(Until([&] { return !StillUp(m_display, m_pid, *box); }, 10));
     // The player's next phase starts: its headquarters report, or its box.
     const auto nextPhase = [&] {
         for (const Shown& shown : WindowsOf(m_display, m_pid))
@@ -1339,15 +1377,6 @@ void SearchTheHelpBook(Display* display, pid_t pid, const Shown& main)
     ASSERT_TRUE(Until([&] { return !FindHelpBook(display, pid); }, 10)) << "Esc did not close the book";
 }
 
-// Whether that window of `vl` is still up.
-bool StillUp(Display* display, pid_t pid, const Shown& window)
-{
-    for (const Shown& shown : WindowsOf(display, pid))
-        if (shown.id == window.id)
-            return true;
-    return false;
-}
-
 // The help book opened by F1 and closed, nothing searched.
 void OpenAndCloseTheHelpBook(Display* display, pid_t pid, const Shown& main)
 {
@@ -1377,20 +1406,6 @@ void ToggleTheTitleBarTwice(Display* display, pid_t pid, const Shown& main)
     }
 }
 
-// A phase box once painted (its plate's lit top edge): whether it is NATO's.
-std::optional<bool> NatosPhaseBox(Display* display, const Shown& box)
-{
-    std::optional<Surface> now;
-    if (!Until(
-            [&] {
-                now = Grab(display);
-                return now && now->Row(box.y)[box.x + 100] == platform::gfx::Rgb(210, 214, 218);
-            },
-            10))
-        return std::nullopt;
-    return IsNatoPhaseBox(*now, box);
-}
-
 // At Report Details 3 (Extreme), the window manager's close while one of
 // the computer's boxes waits -- its headquarters report at its phase's
 // start, its phase box, a results window of its play -- after each of what
@@ -1399,9 +1414,9 @@ std::optional<bool> NatosPhaseBox(Display* display, const Shown& box)
 // question to save comes every time, and Cancel on it lets the computer go
 // on and play its phase to its end (the player's next phase box comes with
 // no click). One `vl` for each of those before, through the computer's
-// phases until it was closed under each box: a close at the phase's start
-// ends the rest of that start (the phase box with it) and the computer
-// plays on from there, so its phase box is met in its next phase.
+// phases until it was closed under each box: Cancel after a close under its
+// headquarters report lets its phase start go on from there, with the
+// reports of what lands and its phase box, before it plays.
 TEST_F(VlFirstHourTest, ClosedUnderEachOfTheComputersBoxesWhateverRanBeforeAsksAndCancelLetsItPlay)
 {
     struct Before {
@@ -1454,6 +1469,12 @@ TEST_F(VlFirstHourTest, ClosedUnderEachOfTheComputersBoxesWhateverRanBeforeAsksA
             // of the computer's would stop it); NATO's phase box is the
             // player's next phase.
             bool playersPhase = false;
+            // After Cancel under its headquarters report: the reports of
+            // what lands (the computer plays only after its phase box), then
+            // its phase box.
+            bool hqClosed = false;
+            int landings = 0;
+            bool computersBox = false;
             const auto next = [&] {
                 for (const Shown& shown : WindowsOf(m_display, m_pid)) {
                     const std::string kind = kindOf(shown);
@@ -1463,9 +1484,19 @@ TEST_F(VlFirstHourTest, ClosedUnderEachOfTheComputersBoxesWhateverRanBeforeAsksA
                         const auto nato = NatosPhaseBox(m_display, shown);
                         if (nato && *nato) {
                             playersPhase = true;
+                            EXPECT_TRUE(!hqClosed || computersBox)
+                                << "no phase box of the computer's after Cancel under its headquarters report";
                             return true;
                         }
+                        if (hqClosed && !computersBox) {
+                            computersBox = true;
+                            if (before.name == "nothing")
+                                Screenshot(m_display,
+                                    "vl-phase-box-after-hq-close-" + std::to_string(landings) + "-landings.png");
+                        }
                     }
+                    if (kind == "results" && hqClosed && !computersBox)
+                        ++landings;
                     if (closedUnder.count(kind)) {
                         KeysTo(shown, kind == "hq-report" ? "Escape" : "Return");
                         Until([&] { return !StillUp(m_display, m_pid, shown); }, 2);
@@ -1484,6 +1515,7 @@ TEST_F(VlFirstHourTest, ClosedUnderEachOfTheComputersBoxesWhateverRanBeforeAsksA
                     KeysTo(*question, "Escape");
                     EXPECT_TRUE(WaitGone(m_display, m_pid, "File Has Changed")) << "the question stayed";
                     closedUnder.insert(kind);
+                    hqClosed = hqClosed || kind == "hq-report";
                     return false;
                 }
                 return false;
