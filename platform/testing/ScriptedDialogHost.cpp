@@ -592,6 +592,15 @@ bool ScriptedDialogHost::IsToolDialogShown(const ui::Dialog& dialog) const
     return it != m_modeless.end() && it->second.visible;
 }
 
+void ScriptedDialogHost::GiveToolDialogKeyboard(ui::Dialog& dialog)
+{
+    if (!IsToolDialogShown(dialog))
+        return;
+    keyboardGiven.push_back(dialog.Template());
+    if (keyboard)
+        keyboard->Give(dialog.Template());
+}
+
 ScriptedDialogHost::Controls* ScriptedDialogHost::ModelessControls(const ui::Dialog& dialog)
 {
     const auto it = m_modeless.find(&dialog);

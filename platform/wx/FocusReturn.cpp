@@ -1,9 +1,14 @@
 #include "platform/wx/FocusReturn.h"
 
 #include <wx/app.h>
+#include <wx/eventfilter.h>
+#include <wx/module.h>
 #include <wx/toplevel.h>
 
+#include <gtk/gtk.h>
+
 #include <chrono>
+#include <cstdint>
 
 #include "platform/wx/WindowPlacement.h"
 
@@ -11,23 +16,42 @@ namespace platform::wx {
 
 namespace {
 
-    // How long after a return a new box counts as following the closed one:
-    // the window manager gives the owner the keyboard as soon as it has seen
-    // the closed window go, before the return has reached it.
+    // How long after a return a new box counts as following the closed one,
+    // and the owner's activation as the window manager's: it gives the owner
+    // the keyboard as soon as it has seen the closed window go, before the
+    // return has reached it.
     constexpr auto kReturnWhile = std::chrono::milliseconds(500);
 
     struct PendingReturn {
         wxWeakRef<wxWindow> control;
         wxWeakRef<wxWindow> owner;
         std::chrono::steady_clock::time_point until;
+        // Which return it is: the repeats posted for an earlier one do not
+        // take the keyboard from a later one's control.
+        std::uint64_t number = 0;
+        // The owner was activated since: the window manager's activation as
+        // the closed window went; a later one is the player's own.
+        bool ownerActivated = false;
     };
     PendingReturn g_pending;
+    std::uint64_t g_returns = 0;
     // The modal runs under way: a box opened meanwhile keeps the keyboard.
     int g_open = 0;
 
     bool IsPending() { return g_pending.control && std::chrono::steady_clock::now() < g_pending.until; }
 
     wxTopLevelWindow* TopOf(wxWindow* window) { return dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(window)); }
+
+    // Whether the control is the one its window focuses as it is activated:
+    // focused again, an edit line would select its whole text, and the next
+    // key would replace what was typed there.
+    bool IsWindowsFocus(wxWindow* control, wxTopLevelWindow* top)
+    {
+        GtkWidget* window = top ? top->GetHandle() : nullptr;
+        GtkWidget* focus = window && GTK_IS_WINDOW(window) ? gtk_window_get_focus(GTK_WINDOW(window)) : nullptr;
+        GtkWidget* widget = control->GetHandle();
+        return focus && widget && (focus == widget || gtk_widget_is_ancestor(focus, widget));
+    }
 
     // The control focused, its window activated first when it is another
     // than the owner (which the window manager activates itself). Asked
@@ -40,10 +64,63 @@ namespace {
         wxTopLevelWindow* top = TopOf(control);
         if (top && top != owner)
             top->Raise();
-        control->SetFocus();
+        if (!IsWindowsFocus(control, top))
+            control->SetFocus();
     }
 
+    // Once the events under way have run, unless a box came up meanwhile
+    // (it has the keyboard, and gives it back itself) or a later return
+    // took over.
+    void GiveLater(std::uint64_t number)
+    {
+        if (wxTheApp)
+            wxTheApp->CallAfter([number] {
+                if (g_open == 0 && g_pending.number == number)
+                    Give(g_pending.control, g_pending.owner);
+            });
+    }
+
+    // While a return to a window beside the owner is fresh, the owner's
+    // first activation, the window manager's as the closed window goes
+    // (after the return asked for the other window), gives the keyboard
+    // back to it again; a click into the owner's window is the player's own
+    // choice and ends the return.
+    class ActivationWatch final : public wxEventFilter {
+    public:
+        int FilterEvent(wxEvent& event) override
+        {
+            const wxEventType type = event.GetEventType();
+            if (type == wxEVT_LEFT_DOWN || type == wxEVT_RIGHT_DOWN || type == wxEVT_MIDDLE_DOWN) {
+                auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
+                if (window && g_pending.owner && TopOf(window) == g_pending.owner.get())
+                    g_pending = {};
+            } else if (type == wxEVT_ACTIVATE && static_cast<wxActivateEvent&>(event).GetActive() && IsPending()
+                && event.GetEventObject() == g_pending.owner.get() && !g_pending.ownerActivated) {
+                g_pending.ownerActivated = true;
+                if (TopOf(g_pending.control) != g_pending.owner)
+                    GiveLater(g_pending.number);
+            }
+            return Event_Skip;
+        }
+    };
+
+    class ActivationWatchModule final : public wxModule {
+    public:
+        bool OnInit() override
+        {
+            wxEvtHandler::AddFilter(&m_watch);
+            return true;
+        }
+        void OnExit() override { wxEvtHandler::RemoveFilter(&m_watch); }
+
+    private:
+        ActivationWatch m_watch;
+        wxDECLARE_DYNAMIC_CLASS(ActivationWatchModule);
+    };
+
 } // namespace
+
+wxIMPLEMENT_DYNAMIC_CLASS(ActivationWatchModule, wxModule);
 
 FocusReturn::FocusReturn(wxWindow* owner)
     : m_control(wxWindow::FindFocus())
@@ -67,16 +144,30 @@ void ReturnKeyboardTo(wxWindow* control, wxWindow* owner)
     if (!control || !control->IsShownOnScreen())
         return;
     Give(control, owner);
-    g_pending = { control, owner, std::chrono::steady_clock::now() + kReturnWhile };
+    g_pending = { control, owner, std::chrono::steady_clock::now() + kReturnWhile, ++g_returns, false };
     // Again once the closed window is gone and the window manager has had
     // the events of its going: it activates the owner then, after the
-    // activation asked here when the box was only hidden. Not when another
-    // box came up meanwhile: it has the keyboard, and gives it back itself.
-    if (wxTheApp)
-        wxTheApp->CallAfter([control = wxWeakRef<wxWindow>(control), owner = wxWeakRef<wxWindow>(owner)] {
-            if (g_open == 0)
-                Give(control, owner);
-        });
+    // activation asked here when the box was only hidden.
+    GiveLater(g_pending.number);
+}
+
+void GiveKeyboardTo(wxWindow* window)
+{
+    wxTopLevelWindow* top = TopOf(window);
+    if (!top || !top->IsShownOnScreen())
+        return;
+    // The control the window focused last, else the window itself (which
+    // passes it on to its first control).
+    wxWindow* control = top;
+    GtkWidget* focus = top->GetHandle() && GTK_IS_WINDOW(top->GetHandle())
+        ? gtk_window_get_focus(GTK_WINDOW(top->GetHandle()))
+        : nullptr;
+    if (focus)
+        for (wxWindow* child : top->GetChildren())
+            if (GtkWidget* widget = child->GetHandle();
+                widget && (widget == focus || gtk_widget_is_ancestor(focus, widget)))
+                control = child;
+    ReturnKeyboardTo(control, TopWindow());
 }
 
 } // namespace platform::wx

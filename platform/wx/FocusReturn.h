@@ -33,8 +33,16 @@ private:
 // Gives the keyboard to the control: its top-level window activated when
 // it is another than `owner` (the closed window's owner, which the window
 // manager activates itself when that window goes), the control focused;
-// both done again once the closed window is gone. Nothing when the control
-// is gone or hidden.
+// both done again once the closed window is gone, and when the owner is
+// activated shortly after by other than a click into it. Nothing when the
+// control is gone or hidden. A later give or return supersedes it.
 void ReturnKeyboardTo(wxWindow* control, wxWindow* owner);
+
+// The program's own word: the keyboard to a window beside the main window
+// (the chat as network play starts, or by its command), to the control that
+// window focused last, its caret and selection kept; as a return to it, so
+// that a dialog that closed just before, or the window manager activating
+// the main window as that dialog goes, does not take it back.
+void GiveKeyboardTo(wxWindow* window);
 
 } // namespace platform::wx

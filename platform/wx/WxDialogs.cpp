@@ -1164,6 +1164,13 @@ bool XrcDialogHost::IsToolDialogShown(const ui::Dialog& logic) const
     return it != m_modeless.end() && it->second.tool && it->second.dialog->IsShown();
 }
 
+void XrcDialogHost::GiveToolDialogKeyboard(ui::Dialog& logic)
+{
+    const auto it = m_modeless.find(&logic);
+    if (it != m_modeless.end() && it->second.tool && it->second.dialog->IsShown())
+        GiveKeyboardTo(it->second.dialog);
+}
+
 int XrcDialogHost::RunModal(ui::Dialog& logic)
 {
     wxXmlResource* resources = wxXmlResource::Get();

@@ -53,6 +53,7 @@ public:
     bool CreateToolDialog(ui::Dialog& dialog) override;
     void ShowToolDialog(ui::Dialog& dialog, bool show) override;
     bool IsToolDialogShown(const ui::Dialog& dialog) const override;
+    void GiveToolDialogKeyboard(ui::Dialog& dialog) override;
 
 private:
     // Loads "<Template>.xrc" once; false when it cannot be read.
