@@ -528,7 +528,7 @@ bool ScriptedDialogHost::ShowModeless(ui::Dialog& dialog)
         return false;
     modelessShown.push_back(dialog.Template());
     if (keyboard)
-        keyboard->Give(dialog.Template());
+        keyboard->Shown(dialog.Template());
     Modeless& shownNow = m_modeless[&dialog];
     shownNow.dialogTemplate = std::move(*parsed);
     shownNow.controls
@@ -579,7 +579,7 @@ void ScriptedDialogHost::ShowToolDialog(ui::Dialog& dialog, bool show)
         dialog.ResetEnd();
         modelessShown.push_back(dialog.Template());
         if (keyboard)
-            keyboard->Give(dialog.Template());
+            keyboard->Shown(dialog.Template());
     } else if (!show && it->second.visible && keyboard) {
         keyboard->Gone(dialog.Template());
     }
