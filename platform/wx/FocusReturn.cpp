@@ -1,8 +1,6 @@
 #include "platform/wx/FocusReturn.h"
 
 #include <wx/app.h>
-#include <wx/eventfilter.h>
-#include <wx/module.h>
 #include <wx/toplevel.h>
 
 #include <gtk/gtk.h>
@@ -16,22 +14,18 @@ namespace platform::wx {
 
 namespace {
 
-    // How long after a return a new box counts as following the closed one,
-    // and the owner's activation as the window manager's: it gives the owner
-    // the keyboard as soon as it has seen the closed window go, before the
-    // return has reached it.
+    // How long after a return a new box counts as following the closed one:
+    // the window manager gives the owner the keyboard as soon as it has seen
+    // the closed window go, before the return has reached it.
     constexpr auto kReturnWhile = std::chrono::milliseconds(500);
 
     struct PendingReturn {
         wxWeakRef<wxWindow> control;
         wxWeakRef<wxWindow> owner;
         std::chrono::steady_clock::time_point until;
-        // Which return it is: the repeats posted for an earlier one do not
+        // Which return it is: the repeat posted for an earlier one does not
         // take the keyboard from a later one's control.
         std::uint64_t number = 0;
-        // The owner was activated since: the window manager's activation as
-        // the closed window went; a later one is the player's own.
-        bool ownerActivated = false;
     };
     PendingReturn g_pending;
     std::uint64_t g_returns = 0;
@@ -80,47 +74,7 @@ namespace {
             });
     }
 
-    // While a return to a window beside the owner is fresh, the owner's
-    // first activation, the window manager's as the closed window goes
-    // (after the return asked for the other window), gives the keyboard
-    // back to it again; a click into the owner's window is the player's own
-    // choice and ends the return.
-    class ActivationWatch final : public wxEventFilter {
-    public:
-        int FilterEvent(wxEvent& event) override
-        {
-            const wxEventType type = event.GetEventType();
-            if (type == wxEVT_LEFT_DOWN || type == wxEVT_RIGHT_DOWN || type == wxEVT_MIDDLE_DOWN) {
-                auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
-                if (window && g_pending.owner && TopOf(window) == g_pending.owner.get())
-                    g_pending = {};
-            } else if (type == wxEVT_ACTIVATE && static_cast<wxActivateEvent&>(event).GetActive() && IsPending()
-                && event.GetEventObject() == g_pending.owner.get() && !g_pending.ownerActivated) {
-                g_pending.ownerActivated = true;
-                if (TopOf(g_pending.control) != g_pending.owner)
-                    GiveLater(g_pending.number);
-            }
-            return Event_Skip;
-        }
-    };
-
-    class ActivationWatchModule final : public wxModule {
-    public:
-        bool OnInit() override
-        {
-            wxEvtHandler::AddFilter(&m_watch);
-            return true;
-        }
-        void OnExit() override { wxEvtHandler::RemoveFilter(&m_watch); }
-
-    private:
-        ActivationWatch m_watch;
-        wxDECLARE_DYNAMIC_CLASS(ActivationWatchModule);
-    };
-
 } // namespace
-
-wxIMPLEMENT_DYNAMIC_CLASS(ActivationWatchModule, wxModule);
 
 FocusReturn::FocusReturn(wxWindow* owner)
     : m_control(wxWindow::FindFocus())
@@ -144,7 +98,7 @@ void ReturnKeyboardTo(wxWindow* control, wxWindow* owner)
     if (!control || !control->IsShownOnScreen())
         return;
     Give(control, owner);
-    g_pending = { control, owner, std::chrono::steady_clock::now() + kReturnWhile, ++g_returns, false };
+    g_pending = { control, owner, std::chrono::steady_clock::now() + kReturnWhile, ++g_returns };
     // Again once the closed window is gone and the window manager has had
     // the events of its going: it activates the owner then, after the
     // activation asked here when the box was only hidden.

@@ -33,9 +33,8 @@ private:
 // Gives the keyboard to the control: its top-level window activated when
 // it is another than `owner` (the closed window's owner, which the window
 // manager activates itself when that window goes), the control focused;
-// both done again once the closed window is gone, and when the owner is
-// activated shortly after by other than a click into it. Nothing when the
-// control is gone or hidden. A later give or return supersedes it.
+// both done again once the closed window is gone, unless a later give or
+// return came meanwhile. Nothing when the control is gone or hidden.
 void ReturnKeyboardTo(wxWindow* control, wxWindow* owner);
 
 // The program's own word: the keyboard to a window beside the main window
