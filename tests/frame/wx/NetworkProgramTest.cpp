@@ -956,6 +956,28 @@ TEST_F(NetworkProgramTest, UnderAWindowManagerTheChatKeepsTheKeyboardAsACallerJo
             ADD_FAILURE() << "a letter of a line opened \"" << w.name << "\"";
         Screenshot(display, "vl-net-wm-row-" + std::to_string(lines / 2) + ".png");
     }
+
+    // A click on the battle window, beside the map, gives it the keyboard as
+    // usual: its next key is the battle's (1 changes the map's view).
+    const ::Window battle = MainWindow(display, caller, 10);
+    const platform::Rect window = WindowRect(display, battle);
+    const platform::Rect map { window.left + 20, window.top + 80, window.left + 440, window.top + 900 };
+    ASSERT_TRUE(Xdo("mousemove --sync " + std::to_string(window.left + 1150) + " " + std::to_string(window.top + 300)
+        + " click 1"));
+    EXPECT_TRUE(HasKeyboard(battle, 10)) << "the click did not give the battle window the keyboard";
+    const auto before = Grab(display);
+    EXPECT_TRUE(Xdo("key 1"));
+    EXPECT_TRUE(AreaChanges(display, before, map, 10)) << "the key after the click did not reach the battle";
+    Screenshot(display, "vl-net-wm-battle-keys.png");
+    // Special > Communication Dialog, by its keys, gives the chat the
+    // keyboard again.
+    EXPECT_TRUE(Xdo("key --delay 60 alt+p d"));
+    const ::Window chat = WaitForTitle(display, caller, "Comm Dialog", 10);
+    EXPECT_TRUE(HasKeyboard(chat, 10)) << "the chat's command did not give it the keyboard";
+    const std::string again = "hold fast at zone " + std::to_string(++lines);
+    EXPECT_TRUE(Xdo("type --delay 10 '" + again + "'"));
+    EXPECT_TRUE(Xdo("key Return"));
+    EXPECT_TRUE(Heard(heard, "chat Caller: " + again)) << "the line typed after the chat's command was not sent whole";
 }
 
 TEST_F(NetworkProgramTest, PeersBreakingTheRulesAreCutOffAndTheGameGoesOn)
