@@ -237,6 +237,23 @@ bool AreaChanges(Display* display, const std::optional<Surface>& before, const p
 
 void Screenshot(Display* display, const std::string& name) { ScreenshotTo(display, name); }
 
+// The map's left part in a battle window at `window`, beside its boxes and
+// its chat: a rotated, scrolled or redrawn map shows there.
+platform::Rect MapPart(const platform::Rect& window)
+{
+    return { window.left + 20, window.top + 80, window.left + 440, window.top + 900 };
+}
+
+// How many points of `area` differ between two grabs of the screen.
+int ChangedPoints(const Surface& before, const Surface& after, const platform::Rect& area)
+{
+    int changed = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            changed += before.GetPixel(x, y) != after.GetPixel(x, y) ? 1 : 0;
+    return changed;
+}
+
 // The width of the last two words of the status bar's title text (the
 // control suffix, "(Local Control)" or "(Remote Control)"): the text is
 // centred, so its columns are found by colour, words split at gaps of four
@@ -654,9 +671,7 @@ protected:
         const platform::Rect window = WindowRect(display, MainWindow(display, caller, 10));
         ASSERT_TRUE(
             Xdo("mousemove --sync " + std::to_string(window.left + 60) + " " + std::to_string(window.top + 300)));
-        // The map's left part, beside the box and the chat: a rotated or
-        // scrolled map shows there.
-        const platform::Rect map { window.left + 20, window.top + 80, window.left + 440, window.top + 900 };
+        const platform::Rect map = MapPart(window);
         const auto before = Grab(display);
         EXPECT_TRUE(ActUntilGone(box, [&] { Keys(box, "space"); })) << "the space did not press the box's OK";
         EXPECT_TRUE(HasKeyboard(chat, 5)) << "the keyboard did not go back to the chat";
@@ -665,11 +680,7 @@ protected:
         // Once the chat is painted again with the line, after its keys.
         const auto after = Grab(display);
         ASSERT_TRUE(before && after);
-        int changed = 0;
-        for (int y = map.top; y < map.bottom; ++y)
-            for (int x = map.left; x < map.right; ++x)
-                changed += before->GetPixel(x, y) != after->GetPixel(x, y) ? 1 : 0;
-        EXPECT_EQ(changed, 0) << "a letter of the line moved the map";
+        EXPECT_EQ(ChangedPoints(*before, *after, map), 0) << "a letter of the line moved the map";
         Screenshot(display, "vl-chat-line-kept.png");
         EXPECT_TRUE(Xdo("key Return"));
         EXPECT_TRUE(NewsArrives(own, 20, false)) << "the line typed after the box was not sent";
@@ -685,13 +696,6 @@ protected:
             if (w.pid == pid && w.name != "Comm Dialog" && w.width < kScreenWidth - 40)
                 out.push_back(w);
         return out;
-    }
-
-    // Waits up to `seconds` for that file to hold the line; false when it
-    // did not come.
-    bool Heard(const fs::path& file, const std::string& line, int seconds = 20)
-    {
-        return FileHasLine(file, line, seconds);
     }
 
     // Closes a box of a join as the player would: a key on it, or a click on
@@ -913,7 +917,7 @@ TEST_F(NetworkProgramTest, UnderAWindowManagerTheChatKeepsTheKeyboardAsACallerJo
         const std::string atOnce = "hold fast at zone " + std::to_string(++lines);
         EXPECT_TRUE(Xdo("type --delay 10 '" + atOnce + "'"));
         EXPECT_TRUE(Xdo("key Return"));
-        EXPECT_TRUE(Heard(heard, "chat Caller: " + atOnce)) << "the line typed at once was not sent whole";
+        EXPECT_TRUE(FileHasLine(heard, "chat Caller: " + atOnce, 20)) << "the line typed at once was not sent whole";
 
         // The host lets the battle go: its dialog closed by the desktop's
         // close, the keyboard left where it is.
@@ -938,20 +942,16 @@ TEST_F(NetworkProgramTest, UnderAWindowManagerTheChatKeepsTheKeyboardAsACallerJo
         }
         ASSERT_EQ(seen, expected);
         const ::Window battle = MainWindow(display, caller, 10);
-        const platform::Rect window = WindowRect(display, battle);
-        const platform::Rect map { window.left + 20, window.top + 80, window.left + 440, window.top + 900 };
+        const platform::Rect map = MapPart(WindowRect(display, battle));
         const auto before = Grab(display);
         const std::string after = "hold fast at zone " + std::to_string(++lines);
         EXPECT_TRUE(Xdo("type --delay 10 '" + after + "'"));
         EXPECT_TRUE(Xdo("key Return"));
-        EXPECT_TRUE(Heard(heard, "chat Caller: " + after)) << "the line typed after the boxes was not sent whole";
+        EXPECT_TRUE(FileHasLine(heard, "chat Caller: " + after, 20))
+            << "the line typed after the boxes was not sent whole";
         const auto now = Grab(display);
         ASSERT_TRUE(before && now);
-        int changed = 0;
-        for (int y = map.top; y < map.bottom; ++y)
-            for (int x = map.left; x < map.right; ++x)
-                changed += before->GetPixel(x, y) != now->GetPixel(x, y) ? 1 : 0;
-        EXPECT_EQ(changed, 0) << "a letter of a line changed the map";
+        EXPECT_EQ(ChangedPoints(*before, *now, map), 0) << "a letter of a line changed the map";
         for (const TopWindow& w : BoxesOf(caller))
             ADD_FAILURE() << "a letter of a line opened \"" << w.name << "\"";
         Screenshot(display, "vl-net-wm-row-" + std::to_string(lines / 2) + ".png");
@@ -961,7 +961,7 @@ TEST_F(NetworkProgramTest, UnderAWindowManagerTheChatKeepsTheKeyboardAsACallerJo
     // usual: its next key is the battle's (1 changes the map's view).
     const ::Window battle = MainWindow(display, caller, 10);
     const platform::Rect window = WindowRect(display, battle);
-    const platform::Rect map { window.left + 20, window.top + 80, window.left + 440, window.top + 900 };
+    const platform::Rect map = MapPart(window);
     ASSERT_TRUE(Xdo("mousemove --sync " + std::to_string(window.left + 1150) + " " + std::to_string(window.top + 300)
         + " click 1"));
     EXPECT_TRUE(HasKeyboard(battle, 10)) << "the click did not give the battle window the keyboard";
@@ -977,7 +977,8 @@ TEST_F(NetworkProgramTest, UnderAWindowManagerTheChatKeepsTheKeyboardAsACallerJo
     const std::string again = "hold fast at zone " + std::to_string(++lines);
     EXPECT_TRUE(Xdo("type --delay 10 '" + again + "'"));
     EXPECT_TRUE(Xdo("key Return"));
-    EXPECT_TRUE(Heard(heard, "chat Caller: " + again)) << "the line typed after the chat's command was not sent whole";
+    EXPECT_TRUE(FileHasLine(heard, "chat Caller: " + again, 20))
+        << "the line typed after the chat's command was not sent whole";
 }
 
 TEST_F(NetworkProgramTest, PeersBreakingTheRulesAreCutOffAndTheGameGoesOn)
