@@ -1,6 +1,7 @@
 #include "platform/wx/FocusReturn.h"
 
 #include <wx/app.h>
+#include <wx/textctrl.h>
 #include <wx/toplevel.h>
 
 #include <gtk/gtk.h>
@@ -36,21 +37,13 @@ namespace {
 
     wxTopLevelWindow* TopOf(wxWindow* window) { return dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(window)); }
 
-    // Whether the control is the one its window focuses as it is activated:
-    // focused again, an edit line would select its whole text, and the next
-    // key would replace what was typed there.
-    bool IsWindowsFocus(wxWindow* control, wxTopLevelWindow* top)
-    {
-        GtkWidget* window = top ? top->GetHandle() : nullptr;
-        GtkWidget* focus = window && GTK_IS_WINDOW(window) ? gtk_window_get_focus(GTK_WINDOW(window)) : nullptr;
-        GtkWidget* widget = control->GetHandle();
-        return focus && widget && (focus == widget || gtk_widget_is_ancestor(focus, widget));
-    }
-
     // The control focused, its window activated first when it is another
-    // than the owner (which the window manager activates itself). Asked
-    // even when the toolkit still counts it active: the closed window's
-    // going may not have reached it yet.
+    // than the owner (which the window manager activates itself; focusing
+    // the control activates it without one). Asked even when the toolkit
+    // still counts it active: the closed window's going may not have
+    // reached it yet. An edit line keeps its caret and selection: focused,
+    // the toolkit selects its whole text, and the next key would replace
+    // what was typed there.
     void Give(wxWindow* control, wxWindow* owner)
     {
         if (!control || !control->IsShownOnScreen())
@@ -58,8 +51,17 @@ namespace {
         wxTopLevelWindow* top = TopOf(control);
         if (top && top != owner)
             top->Raise();
-        if (!IsWindowsFocus(control, top))
-            control->SetFocus();
+        auto* edit = dynamic_cast<wxTextCtrl*>(control);
+        long from = 0;
+        long to = 0;
+        if (edit)
+            edit->GetSelection(&from, &to);
+        const long caret = edit ? edit->GetInsertionPoint() : 0;
+        control->SetFocus();
+        if (edit && from != to)
+            edit->SetSelection(from, to);
+        else if (edit)
+            edit->SetInsertionPoint(caret);
     }
 
     // Once the events under way have run, unless a box came up meanwhile
@@ -105,22 +107,23 @@ void ReturnKeyboardTo(wxWindow* control, wxWindow* owner)
     GiveLater(g_pending.number);
 }
 
-void GiveKeyboardTo(wxWindow* window)
+void GiveKeyboardTo(wxWindow* control)
 {
-    wxTopLevelWindow* top = TopOf(window);
+    wxTopLevelWindow* top = TopOf(control);
     if (!top || !top->IsShownOnScreen())
         return;
-    // The control the window focused last, else the window itself (which
-    // passes it on to its first control).
-    wxWindow* control = top;
-    GtkWidget* focus = top->GetHandle() && GTK_IS_WINDOW(top->GetHandle())
-        ? gtk_window_get_focus(GTK_WINDOW(top->GetHandle()))
-        : nullptr;
-    if (focus)
-        for (wxWindow* child : top->GetChildren())
-            if (GtkWidget* widget = child->GetHandle();
-                widget && (widget == focus || gtk_widget_is_ancestor(focus, widget)))
-                control = child;
+    // A window: the control it focuses (which passes it on to its first
+    // control when it has none).
+    if (control == top) {
+        GtkWidget* focus = top->GetHandle() && GTK_IS_WINDOW(top->GetHandle())
+            ? gtk_window_get_focus(GTK_WINDOW(top->GetHandle()))
+            : nullptr;
+        if (focus)
+            for (wxWindow* child : top->GetChildren())
+                if (GtkWidget* widget = child->GetHandle();
+                    widget && (widget == focus || gtk_widget_is_ancestor(focus, widget)))
+                    control = child;
+    }
     ReturnKeyboardTo(control, TopWindow());
 }
 

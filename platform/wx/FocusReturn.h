@@ -37,11 +37,11 @@ private:
 // return came meanwhile. Nothing when the control is gone or hidden.
 void ReturnKeyboardTo(wxWindow* control, wxWindow* owner);
 
-// The program's own word: the keyboard to a window beside the main window
-// (the chat as network play starts, or by its command), to the control that
-// window focused last, its caret and selection kept; as a return to it, so
-// that a dialog that closed just before, or the window manager activating
-// the main window as that dialog goes, does not take it back.
-void GiveKeyboardTo(wxWindow* window);
+// The program's own word: the keyboard to a control of a window beside the
+// main window (the chat's line as network play starts, or by the chat's
+// command), or to the control a window focuses when given the window; as a
+// return to it, so that a dialog that closed just before, and its repeat,
+// do not take it back.
+void GiveKeyboardTo(wxWindow* control);
 
 } // namespace platform::wx

@@ -17,6 +17,7 @@
 #include "platform/ui/MessageBoxes.h"
 
 class wxDialog;
+class wxWindow;
 class wxFont;
 class wxString;
 
@@ -77,6 +78,8 @@ private:
             std::function<bool()> treeQuiet;
             // True while the left button is down on that list.
             std::function<bool(int)> mouseOnList;
+            // A control that took the focus.
+            std::function<void(wxWindow*)> focused;
         };
         std::shared_ptr<Link> tool;
     };
