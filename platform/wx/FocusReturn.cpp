@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 
+#include "platform/wx/WindowManagerProbe.h"
 #include "platform/wx/WindowPlacement.h"
 
 namespace platform::wx {
@@ -37,13 +38,24 @@ namespace {
 
     wxTopLevelWindow* TopOf(wxWindow* window) { return dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(window)); }
 
+    // Whether the control is the one its window focuses as it is activated.
+    bool IsWindowsFocus(wxWindow* control, wxTopLevelWindow* top)
+    {
+        GtkWidget* window = top ? top->GetHandle() : nullptr;
+        GtkWidget* focus = window && GTK_IS_WINDOW(window) ? gtk_window_get_focus(GTK_WINDOW(window)) : nullptr;
+        GtkWidget* widget = control->GetHandle();
+        return focus && widget && (focus == widget || gtk_widget_is_ancestor(focus, widget));
+    }
+
     // The control focused, its window activated first when it is another
-    // than the owner (which the window manager activates itself; focusing
-    // the control activates it without one). Asked even when the toolkit
-    // still counts it active: the closed window's going may not have
-    // reached it yet. An edit line keeps its caret and selection: focused,
-    // the toolkit selects its whole text, and the next key would replace
-    // what was typed there.
+    // than the owner. The owner a window manager activates itself as the
+    // box goes, and the owner focuses its control then: focused again here,
+    // the control would activate the owner even when the player has gone to
+    // another program meanwhile; without one, focusing it is what activates
+    // the owner. Asked even when the toolkit still counts the window active:
+    // the closed window's going may not have reached it yet. An edit line
+    // keeps its caret and selection: focused, the toolkit selects its whole
+    // text, and the next key would replace what was typed there.
     void Give(wxWindow* control, wxWindow* owner)
     {
         if (!control || !control->IsShownOnScreen())
@@ -51,6 +63,8 @@ namespace {
         wxTopLevelWindow* top = TopOf(control);
         if (top && top != owner)
             top->Raise();
+        else if (IsWindowsFocus(control, top) && WindowManagerProbe::IsRunning())
+            return;
         auto* edit = dynamic_cast<wxTextCtrl*>(control);
         long from = 0;
         long to = 0;
