@@ -53,7 +53,7 @@ public:
     void OnOk() override;
 
 private:
-    // Made and shown, the keyboard where it is; false without a window.
+    // Made and shown, the keyboard not asked for; false without a window.
     bool ShowWindow();
 
     platform::ui::DialogHost* m_host = nullptr;

@@ -220,10 +220,10 @@ public:
     virtual void ShowToolDialog(Dialog& dialog, bool show) = 0;
     virtual bool IsToolDialogShown(const Dialog& dialog) const = 0;
     // Gives a shown tool dialog the keyboard, to the control it focused
-    // last (its caret and selection kept), as a click on it would; also
-    // once what is under way has run (a closed dialog giving the keyboard
-    // back to the window that had it, the window manager activating the
-    // program's frame as that dialog goes). Nothing for one not shown.
+    // last (its caret and selection kept), as a click on it would: a dialog
+    // that closed just before, which gives the keyboard back to the window
+    // that had it again once what is under way has run, does not take it
+    // back. Nothing for one not shown.
     virtual void GiveToolDialogKeyboard(Dialog& dialog) = 0;
 };
 
