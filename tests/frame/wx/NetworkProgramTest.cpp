@@ -842,7 +842,7 @@ TEST_F(NetworkProgramTest, HostAndTwoCallersShareControlChatAndSurviveAPlayerLea
 // dialog opens (F, A and S open dialogs, O, H and Z change the map's
 // overlays, digits the view). Two callers, each joining and then joining
 // again after leaving: one first plays the host's side, which moves (the
-// phase's boxes), then the side that waits (the box telling it it commands
+// phase's box), then the side that waits (the box telling it it commands
 // its side); the other the other way round.
 TEST_F(NetworkProgramTest, UnderAWindowManagerTheChatKeepsTheKeyboardAsACallerJoins)
 {
@@ -867,13 +867,14 @@ TEST_F(NetworkProgramTest, UnderAWindowManagerTheChatKeepsTheKeyboardAsACallerJo
     const struct {
         const char* name;
         bool rejoin;
-        bool hostSide; // its side moves: the phase's boxes; else the Commander's box
+        bool hostSide; // its side moves: the phase's box; else the Commander's box
         bool byClick;
     } rows[] = {
-        { "first join, its side to move, boxes closed by keys", false, true, false },
-        { "rejoin, its side waiting, box closed by a click", true, false, true },
-        { "first join, its side waiting, box closed by a key", false, false, false },
-        { "rejoin, its side to move, boxes closed by clicks", true, true, true },
+        // Every pair of a join, a side and a way of closing comes once.
+        { "first join, its side to move, its box closed by a key", false, true, false },
+        { "rejoin, its side waiting, its box closed by a key", true, false, false },
+        { "first join, its side waiting, its box closed by a click", false, false, true },
+        { "rejoin, its side to move, its box closed by a click", true, true, true },
     };
     pid_t caller = 0;
     int lines = 0;
