@@ -11,13 +11,18 @@ void CCommDialog::Close()
         m_host->CloseModeless(*this);
 }
 
+bool CCommDialog::ShowWindow()
+{
+    if (!m_host || (!IsMade() && !m_host->CreateToolDialog(*this)))
+        return false;
+    m_host->ShowToolDialog(*this, true);
+    return true;
+}
+
 void CCommDialog::Show()
 {
-    if (!m_host)
-        return;
-    if (!IsMade() && !m_host->CreateToolDialog(*this))
-        return;
-    m_host->ShowToolDialog(*this, true);
+    if (ShowWindow())
+        m_host->GiveToolDialogKeyboard(*this);
 }
 
 bool CCommDialog::IsSideOnly() const { return Controls() && Controls()->IsChecked(kSideOnlyCheck); }
@@ -55,7 +60,7 @@ void CCommDialog::AddText(const std::string& text)
     // focus anew with the whole line selected, and the player's next key
     // would replace what is being typed there.
     if (!m_host || !m_host->IsToolDialogShown(*this))
-        Show();
+        ShowWindow();
     if (!m_conversation.empty())
         m_conversation += "\r\n";
     m_conversation = utf8cut::Tail(m_conversation + text, kMaxConversation);

@@ -29,7 +29,8 @@ public:
     // The host that makes and shows the window; without one the
     // conversation is kept but nothing shows.
     void SetHost(platform::ui::DialogHost* host) { m_host = host; }
-    // Makes the window (hidden) when it is not made yet, then shows it.
+    // Makes the window (hidden) when it is not made yet, then shows it with
+    // the keyboard: the player opened it, or network play began, to talk.
     void Show();
     bool IsMade() const { return Controls() != nullptr; }
     // Takes the window down (before the frame goes).
@@ -52,6 +53,9 @@ public:
     void OnOk() override;
 
 private:
+    // Made and shown, the keyboard not asked for; false without a window.
+    bool ShowWindow();
+
     platform::ui::DialogHost* m_host = nullptr;
     String m_playerName;
     std::string m_outgoing;

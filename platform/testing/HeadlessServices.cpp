@@ -18,6 +18,7 @@ HeadlessServices::HeadlessServices(std::filesystem::path workingFolder)
 {
     // A picture's waits run what the loop would: posted tasks and due timers.
     inputHold.SetWait([this](int ms) { return pump.WaitFor(ms); });
+    keyboard.post = [this](std::function<void()> task) { dispatcher.Post(std::move(task)); };
     boxes.keyboard = &keyboard;
     fileDialogs.keyboard = &keyboard;
     dialogs.keyboard = &keyboard;

@@ -528,7 +528,7 @@ bool ScriptedDialogHost::ShowModeless(ui::Dialog& dialog)
         return false;
     modelessShown.push_back(dialog.Template());
     if (keyboard)
-        keyboard->Give(dialog.Template());
+        keyboard->Shown(dialog.Template());
     Modeless& shownNow = m_modeless[&dialog];
     shownNow.dialogTemplate = std::move(*parsed);
     shownNow.controls
@@ -579,7 +579,7 @@ void ScriptedDialogHost::ShowToolDialog(ui::Dialog& dialog, bool show)
         dialog.ResetEnd();
         modelessShown.push_back(dialog.Template());
         if (keyboard)
-            keyboard->Give(dialog.Template());
+            keyboard->Shown(dialog.Template());
     } else if (!show && it->second.visible && keyboard) {
         keyboard->Gone(dialog.Template());
     }
@@ -590,6 +590,15 @@ bool ScriptedDialogHost::IsToolDialogShown(const ui::Dialog& dialog) const
 {
     const auto it = m_modeless.find(&dialog);
     return it != m_modeless.end() && it->second.visible;
+}
+
+void ScriptedDialogHost::GiveToolDialogKeyboard(ui::Dialog& dialog)
+{
+    if (!IsToolDialogShown(dialog))
+        return;
+    keyboardGiven.push_back(dialog.Template());
+    if (keyboard)
+        keyboard->Give(dialog.Template());
 }
 
 ScriptedDialogHost::Controls* ScriptedDialogHost::ModelessControls(const ui::Dialog& dialog)

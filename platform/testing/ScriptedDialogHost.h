@@ -207,6 +207,7 @@ public:
     bool CreateToolDialog(ui::Dialog& dialog) override;
     void ShowToolDialog(ui::Dialog& dialog, bool show) override;
     bool IsToolDialogShown(const ui::Dialog& dialog) const override;
+    void GiveToolDialogKeyboard(ui::Dialog& dialog) override;
     Controls* ModelessControls(const ui::Dialog& dialog);
 
     // The display and the program's frame on it, for placement.
@@ -215,6 +216,8 @@ public:
     std::vector<std::string> shown; // templates, in order
     std::vector<std::string> modelessShown;
     std::vector<std::string> modelessClosed;
+    // The tool dialogs the program gave the keyboard, in order.
+    std::vector<std::string> keyboardGiven;
     std::vector<std::string> helpShown; // the captions whose help the Help buttons asked for
     std::vector<std::string> failures;
     // Taken by a modal dialog while it runs and by a modeless one as it

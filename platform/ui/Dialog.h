@@ -219,6 +219,12 @@ public:
     // nothing for a dialog CreateToolDialog did not make.
     virtual void ShowToolDialog(Dialog& dialog, bool show) = 0;
     virtual bool IsToolDialogShown(const Dialog& dialog) const = 0;
+    // Gives a shown tool dialog the keyboard, to the control it focused
+    // last (its caret and selection kept), as a click on it would: a dialog
+    // that closed just before, which gives the keyboard back to the window
+    // that had it again once what is under way has run, does not take it
+    // back. Nothing for one not shown.
+    virtual void GiveToolDialogKeyboard(Dialog& dialog) = 0;
 };
 
 } // namespace platform::ui

@@ -1,10 +1,15 @@
 #include "platform/wx/FocusReturn.h"
 
 #include <wx/app.h>
+#include <wx/textctrl.h>
 #include <wx/toplevel.h>
 
-#include <chrono>
+#include <gtk/gtk.h>
 
+#include <chrono>
+#include <cstdint>
+
+#include "platform/wx/WindowManagerProbe.h"
 #include "platform/wx/WindowPlacement.h"
 
 namespace platform::wx {
@@ -20,8 +25,12 @@ namespace {
         wxWeakRef<wxWindow> control;
         wxWeakRef<wxWindow> owner;
         std::chrono::steady_clock::time_point until;
+        // Which return it is: the repeat posted for an earlier one does not
+        // take the keyboard from a later one's control.
+        std::uint64_t number = 0;
     };
     PendingReturn g_pending;
+    std::uint64_t g_returns = 0;
     // The modal runs under way: a box opened meanwhile keeps the keyboard.
     int g_open = 0;
 
@@ -29,10 +38,24 @@ namespace {
 
     wxTopLevelWindow* TopOf(wxWindow* window) { return dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(window)); }
 
+    // Whether the control is the one its window focuses as it is activated.
+    bool IsWindowsFocus(wxWindow* control, wxTopLevelWindow* top)
+    {
+        GtkWidget* window = top ? top->GetHandle() : nullptr;
+        GtkWidget* focus = window && GTK_IS_WINDOW(window) ? gtk_window_get_focus(GTK_WINDOW(window)) : nullptr;
+        GtkWidget* widget = control->GetHandle();
+        return focus && widget && (focus == widget || gtk_widget_is_ancestor(focus, widget));
+    }
+
     // The control focused, its window activated first when it is another
-    // than the owner (which the window manager activates itself). Asked
-    // even when the toolkit still counts it active: the closed window's
-    // going may not have reached it yet.
+    // than the owner. The owner a window manager activates itself as the
+    // box goes, and the owner focuses its control then: focused again here,
+    // the control would activate the owner even when the player has gone to
+    // another program meanwhile; without one, focusing it is what activates
+    // the owner. Asked even when the toolkit still counts the window active:
+    // the closed window's going may not have reached it yet. An edit line
+    // keeps its caret and selection: focused, the toolkit selects its whole
+    // text, and the next key would replace what was typed there.
     void Give(wxWindow* control, wxWindow* owner)
     {
         if (!control || !control->IsShownOnScreen())
@@ -40,7 +63,31 @@ namespace {
         wxTopLevelWindow* top = TopOf(control);
         if (top && top != owner)
             top->Raise();
+        else if (IsWindowsFocus(control, top) && WindowManagerProbe::IsRunning())
+            return;
+        auto* edit = dynamic_cast<wxTextCtrl*>(control);
+        long from = 0;
+        long to = 0;
+        if (edit)
+            edit->GetSelection(&from, &to);
+        const long caret = edit ? edit->GetInsertionPoint() : 0;
         control->SetFocus();
+        if (edit && from != to)
+            edit->SetSelection(from, to);
+        else if (edit)
+            edit->SetInsertionPoint(caret);
+    }
+
+    // Once the events under way have run, unless a box came up meanwhile
+    // (it has the keyboard, and gives it back itself) or a later return
+    // took over.
+    void GiveLater(std::uint64_t number)
+    {
+        if (wxTheApp)
+            wxTheApp->CallAfter([number] {
+                if (g_open == 0 && g_pending.number == number)
+                    Give(g_pending.control, g_pending.owner);
+            });
     }
 
 } // namespace
@@ -67,16 +114,31 @@ void ReturnKeyboardTo(wxWindow* control, wxWindow* owner)
     if (!control || !control->IsShownOnScreen())
         return;
     Give(control, owner);
-    g_pending = { control, owner, std::chrono::steady_clock::now() + kReturnWhile };
+    g_pending = { control, owner, std::chrono::steady_clock::now() + kReturnWhile, ++g_returns };
     // Again once the closed window is gone and the window manager has had
     // the events of its going: it activates the owner then, after the
-    // activation asked here when the box was only hidden. Not when another
-    // box came up meanwhile: it has the keyboard, and gives it back itself.
-    if (wxTheApp)
-        wxTheApp->CallAfter([control = wxWeakRef<wxWindow>(control), owner = wxWeakRef<wxWindow>(owner)] {
-            if (g_open == 0)
-                Give(control, owner);
-        });
+    // activation asked here when the box was only hidden.
+    GiveLater(g_pending.number);
+}
+
+void GiveKeyboardTo(wxWindow* control)
+{
+    wxTopLevelWindow* top = TopOf(control);
+    if (!top || !top->IsShownOnScreen())
+        return;
+    // A window: the control it focuses (which passes it on to its first
+    // control when it has none).
+    if (control == top) {
+        GtkWidget* focus = top->GetHandle() && GTK_IS_WINDOW(top->GetHandle())
+            ? gtk_window_get_focus(GTK_WINDOW(top->GetHandle()))
+            : nullptr;
+        if (focus)
+            for (wxWindow* child : top->GetChildren())
+                if (GtkWidget* widget = child->GetHandle();
+                    widget && (widget == focus || gtk_widget_is_ancestor(focus, widget)))
+                    control = child;
+    }
+    ReturnKeyboardTo(control, TopWindow());
 }
 
 } // namespace platform::wx

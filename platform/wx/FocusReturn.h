@@ -33,8 +33,15 @@ private:
 // Gives the keyboard to the control: its top-level window activated when
 // it is another than `owner` (the closed window's owner, which the window
 // manager activates itself when that window goes), the control focused;
-// both done again once the closed window is gone. Nothing when the control
-// is gone or hidden.
+// both done again once the closed window is gone, unless a later give or
+// return came meanwhile. Nothing when the control is gone or hidden.
 void ReturnKeyboardTo(wxWindow* control, wxWindow* owner);
+
+// The program's own word: the keyboard to a control of a window beside the
+// main window (the chat's line as network play starts, or by the chat's
+// command), or to the control a window focuses when given the window; as a
+// return to it, so that a dialog that closed just before, and its repeat,
+// do not take it back.
+void GiveKeyboardTo(wxWindow* control);
 
 } // namespace platform::wx

@@ -3,7 +3,8 @@
 // on the toolkit's display connection): whether a window manager runs, and a
 // window's map state, frame extents (its decorations), full-screen and
 // maximized state.
-// For gui tests of the title bar option.
+// For gui tests of the title bar option, and for the keyboard given back as a
+// box goes, which a window manager gives the owner itself.
 
 #include <optional>
 #include <string>

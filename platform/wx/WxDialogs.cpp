@@ -350,9 +350,15 @@ namespace {
         }
         void SetFocus(int id) override
         {
-            if (wxWindow* window = Find(id))
+            if (wxWindow* window = Find(id)) {
                 window->SetFocus();
+                m_lastFocus = window;
+            }
         }
+        // The control the logic or the player focused last (a window hidden
+        // and shown again focuses its first control): null when none.
+        wxWindow* LastFocus() const { return m_lastFocus; }
+        void NoteFocus(wxWindow* control) { m_lastFocus = control; }
         void SetTextLimit(int id, int maxLength) override
         {
             if (auto* text = dynamic_cast<wxTextCtrl*>(Find(id)))
@@ -687,6 +693,7 @@ namespace {
                 m_onMoved();
         }
         std::function<void()> m_onMoved;
+        wxWeakRef<wxWindow> m_lastFocus;
         bool m_hideOnEnd = false;
         // The client area's place in the window; the toolkit knows it only
         // once the window is on the screen, which may come after Show()
@@ -1013,6 +1020,7 @@ bool XrcDialogHost::CreateToolDialog(ui::Dialog& logic)
     controls->HideOnEnd();
     made.tool->treeQuiet = [shown = controls.get()] { return shown->IsTreeQuiet(); };
     made.tool->mouseOnList = [shown = controls.get()](int id) { return shown->IsMouseOnList(id); };
+    made.tool->focused = [shown = controls.get()](wxWindow* control) { shown->NoteFocus(control); };
     made.controls = std::move(controls);
     BindToolDialog(*dialog, made.tool, TemplateOf(logic.Template()));
     // Centred unless its logic places it.
@@ -1067,6 +1075,8 @@ void XrcDialogHost::BindToolDialog(
     // click into another tree that keeps its selected item changes none).
     dialog.Bind(wxEVT_CHILD_FOCUS, [link](wxChildFocusEvent& event) {
         event.Skip();
+        if (link->logic && link->focused)
+            link->focused(event.GetWindow());
         auto* tree = dynamic_cast<wxTreeCtrl*>(event.GetWindow());
         if (tree && link->logic && link->logic->IsRunning())
             link->logic->OnListNotice(OurId(tree->GetId()), ui::ListNotice::SelectionChanged);
@@ -1162,6 +1172,15 @@ bool XrcDialogHost::IsToolDialogShown(const ui::Dialog& logic) const
 {
     const auto it = m_modeless.find(&logic);
     return it != m_modeless.end() && it->second.tool && it->second.dialog->IsShown();
+}
+
+void XrcDialogHost::GiveToolDialogKeyboard(ui::Dialog& logic)
+{
+    const auto it = m_modeless.find(&logic);
+    if (it == m_modeless.end() || !it->second.tool || !it->second.dialog->IsShown())
+        return;
+    wxWindow* control = static_cast<WxControls*>(it->second.controls.get())->LastFocus();
+    GiveKeyboardTo(control && control->IsShownOnScreen() ? control : it->second.dialog);
 }
 
 int XrcDialogHost::RunModal(ui::Dialog& logic)

@@ -17,6 +17,7 @@
 #include "platform/ui/MessageBoxes.h"
 
 class wxDialog;
+class wxWindow;
 class wxFont;
 class wxString;
 
@@ -53,6 +54,7 @@ public:
     bool CreateToolDialog(ui::Dialog& dialog) override;
     void ShowToolDialog(ui::Dialog& dialog, bool show) override;
     bool IsToolDialogShown(const ui::Dialog& dialog) const override;
+    void GiveToolDialogKeyboard(ui::Dialog& dialog) override;
 
 private:
     // Loads "<Template>.xrc" once; false when it cannot be read.
@@ -76,6 +78,8 @@ private:
             std::function<bool()> treeQuiet;
             // True while the left button is down on that list.
             std::function<bool(int)> mouseOnList;
+            // A control that took the focus.
+            std::function<void(wxWindow*)> focused;
         };
         std::shared_ptr<Link> tool;
     };

@@ -460,6 +460,82 @@ TEST_F(NetStartTest, ACallerThatJoinsAgainIsOfferedTheNameItGaveAsItsAddress)
     EXPECT_EQ(caller.Chat().GetPlayerName().str(), "Anna");
 }
 
+// The chat that network play opens has the keyboard once the start's
+// dialogs have gone (their own returns, repeated once what is under way has
+// run, do not take it back), and each box of a join gives it back there: the
+// phase's box when the caller's side moves, the box telling it it commands
+// its side when it waits; on a first join and on a join after leaving. The
+// chat's command gives it the keyboard again after the player clicked the
+// battle window. The host's chat as well.
+TEST_F(NetStartTest, TheChatThatNetworkPlayOpensKeepsTheKeyboardThroughTheJoinsBoxes)
+{
+    services.profile.SetString("Network", "address", "127.0.0.1");
+    NetFrame& host = StartCopy();
+    Answer(Step::kDone);
+    services.keyboard.Give("frame");
+    host.OnCommand(1001);
+    services.Pump();
+    ASSERT_EQ(host.GetSpecialMode(), CSpecialFrame::kModemHost);
+    EXPECT_EQ(services.keyboard.Holder(), "CommDialog") << "the host's chat";
+
+    bool hostSide = false;
+    services.dialogs.ScriptEvery("PlayerDialog", [&hostSide](Dialog& d, Controls& controls) {
+        controls.SetChecked(CPlayerDialog::kSameSideCheck, hostSide);
+        d.OnOk();
+        return 0;
+    });
+    const struct {
+        const char* name;
+        bool firstJoin;
+        bool hostSide;
+    } rows[] = {
+        { "first join, its side waiting", true, false },
+        { "join after leaving, its side to move", false, true },
+        { "first join, its side to move", true, true },
+        { "join after leaving, its side waiting", false, false },
+    };
+    NetFrame* caller = nullptr;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.firstJoin) {
+            // The last caller leaves its side to this one.
+            if (caller) {
+                caller->OnCommand(1002);
+                services.Pump();
+            }
+            caller = &StartCopy();
+        } else {
+            caller->OnCommand(1002);
+            services.Pump();
+            ASSERT_EQ(caller->GetSpecialMode(), 0);
+        }
+        hostSide = row.hostSide;
+        // The player last clicked a battle window.
+        services.keyboard.Give("frame");
+        const std::size_t boxes = services.boxes.shown.size();
+        const std::size_t dialogs = services.dialogs.shown.size();
+        caller->OnCommand(1002);
+        services.Pump();
+        ASSERT_EQ(caller->GetSpecialMode(), CSpecialFrame::kModemCaller);
+        ASSERT_FALSE(caller->IsAwaitingBattle());
+        // The join's boxes: the phase's box, or the Commander's box.
+        const std::vector<std::string> shown(
+            services.dialogs.shown.begin() + std::ptrdiff_t(dialogs), services.dialogs.shown.end());
+        const std::vector<std::string> texts = BoxTexts();
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), "BlankDialog"), row.hostSide ? 1 : 0);
+        EXPECT_EQ(std::vector<std::string>(texts.begin() + std::ptrdiff_t(boxes), texts.end()),
+            row.hostSide ? std::vector<std::string> {}
+                         : std::vector<std::string> { "You are the Commander for your side" });
+        EXPECT_EQ(services.keyboard.Holder(), "CommDialog");
+
+        // The player clicks the battle window, then gives the chat's command.
+        services.keyboard.Give("frame");
+        caller->OnCommand(1008);
+        services.Pump();
+        EXPECT_EQ(services.keyboard.Holder(), "CommDialog") << "the chat's command";
+    }
+}
+
 struct FailedStart {
     const char* name;
     int command;

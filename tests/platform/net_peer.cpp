@@ -5,7 +5,8 @@
 //       hosts on a free port, prints "port P instance I id 1"; each newcomer
 //       gets the payloads, to it alone, as its catch-up
 //   net_peer join PORT INSTANCE NAME [PAYLOAD...]
-//       joins, prints "id N", sends the payloads to all
+//       joins, prints "id N", sends the payloads to all, "%id" in them
+//       replaced by N (so that it may announce itself as a player)
 //   net_peer list PORT
 //       asks the host on that port for its session, prints "session INSTANCE"
 //       or "none" when nothing of this version answered, and ends
@@ -19,7 +20,8 @@
 //       and reads on until closed; with SIZE and NAME, messages of SIZE
 //       bytes to the player of that name, as the host's catch-up lists it.
 //   net_peer raw PORT INSTANCE flood [COUNT [SIZE NAME]]
-// What the peer receives is printed as "got FROM SIZE" or "record TYPE PLAYER".
+// What the peer receives is printed as "got FROM SIZE" or "record TYPE PLAYER";
+// a chat line also as "chat TEXT" (the text after the message's two digits).
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -231,6 +233,10 @@ int main(int argc, char** argv)
             while (auto message = transport->Receive()) {
                 if (message->from != 0) {
                     std::printf("got %u %zu\n", message->from, message->bytes.size());
+                    std::string text(reinterpret_cast<const char*>(message->bytes.data()), message->bytes.size());
+                    text = text.substr(0, text.find('\0'));
+                    if (text.size() >= 3 && text.front() == 'c')
+                        std::printf("chat %s\n", text.c_str() + 3);
                     continue;
                 }
                 const auto record = DecodeSystemRecord(message->bytes);
@@ -270,8 +276,12 @@ int main(int argc, char** argv)
         if (!transport->Join(session, args[3]))
             return 1;
         std::printf("id %u\n", transport->LocalPlayerId());
-        for (std::size_t i = 4; i < args.size(); ++i)
-            transport->SendTo(0, Bytes(args[i]));
+        for (std::size_t i = 4; i < args.size(); ++i) {
+            std::string payload = args[i];
+            if (const auto at = payload.find("%id"); at != std::string::npos)
+                payload.replace(at, 3, std::to_string(transport->LocalPlayerId()));
+            transport->SendTo(0, Bytes(payload));
+        }
     } else {
         return Usage();
     }

@@ -68,20 +68,25 @@ struct TopWindow {
     int width = 0;
 };
 
-// The shown top-level windows (no window manager: the root's children).
-std::vector<TopWindow> TopWindows(Display* display)
+// The shown top-level windows of the programs: the root's children, or
+// under a window manager the windows inside its frames (which belong to no
+// process).
+void CollectTopWindows(Display* display, ::Window parent, std::vector<TopWindow>& out)
 {
-    std::vector<TopWindow> out;
     ::Window root = 0, up = 0;
     ::Window* children = nullptr;
     unsigned count = 0;
-    if (!XQueryTree(display, DefaultRootWindow(display), &root, &up, &children, &count))
-        return out;
+    if (!XQueryTree(display, parent, &root, &up, &children, &count))
+        return;
     for (unsigned i = 0; i < count; ++i) {
         XWindowAttributes attributes {};
         if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable)
             continue;
         TopWindow window { children[i], {}, WindowProcess(display, children[i]), attributes.width };
+        if (!window.pid) {
+            CollectTopWindows(display, children[i], out);
+            continue;
+        }
         char* name = nullptr;
         if (XFetchName(display, children[i], &name) && name) {
             window.name = name;
@@ -91,6 +96,12 @@ std::vector<TopWindow> TopWindows(Display* display)
     }
     if (children)
         XFree(children);
+}
+
+std::vector<TopWindow> TopWindows(Display* display)
+{
+    std::vector<TopWindow> out;
+    CollectTopWindows(display, DefaultRootWindow(display), out);
     return out;
 }
 
@@ -144,13 +155,17 @@ bool ClickIn(::Window window, int x, int y)
 
 bool Raise(::Window window) { return window && Xdo("windowraise " + std::to_string(window)); }
 
-// A window's rectangle on the screen (no window manager: the root's child).
+// A window's rectangle on the screen (under a window manager, inside its
+// frame).
 platform::Rect WindowRect(Display* display, ::Window window)
 {
     XWindowAttributes attributes {};
     if (!window || !XGetWindowAttributes(display, window, &attributes))
         return {};
-    return { attributes.x, attributes.y, attributes.x + attributes.width, attributes.y + attributes.height };
+    int x = 0, y = 0;
+    ::Window child = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    return { x, y, x + attributes.width, y + attributes.height };
 }
 
 // Whether every pixel of that part of the screen is, or none is, `colour`.
@@ -221,6 +236,23 @@ bool AreaChanges(Display* display, const std::optional<Surface>& before, const p
 }
 
 void Screenshot(Display* display, const std::string& name) { ScreenshotTo(display, name); }
+
+// The map's left part in a battle window at `window`, beside its boxes and
+// its chat: a rotated, scrolled or redrawn map shows there.
+platform::Rect MapPart(const platform::Rect& window)
+{
+    return { window.left + 20, window.top + 80, window.left + 440, window.top + 900 };
+}
+
+// How many points of `area` differ between two grabs of the screen.
+int ChangedPoints(const Surface& before, const Surface& after, const platform::Rect& area)
+{
+    int changed = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            changed += before.GetPixel(x, y) != after.GetPixel(x, y) ? 1 : 0;
+    return changed;
+}
 
 // The width of the last two words of the status bar's title text (the
 // control suffix, "(Local Control)" or "(Remote Control)"): the text is
@@ -639,9 +671,7 @@ protected:
         const platform::Rect window = WindowRect(display, MainWindow(display, caller, 10));
         ASSERT_TRUE(
             Xdo("mousemove --sync " + std::to_string(window.left + 60) + " " + std::to_string(window.top + 300)));
-        // The map's left part, beside the box and the chat: a rotated or
-        // scrolled map shows there.
-        const platform::Rect map { window.left + 20, window.top + 80, window.left + 440, window.top + 900 };
+        const platform::Rect map = MapPart(window);
         const auto before = Grab(display);
         EXPECT_TRUE(ActUntilGone(box, [&] { Keys(box, "space"); })) << "the space did not press the box's OK";
         EXPECT_TRUE(HasKeyboard(chat, 5)) << "the keyboard did not go back to the chat";
@@ -650,15 +680,41 @@ protected:
         // Once the chat is painted again with the line, after its keys.
         const auto after = Grab(display);
         ASSERT_TRUE(before && after);
-        int changed = 0;
-        for (int y = map.top; y < map.bottom; ++y)
-            for (int x = map.left; x < map.right; ++x)
-                changed += before->GetPixel(x, y) != after->GetPixel(x, y) ? 1 : 0;
-        EXPECT_EQ(changed, 0) << "a letter of the line moved the map";
+        EXPECT_EQ(ChangedPoints(*before, *after, map), 0) << "a letter of the line moved the map";
         Screenshot(display, "vl-chat-line-kept.png");
         EXPECT_TRUE(Xdo("key Return"));
         EXPECT_TRUE(NewsArrives(own, 20, false)) << "the line typed after the box was not sent";
         EXPECT_FALSE(ShownNow(caller, "Schedule Dialog")) << "a letter of the line ran a battle command";
+    }
+
+    // The windows of that program other than its battle window and its
+    // chat: its boxes and dialogs.
+    std::vector<TopWindow> BoxesOf(pid_t pid)
+    {
+        std::vector<TopWindow> out;
+        for (const TopWindow& w : TopWindows(display))
+            if (w.pid == pid && w.name != "Comm Dialog" && w.width < kScreenWidth - 40)
+                out.push_back(w);
+        return out;
+    }
+
+    // Closes a box of a join as the player would: a key on it, or a click on
+    // its button (the phase box takes a click anywhere, the headquarters
+    // report on its close button at the top right). False when it stayed.
+    bool CloseBox(const TopWindow& box, bool byClick)
+    {
+        if (!byClick) {
+            // The key goes where the keyboard is: the box must hold it.
+            return HasKeyboard(box.id, 10) && ActUntilGone(box.id, [&] { Xdo("key Return"); });
+        }
+        const platform::Rect place = WindowRect(display, box.id);
+        int x = place.Width() / 2;
+        int y = place.Height() / 2;
+        if (box.name == "Velmora")
+            y = place.Height() - 20;
+        else if (box.name == "Command Report")
+            x = place.Width() - 15, y = 14;
+        return ActUntilGone(box.id, [&] { ClickIn(box.id, x, y); });
     }
 
     int TitleSuffixOf(pid_t pid)
@@ -774,6 +830,156 @@ TEST_F(NetworkProgramTest, HostAndTwoCallersShareControlChatAndSurviveAPlayerLea
     Settle(third);
     const fs::path callerSave = dir.Path("caller-saved.btl");
     EXPECT_TRUE(SaveAs(third, callerWindow, callerSave)) << "the caller did not save after leaving network play";
+}
+
+// Under a window manager, as a player meets it: the chat that a join opens
+// has the keyboard once the Session Dialog has gone, and each box the join
+// brings gives it back to the chat, closed by a key on it or by a click.
+// Each row: a line typed at once, while the host still holds the battle
+// back (a dialog of its own up), then the join's boxes, then a line typed as
+// soon as the last one has gone; both reach the chat whole and are sent (a
+// peer on the host's side hears them), the map stays as it was and no
+// dialog opens (F, A and S open dialogs, O, H and Z change the map's
+// overlays, digits the view). Two callers, each joining and then joining
+// again after leaving: one first plays the host's side, which moves (the
+// phase's box), then the side that waits (the box telling it it commands
+// its side); the other the other way round.
+TEST_F(NetworkProgramTest, UnderAWindowManagerTheChatKeepsTheKeyboardAsACallerJoins)
+{
+    if (!std::getenv("VL_WINDOW_MANAGER"))
+        GTEST_SKIP() << "runs under a window manager (tools/run-gui-test.sh --wm)";
+    host = StartHost();
+    ASSERT_NE(host, 0);
+    hostWindow = MainWindow(display, host);
+    ASSERT_NE(hostWindow, 0u);
+    const std::string listed = RunPeer("list " + std::to_string(port));
+    ASSERT_EQ(listed.rfind("session ", 0), 0u) << listed;
+    const std::string instance = listed.substr(8, listed.find('\n') - 8);
+    const fs::path heard = dir.Path("listener.out");
+    const pid_t listener = SpawnIn(dir.Path(""), "/bin/sh",
+        { "-c",
+            "exec " + std::string(VL_NET_PEER) + " join " + std::to_string(port) + " " + instance
+                + " Listener 'B%id 0 Listener' >&2" },
+        {}, heard);
+    ASSERT_NE(listener, 0);
+    pids.push_back(listener);
+
+    const struct {
+        const char* name;
+        bool rejoin;
+        bool hostSide; // its side moves: the phase's box; else the Commander's box
+        bool byClick;
+    } rows[] = {
+        // Every pair of a join, a side and a way of closing comes once.
+        { "first join, its side to move, its box closed by a key", false, true, false },
+        { "rejoin, its side waiting, its box closed by a key", true, false, false },
+        { "first join, its side waiting, its box closed by a click", false, false, true },
+        { "rejoin, its side to move, its box closed by a click", true, true, true },
+    };
+    pid_t caller = 0;
+    int lines = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        // The host holds the battle back while a dialog of its own is up,
+        // opened from its battle window: a click on its status bar gives that
+        // window the keyboard, so that the dialog gives it back there.
+        ASSERT_TRUE(ClickIn(hostWindow, 600, 1006));
+        ASSERT_TRUE(Keys(hostWindow, "alt+s v"));
+        const ::Window held = WaitForTitle(display, host, "Victory Conditions", 20);
+        if (!held)
+            Screenshot(display, "vl-net-wm-no-dialog.png");
+        ASSERT_NE(held, 0u) << "the host's dialog did not open";
+        if (!row.rejoin) {
+            // The last caller leaves its side to this one.
+            if (caller)
+                kill(caller, SIGKILL);
+            caller = Start("caller" + std::to_string(lines), { "-c" });
+            ASSERT_NE(caller, 0);
+        } else {
+            const ::Window battle = MainWindow(display, caller, 10);
+            ASSERT_TRUE(Keys(battle, "alt+p c"));
+            for (int i = 0; i < 200 && ShownNow(caller, "Comm Dialog"); ++i)
+                Pause(50);
+            ASSERT_FALSE(ShownNow(caller, "Comm Dialog")) << "the caller did not leave";
+            ASSERT_TRUE(Keys(battle, "alt+p c"));
+        }
+        for (const char* title : { "Player Dialog", "Connection Dialog", "Network Address", "Session Dialog" }) {
+            const ::Window dialog = WaitForTitle(display, caller, title);
+            ASSERT_NE(dialog, 0u) << title;
+            ASSERT_TRUE(
+                Keys(dialog, row.hostSide && std::string(title) == "Player Dialog" ? "Tab space Return" : "Return"))
+                << title;
+            ASSERT_TRUE(ActUntilGone(dialog, [] {})) << title << " stayed";
+        }
+        const ::Window chat = WaitForTitle(display, caller, "Comm Dialog", 30);
+        ASSERT_NE(chat, 0u) << "the chat did not open on joining";
+
+        // At once: typed to whatever has the keyboard.
+        const std::string atOnce = "hold fast at zone " + std::to_string(++lines);
+        EXPECT_TRUE(Xdo("type --delay 10 '" + atOnce + "'"));
+        EXPECT_TRUE(Xdo("key Return"));
+        EXPECT_TRUE(FileHasLine(heard, "chat Caller: " + atOnce, 20)) << "the line typed at once was not sent whole";
+
+        // The host lets the battle go: its dialog closed by the desktop's
+        // close, the keyboard left where it is.
+        SendDeleteRequest(display, held);
+        for (int i = 0; i < 200 && IsShown(held); ++i)
+            Pause(50);
+        EXPECT_FALSE(IsShown(held)) << "the host's dialog stayed";
+
+        // The join's boxes, each closed as it comes, until the last.
+        const std::vector<std::string> expected = row.hostSide ? std::vector<std::string> { "Scenario Information" }
+                                                               : std::vector<std::string> { "Velmora" };
+        std::vector<std::string> seen;
+        while (seen.size() < expected.size()) {
+            std::vector<TopWindow> boxes;
+            for (int i = 0; i < 2400 && (boxes = BoxesOf(caller)).empty(); ++i)
+                Pause(50);
+            if (boxes.empty())
+                break;
+            Screenshot(display, "vl-net-wm-box-" + std::to_string(lines) + "-" + std::to_string(seen.size()) + ".png");
+            seen.push_back(boxes.front().name);
+            EXPECT_TRUE(CloseBox(boxes.front(), row.byClick)) << boxes.front().name << " stayed";
+        }
+        ASSERT_EQ(seen, expected);
+        const ::Window battle = MainWindow(display, caller, 10);
+        const platform::Rect map = MapPart(WindowRect(display, battle));
+        const auto before = Grab(display);
+        const std::string after = "hold fast at zone " + std::to_string(++lines);
+        EXPECT_TRUE(Xdo("type --delay 10 '" + after + "'"));
+        EXPECT_TRUE(Xdo("key Return"));
+        EXPECT_TRUE(FileHasLine(heard, "chat Caller: " + after, 20))
+            << "the line typed after the boxes was not sent whole";
+        const auto now = Grab(display);
+        ASSERT_TRUE(before && now);
+        EXPECT_EQ(ChangedPoints(*before, *now, map), 0) << "a letter of a line changed the map";
+        for (const TopWindow& w : BoxesOf(caller))
+            ADD_FAILURE() << "a letter of a line opened \"" << w.name << "\"";
+        Screenshot(display, "vl-net-wm-row-" + std::to_string(lines / 2) + ".png");
+    }
+
+    // A click on the battle window, beside the map, gives it the keyboard as
+    // usual: its next key is the battle's (1 changes the map's view).
+    const ::Window battle = MainWindow(display, caller, 10);
+    const platform::Rect window = WindowRect(display, battle);
+    const platform::Rect map = MapPart(window);
+    ASSERT_TRUE(Xdo("mousemove --sync " + std::to_string(window.left + 1150) + " " + std::to_string(window.top + 300)
+        + " click 1"));
+    EXPECT_TRUE(HasKeyboard(battle, 10)) << "the click did not give the battle window the keyboard";
+    const auto before = Grab(display);
+    EXPECT_TRUE(Xdo("key 1"));
+    EXPECT_TRUE(AreaChanges(display, before, map, 10)) << "the key after the click did not reach the battle";
+    Screenshot(display, "vl-net-wm-battle-keys.png");
+    // Special > Communication Dialog, by its keys, gives the chat the
+    // keyboard again.
+    EXPECT_TRUE(Xdo("key --delay 60 alt+p d"));
+    const ::Window chat = WaitForTitle(display, caller, "Comm Dialog", 10);
+    EXPECT_TRUE(HasKeyboard(chat, 10)) << "the chat's command did not give it the keyboard";
+    const std::string again = "hold fast at zone " + std::to_string(++lines);
+    EXPECT_TRUE(Xdo("type --delay 10 '" + again + "'"));
+    EXPECT_TRUE(Xdo("key Return"));
+    EXPECT_TRUE(FileHasLine(heard, "chat Caller: " + again, 20))
+        << "the line typed after the chat's command was not sent whole";
 }
 
 TEST_F(NetworkProgramTest, PeersBreakingTheRulesAreCutOffAndTheGameGoesOn)

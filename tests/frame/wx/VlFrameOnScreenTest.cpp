@@ -96,6 +96,7 @@ public:
     bool CreateToolDialog(ui::Dialog& dialog) override { return m_real.CreateToolDialog(dialog); }
     void ShowToolDialog(ui::Dialog& dialog, bool show) override { m_real.ShowToolDialog(dialog, show); }
     bool IsToolDialogShown(const ui::Dialog& dialog) const override { return m_real.IsToolDialogShown(dialog); }
+    void GiveToolDialogKeyboard(ui::Dialog& dialog) override { m_real.GiveToolDialogKeyboard(dialog); }
     int RunModal(ui::Dialog& dialog) override
     {
         const bool report = onScreen

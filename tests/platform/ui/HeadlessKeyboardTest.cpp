@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/testing/HeadlessServices.h"
 #include "tests/platform/ui/KeyboardProbes.h"
@@ -118,6 +119,38 @@ TEST(HeadlessKeyboardTest, AWindowGoneMeanwhileGetsNothingAndNestedBoxesGiveBack
     services.boxes.Show("First", "Outer", ui::kBoxOk);
     EXPECT_EQ(inner, "box Outer");
     EXPECT_EQ(services.keyboard.Holder(), "frame");
+}
+
+// As the real hosts do, a box gives the keyboard back again once the loop
+// has run what is under way: a window merely shown meanwhile (raised as it
+// comes up) loses it to that repeat; one the program gave the keyboard
+// (as the chat that network play opens) keeps it, and the giving is
+// recorded.
+TEST(HeadlessKeyboardTest, ABoxsRepeatedReturnTakesTheKeyboardFromAWindowShownNotFromOneGivenIt)
+{
+    HeadlessServices services;
+    services.dialogs.SetTemplateFolder(std::filesystem::path(VL_RESOURCE_DIR) / "dialogs");
+    ChatProbe chat;
+    ASSERT_TRUE(services.dialogs.CreateToolDialog(chat));
+    for (const bool given : { false, true }) {
+        SCOPED_TRACE(given ? "given the keyboard" : "shown");
+        services.keyboard.Give("frame");
+        services.boxes.Answer(ui::kAnswerOk);
+        services.boxes.Show("Session", "Velmora", ui::kBoxOk);
+        services.dialogs.ShowToolDialog(chat, true);
+        if (given)
+            services.dialogs.GiveToolDialogKeyboard(chat);
+        EXPECT_EQ(services.keyboard.Holder(), "CommDialog");
+        services.Pump();
+        EXPECT_EQ(services.keyboard.Holder(), given ? "CommDialog" : "frame");
+        services.dialogs.ShowToolDialog(chat, false);
+    }
+    EXPECT_EQ(services.dialogs.keyboardGiven, std::vector<std::string> { "CommDialog" });
+    // A dialog not shown is given nothing.
+    services.keyboard.Give("frame");
+    services.dialogs.GiveToolDialogKeyboard(chat);
+    EXPECT_EQ(services.keyboard.Holder(), "frame");
+    EXPECT_EQ(services.dialogs.keyboardGiven.size(), 1u);
 }
 
 } // namespace

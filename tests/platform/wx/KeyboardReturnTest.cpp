@@ -260,6 +260,43 @@ TEST_F(KeyboardReturnTest, ABoxOrDialogGivesTheKeyboardBackToTheWindowThatHadIt)
     services.dialogs.CloseModeless(chat);
 }
 
+// The chat that the program shows and gives the keyboard just after a box
+// over the map closed (as network play starts after its last dialog) keeps
+// it: the box's return to the map, repeated once the loop has run, does not
+// take it back. Its line keeps what was typed before, the caret at its end.
+TEST_F(KeyboardReturnTest, TheChatGivenTheKeyboardJustAfterABoxKeepsItAndItsLine)
+{
+    ChatProbe chat;
+    ASSERT_TRUE(services.dialogs.CreateToolDialog(chat));
+    services.dialogs.ShowToolDialog(chat, true);
+    wxTextCtrl* edit = nullptr;
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->GetTitle() == "Comm Dialog")
+            edit = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(101));
+    ASSERT_NE(edit, nullptr);
+    ASSERT_TRUE(Give(edit));
+    m_input.Text("hold ");
+    ASSERT_TRUE(PumpUntil([&] { return edit->GetValue() == "hold "; }));
+    services.dialogs.ShowToolDialog(chat, false);
+    ASSERT_TRUE(Give(m_map));
+    {
+        EndWhenUp end;
+        services.boxes.Show("Session", "Velmora", ui::kBoxOk);
+        EXPECT_TRUE(end.came) << "no box with the keyboard";
+    }
+    services.dialogs.ShowToolDialog(chat, true);
+    services.dialogs.GiveToolDialogKeyboard(chat);
+    auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(edit));
+    EXPECT_TRUE(PumpUntil([&] { return top->IsActive() && wxWindow::FindFocus() == edit; }))
+        << "the chat did not get the keyboard";
+    // The box's repeated return has its turn first.
+    ToolkitSession::ProcessPending();
+    m_input.Text("fast");
+    EXPECT_TRUE(PumpUntil([&] { return edit->GetValue() == "hold fast"; })) << edit->GetValue();
+    EXPECT_EQ(m_map->GetValue(), "");
+    services.dialogs.CloseModeless(chat);
+}
+
 // A box whose opener's window goes while it is up gives the keyboard to
 // nothing: the box ends as usual and the program goes on.
 TEST_F(KeyboardReturnTest, AWindowGoneMeanwhileIsLeftAlone)
