@@ -64,11 +64,16 @@ TEST_F(DisplayFrameTest, StatusBarFlagsAreTheSameInEveryView)
 // Beside the side's air strikes the status bar draws the picture of the
 // shared 2D icon sheet's cell at (64, 480): on the demo's art an aircraft,
 // not the bar's face alone.
-TEST_F(DisplayFrameTest, StatusBarAirStrikesHaveTheirAircraft)
+// The bar's counts stand beside their icons: the air strikes' aircraft
+// always, the starshells' flare at night.
+TEST_F(DisplayFrameTest, StatusBarCountsHaveTheirIcons)
 {
     StartDemo();
     CGameStatusBar& bar = frame->StatusBar();
     ASSERT_TRUE(bar.GetValues().battle);
+    CGameStatusBar::Values night = bar.GetValues();
+    night.night = true;
+    bar.SetValues(night);
     bar.SetControlIcon(bar.GetControlIcon());
     const platform::gfx::Surface& back = bar.BackBuffer();
     // The bar's face ends where its client area does.
@@ -77,12 +82,15 @@ TEST_F(DisplayFrameTest, StatusBarAirStrikesHaveTheirAircraft)
         ++height;
     ASSERT_GE(height, 20);
     const int middle = height / 2;
-    int drawn = 0;
-    // Left of the count's text, which is centred at x 201.
-    for (int y = std::max(0, middle - 16); y < std::min(height, middle + 16); ++y)
-        for (int x = 169; x < 190; ++x)
-            drawn += back.GetPixel(x, y) != theme::kButtonFace;
-    EXPECT_GT(drawn, 60);
+    // Left of each count's text, which is centred at x 201 and 261.
+    for (const int left : { 169, 229 }) {
+        SCOPED_TRACE(left);
+        int drawn = 0;
+        for (int y = std::max(0, middle - 16); y < std::min(height, middle + 16); ++y)
+            for (int x = left; x < left + 21; ++x)
+                drawn += back.GetPixel(x, y) != theme::kButtonFace;
+        EXPECT_GT(drawn, 60);
+    }
 }
 
 TEST_F(DisplayFrameTest, ZoomChainBothWaysWithAlt)

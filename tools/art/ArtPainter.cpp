@@ -609,6 +609,24 @@ namespace {
         c.Line(kMiddle - 5, -13, kMiddle + 5, -13, kBlack, 1);
     }
 
+    // The status bar's starshells at night: a flare burning under its small
+    // parachute, its light in rays, drawn as the aircraft beside it is and
+    // left of the cell's middle, where the count written after it keeps off.
+    void Starshell(const Cell& c)
+    {
+        const Pixel light = Rgb(250, 236, 120);
+        for (const Point ray : { Point { -9, 0 }, Point { 9, 0 }, Point { 0, 11 }, Point { -7, 9 }, Point { 7, 9 } })
+            c.Line(-2, 3, -2 + ray.x, 3 + ray.y, light, 1);
+        c.canvas.SetPen(Pen { kBlack, 1 });
+        c.canvas.SetBrush(Brush { Rgb(226, 226, 218) });
+        const Point canopy[] = { c.P(-10, -8), c.P(-7, -12), c.P(-2, -14), c.P(3, -12), c.P(6, -8) };
+        c.canvas.Polygon(canopy);
+        c.Line(-10, -8, -3, 0, kBlack, 1);
+        c.Line(6, -8, -1, 0, kBlack, 1);
+        c.Disc(-2, 3, 4, kBlack);
+        c.Disc(-2, 3, 3, Rgb(255, 250, 210));
+    }
+
     void Arrow(const Cell& c, int direction)
     {
         static constexpr Point kTip[6] = { { 0, -12 }, { 10, -6 }, { 10, 6 }, { 0, 12 }, { -10, 6 }, { -10, -6 } };
@@ -665,6 +683,7 @@ namespace {
             Symbol(cell(84 + sym), sym);
         cell(178).Box(-8, -6, 9, 7, Rgb(110, 110, 110), kBlack), cell(178).Line(-3, 0, 4, 0, kBlack, 2);
         Aircraft(cell(182));
+        Starshell(cell(47));
         for (int i = 0; i < 4; ++i)
             cell(179).Line(-10 + i * 5, 4, -8 + i * 5, -1, Rgb(110, 80, 40), 2);
         // The two sides' flags, small (status bar) and large (phase box).

@@ -33,31 +33,38 @@ Surface ReadPicture(const std::string& file)
     return picture;
 }
 
-// The status bar draws the 32-pixel cell at (64, 480) of the shared 2D icon
-// sheet beside the side's air strikes: every sheet of that grid the data
-// ships has a picture there, not the key alone.
-TEST(StatusPictures, TheAirStrikeCountHasItsAircraftOnEveryIconSheet)
+// The status bar draws two 32-pixel cells of the shared 2D icon sheet beside
+// its counts: (64, 480) beside the side's air strikes, and at night
+// (352, 96) beside its starshells. Every sheet of that grid the data ships
+// has a picture in each, not the key alone.
+TEST(StatusPictures, TheStatusBarsCountsHaveTheirIconsOnEveryIconSheet)
 {
     ASSERT_EQ(DemoArt().status, 0);
+    static constexpr struct {
+        const char* what;
+        int x, y;
+    } kIcons[] = { { "the air strikes' aircraft", 64, 480 }, { "the starshells' flare", 352, 96 } };
     int sheets = 0;
     for (const ArtEntry& entry : DemoLayout().entries) {
         if (entry.recipe != "icons")
             continue;
-        SCOPED_TRACE(entry.file);
         ++sheets;
         const Surface sheet = ReadPicture(entry.file);
         ASSERT_GE(sheet.Height(), 480 + 32);
-        std::set<Pixel> colours;
-        int drawn = 0;
-        for (int y = 480; y < 480 + 32; ++y)
-            for (int x = 64; x < 64 + 32; ++x) {
-                const Pixel p = sheet.GetPixel(x, y);
-                colours.insert(p);
-                drawn += p != sheet.GetPixel(0, 0);
-            }
-        EXPECT_GE(colours.size(), 3u) << "one colour: no picture";
-        // A zoom-out sheet draws at half size: a quarter of the pixels.
-        EXPECT_GE(drawn, entry.argument == 1 ? 120 : 30);
+        for (const auto& icon : kIcons) {
+            SCOPED_TRACE(entry.file + ": " + icon.what);
+            std::set<Pixel> colours;
+            int drawn = 0;
+            for (int y = icon.y; y < icon.y + 32; ++y)
+                for (int x = icon.x; x < icon.x + 32; ++x) {
+                    const Pixel p = sheet.GetPixel(x, y);
+                    colours.insert(p);
+                    drawn += p != sheet.GetPixel(0, 0);
+                }
+            EXPECT_GE(colours.size(), 3u) << "one colour: no picture";
+            // A zoom-out sheet draws at half size: a quarter of the pixels.
+            EXPECT_GE(drawn, entry.argument == 1 ? 120 : 30);
+        }
     }
     EXPECT_EQ(sheets, 2) << "the normal and the zoom-out sheet";
 }
