@@ -1212,6 +1212,59 @@ namespace {
         }
     }
 
+    // The chain's end, whichever way it ended: the place and not the
+    // outcome, so no flag, smoke or ruin that a victory or a defeat would
+    // tell. The town on the far bank of the river, the near bank in front.
+    void DrawRiverTown(Surface& s, Canvas& canvas)
+    {
+        const int w = s.Width(), h = s.Height();
+        const int farBank = h * 56 / 100, water = h * 60 / 100, nearBank = h * 80 / 100;
+        for (int y = 0; y < farBank; ++y)
+            s.Fill({ 0, y, w, y + 1 }, Lighter(Rgb(120, 150, 186), y * 70 / farBank));
+        // Hills behind the town.
+        canvas.SetPen(Pen::None());
+        canvas.SetBrush(Brush { Rgb(112, 132, 104) });
+        const std::array<Point, 7> hills { Point { 0, farBank }, Point { 0, farBank - 44 },
+            Point { w / 4, farBank - 70 }, Point { w / 2, farBank - 50 }, Point { w * 3 / 4, farBank - 78 },
+            Point { w, farBank - 48 }, Point { w, farBank } };
+        canvas.Polygon(hills);
+        s.Fill({ 0, farBank - 14, w, water }, Rgb(118, 136, 88));
+        // The town: houses with red roofs climbing the bank, the church
+        // tower among them.
+        const Pixel wall = Rgb(214, 200, 170), roof = Rgb(160, 72, 52);
+        for (int i = 0; i < 9; ++i) {
+            const int x = 22 + i * 26, houseW = 20 + (i % 3) * 3;
+            const int top = farBank - 30 + (i * 7) % 13;
+            s.Fill({ x, top, x + houseW, water - 2 }, Lighter(wall, (i % 2) * 16));
+            canvas.SetBrush(Brush { roof });
+            const std::array<Point, 3> gable { Point { x - 3, top }, Point { x + houseW / 2, top - 12 },
+                Point { x + houseW + 3, top } };
+            canvas.Polygon(gable);
+            s.Fill({ x + 5, top + 6, x + 9, top + 11 }, Rgb(60, 56, 52));
+        }
+        const int tower = w * 58 / 100;
+        s.Fill({ tower, farBank - 66, tower + 16, water - 2 }, Rgb(196, 186, 160));
+        canvas.SetBrush(Brush { Rgb(70, 80, 92) });
+        const std::array<Point, 3> spire { Point { tower - 2, farBank - 66 }, Point { tower + 8, farBank - 100 },
+            Point { tower + 18, farBank - 66 } };
+        canvas.Polygon(spire);
+        s.Fill({ tower + 5, farBank - 56, tower + 11, farBank - 48 }, Rgb(60, 56, 52));
+        // The river, with the light on its ripples.
+        for (int y = water; y < nearBank; ++y)
+            s.Fill({ 0, y, w, y + 1 }, Lighter(Rgb(52, 86, 120), (y - water) * 40 / (nearBank - water)));
+        for (int y = water + 6, row = 0; y < nearBank - 4; y += 7, ++row)
+            for (int x = (row % 2) * 17; x < w; x += 34)
+                s.Fill({ x, y, x + 14, y + 1 }, Rgb(150, 180, 204));
+        // The near bank: grass and reeds at the water's edge.
+        for (int y = nearBank; y < h; ++y)
+            s.Fill({ 0, y, w, y + 1 }, Lighter(Rgb(78, 104, 52), (h - y) * 30 / (h - nearBank)));
+        canvas.SetPen(Pen { Rgb(60, 84, 40), 2 });
+        for (int x = 8; x < w; x += 11) {
+            canvas.MoveTo({ x, nearBank + 8 });
+            canvas.LineTo({ x + (x % 3) - 1, nearBank - 6 - (x % 5) * 2 });
+        }
+    }
+
     // The fate screen's pictures: the units digit the kind (0 a promotion or
     // a decoration, 1 wound, 2 capture, 3 death, 4 the chain's end), 100 for
     // nation 10.
@@ -1255,13 +1308,8 @@ namespace {
             canvas.Ellipse({ c.x - 40, c.y - 96, c.x + 40, c.y - 44 });
             s.Fill({ 0, h - 30, w, h }, Rgb(90, 110, 60));
             break;
-        default: // the chain's end: a flag over the town
-            s.Fill({ 0, h - 70, w, h }, Rgb(110, 130, 80));
-            for (int x = 20; x < w - 20; x += 46)
-                s.Fill({ x, h - 110 + (x % 3) * 10, x + 36, h - 60 }, Rgb(170, 130, 110));
-            s.Fill({ c.x - 2, 30, c.x + 2, h - 100 }, Rgb(60, 50, 40));
-            s.Fill({ c.x + 2, 30, c.x + 70, 74 }, Rgb(40, 80, 160));
-            s.Fill({ c.x + 2, 44, c.x + 70, 60 }, Rgb(240, 240, 240));
+        default: // the chain's end
+            DrawRiverTown(s, canvas);
             DrawStrokeText(s, { 20, 8 }, "ORVETTE", Rgb(250, 240, 200), 2);
             break;
         }

@@ -225,6 +225,34 @@ TEST(LauncherArt, EveryBattleOfOurDataHasAChooserPictureOfItsOwn)
     }
 }
 
+// The fate screen ends a linked campaign with "<definition stem>_endgame.bmp",
+// whichever way the chain ended: each linked campaign of our data has one,
+// at the size the screen shows, with a picture on it.
+TEST(LauncherArt, EveryLinkedCampaignHasItsEndingPicture)
+{
+    const ArtLayout layout = DemoLayout();
+    const std::filesystem::path data = std::filesystem::path(VL_ART_LAYOUT).parent_path().parent_path();
+    int chains = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(data)) {
+        if (entry.path().extension() != ".lcg")
+            continue;
+        ++chains;
+        const std::string picture = entry.path().stem().string() + "_endgame.bmp";
+        SCOPED_TRACE(picture);
+        const ArtEntry* art = layout.Find(picture);
+        ASSERT_NE(art, nullptr);
+        EXPECT_EQ(art->width, 271);
+        EXPECT_EQ(art->height, 240);
+        const Surface drawn = Draw(picture.c_str());
+        std::set<Pixel> colours;
+        for (int y = 0; y < drawn.Height(); y += 4)
+            for (int x = 0; x < drawn.Width(); x += 4)
+                colours.insert(drawn.GetPixel(x, y));
+        EXPECT_GE(colours.size(), 12u);
+    }
+    EXPECT_GE(chains, 1);
+}
+
 TEST(LauncherArt, EveryPrintableCharacterHasInkWithinEightColumns)
 {
     const Surface font = Draw("IDB_FONT.bmp");
