@@ -6,8 +6,8 @@
 // Saves are made whole in memory and written atomically: the file as it was
 // goes to ".ccx" first (not when the save joins the battle whose set-up made
 // the backup, see CampaignUndoStep), then the new text over the file; a
-// failure leaves both as they were. Reads fill a fresh record and hand it over only when
-// the whole file read, so a damaged file changes nothing.
+// failure leaves both as they were. Reads fill a fresh record and hand it
+// over only when the whole file read, so a damaged file changes nothing.
 
 #include <cstdint>
 #include <filesystem>
