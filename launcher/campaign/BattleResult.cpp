@@ -234,7 +234,7 @@ void CampaignBattleResult::ApplyUnitResults()
 void CampaignBattleResult::SaveAndRemoveBattle()
 {
     CampaignContext& context = *m_context;
-    if (std::string error = SaveCampaign(context, context.g_campaign); !error.empty()) {
+    if (std::string error = SaveCampaign(context, context.g_campaign, CampaignUndoStep::kBattle); !error.empty()) {
         Fail(std::move(error), kWriteErrorCaption);
         return;
     }
@@ -289,7 +289,7 @@ bool ApplyLinkedBattleResult(CampaignBattleResult& result)
     roster.AddBattleExperience(result.m_score, context.folder);
     roster.WriteRosterBack(true);
 
-    if (std::string error = SaveLinkedCampaign(context, header, fileName); !error.empty())
+    if (std::string error = SaveLinkedCampaign(context, header, fileName, CampaignUndoStep::kBattle); !error.empty())
         return fail(std::move(error), kWriteErrorCaption);
     if (result.m_completed)
         if (const LinkedBattleNode* end = tree.FindNode(nextId))

@@ -90,10 +90,10 @@ private:
 
 // The linked campaign's part: the ".ccl" and its definition read, the chain
 // moved on by the outcome, the history entry added, every roster unit's
-// results written back, the ".ccl" rewritten (its backup first) and the
-// ".cpn" deleted. False, with the failure set and nothing deleted, when a
-// file cannot be read, the current battle is not in the definition or the
-// save fails.
+// results written back, the ".ccl" rewritten (as part of the battle's undo
+// step, CampaignUndoStep::kBattle) and the ".cpn" deleted. False, with the
+// failure set and nothing deleted, when a file cannot be read, the current
+// battle is not in the definition or the save fails.
 bool ApplyLinkedBattleResult(CampaignBattleResult& result);
 
 // The results' names by ratio: 0 "Poor" up to 0.7, 1 "Satisfactory" up to

@@ -253,6 +253,54 @@ std::string ReadCampaignFileText(const CampaignContext& context, std::string_vie
     return {};
 }
 
+// Reads a campaign text whole, as a linked campaign's ".ccl" or as a ".ccd",
+// for the battles it has fought; the refusal, empty when it reads. Nothing
+// of the context changes: a linked reader's unit numbers are drawn apart.
+std::string ReadBattlesFought(const CampaignContext& context, std::string text, std::string_view fileName, bool linked,
+    std::unique_ptr<BattleHistoryEntry>& history)
+{
+    std::string refusal;
+    if (linked) {
+        CampaignContext apart(context.folder, *context.random);
+        LinkedCampaignHeader header;
+        refusal = ReadLinkedCampaignHeader(apart, header, text, fileName);
+        history = std::move(header.m_history);
+    } else {
+        CampaignRecord record;
+        std::int32_t unitCounter = 0;
+        refusal = ParseCampaignText(text, fileName, record, unitCounter);
+        history = std::move(record.m_history);
+    }
+    return refusal;
+}
+
+bool SameBattles(const BattleHistoryEntry* a, const BattleHistoryEntry* b)
+{
+    for (; a && b; a = a->m_next.get(), b = b->m_next.get())
+        if (a->m_battleName != b->m_battleName || a->m_date != b->m_date || a->m_result != b->m_result
+            || a->m_battleType != b->m_battleType)
+            return false;
+    return !a && !b;
+}
+
+// The backup holds the battles fought that the campaign file holds: no
+// result has been saved since the backup was made, so it is the campaign as
+// it was when the battle now set up began. False when either does not read.
+bool BackupHoldsBattlesOfFile(const CampaignContext& context, std::string_view fileName)
+{
+    const bool linked = EndsWithNoCase(fileName, ".ccl");
+    const std::string backupFile = std::string(CampaignFileStem(fileName)) + ".ccx";
+    std::string fileText;
+    std::string backupText;
+    std::unique_ptr<BattleHistoryEntry> fileBattles;
+    std::unique_ptr<BattleHistoryEntry> backupBattles;
+    return ReadCampaignFileText(context, fileName, fileText).empty()
+        && ReadCampaignFileText(context, backupFile, backupText).empty()
+        && ReadBattlesFought(context, std::move(fileText), fileName, linked, fileBattles).empty()
+        && ReadBattlesFought(context, std::move(backupText), backupFile, linked, backupBattles).empty()
+        && SameBattles(fileBattles.get(), backupBattles.get());
+}
+
 } // namespace
 
 std::string_view CampaignFileStem(std::string_view fileName)
@@ -429,15 +477,21 @@ std::string MakeCampaignText(const CampaignRecord& record, std::int32_t unitCoun
     return out.TakeText();
 }
 
-std::string SaveWithBackup(const CampaignContext& context, std::string_view fileName, const std::string& text)
+std::string SaveWithBackup(
+    const CampaignContext& context, std::string_view fileName, const std::string& text, CampaignUndoStep step)
 {
     if (std::string fault = CampaignFileNameFault(fileName); !fault.empty())
         return fault;
+    // A battle's purchases and its result join the undo step that its set-up
+    // began: rotating the backup here would make an undo give back the
+    // battle's points on top of what they bought.
+    if (step == CampaignUndoStep::kBattle && BackupHoldsBattlesOfFile(context, fileName))
+        return WriteWhole(CampaignPath(context, fileName), text);
     return WriteFileAtomicallyWithBackup(CampaignPath(context, fileName),
         CampaignPath(context, std::string(CampaignFileStem(fileName)) + ".ccx"), WholeText(text));
 }
 
-std::string SaveCampaign(CampaignContext& context, CampaignRecord& record)
+std::string SaveCampaign(CampaignContext& context, CampaignRecord& record, CampaignUndoStep step)
 {
     for (std::string* text : { &record.m_name, &record.m_formationName, &record.m_formationId })
         if (!text->empty() && text->back() == '\n')
@@ -447,7 +501,7 @@ std::string SaveCampaign(CampaignContext& context, CampaignRecord& record)
                                              : MakeCampaignText(record, context.g_unitCounter, refusal);
     if (!refusal.empty())
         return refusal;
-    return SaveWithBackup(context, record.m_name + (record.m_linked ? ".ccl" : ".ccd"), text);
+    return SaveWithBackup(context, record.m_name + (record.m_linked ? ".ccl" : ".ccd"), text, step);
 }
 
 std::string ReadCampaign(CampaignContext& context, CampaignRecord& record, std::string_view fileName)
@@ -518,17 +572,9 @@ std::string CampaignRecord::RestoreBackup(CampaignContext& context)
 
     // A backup that does not read is no undo: nothing is touched.
     {
-        std::string probe = text;
-        std::string refusal;
-        if (m_linked) {
-            LinkedCampaignHeader header;
-            refusal = ReadLinkedCampaignHeader(context, header, probe, backupFile);
-        } else {
-            CampaignRecord record;
-            std::int32_t unitCounter = 0;
-            refusal = ParseCampaignText(probe, backupFile, record, unitCounter);
-        }
-        if (!refusal.empty())
+        std::unique_ptr<BattleHistoryEntry> battles;
+        if (std::string refusal = ReadBattlesFought(context, text, backupFile, m_linked != 0, battles);
+            !refusal.empty())
             return refusal;
     }
     if (std::string error = WriteWhole(CampaignPath(context, campaignFile), text); !error.empty())

@@ -4,9 +4,10 @@
 // that restores it.
 //
 // Saves are made whole in memory and written atomically: the file as it was
-// goes to ".ccx" first, then the new text over the file; a failure leaves
-// both as they were. Reads fill a fresh record and hand it over only when
-// the whole file read, so a damaged file changes nothing.
+// goes to ".ccx" first (not when the save joins the battle whose set-up made
+// the backup, see CampaignUndoStep), then the new text over the file; a
+// failure leaves both as they were. Reads fill a fresh record and hand it
+// over only when the whole file read, so a damaged file changes nothing.
 
 #include <cstdint>
 #include <filesystem>
@@ -55,12 +56,28 @@ bool ReadCampaignUnits(CampaignFileLines& lines, std::unique_ptr<UnitRecord>& fo
 // with "-1", a line longer than the reader takes).
 std::string MakeCampaignText(const CampaignRecord& record, std::int32_t unitCounter, std::string& refusal);
 
+// What a save does with the backup (".ccx"), the status screen's undo.
+enum class CampaignUndoStep {
+    // The file it replaces becomes the backup: the save is a change of its
+    // own (a campaign made, a battle set up, a larger command, a fate).
+    kNew,
+    // The save belongs to the battle set up: what its replacement dialog
+    // bought, its result. The backup stays when it holds the same battles
+    // fought as the file replaced, that is when the battle's set-up has put
+    // the campaign as it was before the battle there; otherwise the file
+    // replaced becomes the backup, as for kNew. So one undo takes the whole
+    // battle back, with what was bought for it, and its replacement points
+    // come again with its next set-up, never on top of what they bought.
+    kBattle,
+};
+
 // Saves the record under its name, ".ccd" (".ccl" for a linked campaign),
-// the previous file first going to ".ccx". A trailing line feed is first cut
-// from the name, the formation id and the formation name. Empty when saved;
-// else the error, shown under "Write Error", with the campaign file (and,
-// when the backup failed, the old backup) untouched.
-std::string SaveCampaign(CampaignContext& context, CampaignRecord& record);
+// the previous file first going to ".ccx" (as `step` says). A trailing line
+// feed is first cut from the name, the formation id and the formation name.
+// Empty when saved; else the error, shown under "Write Error", with the
+// campaign file (and, when the backup failed, the old backup) untouched.
+std::string SaveCampaign(
+    CampaignContext& context, CampaignRecord& record, CampaignUndoStep step = CampaignUndoStep::kNew);
 
 // Reads the campaign file (a name ending in ".ccl" as a linked campaign)
 // into the record and the running unit number. Empty when read; else the
@@ -74,9 +91,11 @@ bool ReadCampaignSummary(const CampaignContext& context, std::string_view fileNa
 
 // The atomic save of a campaign file with its backup: the text is made a
 // synced file first; the file it replaces (when it exists) then becomes the
-// ".ccx", and the text the file. `fileName` ends in the campaign file's
-// four-character extension.
-std::string SaveWithBackup(const CampaignContext& context, std::string_view fileName, const std::string& text);
+// ".ccx", unless `step` keeps the backup, and the text the file. `fileName`
+// ends in the campaign file's four-character extension (".ccl" a linked
+// campaign's).
+std::string SaveWithBackup(const CampaignContext& context, std::string_view fileName, const std::string& text,
+    CampaignUndoStep step = CampaignUndoStep::kNew);
 
 // The file name without its four-character extension (".ccd", ".cpn" ...).
 std::string_view CampaignFileStem(std::string_view fileName);

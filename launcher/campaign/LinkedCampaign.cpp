@@ -386,14 +386,14 @@ std::string MakeLinkedCampaignText(const CampaignRecord& record, std::string& re
         record.m_region, record.m_history.get(), record.m_force.get(), refusal);
 }
 
-std::string SaveLinkedCampaign(
-    const CampaignContext& context, const LinkedCampaignHeader& header, std::string_view fileName)
+std::string SaveLinkedCampaign(const CampaignContext& context, const LinkedCampaignHeader& header,
+    std::string_view fileName, CampaignUndoStep step)
 {
     std::string refusal;
     const std::string text = WriteLinkedCampaign(header, refusal);
     if (!refusal.empty())
         return refusal;
-    return SaveWithBackup(context, fileName, text);
+    return SaveWithBackup(context, fileName, text, step);
 }
 
 std::string ReadLinkedCampaignFile(CampaignContext& context, CampaignRecord& record, std::string_view fileName)

@@ -26,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "launcher/campaign/CampaignFile.h"
 #include "launcher/campaign/CampaignContext.h"
 #include "launcher/campaign/CampaignRecord.h"
 
@@ -94,9 +95,9 @@ std::string WriteLinkedCampaign(const LinkedCampaignHeader& header, std::string&
 std::string MakeLinkedCampaignText(const CampaignRecord& record, std::string& refusal);
 
 // Saves the header as the named ".ccl", the previous file going to ".ccx"
-// first (see SaveWithBackup).
-std::string SaveLinkedCampaign(
-    const CampaignContext& context, const LinkedCampaignHeader& header, std::string_view fileName);
+// first as `step` says (see SaveWithBackup).
+std::string SaveLinkedCampaign(const CampaignContext& context, const LinkedCampaignHeader& header,
+    std::string_view fileName, CampaignUndoStep step = CampaignUndoStep::kNew);
 
 // Reads the ".ccl" and fills the record from its header (a linked campaign
 // named by the file without its extension, no commander). Empty when read;

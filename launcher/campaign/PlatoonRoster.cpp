@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "launcher/campaign/CampaignFile.h"
 #include "launcher/campaign/CampaignParameters.h"
 #include "model/DataFile.h"
 #include "model/TextScan.h"
@@ -322,4 +323,12 @@ std::int32_t RunReplacementDialog(PlatoonRoster& roster, std::int32_t points, co
     // and a point spent on one of them would be lost.
     roster.WriteRosterBack(true);
     return session.Points();
+}
+
+std::string OfferBattleReplacements(
+    CampaignContext& context, PlatoonRoster& roster, std::int32_t points, const ReplacementChooser& chooser)
+{
+    if (RunReplacementDialog(roster, points, chooser) == points)
+        return {};
+    return SaveCampaign(context, context.g_campaign, CampaignUndoStep::kBattle);
 }

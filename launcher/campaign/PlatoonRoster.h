@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "launcher/campaign/CampaignContext.h"
 #include "launcher/campaign/CampaignRecord.h"
 
 struct PlatoonRosterEntry {
@@ -129,3 +130,14 @@ using ReplacementChooser = std::function<void(ReplacementSession&)>;
 // Runs the dialog (without rows it closes at once, the chooser not asked),
 // then writes every entry back into its unit; the points left.
 std::int32_t RunReplacementDialog(PlatoonRoster& roster, std::int32_t points, const ReplacementChooser& chooser);
+
+// A battle's set-up offering the points it grants, in a linked and a
+// generated campaign alike: the dialog on a roster of g_campaign's force,
+// then, when anything was bought, the campaign saved at once (so that a
+// battle left and continued keeps it) as part of the battle's undo step: an
+// undo of the battle, before or after its result, takes the purchases back
+// and the points come again with its next set-up. Empty when nothing was
+// bought or it was saved; else the save's error, the purchases then only in
+// the record.
+std::string OfferBattleReplacements(
+    CampaignContext& context, PlatoonRoster& roster, std::int32_t points, const ReplacementChooser& chooser);

@@ -248,17 +248,15 @@ LinkedBattlePreparation PrepareLinkedCampaignBattle(CampaignContext& context, co
     }
     if (node->m_replacementPoints != 0) {
         PlatoonRoster roster(campaign.m_force.get(), RosterMode::kReplacements, false);
-        const std::int32_t left = RunReplacementDialog(roster, node->m_replacementPoints, chooser);
         // What was bought is the campaign's from now on, whether the battle
         // is finished or left and continued: the result is applied to the
         // campaign file, and the file is what a later start reads.
-        if (left != node->m_replacementPoints) {
-            if (std::string error = SaveCampaign(context, campaign); !error.empty()) {
-                // Not kept, so not bought: the campaign as its file holds it.
-                static_cast<void>(ReadCampaign(context, campaign, campaign.m_name + ".ccl"));
-                context.ShowMessage(error, kWriteErrorCaption);
-                return result;
-            }
+        if (std::string error = OfferBattleReplacements(context, roster, node->m_replacementPoints, chooser);
+            !error.empty()) {
+            // Not kept, so not bought: the campaign as its file holds it.
+            static_cast<void>(ReadCampaign(context, campaign, campaign.m_name + ".ccl"));
+            context.ShowMessage(error, kWriteErrorCaption);
+            return result;
         }
     }
     if (!CopyLinkedBattleFile(context, node->m_battleFile, campaign.m_name + ".cpn", campaign.m_force.get()).empty()) {

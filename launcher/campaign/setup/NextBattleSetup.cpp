@@ -166,9 +166,9 @@ bool NextBattleSetup::Run(const ReplacementChooser& chooser)
 
     if (campaign.m_history && m_replacementPoints != 0) {
         PlatoonRoster roster(m_force, RosterMode::kReplacements);
-        RunReplacementDialog(roster, m_replacementPoints, chooser);
-        if (!SaveCampaignRecord())
-            return false;
+        if (std::string error = OfferBattleReplacements(m_context, roster, m_replacementPoints, chooser);
+            !error.empty())
+            return Fail(error);
     }
 
     generator.ChooseForces();

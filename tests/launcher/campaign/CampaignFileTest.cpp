@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -412,6 +413,53 @@ TEST_F(CampaignFileTest, TheBackupHoldsTheFileAsItWasBeforeTheLastSave)
     EXPECT_EQ(ReadWholeFile(test.folder.Path("Kasserine Run.ccx")), second);
     EXPECT_EQ(
         FolderEntries(test.folder.Path()), (std::vector<std::string> { "Kasserine Run.ccd", "Kasserine Run.ccx" }));
+}
+
+// A save inside a battle (what its set-up bought, its result) keeps the
+// backup that holds the campaign's battles fought as the file does: the one
+// the battle's set-up made. Any other backup, or one that does not read,
+// gives way to the file as at every save.
+TEST_F(CampaignFileTest, ASaveInsideABattleKeepsTheBackupItsSetUpMade)
+{
+    struct Case {
+        const char* what;
+        std::function<std::string()> backup; // nothing: no backup
+        bool kept;
+    };
+    const auto sampleWith = [](const std::function<void(CampaignRecord&)>& change) {
+        CampaignRecord record;
+        FillSampleCampaign(record);
+        record.m_currentDate = 430101; // before the set-up
+        change(record);
+        std::string refusal;
+        return MakeCampaignText(record, 5000, refusal);
+    };
+    const Case cases[] = {
+        { "the same battles", [&] { return sampleWith([](CampaignRecord&) {}); }, true },
+        { "a battle fewer",
+            [&] { return sampleWith([](CampaignRecord& r) { r.m_history = std::move(r.m_history->m_next); }); },
+            false },
+        { "another battle's result", [&] { return sampleWith([](CampaignRecord& r) { r.m_history->m_result += 1; }); },
+            false },
+        { "no backup", nullptr, false },
+        { "a backup that does not read", [] { return std::string("Kasserine Run\nB1012001\n"); }, false },
+    };
+    for (const Case& c : cases) {
+        CampaignTestFolder folder;
+        folder.folder.Write("Kasserine Run.ccd", SampleText());
+        const std::string backup = c.backup ? c.backup() : std::string();
+        if (c.backup)
+            folder.folder.Write("Kasserine Run.ccx", backup);
+        CampaignRecord record;
+        FillSampleCampaign(record);
+        record.m_score = 4000; // the result
+        ASSERT_EQ(SaveCampaign(folder.context, record, CampaignUndoStep::kBattle), "") << c.what;
+        EXPECT_EQ(ReadWholeFile(folder.folder.Path("Kasserine Run.ccx")), c.kept ? backup : SampleText()) << c.what;
+        EXPECT_NE(ReadWholeFile(folder.folder.Path("Kasserine Run.ccd")), SampleText()) << c.what;
+        EXPECT_EQ(FolderEntries(folder.folder.Path()),
+            (std::vector<std::string> { "Kasserine Run.ccd", "Kasserine Run.ccx" }))
+            << c.what;
+    }
 }
 
 TEST_F(CampaignFileTest, ASaveInAnotherLetterCaseReplacesTheFilesThatExist)

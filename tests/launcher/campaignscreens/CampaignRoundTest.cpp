@@ -106,9 +106,9 @@ TEST_F(CampaignPlayTest, OneRoundThroughTheScreens)
     Tick();
     ASSERT_EQ(shell->CurrentScreen(), Status::kId);
 
-    // Undo takes the result back: the campaign as it was set up, without
-    // its history entry; the battle's file went with the result, so next
-    // battle is offered again.
+    // Undo takes the battle back: the campaign as it was before the battle
+    // was set up, without its history entry; the battle's file went with
+    // the result, so next battle is offered again.
     Click(Status::kButtons[Status::kUndo]);
     EXPECT_EQ(HistoryCount(shell->Campaign().g_campaign), 0);
     EXPECT_FALSE(statusScreen->NextBattleBlocked());

@@ -591,6 +591,207 @@ std::size_t BuyAndPlayOn(CampaignRun& run, const std::string& campaignFile, cons
     return bought.size();
 }
 
+// A battle's set-up as the replacement dialog saw it: the points offered,
+// the force before anything was bought, the platoons given one replacement
+// each (one a row while the points last).
+struct SetUpOffer {
+    std::int32_t date = 0; // the campaign's before the set-up
+    std::int32_t offered = 0;
+    std::map<std::int32_t, UnitState> before;
+    std::set<std::int32_t> bought;
+};
+
+SetUpOffer SetUpBuyingOneEach(CampaignRun& run)
+{
+    SetUpOffer offer;
+    offer.date = run.context.g_campaign.m_currentDate;
+    const NextBattlePreparation prepared = PrepareNextCampaignBattle(run.generator, [&](ReplacementSession& session) {
+        offer.offered = session.Points();
+        offer.before = ForceState(run.context.g_campaign.m_force.get());
+        for (int row = 0; row < static_cast<int>(session.Rows().size()); ++row) {
+            session.Select(row);
+            if (session.AddReplacement())
+                offer.bought.insert(session.Rows()[std::size_t(row)].number);
+        }
+    });
+    EXPECT_TRUE(prepared.prepared) << (run.messages.empty() ? "" : run.messages.back().text);
+    return offer;
+}
+
+// The two kinds of campaign, each at a battle whose set-up grants points.
+struct CampaignKind {
+    const char* name;
+    bool linked;
+    const char* campaignFile;
+    const char* battle;
+    std::int32_t a, b; // the result
+};
+
+constexpr CampaignKind kLinkedKind { "linked", true, "Orvette run.ccl", "Orvette run.cpn", 1, 0 };
+constexpr CampaignKind kGeneratedKind { "generated", false, "Hal Brenner.ccd", kBattle, 100, 100 };
+
+int PlayerSide(const CampaignRun& run, const CampaignKind& kind)
+{
+    return kind.linked ? 0 : GetNationSide(run.context.g_campaign.m_nation);
+}
+
+// The main program opens the pending battle (new or saved) and saves it, as
+// at its end or when it is left.
+void PlayAndSave(CampaignRun& run, const CampaignKind& kind)
+{
+    std::unique_ptr<CGame> game = LoadBattle(run.folder.Path(), kind.battle, PlayerSide(run, kind));
+    EXPECT_EQ(std::string(game->SaveBattleToFile(run.folder.Path(kind.battle)).c_str()), "");
+}
+
+void ApplyResult(CampaignRun& run, const CampaignKind& kind)
+{
+    const CampaignBattleOutcome outcome = ApplyCampaignBattleResult(run.context, kind.battle, kind.a, kind.b);
+    EXPECT_FALSE(outcome.Failed()) << outcome.failure;
+}
+
+// The campaign made and played up to the set-up of a battle that grants
+// replacement points, one bought for each platoon offered: the linked chain's
+// second battle (40 points), and the first generated battle after one with
+// losses whose dates bring points.
+SetUpOffer PlayToABattleWithReplacements(CampaignRun& run, const CampaignKind& kind)
+{
+    if (kind.linked) {
+        run.CreateLinkedCampaign();
+        run.PlayLinkedBattle(1, 1);
+        run.now = kStartTime + 20000;
+        return SetUpBuyingOneEach(run);
+    }
+    NewCampaignChoices choices(run.context);
+    ScriptedDialogs dialogs;
+    dialogs.leaderName = kName;
+    dialogs.organisationType = 0;
+    dialogs.rowIds = { "K1050001", "D1040001", "R1020001", "B1010001" };
+    EXPECT_TRUE(CreateNewCampaign(run.context, choices, run.generator.levelRolls, dialogs));
+    run.PlaySingleBattle(1, 100, 100, false, false);
+    for (int battle = 2; battle < 8; ++battle) {
+        run.now = kStartTime + 1000 * battle;
+        SetUpOffer offer = SetUpBuyingOneEach(run);
+        if (!offer.bought.empty())
+            return offer;
+        PlayAndSave(run, kind);
+        ApplyResult(run, kind);
+    }
+    ADD_FAILURE() << "no generated battle offered replacements";
+    return {};
+}
+
+// The ways a battle whose set-up bought replacements comes to be undone.
+enum class UndoPath {
+    kAfterResult, // played, its result applied, Undo
+    kLeftAtBriefing, // the launcher closed on the briefing, the campaign continued, played, Undo
+    kLeftMidBattle, // the main program left mid-battle, the campaign continued, finished, Undo
+    kTwoUndos, // played, its result applied, Undo twice
+};
+
+// The launcher started again: the campaign read from its file, as Continue
+// on the select screen reads it.
+void StartLauncherAgain(CampaignRun& run, const CampaignKind& kind)
+{
+    ASSERT_EQ(ReadCampaign(run.context, run.context.g_campaign, kind.campaignFile), "");
+}
+
+void WalkToUndo(CampaignRun& run, const CampaignKind& kind, UndoPath path)
+{
+    switch (path) {
+    case UndoPath::kAfterResult:
+    case UndoPath::kTwoUndos:
+        PlayAndSave(run, kind);
+        break;
+    case UndoPath::kLeftAtBriefing:
+        StartLauncherAgain(run, kind);
+        EXPECT_EQ(ContinueCampaignBattle(run.context).arguments.size(), 5u) << "never started: no \"-o\"";
+        PlayAndSave(run, kind);
+        break;
+    case UndoPath::kLeftMidBattle:
+        PlayAndSave(run, kind);
+        StartLauncherAgain(run, kind);
+        EXPECT_EQ(ContinueCampaignBattle(run.context).arguments[4], "-o");
+        PlayAndSave(run, kind);
+        break;
+    }
+    ApplyResult(run, kind);
+    EXPECT_EQ(UndoCampaignBattle(run.context), "");
+    if (path == UndoPath::kTwoUndos) {
+        EXPECT_EQ(UndoCampaignBattle(run.context), "");
+    }
+}
+
+} // namespace
+
+// A battle's replacement points are granted once, whatever is undone: Undo
+// takes the battle back whole, with what was bought for it, and the next
+// set-up offers the points again. What the force still holds from the first
+// offer and what is offered again come to one grant, and the battle bought
+// and played again leaves the force as a run without the Undo leaves it.
+TEST(CampaignEndToEndTest, ABattlesReplacementPointsAreGrantedOnceWhateverIsUndone)
+{
+    const std::pair<UndoPath, const char*> paths[] = {
+        { UndoPath::kAfterResult, "undo after the result" },
+        { UndoPath::kLeftAtBriefing, "left at the briefing" },
+        { UndoPath::kLeftMidBattle, "left mid-battle and continued" },
+        { UndoPath::kTwoUndos, "two undos in a row" },
+    };
+    for (const CampaignKind& kind : { kLinkedKind, kGeneratedKind }) {
+        SCOPED_TRACE(kind.name);
+        std::map<std::int32_t, UnitState> withoutUndo;
+        {
+            CampaignRun run;
+            const SetUpOffer offer = PlayToABattleWithReplacements(run, kind);
+            ASSERT_FALSE(offer.bought.empty());
+            PlayAndSave(run, kind);
+            ApplyResult(run, kind);
+            withoutUndo = ForceState(Reloaded(run, kind.campaignFile).m_force.get());
+        }
+        for (const auto& [path, what] : paths) {
+            SCOPED_TRACE(what);
+            CampaignRun run;
+            CampaignRecord& campaign = run.context.g_campaign;
+            const SetUpOffer first = PlayToABattleWithReplacements(run, kind);
+            ASSERT_FALSE(first.bought.empty());
+            const int historyBefore = HistoryCount(campaign);
+            WalkToUndo(run, kind, path);
+
+            // The battle is to be set up again, from the campaign as it was
+            // before its set-up: its date, and none of its purchases.
+            EXPECT_FALSE(campaign.HasPendingBattle(run.folder.Path()));
+            EXPECT_FALSE(campaign.IsOver());
+            EXPECT_EQ(HistoryCount(campaign), historyBefore);
+            EXPECT_EQ(campaign.m_currentDate, first.date);
+            const CampaignRecord reloaded = Reloaded(run, kind.campaignFile);
+            EXPECT_TRUE(ForceState(reloaded.m_force.get()) == ForceState(campaign.m_force.get()));
+            std::size_t kept = 0;
+            for (const std::int32_t number : first.bought) {
+                const UnitRecord* unit = FindUnitByNumber(campaign.m_force.get(), number);
+                ASSERT_NE(unit, nullptr) << number;
+                kept += unit->m_strength > first.before.at(number).strength ? 1 : 0;
+            }
+            EXPECT_TRUE(kept == 0 || kept == first.bought.size()) << "the purchases stay or go together";
+            EXPECT_TRUE(kept > 0 || ForceState(campaign.m_force.get()) == first.before);
+
+            // An offer whose purchases went with the undo was never granted;
+            // one whose purchases stay was.
+            const SetUpOffer again = SetUpBuyingOneEach(run);
+            const std::int32_t granted = (kept > 0 ? first.offered : 0) + again.offered;
+            EXPECT_EQ(granted, first.offered) << "one grant for the battle: " << kept << " platoons kept, "
+                                              << again.offered << " points offered again";
+            if (kept == 0) {
+                EXPECT_EQ(again.bought, first.bought);
+            }
+            PlayAndSave(run, kind);
+            ApplyResult(run, kind);
+            EXPECT_TRUE(ForceState(Reloaded(run, kind.campaignFile).m_force.get()) == withoutUndo)
+                << "the force differs from the run without the undo";
+        }
+    }
+}
+
+namespace {
+
 // The linked chain's first battle as a new run sets it up, played out by the
 // computer on both sides from a seed, its result applied as the launcher
 // applies it: what the battle came to and where the chain went.
