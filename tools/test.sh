@@ -36,7 +36,8 @@ command -v ccache >/dev/null || need+=(ccache)
 command -v Xvfb >/dev/null || need+=(xvfb)
 # The window manager of the title bar's gui test.
 command -v openbox >/dev/null || need+=(openbox)
-# Keys and clicks sent through XTest to the network play test's programs.
+# Keys and clicks sent through XTest to the network play test's programs,
+# and the mouse wheel turned over the campaign dialogs' lists.
 command -v xdotool >/dev/null || need+=(xdotool)
 install_needed
 

@@ -46,10 +46,12 @@ void ReplacementDialogWindow::OnStepper(int id, platform::ScrollCode code)
     if (id != kStepper || code != platform::ScrollCode::LineUp)
         return;
     if (m_session.AddReplacement()) {
-        // The lists have no way to change one row's text: all are written
-        // again and the row selected again.
-        FillReplacementList();
-        Controls()->SetListSelection(kPlatoonList, m_session.Selected());
+        // Only the row changes, where it stands, and is selected again: the
+        // list is not written again, which would scroll it and put another
+        // platoon under the pointer for the next click.
+        const int row = m_session.Selected();
+        Controls()->ListSetText(kPlatoonList, row, m_session.Rows()[std::size_t(row)].text);
+        Controls()->SetListSelection(kPlatoonList, row);
     }
     ShowSelectedPlatoon();
 }

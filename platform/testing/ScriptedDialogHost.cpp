@@ -215,6 +215,12 @@ void ScriptedDialogHost::Controls::DoubleClickListItem(int id, int index)
         m_dialog.OnListNotice(id, ui::ListNotice::DoubleClick);
 }
 
+void ScriptedDialogHost::Controls::ScrollList(int id, int top)
+{
+    if (State* state = Get(id))
+        state->top = std::clamp(top, 0, std::max(int(state->items.size()) - 1, 0));
+}
+
 void ScriptedDialogHost::Controls::TreeSetImages(int id, const gfx::Surface& strip, int imageWidth, gfx::Pixel)
 {
     if (State* state = Get(id))
@@ -416,6 +422,7 @@ void ScriptedDialogHost::Controls::ListClear(int id)
     if (State* state = Get(id)) {
         state->items.clear();
         state->selection = -1;
+        state->top = 0;
     }
 }
 
@@ -440,6 +447,20 @@ std::string ScriptedDialogHost::Controls::ListText(int id, int index) const
     if (!state || index < 0 || index >= int(state->items.size()))
         return {};
     return state->items[std::size_t(index)];
+}
+
+void ScriptedDialogHost::Controls::ListSetText(int id, int index, const std::string& text)
+{
+    State* state = Get(id);
+    if (!state)
+        return;
+    // Asked of an entry the list does not have, the logic has lost track of it.
+    if (index < 0 || index >= int(state->items.size())) {
+        m_failures.push_back(
+            m_dialog.Template() + ": no entry " + std::to_string(index) + " to change in list " + std::to_string(id));
+        return;
+    }
+    state->items[std::size_t(index)] = text;
 }
 
 int ScriptedDialogHost::Controls::GetListSelection(int id) const

@@ -4,9 +4,10 @@
 // sets values and clicks, and the dialog ends with the code the script
 // leaves (Cancel when it leaves none); OnDestroy reads back. A template with
 // no script, or a control id the template lacks, is recorded as a failure.
-// The script also selects and double-clicks list entries, clicks and drags
-// on a painted area, presses keys, fires the dialog's timers and reads the
-// painted picture and the dialog's place on a screen of the host's size.
+// The script also selects, double-clicks and scrolls to list entries,
+// clicks and drags on a painted area, presses keys, fires the dialog's
+// timers and reads the painted picture and the dialog's place on a screen of
+// the host's size.
 
 #include <deque>
 #include <filesystem>
@@ -49,6 +50,9 @@ public:
             bool atEnd = false; // shown with the caret and the view at its end
             std::vector<std::string> items; // list boxes
             int selection = -1;
+            // The first entry in view: moved by the user's scrolling, back
+            // at the top when the list is emptied.
+            int top = 0;
             ui::IListItemPainter* painter = nullptr; // owner-drawn list boxes
             int redraws = 0;
             gfx::Surface picture; // painted areas: the last one shown
@@ -75,6 +79,8 @@ public:
         // A list entry selected (the logic is told) or double-clicked.
         void SelectListItem(int id, int index);
         void DoubleClickListItem(int id, int index);
+        // The list scrolled by the user to show that entry first.
+        void ScrollList(int id, int top);
         // A tree item selected by the user (the logic is told).
         void SelectTreeItem(int id, int item);
         // A tree's items under `parent` (0: the top ones), in order.
@@ -129,6 +135,7 @@ public:
         int ListAdd(int id, const std::string& text) override;
         int ListCount(int id) const override;
         std::string ListText(int id, int index) const override;
+        void ListSetText(int id, int index, const std::string& text) override;
         int GetListSelection(int id) const override;
         void SetListSelection(int id, int index) override;
         void SetListPainter(int id, ui::IListItemPainter* painter) override;

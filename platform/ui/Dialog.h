@@ -74,9 +74,16 @@ public:
     virtual int ListAdd(int id, const std::string& text) = 0;
     virtual int ListCount(int id) const = 0;
     virtual std::string ListText(int id, int index) const = 0;
+    // An entry's text replaced where it stands: every other entry, the
+    // selection and the part of the list in view stay as they are (a list
+    // written again scrolls, and what was under the pointer moves). An index
+    // outside the list changes nothing.
+    virtual void ListSetText(int id, int index, const std::string& text) = 0;
     // -1: none.
     virtual int GetListSelection(int id) const = 0;
-    // -1 clears it; the logic hears no notice of its own change.
+    // -1 clears it; the logic hears no notice of its own change. The entry
+    // is scrolled into view; the selected one selected again where it shows
+    // whole leaves the list as it is.
     virtual void SetListSelection(int id, int index) = 0;
     // A list box becomes owner-drawn: the painter (kept by the logic, alive
     // while the dialog is) paints its items from now on.

@@ -25,6 +25,8 @@
 #include <wx/imaglist.h>
 #include <wx/xrc/xmlres.h>
 
+#include <gtk/gtk.h>
+
 #include <algorithm>
 #include <fstream>
 #include <functional>
@@ -114,6 +116,21 @@ namespace {
         return wxString::FromUTF8(gfx::FitTextToWidth(text, room, [list](std::string_view piece) {
             return list->GetTextExtent(wxString::FromUTF8(piece.data(), piece.size())).GetWidth();
         }));
+    }
+
+    // The entry's whole row is in the list's view.
+    bool IsRowInView(wxListBox& list, int index)
+    {
+        GtkTreeView* tree = list.m_treeview;
+        if (!tree || !gtk_widget_get_realized(GTK_WIDGET(tree)))
+            return false;
+        GtkTreePath* path = gtk_tree_path_new_from_indices(index, -1);
+        GdkRectangle row {};
+        gtk_tree_view_get_background_area(tree, path, nullptr, &row);
+        gtk_tree_path_free(path);
+        GdkRectangle view {};
+        gtk_tree_view_get_visible_rect(tree, &view);
+        return row.height > 0 && row.y >= 0 && row.y + row.height <= view.height;
     }
 
     std::vector<std::string> AlignedColumns(const std::vector<std::string>& entries)
@@ -393,9 +410,7 @@ namespace {
                 list->Append(FittedLine(*list, text));
             } else {
                 // Columns: every entry again at the new widths.
-                if (m_tabbed.insert(id).second)
-                    list->SetFont(wxFont(list->GetFont().GetPointSize(), wxFONTFAMILY_TELETYPE, wxFONTSTYLE_NORMAL,
-                        wxFONTWEIGHT_NORMAL));
+                ShowColumns(id, *list);
                 const int selection = list->GetSelection();
                 wxArrayString shown;
                 for (const std::string& line : AlignedColumns(entries))
@@ -418,6 +433,34 @@ namespace {
                 return {};
             return it->second[std::size_t(index)];
         }
+        void ListSetText(int id, int index, const std::string& text) override
+        {
+            const auto it = m_lists.find(id);
+            if (it == m_lists.end() || index < 0 || index >= int(it->second.size()))
+                return;
+            auto& entries = it->second;
+            entries[std::size_t(index)] = text;
+            if (auto* drawn = Drawn(id)) {
+                drawn->RefreshRow(std::size_t(index));
+                return;
+            }
+            auto* list = Items(id);
+            if (!list)
+                return;
+            if (text.find('\t') == std::string::npos && !m_tabbed.count(id)) {
+                list->SetString(unsigned(index), FittedLine(*list, text));
+                return;
+            }
+            // Columns: the widths may change with the one entry, so each
+            // line whose shown text changes is set again where it stands.
+            ShowColumns(id, *list);
+            const std::vector<std::string> lines = AlignedColumns(entries);
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                const wxString shown = FittedLine(*list, lines[i]);
+                if (list->GetString(unsigned(i)) != shown)
+                    list->SetString(unsigned(i), shown);
+            }
+        }
         int GetListSelection(int id) const override
         {
             if (auto* drawn = Drawn(id))
@@ -436,10 +479,18 @@ namespace {
             auto* list = Items(id);
             if (!list)
                 return;
-            if (index >= 0 && index < int(list->GetCount()))
-                list->SetSelection(index);
-            else
+            if (index < 0 || index >= int(list->GetCount())) {
                 list->SetSelection(wxNOT_FOUND);
+                return;
+            }
+            // The toolkit scrolls the entry it selects into view, and after
+            // the mouse wheel it moves the list by a pixel even when the
+            // entry shows whole: the selected entry selected again where it
+            // shows whole is left as it is.
+            auto* box = dynamic_cast<wxListBox*>(list);
+            if (box && !box->HasMultipleSelection() && box->GetSelection() == index && IsRowInView(*box, index))
+                return;
+            list->SetSelection(index);
         }
 
         void SetListPainter(int id, ui::IListItemPainter* painter) override
@@ -741,6 +792,13 @@ namespace {
         }
         wxWindow* Find(int id) const { return m_dialog.FindWindow(ToolkitId(id)); }
         wxControlWithItems* Items(int id) const { return dynamic_cast<wxControlWithItems*>(Find(id)); }
+        // A list that shows columns from now on: in a fixed-width font.
+        void ShowColumns(int id, wxControlWithItems& list)
+        {
+            if (m_tabbed.insert(id).second)
+                list.SetFont(wxFont(
+                    list.GetFont().GetPointSize(), wxFONTFAMILY_TELETYPE, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
+        }
         OwnerDrawListBox* Drawn(int id) const
         {
             const auto it = m_drawn.find(id);

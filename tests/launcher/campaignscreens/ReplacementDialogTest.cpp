@@ -2,7 +2,9 @@
 // labels, a selection change, the up arrow adding a replacement with morale
 // blended and its row rewritten and reselected, the down arrow doing
 // nothing, the maximum strength and the points running out; without rows it
-// closes at once. Through the chooser the screens hand to a set-up.
+// closes at once. Through the chooser the screens hand to a set-up. In a
+// long list scrolled down, the up arrow changes the selected row alone,
+// where it stands.
 #include <memory>
 #include <string>
 #include <vector>
@@ -109,6 +111,51 @@ TEST_F(CampaignPlayTest, TheReplacementDialogAddsToTheSelectedPlatoonUntilFullOr
     EXPECT_EQ(ames->m_strength, 4);
     EXPECT_EQ(ames->m_morale, 5);
     EXPECT_EQ(FindUnitByNumber(force.get(), 13)->m_strength, 2);
+}
+
+// A company of 16 platoons, the list scrolled down and a platoon selected:
+// each press of the up arrow changes that platoon's row alone, where it
+// stands, and leaves it selected and the list where it was scrolled to.
+TEST_F(CampaignPlayTest, TheUpArrowChangesTheSelectedRowWhereItStands)
+{
+    OpenCampaignScreens();
+    auto company = std::make_unique<UnitRecord>();
+    company->m_id = "C1000001";
+    company->m_role = 2;
+    std::unique_ptr<UnitRecord>* link = &company->m_firstChild;
+    for (int i = 0; i < 16; ++i) {
+        *link = Platoon(100 + i, "Lt. Platoon " + std::to_string(i + 1), 1, 4, 6);
+        link = &(*link)->m_nextSibling;
+    }
+    PlatoonRoster roster(company.get(), RosterMode::kReplacements);
+    services.dialogs.Script("Dialog140", [&](platform::ui::Dialog&, Controls& c) {
+        c.ScrollList(Window::kPlatoonList, 6);
+        c.SelectListItem(Window::kPlatoonList, 9);
+        std::vector<std::string> rows = c.Find(Window::kPlatoonList)->items;
+        EXPECT_EQ(rows.size(), 16u);
+        if (rows.size() != 16u)
+            return 0;
+        // The rows hold the platoons last first: row 9 is the seventh.
+        EXPECT_EQ(rows[9], "Lt. Platoon 7 Strength-1 Max Strength-4 Morale-6");
+        for (const char* row :
+            { "Lt. Platoon 7 Strength-2 Max Strength-4 Morale-5", "Lt. Platoon 7 Strength-3 Max Strength-4 Morale-4",
+                "Lt. Platoon 7 Strength-4 Max Strength-4 Morale-4" }) {
+            SCOPED_TRACE(row);
+            c.Step(Window::kStepper, platform::ScrollCode::LineUp);
+            rows[9] = row;
+            EXPECT_EQ(c.Find(Window::kPlatoonList)->items, rows);
+            EXPECT_EQ(c.GetListSelection(Window::kPlatoonList), 9);
+            EXPECT_EQ(c.Find(Window::kPlatoonList)->top, 6) << "the list scrolled";
+        }
+        EXPECT_EQ(Labels(c),
+            (std::vector<std::string> { "Platoon Strength: 4", "Platoon Morale: 4", "Total Replacement Points: 7" }));
+        c.Click(1);
+        return 0;
+    });
+    EXPECT_EQ(RunReplacementDialog(roster, 10, MakeReplacementChooser(*shell)), 7);
+    EXPECT_TRUE(services.dialogs.failures.empty()) << services.dialogs.failures.front();
+    for (const UnitRecord* unit = company->m_firstChild.get(); unit; unit = unit->m_nextSibling.get())
+        EXPECT_EQ(unit->m_strength, unit->m_number == 106 ? 4 : 1) << unit->m_leader;
 }
 
 TEST_F(CampaignPlayTest, WithoutAPlatoonBelowStrengthTheDialogIsNotShown)

@@ -9,10 +9,12 @@
 // columns, and each organisation list names the level it chooses. Then a
 // campaign's review and fate screens, the briefing's map with the marker on
 // a battle's place and every name of the map uncovered, and the replacement
-// dialog, its up arrow clicked. Last, a leader's name with an accented
-// letter accepted, the organisation list then closed by its close box with
-// no message and no file, and the review of the demo chain's battalion with
-// its long names.
+// dialog, its up arrow clicked. The replacement list of a larger company
+// scrolled by the wheel stays where it shows while + is pressed again and
+// again: the clicked platoon stays under the pointer. Last, a leader's name
+// with an accented letter accepted, the organisation list then closed by its
+// close box with no message and no file, and the review of the demo chain's
+// battalion with its long names.
 
 #include <gtest/gtest.h>
 
@@ -31,6 +33,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -563,6 +566,206 @@ TEST(CampaignOnScreen, TheReviewAndFateScreensAndTheReplacementDialog)
     EXPECT_EQ(left, 2);
     frame->wxFrame::Close();
     PumpFor(100);
+}
+
+// The mouse wheel turned where the pointer is, through XTest (xdotool has
+// a time-out of its own, so a stuck display fails the step).
+bool TurnWheelDown(int notches)
+{
+    return std::system(("timeout 20 xdotool click --repeat " + std::to_string(notches) + " 5 >/dev/null 2>&1").c_str())
+        == 0;
+}
+
+// The replacement dialog over a company of 16 platoons, each one man short
+// of 4: the list scrolled down by the mouse wheel, a row clicked in the
+// middle of what shows, then three presses of the stepper's + with the
+// pointer kept on it. Each lands on the platoon clicked, whose row shows the
+// step where it stood; the first row shown and every other row stay.
+TEST(CampaignOnScreen, TheReplacementListStaysUnderThePointer)
+{
+    TempDir folder("vl-campaign-replacements-gui-");
+    CopyDataFiles(folder);
+    CampaignLauncher launcher(folder.Path());
+    LauncherShell& shell = launcher.shell;
+    shell.Start("-i");
+    ASSERT_TRUE(launcher_dialogs::WaitForWindowManager());
+    wx::PictureFrame* frame = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowLauncherFrame(shell, launcher.services, frame));
+
+    constexpr int kPlatoons = 16;
+    UnitRecord company;
+    company.m_id = "C1000001";
+    company.m_role = 2;
+    std::unique_ptr<UnitRecord>* link = &company.m_firstChild;
+    for (int i = 0; i < kPlatoons; ++i) {
+        auto unit = std::make_unique<UnitRecord>();
+        unit->m_id = "P1010101";
+        unit->m_number = 100 + i;
+        unit->m_leader = "Lt. Platoon " + std::to_string(i + 1);
+        unit->m_strength = 1;
+        unit->m_fullStrength = 4;
+        unit->m_morale = 6;
+        *link = std::move(unit);
+        link = &(*link)->m_nextSibling;
+    }
+    PlatoonRoster roster(&company, RosterMode::kReplacements);
+
+    // What the list holds and shows.
+    struct Seen {
+        int top = -1;
+        int selection = -1;
+        int underClick = -1;
+        std::vector<std::string> rows;
+        std::optional<gfx::Surface> picture; // the list on the screen
+    };
+    wxListBox* box = nullptr;
+    wxRect listRect;
+    wxPoint rowAt, plus;
+    int clicked = -1;
+    bool turned = false;
+    Seen before;
+    std::vector<Seen> presses;
+    auto look = [&] {
+        Seen seen;
+        seen.top = box->GetTopItem();
+        seen.selection = box->GetSelection();
+        seen.underClick = box->HitTest(box->ScreenToClient(rowAt));
+        for (unsigned i = 0; i < box->GetCount(); ++i)
+            seen.rows.push_back(box->GetString(i).ToStdString());
+        box->Update();
+        seen.picture = wx::ScreenGrab::Grab(
+            { listRect.GetLeft(), listRect.GetTop(), listRect.GetRight() + 1, listRect.GetBottom() + 1 });
+        return seen;
+    };
+    DialogDriver driver;
+    auto& steps = driver.steps;
+    // The pointer onto the middle of the list, the wheel turned there.
+    steps.push_back([&, ticks = 0]() mutable {
+        wxDialog* dialog = ShownDialogWith<wxListBox>(ReplacementDialogWindow::kPlatoonList);
+        if (!dialog || ++ticks < 3)
+            return false;
+        box = static_cast<wxListBox*>(dialog->FindWindow(ReplacementDialogWindow::kPlatoonList));
+        listRect = box->GetScreenRect();
+        rowAt = { listRect.GetX() + 40, listRect.GetY() + listRect.GetHeight() / 2 };
+        // The stepper's two halves: - on the left, + on the right.
+        const wxRect arrows = dialog->FindWindow(ReplacementDialogWindow::kStepper)->GetScreenRect();
+        plus = { arrows.GetX() + arrows.GetWidth() * 3 / 4, arrows.GetY() + arrows.GetHeight() / 2 };
+        wxUIActionSimulator input;
+        input.MouseMove(rowAt);
+        return true;
+    });
+    steps.push_back([&] {
+        if (wxGetMousePosition() != rowAt)
+            return false;
+        turned = TurnWheelDown(2);
+        return true;
+    });
+    // Settled part way down: the row under the pointer clicked.
+    steps.push_back([&, top = -1]() mutable {
+        const int now = box->GetTopItem();
+        if (now <= 0 || now != top) {
+            top = now;
+            return false;
+        }
+        clicked = box->HitTest(box->ScreenToClient(rowAt));
+        wxUIActionSimulator input;
+        input.MouseClick();
+        return true;
+    });
+    // Then the pointer onto +, where it stays.
+    steps.push_back([&] {
+        if (clicked < 0 || box->GetSelection() != clicked)
+            return false;
+        before = look();
+        Screenshot("replacement-list-scrolled.png");
+        wxUIActionSimulator input;
+        input.MouseMove(plus);
+        return true;
+    });
+    for (int press = 0; press < 3; ++press) {
+        steps.push_back([&] {
+            if (wxGetMousePosition() != plus)
+                return false;
+            wxUIActionSimulator input;
+            input.MouseClick();
+            return true;
+        });
+        // The press seen in the clicked row's text (or given up on).
+        steps.push_back([&, press, ticks = 0]() mutable {
+            const Seen& last = presses.empty() ? before : presses.back();
+            if (box->GetString(unsigned(clicked)).ToStdString() == last.rows[std::size_t(clicked)] && ++ticks < 30)
+                return false;
+            presses.push_back(look());
+            if (press < 2)
+                return true;
+            Screenshot("replacement-list-after.png");
+            wxDialog* dialog = static_cast<wxDialog*>(wxGetTopLevelParent(box));
+            dialog->SetName(kAnswered);
+            ClickAt(CentreOf(dialog->FindWindow(wxID_OK)));
+            return true;
+        });
+    }
+    driver.Start(100);
+    const std::int32_t left = RunReplacementDialog(roster, 10, MakeReplacementChooser(shell));
+    driver.Stop();
+    frame->wxFrame::Close();
+    PumpFor(100);
+    ASSERT_TRUE(turned) << "xdotool";
+    ASSERT_EQ(driver.next, steps.size());
+
+    // Scrolled down, neither at the top nor at the end, where the list
+    // could not move on.
+    EXPECT_GT(before.top, 0);
+    EXPECT_LT(before.top, kPlatoons - 8);
+    ASSERT_GT(clicked, before.top);
+    ASSERT_EQ(presses.size(), 3u);
+    EXPECT_EQ(left, 7);
+    // The rows hold the platoons last first.
+    const int platoon = kPlatoons - clicked;
+    const std::string leader = "Lt. Platoon " + std::to_string(platoon) + " ";
+    ASSERT_EQ(before.rows[std::size_t(clicked)], leader + "Strength-1 Max Strength-4 Morale-6");
+    for (int press = 0; press < 3; ++press) {
+        const Seen& seen = presses[std::size_t(press)];
+        SCOPED_TRACE("press " + std::to_string(press + 1));
+        EXPECT_EQ(seen.top, before.top) << "the first row shown moved";
+        EXPECT_EQ(seen.selection, clicked);
+        EXPECT_EQ(seen.underClick, clicked) << "another platoon under the place clicked";
+        // Morale (1 x 6 + n x 4) / (1 + n) after n replacements.
+        std::vector<std::string> expected = before.rows;
+        expected[std::size_t(clicked)] = leader + "Strength-" + std::to_string(press + 2) + " Max Strength-4 Morale-"
+            + std::to_string((6 + (press + 1) * 4) / (press + 2));
+        EXPECT_EQ(seen.rows, expected);
+    }
+    // On the screen the clicked row stays selected where it was, and every
+    // other line of the list's pixels stays as it was.
+    ASSERT_TRUE(before.picture);
+    const gfx::Surface& shown = *before.picture;
+    const int probeX = shown.Width() - 40;
+    const gfx::Pixel selected = shown.GetPixel(probeX, rowAt.y - listRect.GetY());
+    std::vector<bool> band(std::size_t(shown.Height()));
+    for (int y = 0; y < shown.Height(); ++y)
+        band[std::size_t(y)] = shown.GetPixel(probeX, y) == selected;
+    for (int press = 0; press < 3; ++press) {
+        const std::optional<gfx::Surface>& picture = presses[std::size_t(press)].picture;
+        ASSERT_TRUE(picture);
+        int moved = 0, unselected = 0;
+        for (int y = 0; y < shown.Height(); ++y) {
+            if (band[std::size_t(y)]) {
+                unselected += picture->GetPixel(probeX, y) != selected;
+                continue;
+            }
+            for (int x = 0; x < shown.Width(); ++x)
+                if (picture->GetPixel(x, y) != shown.GetPixel(x, y)) {
+                    ++moved;
+                    break;
+                }
+        }
+        EXPECT_EQ(moved, 0) << "lines of the list changed on the screen after press " << press + 1;
+        EXPECT_EQ(unselected, 0) << "the row's place not selected after press " << press + 1;
+    }
+    // All three went to that platoon.
+    for (const UnitRecord* unit = company.m_firstChild.get(); unit; unit = unit->m_nextSibling.get())
+        EXPECT_EQ(unit->m_strength, unit->m_number == 100 + platoon - 1 ? 4 : 1) << unit->m_leader;
 }
 
 // The dialogs shown that no step has answered, the frame's own windows

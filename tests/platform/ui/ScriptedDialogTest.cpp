@@ -7,6 +7,8 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "platform/testing/ScriptedDialogHost.h"
 #include "tests/TempDir.h"
@@ -105,6 +107,33 @@ TEST_F(ScriptedDialogTest, ListSelectionAndDoubleClickReachTheLogic)
     EXPECT_EQ(dialog.notices[2].notice, ui::ListNotice::DoubleClick);
     EXPECT_EQ(dialog.notices[2].selection, 1);
     EXPECT_EQ(host.failures.size(), 1u);
+}
+
+// An entry's text changed where it stands: the other entries, the selection
+// and the part in view stay; an emptied list shows from its top again, and an
+// entry the list lacks is a failure that changes nothing.
+TEST_F(ScriptedDialogTest, ListEntryChangesWhereItStands)
+{
+    host.Script("Probe", [](ui::Dialog&, ScriptedDialogHost::Controls& controls) {
+        for (int i = 2; i < 20; ++i)
+            controls.ListAdd(101, "Line " + std::to_string(i));
+        controls.ScrollList(101, 12);
+        controls.SelectListItem(101, 14);
+        std::vector<std::string> expected = controls.Find(101)->items;
+        controls.ListSetText(101, 14, "Line 14, changed");
+        expected[14] = "Line 14, changed";
+        EXPECT_EQ(controls.Find(101)->items, expected);
+        EXPECT_EQ(controls.GetListSelection(101), 14);
+        EXPECT_EQ(controls.Find(101)->top, 12);
+        controls.ListSetText(101, 20, "past the end");
+        controls.ListSetText(101, -1, "before the start");
+        EXPECT_EQ(controls.Find(101)->items, expected);
+        controls.ListClear(101);
+        EXPECT_EQ(controls.Find(101)->top, 0);
+        return 0;
+    });
+    EXPECT_EQ(host.RunModal(dialog), ui::kEndCancel);
+    EXPECT_EQ(host.failures.size(), 2u);
 }
 
 TEST_F(ScriptedDialogTest, PaintedAreaKeysTimersAndPlacement)

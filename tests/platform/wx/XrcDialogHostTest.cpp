@@ -1,6 +1,7 @@
 // The toolkit's dialog host on the virtual display: list boxes with tabbed
-// columns and their notices, a painted area shown where the logic places it,
-// its mouse and keys seen by the logic first, and ends asked for by a timer;
+// columns, an entry changed where it stands, and their notices, a painted
+// area shown where the logic places it, its mouse and keys seen by the logic
+// first, and ends asked for by a timer;
 // a tool dialog made hidden, shown where the logic puts it, hidden by its
 // end and its close box, its other keys the frame's. Every dialog of both
 // programs, and the message boxes, centred over the frame and wide enough for
@@ -307,6 +308,42 @@ TEST_F(XrcDialogHostTest, ListShowsAlignedColumnsAndTellsTheLogic)
     ASSERT_EQ(probe.notices.size(), 2u);
     EXPECT_EQ(probe.notices[0], (std::pair { ui::ListNotice::SelectionChanged, 1 }));
     EXPECT_EQ(probe.notices[1].first, ui::ListNotice::DoubleClick);
+}
+
+// An entry's text changed where it stands: a wider first field lines every
+// tabbed line's columns up again, the other lines keep their texts, the
+// selection stays, and the logic reads the new text.
+TEST_F(XrcDialogHostTest, ListEntryChangesWhereItStands)
+{
+    ListProbe probe;
+    std::vector<std::string> shown;
+    int selection = -1;
+    std::string read;
+    LaterSteps steps([&] {
+        wxListBox* list = nullptr;
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* found = dynamic_cast<wxListBox*>(window->FindWindow(101)))
+                list = found;
+        ASSERT_NE(list, nullptr);
+        ui::IDialogControls& controls = *probe.Controls();
+        controls.SetListSelection(101, 2);
+        controls.ListSetText(101, 0, "Americans\t(9, 13)\tvalue = 100");
+        controls.ListSetText(101, 7, "past the end");
+        selection = list->GetSelection();
+        for (unsigned i = 0; i < list->GetCount(); ++i)
+            shown.push_back(list->GetString(i).ToStdString());
+        read = controls.ListText(101, 0);
+        probe.OnOk();
+    });
+    EXPECT_EQ(services.dialogs.RunModal(probe), ui::kEndOk);
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0].find("(9"), shown[1].find("(19"));
+    EXPECT_EQ(shown[0].find("value"), shown[1].find("value"));
+    EXPECT_EQ(shown[0].find("(9"), std::string("Americans ").size()) << shown[0];
+    EXPECT_EQ(shown[2], "Plain line");
+    EXPECT_EQ(selection, 2);
+    EXPECT_EQ(read, "Americans\t(9, 13)\tvalue = 100");
+    EXPECT_TRUE(probe.notices.empty()) << "the logic hears of its own changes";
 }
 
 // A line wider than its list is shown cut, ending in "..." short of the
