@@ -81,7 +81,6 @@ public:
         m_campaign = campaign;
         services.profile.SetInt("Options", "details", 3);
         services.dialogs.ScriptEvery("ResultsDialog", [this](Dialog& dialog, auto& controls) {
-            ++m_reports;
             if (m_onReport && m_onReport())
                 dialog.OnOk();
             else
@@ -180,7 +179,6 @@ public:
     }
 
     bool m_campaign = false;
-    int m_reports = 0;
     std::function<bool()> m_onReport;
     std::vector<Look> m_looks;
 };
