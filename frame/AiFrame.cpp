@@ -133,21 +133,7 @@ void CAiFrame::OnSetAdvantage(int /*id*/)
 void CAiFrame::OnContinuousMode(int /*id*/)
 {
     ToggleContinuousMode();
-    // Continuous mode took the campaign player's side; off, it is his again
-    // (no menu may give it back in a campaign game).
-    if (!IsContinuousMode() && IsCampaignGame() && RestoreCampaignSides())
-        AfterSideModesChanged();
     RunComputerTurn();
-}
-
-void CAiFrame::AfterSideModesChanged()
-{
-    SetModifiedFlag(true);
-    MapView().Redraw();
-    RefreshCurrentHex();
-    if (Options().fast)
-        for (int side = 0; side < 2; ++side)
-            MapView().m_fastSide[side] = IsComputerSide(side);
 }
 
 bool CAiFrame::RestoreCampaignSides()

@@ -40,9 +40,9 @@ public:
     // under fog of war, as the campaign's start set them. Whether a side
     // changed.
     bool RestoreCampaignSides();
-    // A side's mode changed: the battle is modified, the map and the hex's
-    // panels follow, and the effects' pace follows who plays each side.
-    void AfterSideModesChanged();
+    // Continuous mode took the campaign player's side; off, it is his again
+    // (no menu may give it back in a campaign game).
+    bool GiveBackSides() override { return IsCampaignGame() && RestoreCampaignSides(); }
     void OnClearComputerFog(int id);
 
     // When the side to move is computer-run, the computer plays it (with

@@ -829,14 +829,37 @@ void CGameFrame::OnUpdateMoveFire(CmdUI& ui)
 void CGameFrame::ToggleContinuousMode()
 {
     m_continuousMode = !m_continuousMode;
+    bool changed = false;
     if (m_continuousMode) {
         for (int side = 0; side < 2; ++side)
-            if (m_game->m_aiMode[side] == kAiManual)
+            if (m_game->m_aiMode[side] == kAiManual) {
                 m_game->SetSideComputer(side);
-        ShowBox("Continuous mode on", "Continuous Mode", kBoxOk);
+                changed = true;
+            }
     } else {
-        ShowBox("Continuous mode off", "Continuous Mode", kBoxOk);
+        changed = GiveBackSides();
     }
+    // Under its box already, the bar says who plays now.
+    if (changed)
+        AfterSideModesChanged();
+    ShowBox(m_continuousMode ? "Continuous mode on" : "Continuous mode off", "Continuous Mode", kBoxOk);
+}
+
+void CGameFrame::AfterSideModesChanged()
+{
+    SetModifiedFlag(true);
+    ShowSideModes();
+}
+
+void CGameFrame::ShowSideModes()
+{
+    m_mapView->Redraw();
+    RefreshCurrentHex();
+    if (m_options.fast)
+        for (int side = 0; side < 2; ++side)
+            m_mapView->m_fastSide[side] = m_game->m_aiMode[side] != kAiManual;
+    // The side to move's text says " A/I Control" while the computer plays it.
+    UpdateStatusTexts();
 }
 
 void CGameFrame::OnToggleCursorFollow(int /*id*/) { m_mapView->ToggleCursorFollow(); }

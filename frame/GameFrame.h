@@ -162,6 +162,12 @@ public:
     void SaveOptions();
     // The battle changed: the special layer's modified flag.
     virtual void SetModifiedFlag(bool modified) { SetModified(modified); }
+    // Who plays a side changed (the A/I menu, continuous mode, a campaign's
+    // sides given back): the battle is modified, and what shows follows.
+    void AfterSideModesChanged();
+    // The map, the hex's panels, the effects' pace and the status bar's
+    // texts as the sides are now played, at once.
+    void ShowSideModes();
 
     // ---- modes, keys and reports ----
     // Right-click moves; Ctrl held inverts it.
@@ -171,6 +177,9 @@ public:
     void OnUpdateMoveFire(platform::ui::CmdUI& ui);
     // This layer's continuous-mode switch (the turn layers call it).
     void ToggleContinuousMode();
+    // Continuous mode turned off: a side it took that no menu may give back
+    // is given back. Whether a side changed; none here.
+    virtual bool GiveBackSides() { return false; }
     void OnToggleContinuous(int id) { (void)id, ToggleContinuousMode(); }
     void OnToggleCursorFollow(int id);
     void OnScrollCommand(int id);

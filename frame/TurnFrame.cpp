@@ -357,6 +357,7 @@ void CTurnFrame::EndScenario()
     // Nobody plays on; the commands would refuse it in a campaign.
     for (int side = 0; side < 2; ++side)
         Game().SetSideManual(side);
+    ShowSideModes();
     if (m_campaignGame)
         ComputeCampaignResult();
     EndPbemLocalControl();

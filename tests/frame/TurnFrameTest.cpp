@@ -462,6 +462,12 @@ TEST_F(NextTurnTest, TheTimeLimitEndsTheScenarioAndTheLauncherGetsItsProgramBack
     for (int press = 0; press < 4 && !mode.IsScenarioOver(); ++press)
         ASSERT_TRUE(host->Command(202));
     ASSERT_TRUE(mode.IsScenarioOver());
+    // The bar says so at once: the scenario completed, no side the computer's.
+    String title;
+    mode.GetTitleText(title);
+    EXPECT_EQ(mode.StatusBar().GetPaneText(0), title.str());
+    EXPECT_NE(title.str().find("(Completed)"), std::string::npos);
+    EXPECT_EQ(title.str().find("A/I Control"), std::string::npos);
     EXPECT_EQ(services.boxes.shown.front().text, "Time limit reached in scenario");
     EXPECT_EQ(services.boxes.shown.front().caption, "Next Phase Report");
     EXPECT_EQ(DialogsShown(), std::vector<std::string> { "VictoryDialog_AI" });

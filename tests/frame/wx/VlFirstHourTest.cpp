@@ -853,6 +853,99 @@ TEST_F(VlFirstHourTest, CampaignSetUpEndsWithItsPhaseUnderContinuousMode)
     Screenshot(m_display, "vl-campaign-after-setup.png");
 }
 
+// A campaign battle in the player's own phase: Ctrl+K hands his side to the
+// computer, and the status bar says "A/I Control" at once, under the box
+// already; Ctrl+K again gives it back (the computer stops after the step in
+// hand), and the bar reads as before, without "A/I Control"; his order (a
+// move by the keypad) is then taken.
+TEST_F(VlFirstHourTest, CampaignPlayersSideComesBackWithItsStatusWhenContinuousModeGoesOff)
+{
+    WriteProfile("prompt=0\nfast=1\nblink=0\n");
+    StartVl({ "-k", "0", "-1", "0", "demo.scn" });
+    Answer("Optional Rules", "Escape");
+    Answer("Command Report", "Escape");
+    Answer("Scenario Information", "Return");
+    const auto main = FindShown(m_display, m_pid, "Demo: Saint-Ovrin and the Orvette crossing, July 1944");
+    ASSERT_TRUE(main) << "no battle window";
+    const auto statusNow = [&] {
+        const auto now = Grab(m_display);
+        return now ? StatusMessageColumns(*now, *main) : std::vector<int> {};
+    };
+    std::vector<int> own;
+    ASSERT_TRUE(Until([&] { return !(own = statusNow()).empty(); })) << "no status text";
+
+    // On: the side's text grows by " A/I Control" before the box is answered.
+    std::optional<Shown> box;
+    ASSERT_TRUE(Until([&] {
+        return KeysTo(*main, "ctrl+k") && (box = WaitShown(m_display, m_pid, "Continuous Mode", 3));
+    })) << "no Continuous Mode box";
+    std::vector<int> computer;
+    EXPECT_TRUE(Until(
+        [&] {
+            computer = statusNow();
+            return !computer.empty() && computer.back() - computer.front() > own.back() - own.front() + 30;
+        },
+        5))
+        << "no A/I Control under the box" << (Screenshot(m_display, "vl-failure-continuous-on-status.png"), "");
+    Screenshot(m_display, "vl-campaign-continuous-on.png");
+    ASSERT_TRUE(KeysTo(*box, "Return"));
+    ASSERT_TRUE(WaitGone(m_display, m_pid, "Continuous Mode"));
+    // Off, while the computer plays the phase (the same toggle).
+    ASSERT_NO_FATAL_FAILURE(StartContinuousMode(m_display, m_pid, *main));
+    // Should the computer have ended the phase first, the boxes of the
+    // player's next phase start are answered.
+    EXPECT_TRUE(Until([&] {
+        for (const char* report : { "Command Report", "Damage Report" })
+            if (const auto shown = FindShown(m_display, m_pid, report))
+                KeysTo(*shown, "Escape");
+        if (const auto phase = FindShown(m_display, m_pid, "Scenario Information"))
+            KeysTo(*phase, "Return");
+        return statusNow() == own;
+    })) << "the status bar does not read as in the player's phase"
+        << (Screenshot(m_display, "vl-failure-continuous-off-status.png"), "");
+    Screenshot(m_display, "vl-campaign-continuous-off.png");
+
+    // A move by the keypad of the next unit: the map changes, and the bar
+    // has no refusal.
+    const auto mapDiffers = [&](const Surface& a, const Surface& b) {
+        for (int y = main->y + 80; y < main->y + main->height - 60; ++y)
+            if (!std::equal(a.Row(y) + main->x, a.Row(y) + main->x + main->width, b.Row(y) + main->x))
+                return true;
+        return false;
+    };
+    bool moved = false;
+    for (int unit = 0; unit < 4 && !moved; ++unit) {
+        ASSERT_TRUE(KeysTo(*main, "n"));
+        for (const char* step : { "KP_8", "KP_2", "KP_7", "KP_9", "KP_1", "KP_3" }) {
+            // The map as the selection left it: the same over three looks.
+            std::optional<Surface> before = Grab(m_display);
+            int same = 0;
+            Until(
+                [&] {
+                    auto now = Grab(m_display);
+                    same = now && before && !mapDiffers(*now, *before) ? same + 1 : 0;
+                    before = std::move(now);
+                    return same >= 3;
+                },
+                5);
+            ASSERT_TRUE(before);
+            ASSERT_TRUE(KeysTo(*main, step));
+            moved = Until(
+                [&] {
+                    const auto now = Grab(m_display);
+                    return now && mapDiffers(*now, *before);
+                },
+                1);
+            if (moved)
+                break;
+        }
+    }
+    EXPECT_TRUE(moved) << "no move was taken" << (Screenshot(m_display, "vl-failure-continuous-off-move.png"), "");
+    EXPECT_TRUE(Until([&] { return statusNow() == own; }, 5))
+        << "the move was refused" << (Screenshot(m_display, "vl-failure-continuous-off-refused.png"), "");
+    Screenshot(m_display, "vl-campaign-continuous-off-moved.png");
+}
+
 // Its side by the phase box's enamel band's colour (NATO's blue, the Soviet
 // Bloc's red).
 bool IsNatoPhaseBox(const Surface& screen, const Shown& box)
