@@ -839,8 +839,12 @@ void CGameFrame::ToggleContinuousMode()
     } else {
         changed = GiveBackSides();
     }
-    // Under its box already, the bar says who plays now.
-    if (changed)
+    // Under its box already, the bar says who plays now. Only a side given
+    // back counts as a change of the battle, as it did before the bar
+    // followed: turning continuous mode on leaves the modified flag alone.
+    if (changed && m_continuousMode)
+        ShowSideModes();
+    else if (changed)
         AfterSideModesChanged();
     ShowBox(m_continuousMode ? "Continuous mode on" : "Continuous mode off", "Continuous Mode", kBoxOk);
 }
