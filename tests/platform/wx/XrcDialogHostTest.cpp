@@ -113,6 +113,16 @@ void PumpFor(int ms)
     }
 }
 
+// The list (control 101) of the dialog shown, the last one's if more are.
+wxListBox* ShownListBox()
+{
+    wxListBox* list = nullptr;
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* found = dynamic_cast<wxListBox*>(window->FindWindow(101)))
+            list = found;
+    return list;
+}
+
 class ListProbe : public ui::Dialog {
 public:
     ListProbe()
@@ -320,10 +330,7 @@ TEST_F(XrcDialogHostTest, ListEntryChangesWhereItStands)
     int selection = -1;
     std::string read;
     LaterSteps steps([&] {
-        wxListBox* list = nullptr;
-        for (wxWindow* window : wxTopLevelWindows)
-            if (auto* found = dynamic_cast<wxListBox*>(window->FindWindow(101)))
-                list = found;
+        wxListBox* list = ShownListBox();
         ASSERT_NE(list, nullptr);
         ui::IDialogControls& controls = *probe.Controls();
         controls.SetListSelection(101, 2);
@@ -360,10 +367,7 @@ TEST_F(XrcDialogHostTest, ListCutsALineWiderThanTheList)
     int room = 0, widest = 0;
     std::string read;
     LaterSteps steps([&] {
-        wxListBox* list = nullptr;
-        for (wxWindow* window : wxTopLevelWindows)
-            if (auto* found = dynamic_cast<wxListBox*>(window->FindWindow(101)))
-                list = found;
+        wxListBox* list = ShownListBox();
         ASSERT_NE(list, nullptr);
         room = list->GetClientSize().GetWidth();
         for (unsigned i = 0; i < list->GetCount(); ++i) {

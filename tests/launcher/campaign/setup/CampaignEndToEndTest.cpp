@@ -591,6 +591,18 @@ std::size_t BuyAndPlayOn(CampaignRun& run, const std::string& campaignFile, cons
     return bought.size();
 }
 
+// A new single campaign of kName's battalion, as the new campaign screen
+// makes it with the default choices.
+bool CreateBattalionCampaign(CampaignRun& run)
+{
+    NewCampaignChoices choices(run.context);
+    ScriptedDialogs dialogs;
+    dialogs.leaderName = kName;
+    dialogs.organisationType = 0;
+    dialogs.rowIds = { "K1050001", "D1040001", "R1020001", "B1010001" };
+    return CreateNewCampaign(run.context, choices, run.generator.levelRolls, dialogs);
+}
+
 // A battle's set-up as the replacement dialog saw it: the points offered,
 // the force before anything was bought, the platoons given one replacement
 // each (one a row while the points last).
@@ -661,12 +673,7 @@ SetUpOffer PlayToABattleWithReplacements(CampaignRun& run, const CampaignKind& k
         run.now = kStartTime + 20000;
         return SetUpBuyingOneEach(run);
     }
-    NewCampaignChoices choices(run.context);
-    ScriptedDialogs dialogs;
-    dialogs.leaderName = kName;
-    dialogs.organisationType = 0;
-    dialogs.rowIds = { "K1050001", "D1040001", "R1020001", "B1010001" };
-    EXPECT_TRUE(CreateNewCampaign(run.context, choices, run.generator.levelRolls, dialogs));
+    EXPECT_TRUE(CreateBattalionCampaign(run));
     run.PlaySingleBattle(1, 100, 100, false, false);
     for (int battle = 2; battle < 8; ++battle) {
         run.now = kStartTime + 1000 * battle;
@@ -868,12 +875,7 @@ TEST(CampaignEndToEndTest, AReplacementBoughtBeforeABattleStaysInTheCampaign)
     {
         SCOPED_TRACE("single campaign");
         CampaignRun run;
-        NewCampaignChoices choices(run.context);
-        ScriptedDialogs dialogs;
-        dialogs.leaderName = kName;
-        dialogs.organisationType = 0;
-        dialogs.rowIds = { "K1050001", "D1040001", "R1020001", "B1010001" };
-        ASSERT_TRUE(CreateNewCampaign(run.context, choices, run.generator.levelRolls, dialogs));
+        ASSERT_TRUE(CreateBattalionCampaign(run));
         // A first battle with losses, then replacements before the second.
         run.PlaySingleBattle(1, 100, 100, false, false);
         // Battles until one offers replacements.
