@@ -160,6 +160,19 @@ namespace {
         control->GetEventHandler()->ProcessEvent(text);
     }
 
+    // Whether the keyboard is on its way to the given control: its window
+    // not active yet. Once active, keys that reach the frame are the
+    // frame's (the player went there).
+    bool IsGivenAway()
+    {
+        wxTopLevelWindow* top = g_given ? TopOf(g_given) : nullptr;
+        if (!top || !g_given->IsShownOnScreen() || top->IsActive()) {
+            g_given = nullptr;
+            return false;
+        }
+        return true;
+    }
+
 } // namespace
 
 FocusReturn::FocusReturn(wxWindow* owner)
@@ -168,9 +181,9 @@ FocusReturn::FocusReturn(wxWindow* owner)
 {
     ++g_open;
     g_returnsOpen.push_back(this);
-    // The keyboard is the control's the program gave it to, whatever has
-    // the toolkit's focus until its window is active.
-    if (g_given && g_given->IsShownOnScreen())
+    // The keyboard is the control's the program gave it to, whatever the
+    // frame's focus is until its window is active.
+    if (IsGivenAway() && (!m_control || TopOf(m_control) == TopWindow()))
         m_control = g_given;
     // A box right after another, while the owner may hold the keyboard only
     // because the window manager gave it back to it.
@@ -218,10 +231,9 @@ bool KeepEarlyKey(const wxKeyEvent& event)
 
 bool TakeKeyForGivenControl(const wxKeyEvent& event)
 {
-    wxWindow* control = g_given;
-    if (!control || !control->IsShownOnScreen() || g_open > 0 || g_keyTarget)
+    if (!IsGivenAway() || g_open > 0 || g_keyTarget)
         return false;
-    PassKeyTo(control, event);
+    PassKeyTo(g_given, event);
     return true;
 }
 
