@@ -189,8 +189,22 @@ private:
         std::map<::Window, bool> chats;
         // Frames mapped before the window in them, with the time they came.
         std::map<::Window, Clock::time_point> pending;
-        // Whether the frame holds a window (of any program) now; one of this
-        // program is noted as having come at `came`.
+        // A window of this program noted as having come at `came`.
+        std::function<void(::Window, ::Window, Clock::time_point)> seen;
+        const auto record = [&](::Window frame, const TopWindow& w, Clock::time_point came) {
+            if (w.pid != m_pid)
+                return;
+            const std::lock_guard lock(m_mutex);
+            if (w.name == "Comm Dialog") {
+                m_chatSeen = true;
+                chats[frame] = true;
+            } else if (w.width < kScreenWidth - 40 && !open.count(frame)) {
+                open[frame] = m_boxes.size();
+                // Keys on their way as the window came may count as its.
+                m_boxes.push_back({ w.name, came - std::chrono::milliseconds(2) });
+            }
+        };
+        // Whether the frame holds a window (of any program) now.
         const auto look = [&](::Window frame, Clock::time_point came) {
             std::vector<TopWindow> inside;
             // A window without a frame is mapped itself.
@@ -207,19 +221,16 @@ private:
             }
             if (inside.empty())
                 return false;
-            const TopWindow& w = inside.front();
-            if (w.pid != m_pid)
-                return true;
-            const std::lock_guard lock(m_mutex);
-            if (w.name == "Comm Dialog") {
-                m_chatSeen = true;
-                chats[frame] = true;
-            } else if (w.width < kScreenWidth - 40 && !open.count(frame)) {
-                open[frame] = m_boxes.size();
-                // Keys on their way as the window came may count as its.
-                m_boxes.push_back({ w.name, came - std::chrono::milliseconds(2) });
-            }
+            record(frame, inside.front(), came);
             return true;
+        };
+        seen = [&](::Window frame, ::Window window, Clock::time_point came) {
+            XWindowAttributes attributes {};
+            char* name = nullptr;
+            if (!XGetWindowAttributes(m_display, window, &attributes) || !XFetchName(m_display, window, &name) || !name)
+                return;
+            record(frame, { window, name, WindowProcess(m_display, window), attributes.width }, came);
+            XFree(name);
         };
         pollfd wait { ConnectionNumber(m_display), POLLIN, 0 };
         while (!m_stop) {
@@ -238,6 +249,10 @@ private:
                 const ::Window frame = event.xmap.event == root ? event.xmap.window : event.xmap.event;
                 if (event.xmap.event == root)
                     XSelectInput(m_display, frame, SubstructureNotifyMask);
+                // The window told of, read as it is: a box may go again
+                // before the frame is looked into.
+                else if (WindowProcess(m_display, event.xmap.window))
+                    seen(frame, event.xmap.window, pending.count(frame) ? pending[frame] : now);
                 if (look(frame, pending.count(frame) ? pending[frame] : now))
                     pending.erase(frame);
                 else if (!pending.count(frame))
