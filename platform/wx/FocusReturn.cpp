@@ -210,9 +210,7 @@ void FocusReturn::NoteActive()
 
 bool KeepEarlyKey(const wxKeyEvent& event)
 {
-    // Without a window manager the program's own focus is the keyboard's at
-    // once, so a box has no such wait.
-    if (g_returnsOpen.empty() || !WindowManagerProbe::IsRunning())
+    if (g_returnsOpen.empty())
         return false;
     FocusReturn& box = *g_returnsOpen.back();
     // X times wrap around: told apart by their difference.
@@ -233,9 +231,7 @@ bool KeepEarlyKey(const wxKeyEvent& event)
 
 bool TakeKeyForGivenControl(const wxKeyEvent& event)
 {
-    // Only a window manager activates the given window late; without one
-    // the program's own focus moves at once.
-    if (!WindowManagerProbe::IsRunning() || !IsGivenAway() || g_open > 0 || g_keyTarget)
+    if (!IsGivenAway() || g_open > 0 || g_keyTarget)
         return false;
     PassKeyTo(g_given, event);
     return true;
