@@ -4,10 +4,8 @@
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
 
-#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdint>
 
@@ -35,27 +33,6 @@ namespace {
     std::uint64_t g_returns = 0;
     // The modal runs under way: a box opened meanwhile keeps the keyboard.
     int g_open = 0;
-    // Their returns, the innermost last.
-    std::vector<FocusReturn*> g_returnsOpen;
-    // The control of another window than the frame that the program gave
-    // the keyboard to, until the window manager has activated its window.
-    wxWeakRef<wxWindow> g_given;
-    // The control a key is being passed on to.
-    wxWindow* g_keyTarget = nullptr;
-
-    GdkWindow* XWindowOf(wxWindow* window)
-    {
-        GtkWidget* widget = window ? window->GetHandle() : nullptr;
-        GdkWindow* gdk = widget ? gtk_widget_get_window(widget) : nullptr;
-        return gdk && GDK_IS_X11_WINDOW(gdk) ? gdk : nullptr;
-    }
-
-    // The X server's time now (0 when there is no X window to ask with).
-    unsigned long ServerTime()
-    {
-        GdkWindow* window = XWindowOf(TopWindow());
-        return window ? gdk_x11_get_server_time(window) : 0;
-    }
 
     bool IsPending() { return g_pending.control && std::chrono::steady_clock::now() < g_pending.until; }
 
@@ -84,8 +61,6 @@ namespace {
         if (!control || !control->IsShownOnScreen())
             return;
         wxTopLevelWindow* top = TopOf(control);
-        // Until its window is active, keys that reach the frame are its.
-        g_given = top && top != TopWindow() ? control : nullptr;
         if (top && top != owner)
             top->Raise();
         else if (IsWindowsFocus(control, top) && WindowManagerProbe::IsRunning())
@@ -115,64 +90,6 @@ namespace {
             });
     }
 
-    // A key down passed on to a control as if it had the keyboard: its
-    // window's key handler first (a dialog's Enter, the frame's commands),
-    // then the control itself; an edit line takes the character.
-    void PassKeyTo(wxWindow* control, const wxKeyEvent& event)
-    {
-        wxTopLevelWindow* top = control ? TopOf(control) : nullptr;
-        if (!top || !control->IsShownOnScreen())
-            return;
-        wxKeyEvent hook(event);
-        hook.SetEventType(wxEVT_CHAR_HOOK);
-        hook.SetEventObject(top);
-        g_keyTarget = control;
-        const bool taken = top->GetEventHandler()->ProcessEvent(hook);
-        g_keyTarget = nullptr;
-        if (taken)
-            return;
-        const auto character = static_cast<wxChar>(gdk_keyval_to_unicode(event.GetRawKeyCode()));
-        const bool typed = character >= 0x20 && character != 0x7F && !event.ControlDown() && !event.AltDown();
-        if (auto* edit = dynamic_cast<wxTextCtrl*>(control)) {
-            if (!edit->IsEditable())
-                return;
-            long from = 0;
-            long to = 0;
-            edit->GetSelection(&from, &to);
-            if (typed)
-                edit->WriteText(wxString(character));
-            else if (event.GetKeyCode() == WXK_BACK && from != to)
-                edit->Remove(from, to);
-            else if (event.GetKeyCode() == WXK_BACK && from > 0)
-                edit->Remove(from - 1, from);
-            return;
-        }
-        wxKeyEvent down(event);
-        down.SetEventType(wxEVT_KEY_DOWN);
-        down.SetEventObject(control);
-        if (control->GetEventHandler()->ProcessEvent(down) || !typed)
-            return;
-        wxKeyEvent text(event);
-        text.SetEventType(wxEVT_CHAR);
-        text.SetEventObject(control);
-        text.m_keyCode = character;
-        text.m_uniChar = character;
-        control->GetEventHandler()->ProcessEvent(text);
-    }
-
-    // Whether the keyboard is on its way to the given control: its window
-    // not active yet. Once active, keys that reach the frame are the
-    // frame's (the player went there).
-    bool IsGivenAway()
-    {
-        wxTopLevelWindow* top = g_given ? TopOf(g_given) : nullptr;
-        if (!top || !g_given->IsShownOnScreen() || top->IsActive()) {
-            g_given = nullptr;
-            return false;
-        }
-        return true;
-    }
-
 } // namespace
 
 FocusReturn::FocusReturn(wxWindow* owner)
@@ -180,11 +97,6 @@ FocusReturn::FocusReturn(wxWindow* owner)
     , m_owner(owner ? owner : TopWindow())
 {
     ++g_open;
-    g_returnsOpen.push_back(this);
-    // The keyboard is the control's the program gave it to, whatever the
-    // frame's focus is until its window is active.
-    if (IsGivenAway() && (!m_control || TopOf(m_control) == TopWindow()))
-        m_control = g_given;
     // A box right after another, while the owner may hold the keyboard only
     // because the window manager gave it back to it.
     if (IsPending() && (!m_control || TopOf(m_control) == g_pending.owner))
@@ -194,58 +106,8 @@ FocusReturn::FocusReturn(wxWindow* owner)
 FocusReturn::~FocusReturn()
 {
     --g_open;
-    g_returnsOpen.erase(std::remove(g_returnsOpen.begin(), g_returnsOpen.end(), this), g_returnsOpen.end());
     ReturnKeyboardTo(m_control, m_owner);
-    for (const wxKeyEvent& key : m_early)
-        PassKeyTo(m_control, key);
 }
-
-void FocusReturn::NoteShown() { m_shownAt = ServerTime(); }
-
-void FocusReturn::NoteActive()
-{
-    m_active = true;
-    m_shownAt = ServerTime();
-}
-
-bool KeepEarlyKey(const wxKeyEvent& event)
-{
-    if (g_returnsOpen.empty())
-        return false;
-    FocusReturn& box = *g_returnsOpen.back();
-    // X times wrap around: told apart by their difference.
-    const auto typed = static_cast<std::uint32_t>(event.GetTimestamp());
-    // Under a window manager, a box holds the keyboard once it is active:
-    // until then, keys reach it only through the toolkit's grab, typed for
-    // the window that had the keyboard.
-    if (box.m_shownAt != 0 && box.m_control && !box.m_active && WindowManagerProbe::IsRunning()) {
-        box.m_early.push_back(event);
-        return true;
-    }
-    if (box.m_shownAt == 0 || !box.m_control
-        || static_cast<std::int32_t>(typed - static_cast<std::uint32_t>(box.m_shownAt)) >= 0)
-        return false;
-    box.m_early.push_back(event);
-    return true;
-}
-
-bool TakeKeyForGivenControl(const wxKeyEvent& event)
-{
-    if (!IsGivenAway() || g_open > 0 || g_keyTarget)
-        return false;
-    PassKeyTo(g_given, event);
-    return true;
-}
-
-void KeyReachedWindow(wxWindow* top)
-{
-    if (!g_keyTarget && top != TopWindow())
-        g_given = nullptr;
-}
-
-void PlayerClicked() { g_given = nullptr; }
-
-wxWindow* KeyTarget() { return g_keyTarget ? g_keyTarget : wxWindow::FindFocus(); }
 
 void ReturnKeyboardTo(wxWindow* control, wxWindow* owner)
 {

@@ -8,10 +8,7 @@
 
 // The window before the weak reference: it needs the whole class.
 #include <wx/window.h>
-#include <wx/event.h>
 #include <wx/weakref.h>
-
-#include <vector>
 
 namespace platform::wx {
 
@@ -20,11 +17,6 @@ namespace platform::wx {
 // as it goes, unless that control is gone or hidden meanwhile. Made while
 // an earlier box's return is still under way, it notes that return's
 // control (boxes in a row all give back to the first one's).
-//
-// Keys typed before the box was shown are not the box's, though the
-// toolkit hands the box every key it had not handled yet once the box
-// holds the keyboard (the program was busy as they were typed): they go
-// to that control once the box has gone.
 class FocusReturn {
 public:
     // `owner`: the box's owner, the main window when none is given.
@@ -33,38 +25,10 @@ public:
     FocusReturn(const FocusReturn&) = delete;
     FocusReturn& operator=(const FocusReturn&) = delete;
 
-    // Just before the box shows: keys typed until now are not its own.
-    void NoteShown();
-    // The box has the keyboard: keys typed from now on are its own.
-    void NoteActive();
-
 private:
-    friend bool KeepEarlyKey(const wxKeyEvent& event);
     wxWeakRef<wxWindow> m_control;
     wxWeakRef<wxWindow> m_owner;
-    // The X server's time as the box showed (0: not yet).
-    unsigned long m_shownAt = 0;
-    bool m_active = false;
-    std::vector<wxKeyEvent> m_early;
 };
-
-// A key down that reached the innermost box: true when it was typed
-// before the box showed, and is kept for the control the box gives the
-// keyboard back to.
-bool KeepEarlyKey(const wxKeyEvent& event);
-
-// A key that reached the program's frame while the program is giving the
-// keyboard to a control of another window (the chat's line), which the
-// window manager has not activated yet: the key was typed for that
-// control and goes there (true). False: the frame's own key.
-bool TakeKeyForGivenControl(const wxKeyEvent& event);
-// A key reached a window beside the frame by itself, or the player
-// clicked: the keyboard is where the window manager has put it.
-void KeyReachedWindow(wxWindow* top);
-void PlayerClicked();
-// The control a dialog's key handler handles a key for: the one a key is
-// being passed on to, else the focused control.
-wxWindow* KeyTarget();
 
 // Gives the keyboard to the control: its top-level window activated when
 // it is another than `owner` (the closed window's owner, which the window

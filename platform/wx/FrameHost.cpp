@@ -1,5 +1,4 @@
 #include "platform/wx/FrameHost.h"
-#include "platform/wx/FocusReturn.h"
 
 #include <wx/app.h>
 #include <wx/display.h>
@@ -553,8 +552,6 @@ void FrameHost::OnCharHook(wxKeyEvent& event)
         event.Skip();
         return;
     }
-    if (TakeKeyForGivenControl(event))
-        return;
     KeyEvent key = KeyOfWxEvent(event, m_keysDown);
     key.character = event.GetUnicodeKey() != WXK_NONE ? static_cast<char32_t>(event.GetUnicodeKey()) : 0;
     const ui::Accelerators* table = m_logic.GetAccelerators();

@@ -920,7 +920,7 @@ int WxMessageBoxes::Show(const std::string& text, const std::string& caption, in
     // Noted before the box's button takes the focus; given back once the
     // box is gone (the map's accelerators are seen by the window that has
     // the focus, the chat's line by its edit).
-    FocusReturn keyboard(owner);
+    const FocusReturn keyboard(owner);
     PlacedDialog box(owner, wxString::FromUTF8(caption), wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
     auto* column = new wxBoxSizer(wxVERTICAL);
     auto* message = new wxStaticText(
@@ -944,17 +944,6 @@ int WxMessageBoxes::Show(const std::string& text, const std::string& caption, in
     int answer = wxID_CANCEL;
     {
         const OwnerFollow follow(box);
-        // Typed before the box showed: not its own.
-        box.Bind(wxEVT_CHAR_HOOK, [](wxKeyEvent& event) {
-            if (!KeepEarlyKey(event))
-                event.Skip();
-        });
-        box.Bind(wxEVT_ACTIVATE, [&keyboard](wxActivateEvent& event) {
-            event.Skip();
-            if (event.GetActive())
-                keyboard.NoteActive();
-        });
-        keyboard.NoteShown();
         answer = box.ShowModal();
     }
     switch (answer) {
@@ -1171,10 +1160,9 @@ void XrcDialogHost::BindToolDialog(
     const auto toFrame = [&dialog](wxKeyEvent& event) { return ForwardKeyToFrame(dialog, event); };
     dialog.Bind(wxEVT_CHAR_HOOK, [link, toFrame, layout, &dialog](wxKeyEvent& event) {
         const KeyEvent key = KeyOfWxEvent(event, link->keysDown);
-        KeyReachedWindow(&dialog);
         // An edit line keeps its typing; Enter in it is OK, which a tool
         // dialog's logic may take without ending.
-        auto* edit = dynamic_cast<wxTextCtrl*>(KeyTarget());
+        auto* edit = dynamic_cast<wxTextCtrl*>(wxWindow::FindFocus());
         if (edit && edit->IsEditable() && key.key != kKeyEscape) {
             if (!edit->IsMultiLine() && (event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER)) {
                 if (link->logic && link->logic->IsRunning())
@@ -1259,7 +1247,7 @@ int XrcDialogHost::RunModal(ui::Dialog& logic)
     if (!LoadTemplate(logic.Template()))
         return -1;
     // Noted before the dialog's controls take the focus.
-    FocusReturn keyboard;
+    const FocusReturn keyboard;
     PlacedDialog dialog;
     if (!resources->LoadDialog(&dialog, TopWindow(), wxString::FromUTF8(logic.Template())))
         return -1;
@@ -1325,9 +1313,6 @@ int XrcDialogHost::RunModal(ui::Dialog& logic)
             KeyOnListEntry(dialog, layout, keysDown);
     });
     dialog.Bind(wxEVT_CHAR_HOOK, [&](wxKeyEvent& event) {
-        // Typed before the dialog showed: not its own.
-        if (KeepEarlyKey(event))
-            return;
         const KeyEvent key = KeyOfWxEvent(event, keysDown);
         if (logic.IsRunning() && logic.OnSurfaceKey(key))
             return;
@@ -1361,11 +1346,6 @@ int XrcDialogHost::RunModal(ui::Dialog& logic)
             logic.EndDialog(ui::kEndCancel);
     });
     dialog.SetEscapeId(wxID_CANCEL);
-    dialog.Bind(wxEVT_ACTIVATE, [&keyboard](wxActivateEvent& event) {
-        event.Skip();
-        if (event.GetActive())
-            keyboard.NoteActive();
-    });
     // Centred first: the logic may size and place it otherwise.
     FitTitle(dialog);
     CentreOver(dialog, OwnerArea(dialog.GetParent()));
@@ -1375,7 +1355,6 @@ int XrcDialogHost::RunModal(ui::Dialog& logic)
         controls.SetOnMovedByProgram(HoldPlace(dialog, follow.KeptPlace(dialog)));
         if (logic.EndCode() == 0 && logic.RunBeside()) {
             // The frame stays enabled: its menus open at the first click.
-            keyboard.NoteShown();
             dialog.Show();
             while (logic.EndCode() == 0 && dialog.IsShown()) {
                 if (logic.RunBeside()()) {
@@ -1387,7 +1366,6 @@ int XrcDialogHost::RunModal(ui::Dialog& logic)
             }
             dialog.Hide();
         } else if (logic.EndCode() == 0) {
-            keyboard.NoteShown();
             dialog.ShowModal();
         }
     }

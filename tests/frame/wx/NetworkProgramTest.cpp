@@ -6,21 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <netinet/in.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <functional>
-#include <map>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -34,7 +30,6 @@
 #include "tests/DesktopWindows.h"
 #include "tests/frame/wx/ScreenGrab.h"
 #include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
 
 namespace {
 
@@ -108,213 +103,6 @@ std::vector<TopWindow> TopWindows(Display* display)
     std::vector<TopWindow> out;
     CollectTopWindows(display, DefaultRootWindow(display), out);
     return out;
-}
-
-using Clock = std::chrono::steady_clock;
-
-// The screen as one program shows it while a line is typed, looked at every
-// few milliseconds on a connection of its own: when each of its boxes (its
-// windows other than the battle window and the chat) was up, and how often
-// its chat, once shown, went from the screen.
-class ProgramWatch {
-public:
-    struct Box {
-        std::string name;
-        Clock::time_point from;
-        Clock::time_point to = Clock::time_point::max();
-    };
-
-    explicit ProgramWatch(pid_t pid)
-        : m_pid(pid)
-        , m_display(XOpenDisplay(nullptr))
-    {
-        // A window may go between two requests about it.
-        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-        if (m_display)
-            m_thread = std::thread([this] { Run(); });
-    }
-    ~ProgramWatch() { Stop(); }
-    ProgramWatch(const ProgramWatch&) = delete;
-    ProgramWatch& operator=(const ProgramWatch&) = delete;
-
-    void Stop()
-    {
-        m_stop = true;
-        if (m_thread.joinable())
-            m_thread.join();
-        if (m_display)
-            XCloseDisplay(m_display);
-        m_display = nullptr;
-    }
-    std::vector<Box> Boxes() const
-    {
-        const std::lock_guard lock(m_mutex);
-        return m_boxes;
-    }
-    bool SawBox(const std::string& name) const
-    {
-        for (const Box& box : Boxes())
-            if (box.name == name)
-                return true;
-        return false;
-    }
-    // Whether a box was up (or may have been, between two looks) at `when`.
-    bool BoxUpAt(Clock::time_point when) const
-    {
-        for (const Box& box : Boxes())
-            if (box.from <= when && when <= box.to)
-                return true;
-        return false;
-    }
-    int ChatGone() const
-    {
-        const std::lock_guard lock(m_mutex);
-        return m_chatGone;
-    }
-    bool ChatSeen() const
-    {
-        const std::lock_guard lock(m_mutex);
-        return m_chatSeen;
-    }
-
-private:
-    // Told by the X server as windows are mapped and unmapped (under a
-    // window manager, the frames it puts the program's windows in).
-    void Run()
-    {
-        const ::Window root = DefaultRootWindow(m_display);
-        XSelectInput(m_display, root, SubstructureNotifyMask);
-        XSync(m_display, False);
-        std::map<::Window, std::size_t> open;
-        std::map<::Window, bool> chats;
-        // Frames mapped before the window in them, with the time they came.
-        std::map<::Window, Clock::time_point> pending;
-        // A window of this program noted as having come at `came`.
-        std::function<void(::Window, ::Window, Clock::time_point)> seen;
-        const auto record = [&](::Window frame, const TopWindow& w, Clock::time_point came) {
-            if (w.pid != m_pid)
-                return;
-            const std::lock_guard lock(m_mutex);
-            if (w.name == "Comm Dialog") {
-                m_chatSeen = true;
-                chats[frame] = true;
-            } else if (w.width < kScreenWidth - 40 && !open.count(frame)) {
-                open[frame] = m_boxes.size();
-                // Keys on their way as the window came may count as its.
-                m_boxes.push_back({ w.name, came - std::chrono::milliseconds(2) });
-            }
-        };
-        // Whether the frame holds a window (of any program) now.
-        const auto look = [&](::Window frame, Clock::time_point came) {
-            std::vector<TopWindow> inside;
-            // A window without a frame is mapped itself.
-            if (const pid_t pid = WindowProcess(m_display, frame)) {
-                XWindowAttributes attributes {};
-                char* name = nullptr;
-                if (XGetWindowAttributes(m_display, frame, &attributes) && XFetchName(m_display, frame, &name)
-                    && name) {
-                    inside.push_back({ frame, name, pid, attributes.width });
-                    XFree(name);
-                }
-            } else {
-                CollectTopWindows(m_display, frame, inside);
-            }
-            if (inside.empty())
-                return false;
-            record(frame, inside.front(), came);
-            return true;
-        };
-        seen = [&](::Window frame, ::Window window, Clock::time_point came) {
-            XWindowAttributes attributes {};
-            char* name = nullptr;
-            if (!XGetWindowAttributes(m_display, window, &attributes) || !XFetchName(m_display, window, &name) || !name)
-                return;
-            record(frame, { window, name, WindowProcess(m_display, window), attributes.width }, came);
-            XFree(name);
-        };
-        pollfd wait { ConnectionNumber(m_display), POLLIN, 0 };
-        while (!m_stop) {
-            if (!XPending(m_display)) {
-                for (auto it = pending.begin(); it != pending.end();)
-                    it = look(it->first, it->second) ? pending.erase(it) : std::next(it);
-                poll(&wait, 1, pending.empty() ? 5 : 1);
-                continue;
-            }
-            XEvent event {};
-            XNextEvent(m_display, &event);
-            const Clock::time_point now = Clock::now();
-            if (event.type == MapNotify) {
-                // A window manager maps its frame, then the window in it, or
-                // the other way round: looked into at both.
-                const ::Window frame = event.xmap.event == root ? event.xmap.window : event.xmap.event;
-                if (event.xmap.event == root)
-                    XSelectInput(m_display, frame, SubstructureNotifyMask);
-                // The window told of, read as it is: a box may go again
-                // before the frame is looked into.
-                else if (WindowProcess(m_display, event.xmap.window))
-                    seen(frame, event.xmap.window, pending.count(frame) ? pending[frame] : now);
-                if (look(frame, pending.count(frame) ? pending[frame] : now))
-                    pending.erase(frame);
-                else if (!pending.count(frame))
-                    pending[frame] = now;
-            } else if (event.type == UnmapNotify || event.type == DestroyNotify) {
-                const ::Window gone = event.type == UnmapNotify
-                    ? (event.xunmap.event == root ? event.xunmap.window : event.xunmap.event)
-                    : (event.xdestroywindow.event == root ? event.xdestroywindow.window : event.xdestroywindow.event);
-                pending.erase(gone);
-                const std::lock_guard lock(m_mutex);
-                if (const auto it = open.find(gone); it != open.end()) {
-                    m_boxes[it->second].to = now;
-                    open.erase(it);
-                }
-                if (const auto it = chats.find(gone); it != chats.end() && it->second) {
-                    it->second = false;
-                    ++m_chatGone;
-                }
-            }
-        }
-    }
-
-    pid_t m_pid;
-    Display* m_display;
-    std::thread m_thread;
-    std::atomic<bool> m_stop { false };
-    mutable std::mutex m_mutex;
-    std::vector<Box> m_boxes;
-    int m_chatGone = 0;
-    bool m_chatSeen = false;
-};
-
-// Types the text (small letters, digits, blanks) key by key through XTest
-// to whatever has the keyboard, a key every `everyMs`; when each key went.
-std::vector<Clock::time_point> TypeKeys(Display* display, const std::string& text, int everyMs)
-{
-    std::vector<Clock::time_point> sent;
-    for (const char c : text) {
-        const std::string name = c == ' ' ? std::string("space")
-            : c == '\n'                   ? std::string("Return")
-                                          : std::string(1, c);
-        const KeyCode code = XKeysymToKeycode(display, XStringToKeysym(name.c_str()));
-        sent.push_back(Clock::now());
-        XTestFakeKeyEvent(display, code, True, CurrentTime);
-        XTestFakeKeyEvent(display, code, False, CurrentTime);
-        XFlush(display);
-        std::this_thread::sleep_for(std::chrono::milliseconds(everyMs));
-    }
-    return sent;
-}
-
-// Whether `got` is `typed` with only keys left out that `mayGo` allows
-// (keys a box took).
-bool IsTypedLessAllowed(const std::string& typed, const std::string& got, const std::function<bool(std::size_t)>& mayGo)
-{
-    // can[i][j]: typed from i on gives got from j on.
-    std::vector<std::vector<char>> can(typed.size() + 1, std::vector<char>(got.size() + 1, 0));
-    can[typed.size()][got.size()] = 1;
-    for (std::size_t i = typed.size(); i-- > 0;)
-        for (std::size_t j = got.size() + 1; j-- > 0;)
-            can[i][j] = (mayGo(i) && can[i + 1][j]) || (j < got.size() && typed[i] == got[j] && can[i + 1][j + 1]);
-    return can[0][0] != 0;
 }
 
 // Waits up to `seconds` for a shown window of that process that `match`
@@ -540,18 +328,6 @@ bool FileHasLine(const fs::path& path, const std::string& line, int seconds, con
             return false;
         Pause(50);
     }
-}
-
-// What the caller said, by the lines the peer printed of its chat.
-std::vector<std::string> ChatLines(const fs::path& path)
-{
-    std::vector<std::string> out;
-    std::ifstream in(path);
-    const std::string said = "chat Caller: ";
-    for (std::string read; std::getline(in, read);)
-        if (read.rfind(said, 0) == 0)
-            out.push_back(read.substr(said.size()));
-    return out;
 }
 
 // A field of the process's status in kB ("VmRSS", "VmHWM"); 0 when unread.
@@ -1102,8 +878,6 @@ TEST_F(NetworkProgramTest, UnderAWindowManagerTheChatKeepsTheKeyboardAsACallerJo
     };
     pid_t caller = 0;
     int lines = 0;
-    // Each side's map as a join shows it, from the rows below.
-    std::map<bool, Surface> joinedMap;
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         // The host holds the battle back while a dialog of its own is up,
@@ -1182,110 +956,6 @@ TEST_F(NetworkProgramTest, UnderAWindowManagerTheChatKeepsTheKeyboardAsACallerJo
         for (const TopWindow& w : BoxesOf(caller))
             ADD_FAILURE() << "a letter of a line opened \"" << w.name << "\"";
         Screenshot(display, "vl-net-wm-row-" + std::to_string(lines / 2) + ".png");
-        joinedMap[row.hostSide] = *now;
-    }
-
-    // Typing that begins with the join, the host letting the battle go at
-    // once: as the Session Dialog's OK is pressed, or as the chat shows.
-    // What the peer hears, with the keys a box took while it was up, is
-    // what was typed; the chat stays on the screen, and the map is as the
-    // rows above left it for that side.
-    const struct {
-        const char* name;
-        bool rejoin;
-        bool hostSide;
-        bool atOk; // else as the chat shows
-    } typing[] = {
-        // Every pair of a join, a side and a start of the typing comes once.
-        { "first join, its side to move, typed as OK is pressed", false, true, true },
-        { "rejoin, its side waiting, typed as OK is pressed", true, false, true },
-        { "first join, its side waiting, typed as the chat shows", false, false, false },
-        { "rejoin, its side to move, typed as the chat shows", true, true, false },
-    };
-    const std::string line = "fold 3 at ridge 5 then hold 1 wait for 2";
-    for (const auto& row : typing) {
-        SCOPED_TRACE(row.name);
-        ++lines;
-        if (!row.rejoin) {
-            if (caller)
-                kill(caller, SIGKILL);
-            caller = Start("caller" + std::to_string(lines), { "-c" });
-            ASSERT_NE(caller, 0);
-        } else {
-            const ::Window battle = MainWindow(display, caller, 10);
-            ASSERT_TRUE(Keys(battle, "alt+p c"));
-            for (int i = 0; i < 200 && ShownNow(caller, "Comm Dialog"); ++i)
-                Pause(50);
-            ASSERT_FALSE(ShownNow(caller, "Comm Dialog")) << "the caller did not leave";
-            ASSERT_TRUE(Keys(battle, "alt+p c"));
-        }
-        for (const char* title : { "Player Dialog", "Connection Dialog", "Network Address" }) {
-            const ::Window dialog = WaitForTitle(display, caller, title);
-            ASSERT_NE(dialog, 0u) << title;
-            ASSERT_TRUE(
-                Keys(dialog, row.hostSide && std::string(title) == "Player Dialog" ? "Tab space Return" : "Return"))
-                << title;
-            ASSERT_TRUE(ActUntilGone(dialog, [] {})) << title << " stayed";
-        }
-        const ::Window session = WaitForTitle(display, caller, "Session Dialog");
-        ASSERT_NE(session, 0u);
-        ASSERT_TRUE(Xdo("windowfocus --sync " + std::to_string(session)));
-        const std::size_t heardBefore = ChatLines(heard).size();
-        ProgramWatch watch(caller);
-        std::vector<Clock::time_point> sent;
-        if (row.atOk) {
-            sent = TypeKeys(display, "\n" + line, 10);
-            sent.erase(sent.begin());
-        } else {
-            TypeKeys(display, "\n", 0);
-            for (int i = 0; i < 60000 && !watch.ChatSeen(); ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            ASSERT_TRUE(watch.ChatSeen()) << "the chat did not open on joining";
-            sent = TypeKeys(display, line, 10);
-        }
-        // The join's boxes that stand once the line is typed, closed by a key
-        // each, until the join's last one has come and gone.
-        const std::string last = row.hostSide ? "Scenario Information" : "Velmora";
-        for (int i = 0; i < 2400 && !(watch.SawBox(last) && BoxesOf(caller).empty()); ++i) {
-            const std::vector<TopWindow> boxes = BoxesOf(caller);
-            if (boxes.empty()) {
-                Pause(50);
-                continue;
-            }
-            Screenshot(display, "vl-net-wm-typed-box-" + std::to_string(lines) + ".png");
-            EXPECT_TRUE(CloseBox(boxes.front(), false)) << boxes.front().name << " stayed";
-        }
-        EXPECT_TRUE(watch.SawBox(last)) << "no \"" << last << "\" came";
-        const ::Window chat = WaitForTitle(display, caller, "Comm Dialog", 10);
-        EXPECT_TRUE(HasKeyboard(chat, 10)) << "the chat did not have the keyboard after the join";
-        Screenshot(display, "vl-net-wm-typed-" + std::to_string(lines) + ".png");
-        TypeKeys(display, "\n", 0);
-        std::vector<std::string> said;
-        for (int i = 0; i < 400 && (said = ChatLines(heard)).size() <= heardBefore; ++i)
-            Pause(50);
-        watch.Stop();
-        const std::string got = said.size() > heardBefore ? said[heardBefore] : std::string("(nothing)");
-        std::string boxes;
-        for (const ProgramWatch::Box& box : watch.Boxes())
-            boxes += " \"" + box.name + "\" "
-                + std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(box.from - sent.front()).count())
-                + ".."
-                + std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(box.to - sent.front()).count())
-                + " ms";
-        EXPECT_TRUE(IsTypedLessAllowed(line, got, [&](std::size_t i) { return watch.BoxUpAt(sent[i]); }))
-            << "typed \"" << line << "\", the peer heard \"" << got << "\"; boxes (from the first key):" << boxes
-            << " first key at "
-            << std::chrono::duration_cast<std::chrono::milliseconds>(sent.front().time_since_epoch()).count();
-        EXPECT_EQ(watch.ChatGone(), 0) << "the chat went from the screen during the join";
-        const ::Window battle = MainWindow(display, caller, 10);
-        const auto now = Grab(display);
-        ASSERT_TRUE(now);
-        if (joinedMap.count(row.hostSide)) {
-            EXPECT_EQ(ChangedPoints(joinedMap.at(row.hostSide), *now, MapPart(WindowRect(display, battle))), 0)
-                << "a key of the line changed the map";
-        }
-        for (const TopWindow& w : BoxesOf(caller))
-            ADD_FAILURE() << "a key of the line opened \"" << w.name << "\"";
     }
 
     // A click on the battle window, beside the map, gives it the keyboard as
