@@ -4,6 +4,7 @@
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
 
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
 #include <chrono>
@@ -47,6 +48,44 @@ namespace {
         return focus && widget && (focus == widget || gtk_widget_is_ancestor(focus, widget));
     }
 
+    // Whether a window of another program holds the keyboard: the player
+    // went there while the box was up (it was closed from the desktop), and
+    // a window of ours activated now would take the keys typed there.
+    bool AnotherProgramHasKeyboard()
+    {
+        GdkDisplay* display = gdk_display_get_default();
+        if (!display || !GDK_IS_X11_DISPLAY(display))
+            return false;
+        Display* x = GDK_DISPLAY_XDISPLAY(display);
+        const ::Window root = DefaultRootWindow(x);
+        ::Window focus = None;
+        int revert = 0;
+        XGetInputFocus(x, &focus, &revert);
+        // A window on the way up may go meanwhile: its error is no fault.
+        gdk_x11_display_error_trap_push(display);
+        bool another = false;
+        // Nobody's (the closed window's going sent it to the root): ours to give.
+        for (::Window window = focus; window != None && window != PointerRoot && window != root;) {
+            if (gdk_x11_window_lookup_for_display(display, window))
+                break;
+            ::Window top = None;
+            ::Window parent = None;
+            ::Window* children = nullptr;
+            unsigned count = 0;
+            if (!XQueryTree(x, window, &top, &parent, &children, &count))
+                break;
+            if (children)
+                XFree(children);
+            if (parent == root) {
+                another = true;
+                break;
+            }
+            window = parent;
+        }
+        gdk_x11_display_error_trap_pop_ignored(display);
+        return another;
+    }
+
     // The control focused, its window activated first when it is another
     // than the owner. The owner a window manager activates itself as the
     // box goes, and the owner focuses its control then: focused again here,
@@ -59,6 +98,10 @@ namespace {
     void Give(wxWindow* control, wxWindow* owner)
     {
         if (!control || !control->IsShownOnScreen())
+            return;
+        // The player is in another program: the keyboard stays there, and
+        // the windows keep their own focus for the player's return.
+        if (AnotherProgramHasKeyboard())
             return;
         wxTopLevelWindow* top = TopOf(control);
         if (top && top != owner)

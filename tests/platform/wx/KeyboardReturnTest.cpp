@@ -17,6 +17,8 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include <X11/Xlib.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -295,6 +297,98 @@ TEST_F(KeyboardReturnTest, TheChatGivenTheKeyboardJustAfterABoxKeepsItAndItsLine
     EXPECT_TRUE(PumpUntil([&] { return edit->GetValue() == "hold fast"; })) << edit->GetValue();
     EXPECT_EQ(m_map->GetValue(), "");
     services.dialogs.CloseModeless(chat);
+}
+
+// A box closed from the desktop after the player went to another program
+// (the host's dialog closed while the player types in a caller's chat):
+// the keyboard stays in that program; the chat that had it before the box
+// gets it back at the player's return, its line as it was.
+TEST_F(KeyboardReturnTest, ABoxClosedWhileAnotherProgramHasTheKeyboardLeavesItThere)
+{
+    // The main window settled first: a window manager framing it late
+    // would give it the keyboard after the chat got it.
+    ASSERT_TRUE(Give(m_map));
+    ChatProbe chat;
+    // Whatever fails, the chat goes before its logic.
+    const std::unique_ptr<ChatProbe, std::function<void(ChatProbe*)>> closing(
+        &chat, [this](ChatProbe* probe) { services.dialogs.CloseModeless(*probe); });
+    ASSERT_TRUE(services.dialogs.CreateToolDialog(chat));
+    services.dialogs.ShowToolDialog(chat, true);
+    wxTextCtrl* edit = nullptr;
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->GetTitle() == "Comm Dialog")
+            edit = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(101));
+    ASSERT_NE(edit, nullptr);
+    ASSERT_TRUE(Give(edit));
+    m_input.Text("hold ");
+    ASSERT_TRUE(PumpUntil([&] { return edit->GetValue() == "hold "; }));
+
+    // The other program: a window of a connection of its own.
+    Display* other = XOpenDisplay(nullptr);
+    ASSERT_NE(other, nullptr);
+    const ::Window elsewhere = XCreateSimpleWindow(other, DefaultRootWindow(other), 700, 500, 300, 200, 0, 0, 0);
+    XMapWindow(other, elsewhere);
+    XSync(other, False);
+    const auto focusOf = [other] {
+        ::Window focus = None;
+        int revert = 0;
+        XGetInputFocus(other, &focus, &revert);
+        return focus;
+    };
+    // The chat's window, as the X server knows it while it has the keyboard.
+    const ::Window chatWindow = focusOf();
+    wxTimer away;
+    bool up = false;
+    bool asked = false;
+    int ticks = 0;
+    away.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        wxDialog* box = ModalOne();
+        if (!box || !box->IsShownOnScreen())
+            return;
+        // A box that never took the keyboard, or kept it, ends all the same.
+        if (++ticks > 250) {
+            away.Stop();
+            box->EndModal(wxID_CANCEL);
+            return;
+        }
+        // Without a window manager the box takes the keyboard as the
+        // user's click would give it.
+        if (!up && !box->IsActive()) {
+            if (!asked)
+                box->Raise();
+            asked = true;
+            return;
+        }
+        if (!up) {
+            // The player goes to the other program, then the box is closed.
+            up = true;
+            XSetInputFocus(other, elsewhere, RevertToParent, CurrentTime);
+            XSync(other, False);
+            return;
+        }
+        if (focusOf() != elsewhere)
+            return;
+        away.Stop();
+        box->EndModal(wxID_CANCEL);
+    });
+    away.Start(20);
+    services.boxes.Show("Victory Conditions", "Velmora", ui::kBoxOk);
+    EXPECT_TRUE(up) << "the box never had the keyboard";
+    // The return and its repeat once the loop has run: a second for the
+    // keyboard to move, which it must not.
+    EXPECT_FALSE(PumpUntil([&] { return focusOf() != elsewhere; }, 1))
+        << "closing the box took the keyboard from the other program";
+
+    // The player comes back to the chat (as a window manager moves the
+    // keyboard on a click): its line as it was, focused.
+    auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(edit));
+    XSetInputFocus(other, chatWindow, RevertToParent, CurrentTime);
+    XDestroyWindow(other, elsewhere);
+    XCloseDisplay(other);
+    EXPECT_TRUE(PumpUntil([&] { return top->IsActive() && wxWindow::FindFocus() == edit; }))
+        << "the chat's line was not focused on the player's return";
+    m_input.Text("fast");
+    EXPECT_TRUE(PumpUntil([&] { return edit->GetValue() == "hold fast"; })) << edit->GetValue();
 }
 
 // A box whose opener's window goes while it is up gives the keyboard to
