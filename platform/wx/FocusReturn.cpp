@@ -4,7 +4,9 @@
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
 
+#include <X11/Xatom.h>
 #include <gdk/gdkx.h>
+#include <unistd.h>
 #include <gtk/gtk.h>
 
 #include <chrono>
@@ -50,7 +52,10 @@ namespace {
 
     // Whether a window of another program holds the keyboard: the player
     // went there while the box was up (it was closed from the desktop), and
-    // a window of ours activated now would take the keys typed there.
+    // a window of ours activated now would take the keys typed there. Told
+    // by the process the window names: a window of ours that is going may
+    // no longer be known to the toolkit, and a window manager's frame names
+    // none.
     bool AnotherProgramHasKeyboard()
     {
         GdkDisplay* display = gdk_display_get_default();
@@ -58,6 +63,7 @@ namespace {
             return false;
         Display* x = GDK_DISPLAY_XDISPLAY(display);
         const ::Window root = DefaultRootWindow(x);
+        const Atom pidAtom = gdk_x11_get_xatom_by_name_for_display(display, "_NET_WM_PID");
         ::Window focus = None;
         int revert = 0;
         XGetInputFocus(x, &focus, &revert);
@@ -68,18 +74,30 @@ namespace {
         for (::Window window = focus; window != None && window != PointerRoot && window != root;) {
             if (gdk_x11_window_lookup_for_display(display, window))
                 break;
+            Atom type = None;
+            int format = 0;
+            unsigned long count = 0;
+            unsigned long after = 0;
+            unsigned char* data = nullptr;
+            if (XGetWindowProperty(x, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data)
+                    == Success
+                && data) {
+                const bool named = type == XA_CARDINAL && format == 32 && count == 1;
+                const auto pid = named ? static_cast<long>(*reinterpret_cast<unsigned long*>(data)) : 0;
+                XFree(data);
+                if (named) {
+                    another = pid != static_cast<long>(getpid());
+                    break;
+                }
+            }
             ::Window top = None;
             ::Window parent = None;
             ::Window* children = nullptr;
-            unsigned count = 0;
-            if (!XQueryTree(x, window, &top, &parent, &children, &count))
+            unsigned children_count = 0;
+            if (!XQueryTree(x, window, &top, &parent, &children, &children_count))
                 break;
             if (children)
                 XFree(children);
-            if (parent == root) {
-                another = true;
-                break;
-            }
             window = parent;
         }
         gdk_x11_display_error_trap_pop_ignored(display);
@@ -133,7 +151,34 @@ namespace {
             });
     }
 
+    // The window of `parent`'s tree whose widget is or holds `widget`.
+    wxWindow* WindowOfWidget(wxWindow* parent, GtkWidget* widget)
+    {
+        for (wxWindow* child : parent->GetChildren()) {
+            GtkWidget* handle = child->GetHandle();
+            if (handle && (handle == widget || gtk_widget_is_ancestor(widget, handle))) {
+                wxWindow* inner = WindowOfWidget(child, widget);
+                return inner ? inner : child;
+            }
+        }
+        return nullptr;
+    }
+
 } // namespace
+
+wxWindow* FocusedIn(wxWindow* top)
+{
+    // The toolkit's own focus in the window: a key that reaches the window
+    // goes there. The global focus is noted only as its focus-in arrives,
+    // which in a busy program comes after keys already on their way to the
+    // window's control.
+    auto* window = dynamic_cast<wxTopLevelWindow*>(top);
+    GtkWidget* handle = window ? window->GetHandle() : nullptr;
+    GtkWidget* focus = handle && GTK_IS_WINDOW(handle) ? gtk_window_get_focus(GTK_WINDOW(handle)) : nullptr;
+    if (wxWindow* inside = focus ? WindowOfWidget(window, focus) : nullptr)
+        return inside;
+    return wxWindow::FindFocus();
+}
 
 FocusReturn::FocusReturn(wxWindow* owner)
     : m_control(wxWindow::FindFocus())

@@ -30,6 +30,10 @@ private:
     wxWeakRef<wxWindow> m_owner;
 };
 
+// The control of the top-level window that a key reaching that window goes
+// to (its focused control, as the toolkit sees it).
+wxWindow* FocusedIn(wxWindow* top);
+
 // Gives the keyboard to the control: its top-level window activated when
 // it is another than `owner` (the closed window's owner, which the window
 // manager activates itself when that window goes), the control focused;

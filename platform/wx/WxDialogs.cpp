@@ -1162,7 +1162,7 @@ void XrcDialogHost::BindToolDialog(
         const KeyEvent key = KeyOfWxEvent(event, link->keysDown);
         // An edit line keeps its typing; Enter in it is OK, which a tool
         // dialog's logic may take without ending.
-        auto* edit = dynamic_cast<wxTextCtrl*>(wxWindow::FindFocus());
+        auto* edit = dynamic_cast<wxTextCtrl*>(FocusedIn(&dialog));
         if (edit && edit->IsEditable() && key.key != kKeyEscape) {
             if (!edit->IsMultiLine() && (event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER)) {
                 if (link->logic && link->logic->IsRunning())

@@ -17,7 +17,9 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -299,6 +301,39 @@ TEST_F(KeyboardReturnTest, TheChatGivenTheKeyboardJustAfterABoxKeepsItAndItsLine
     services.dialogs.CloseModeless(chat);
 }
 
+// Keys that reach the chat go to its line, also when the program's last
+// focus request went to the main window's map (a box's return, or a busy
+// program whose focus news lags behind the keys): they are the chat's, and
+// none runs a command of the main window.
+TEST_F(KeyboardReturnTest, AKeyReachingTheChatGoesToItsLineWhateverWasFocusedLast)
+{
+    auto* canvas = new wxWindow(m_frame, wxID_ANY, wxPoint(0, 40), wxSize(300, 200), wxWANTS_CHARS);
+    int canvasKeys = 0;
+    canvas->Bind(wxEVT_CHAR_HOOK, [&](wxKeyEvent& event) {
+        ++canvasKeys;
+        event.Skip();
+    });
+    ChatProbe chat;
+    const std::unique_ptr<ChatProbe, std::function<void(ChatProbe*)>> closing(
+        &chat, [this](ChatProbe* probe) { services.dialogs.CloseModeless(*probe); });
+    ASSERT_TRUE(services.dialogs.CreateToolDialog(chat));
+    services.dialogs.ShowToolDialog(chat, true);
+    wxTextCtrl* edit = nullptr;
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->GetTitle() == "Comm Dialog")
+            edit = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(101));
+    ASSERT_NE(edit, nullptr);
+    ASSERT_TRUE(Give(edit));
+    m_input.Text("hold ");
+    ASSERT_TRUE(PumpUntil([&] { return edit->GetValue() == "hold "; }));
+    // The map asked for the keyboard; the chat's window keeps it.
+    canvas->SetFocus();
+    m_input.Text("fast");
+    EXPECT_TRUE(PumpUntil([&] { return edit->GetValue() == "hold fast"; })) << edit->GetValue();
+    EXPECT_EQ(canvasKeys, 0);
+    canvas->Destroy();
+}
+
 // A box closed from the desktop after the player went to another program
 // (the host's dialog closed while the player types in a caller's chat):
 // the keyboard stays in that program; the chat that had it before the box
@@ -327,6 +362,10 @@ TEST_F(KeyboardReturnTest, ABoxClosedWhileAnotherProgramHasTheKeyboardLeavesItTh
     Display* other = XOpenDisplay(nullptr);
     ASSERT_NE(other, nullptr);
     const ::Window elsewhere = XCreateSimpleWindow(other, DefaultRootWindow(other), 700, 500, 300, 200, 0, 0, 0);
+    // Its process named on it, as toolkits do: not this one.
+    const unsigned long otherPid = static_cast<unsigned long>(getppid());
+    XChangeProperty(other, elsewhere, XInternAtom(other, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
+        reinterpret_cast<const unsigned char*>(&otherPid), 1);
     XMapWindow(other, elsewhere);
     XSync(other, False);
     const auto focusOf = [other] {
