@@ -93,8 +93,8 @@ namespace {
             ::Window top = None;
             ::Window parent = None;
             ::Window* children = nullptr;
-            unsigned children_count = 0;
-            if (!XQueryTree(x, window, &top, &parent, &children, &children_count))
+            unsigned childCount = 0;
+            if (!XQueryTree(x, window, &top, &parent, &children, &childCount))
                 break;
             if (children)
                 XFree(children);

@@ -143,6 +143,19 @@ protected:
         services.help.SetBookFolder(book);
     }
 
+    // The chat shown beside the main window; its input line (none when it
+    // could not be made).
+    wxTextCtrl* ShowChat(ChatProbe& chat)
+    {
+        if (!services.dialogs.CreateToolDialog(chat))
+            return nullptr;
+        services.dialogs.ShowToolDialog(chat, true);
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->GetTitle() == "Comm Dialog")
+                return dynamic_cast<wxTextCtrl*>(dialog->FindWindow(101));
+        return nullptr;
+    }
+
     // The keyboard given to the edit as the user gives it: its window
     // activated, the edit focused; false when it did not get there.
     bool Give(wxTextCtrl* edit)
@@ -191,17 +204,7 @@ TEST_F(KeyboardReturnTest, ABoxOrDialogGivesTheKeyboardBackToTheWindowThatHadIt)
     };
     const Holder holders[] = {
         { "the main window's map", [&] { return m_map; } },
-        { "the chat beside it",
-            [&]() -> wxTextCtrl* {
-                if (!services.dialogs.CreateToolDialog(chat))
-                    return nullptr;
-                services.dialogs.ShowToolDialog(chat, true);
-                wxTextCtrl* edit = nullptr;
-                for (wxWindow* window : wxTopLevelWindows)
-                    if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->GetTitle() == "Comm Dialog")
-                        edit = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(101));
-                return edit;
-            } },
+        { "the chat beside it", [&] { return ShowChat(chat); } },
         { "the help book",
             [&]() -> wxTextCtrl* {
                 services.help.ShowKeyword("probe", "Probe Page");
@@ -271,12 +274,7 @@ TEST_F(KeyboardReturnTest, ABoxOrDialogGivesTheKeyboardBackToTheWindowThatHadIt)
 TEST_F(KeyboardReturnTest, TheChatGivenTheKeyboardJustAfterABoxKeepsItAndItsLine)
 {
     ChatProbe chat;
-    ASSERT_TRUE(services.dialogs.CreateToolDialog(chat));
-    services.dialogs.ShowToolDialog(chat, true);
-    wxTextCtrl* edit = nullptr;
-    for (wxWindow* window : wxTopLevelWindows)
-        if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->GetTitle() == "Comm Dialog")
-            edit = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(101));
+    wxTextCtrl* edit = ShowChat(chat);
     ASSERT_NE(edit, nullptr);
     ASSERT_TRUE(Give(edit));
     m_input.Text("hold ");
@@ -316,12 +314,7 @@ TEST_F(KeyboardReturnTest, AKeyReachingTheChatGoesToItsLineWhateverWasFocusedLas
     ChatProbe chat;
     const std::unique_ptr<ChatProbe, std::function<void(ChatProbe*)>> closing(
         &chat, [this](ChatProbe* probe) { services.dialogs.CloseModeless(*probe); });
-    ASSERT_TRUE(services.dialogs.CreateToolDialog(chat));
-    services.dialogs.ShowToolDialog(chat, true);
-    wxTextCtrl* edit = nullptr;
-    for (wxWindow* window : wxTopLevelWindows)
-        if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->GetTitle() == "Comm Dialog")
-            edit = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(101));
+    wxTextCtrl* edit = ShowChat(chat);
     ASSERT_NE(edit, nullptr);
     ASSERT_TRUE(Give(edit));
     m_input.Text("hold ");
@@ -347,12 +340,7 @@ TEST_F(KeyboardReturnTest, ABoxClosedWhileAnotherProgramHasTheKeyboardLeavesItTh
     // Whatever fails, the chat goes before its logic.
     const std::unique_ptr<ChatProbe, std::function<void(ChatProbe*)>> closing(
         &chat, [this](ChatProbe* probe) { services.dialogs.CloseModeless(*probe); });
-    ASSERT_TRUE(services.dialogs.CreateToolDialog(chat));
-    services.dialogs.ShowToolDialog(chat, true);
-    wxTextCtrl* edit = nullptr;
-    for (wxWindow* window : wxTopLevelWindows)
-        if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->GetTitle() == "Comm Dialog")
-            edit = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(101));
+    wxTextCtrl* edit = ShowChat(chat);
     ASSERT_NE(edit, nullptr);
     ASSERT_TRUE(Give(edit));
     m_input.Text("hold ");
