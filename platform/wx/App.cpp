@@ -2,6 +2,7 @@
 
 #include "platform/core/KeyState.h"
 #include "platform/core/SessionBus.h"
+#include "platform/wx/FocusReturn.h"
 
 #include <wx/evtloop.h>
 #include <wx/init.h>
@@ -41,6 +42,14 @@ void App::OnEventLoopEnter(wxEventLoopBase* loop)
     // A modal box or dialog runs a loop of its own.
     KeyState::NoteNestedLoop();
     wxApp::OnEventLoopEnter(loop);
+}
+
+int App::FilterEvent(wxEvent& event)
+{
+    const wxEventType type = event.GetEventType();
+    if (type == wxEVT_LEFT_DOWN || type == wxEVT_RIGHT_DOWN || type == wxEVT_MIDDLE_DOWN)
+        PlayerClicked();
+    return wxApp::FilterEvent(event);
 }
 
 int App::OnExit()

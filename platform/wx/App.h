@@ -17,6 +17,8 @@ public:
     // Every loop entered, modal ones included: the keys of the event that
     // started it count no longer.
     void OnEventLoopEnter(wxEventLoopBase* loop) override;
+    // A click anywhere: the keyboard goes where the player clicked.
+    int FilterEvent(wxEvent& event) override;
     // Stops the signal watch before the toolkit goes.
     int OnExit() override;
     // Asserts of the toolkit are the toolkit's business: log, don't stop.

@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 
@@ -36,6 +37,20 @@ namespace {
     std::uint64_t g_returns = 0;
     // The modal runs under way: a box opened meanwhile keeps the keyboard.
     int g_open = 0;
+    // Their returns, the innermost last.
+    std::vector<FocusReturn*> g_returnsOpen;
+    // The control of another window than the frame that the program gave
+    // the keyboard to, until the window manager has activated its window.
+    wxWeakRef<wxWindow> g_given;
+    // The control a key is being passed on to.
+    wxWindow* g_keyTarget = nullptr;
+
+    GdkWindow* XWindowOf(wxWindow* window)
+    {
+        GtkWidget* widget = window ? window->GetHandle() : nullptr;
+        GdkWindow* gdk = widget ? gtk_widget_get_window(widget) : nullptr;
+        return gdk && GDK_IS_X11_WINDOW(gdk) ? gdk : nullptr;
+    }
 
     bool IsPending() { return g_pending.control && std::chrono::steady_clock::now() < g_pending.until; }
 
@@ -122,6 +137,8 @@ namespace {
         if (AnotherProgramHasKeyboard())
             return;
         wxTopLevelWindow* top = TopOf(control);
+        // Until its window is active, keys that reach the frame are its.
+        g_given = top && top != TopWindow() ? control : nullptr;
         if (top && top != owner)
             top->Raise();
         else if (IsWindowsFocus(control, top) && WindowManagerProbe::IsRunning())
@@ -164,6 +181,64 @@ namespace {
         return nullptr;
     }
 
+    // A key down passed on to a control as if it had the keyboard: its
+    // window's key handler first (a dialog's Enter, the frame's commands),
+    // then the control itself; an edit line takes the character.
+    void PassKeyTo(wxWindow* control, const wxKeyEvent& event)
+    {
+        wxTopLevelWindow* top = control ? TopOf(control) : nullptr;
+        if (!top || !control->IsShownOnScreen())
+            return;
+        wxKeyEvent hook(event);
+        hook.SetEventType(wxEVT_CHAR_HOOK);
+        hook.SetEventObject(top);
+        g_keyTarget = control;
+        const bool taken = top->GetEventHandler()->ProcessEvent(hook);
+        g_keyTarget = nullptr;
+        if (taken)
+            return;
+        const auto character = static_cast<wxChar>(gdk_keyval_to_unicode(event.GetRawKeyCode()));
+        const bool typed = character >= 0x20 && character != 0x7F && !event.ControlDown() && !event.AltDown();
+        if (auto* edit = dynamic_cast<wxTextCtrl*>(control)) {
+            if (!edit->IsEditable())
+                return;
+            long from = 0;
+            long to = 0;
+            edit->GetSelection(&from, &to);
+            if (typed)
+                edit->WriteText(wxString(character));
+            else if (event.GetKeyCode() == WXK_BACK && from != to)
+                edit->Remove(from, to);
+            else if (event.GetKeyCode() == WXK_BACK && from > 0)
+                edit->Remove(from - 1, from);
+            return;
+        }
+        wxKeyEvent down(event);
+        down.SetEventType(wxEVT_KEY_DOWN);
+        down.SetEventObject(control);
+        if (control->GetEventHandler()->ProcessEvent(down) || !typed)
+            return;
+        wxKeyEvent text(event);
+        text.SetEventType(wxEVT_CHAR);
+        text.SetEventObject(control);
+        text.m_keyCode = character;
+        text.m_uniChar = character;
+        control->GetEventHandler()->ProcessEvent(text);
+    }
+
+    // Whether the keyboard is on its way to the given control: its window
+    // not active yet. Once active, keys that reach the frame are the
+    // frame's (the player went there).
+    bool IsGivenAway()
+    {
+        wxTopLevelWindow* top = g_given ? TopOf(g_given) : nullptr;
+        if (!top || !g_given->IsShownOnScreen() || top->IsActive()) {
+            g_given = nullptr;
+            return false;
+        }
+        return true;
+    }
+
 } // namespace
 
 wxWindow* FocusedIn(wxWindow* top)
@@ -185,6 +260,11 @@ FocusReturn::FocusReturn(wxWindow* owner)
     , m_owner(owner ? owner : TopWindow())
 {
     ++g_open;
+    g_returnsOpen.push_back(this);
+    // The keyboard is the control's the program gave it to, whatever the
+    // frame's focus is until its window is active.
+    if (IsGivenAway() && (!m_control || TopOf(m_control) == TopWindow()))
+        m_control = g_given;
     // A box right after another, while the owner may hold the keyboard only
     // because the window manager gave it back to it.
     if (IsPending() && (!m_control || TopOf(m_control) == g_pending.owner))
@@ -194,8 +274,97 @@ FocusReturn::FocusReturn(wxWindow* owner)
 FocusReturn::~FocusReturn()
 {
     --g_open;
+    g_returnsOpen.erase(std::remove(g_returnsOpen.begin(), g_returnsOpen.end(), this), g_returnsOpen.end());
     ReturnKeyboardTo(m_control, m_owner);
+    for (const wxKeyEvent& key : m_early)
+        PassKeyTo(m_control, key);
 }
+
+void FocusReturn::BeforeBoxGoes(wxWindow* box)
+{
+    if (!WindowManagerProbe::IsRunning())
+        return;
+    GdkWindow* boxWindow = XWindowOf(box);
+    wxWindow* target = m_control && m_control->IsShownOnScreen() ? TopOf(m_control) : nullptr;
+    if (!target && m_owner && m_owner->IsShownOnScreen())
+        target = TopOf(m_owner);
+    GdkWindow* targetWindow = target ? XWindowOf(target) : nullptr;
+    if (!boxWindow || !targetWindow)
+        return;
+    GdkDisplay* display = gdk_window_get_display(boxWindow);
+    Display* x = GDK_DISPLAY_XDISPLAY(display);
+    ::Window focus = None;
+    int revert = 0;
+    const ::Window boxTop = GDK_WINDOW_XID(gdk_window_get_toplevel(boxWindow));
+    gdk_x11_display_error_trap_push(display);
+    XGetInputFocus(x, &focus, &revert);
+    // The box's window or one inside it (the toolkit keeps the keyboard on
+    // a hidden child of its window once the window manager offers it).
+    while (focus != None && focus != PointerRoot && focus != boxTop) {
+        ::Window root = None;
+        ::Window parent = None;
+        ::Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(x, focus, &root, &parent, &children, &count))
+            break;
+        if (children)
+            XFree(children);
+        focus = parent == root ? None : parent;
+    }
+    if (focus != boxTop) {
+        gdk_x11_display_error_trap_pop_ignored(display);
+        return;
+    }
+    XSetInputFocus(x, GDK_WINDOW_XID(gdk_window_get_toplevel(targetWindow)), RevertToParent, CurrentTime);
+    gdk_x11_display_error_trap_pop_ignored(display);
+}
+
+bool KeepEarlyKey(const wxKeyEvent& event, wxWindow* box)
+{
+    // Without a window manager the program's own focus is the keyboard's at
+    // once, so a box has no such wait.
+    if (g_returnsOpen.empty() || !WindowManagerProbe::IsRunning())
+        return false;
+    FocusReturn& open = *g_returnsOpen.back();
+    if (!open.m_control)
+        return false;
+    // Where the X server delivered the key: the window that held the
+    // keyboard as it was typed. The toolkit's grab hands the box keys typed
+    // in another window of ours too (before the box was there, or before
+    // the window manager had activated it).
+    GdkWindow* boxWindow = XWindowOf(box);
+    GdkEvent* current = gtk_get_current_event();
+    bool elsewhere = false;
+    if (current) {
+        if ((current->type == GDK_KEY_PRESS || current->type == GDK_KEY_RELEASE) && current->key.window && boxWindow)
+            elsewhere = gdk_window_get_toplevel(current->key.window) != gdk_window_get_toplevel(boxWindow);
+        gdk_event_free(current);
+    }
+    if (!elsewhere)
+        return false;
+    open.m_early.push_back(event);
+    return true;
+}
+
+bool TakeKeyForGivenControl(const wxKeyEvent& event)
+{
+    // Only a window manager activates the given window late; without one
+    // the program's own focus moves at once.
+    if (!WindowManagerProbe::IsRunning() || !IsGivenAway() || g_open > 0 || g_keyTarget)
+        return false;
+    PassKeyTo(g_given, event);
+    return true;
+}
+
+void KeyReachedWindow(wxWindow* top)
+{
+    if (!g_keyTarget && top != TopWindow())
+        g_given = nullptr;
+}
+
+void PlayerClicked() { g_given = nullptr; }
+
+wxWindow* KeyTarget(wxWindow* top) { return g_keyTarget ? g_keyTarget : FocusedIn(top); }
 
 void ReturnKeyboardTo(wxWindow* control, wxWindow* owner)
 {

@@ -8,7 +8,10 @@
 
 // The window before the weak reference: it needs the whole class.
 #include <wx/window.h>
+#include <wx/event.h>
 #include <wx/weakref.h>
+
+#include <vector>
 
 namespace platform::wx {
 
@@ -17,6 +20,11 @@ namespace platform::wx {
 // as it goes, unless that control is gone or hidden meanwhile. Made while
 // an earlier box's return is still under way, it notes that return's
 // control (boxes in a row all give back to the first one's).
+//
+// Keys typed in another window than the box are not the box's, though the
+// toolkit's grab hands the box every key of the program's windows (typed
+// before the box came while the program was busy, or before the window
+// manager activated it): they go to that control once the box has gone.
 class FocusReturn {
 public:
     // `owner`: the box's owner, the main window when none is given.
@@ -25,14 +33,40 @@ public:
     FocusReturn(const FocusReturn&) = delete;
     FocusReturn& operator=(const FocusReturn&) = delete;
 
+    // The box is about to go from the screen: while it holds the keyboard,
+    // the keyboard moves now to the window it goes back to, so that keys
+    // typed meanwhile reach a window that stays (not one the X server then
+    // has nowhere to send them from).
+    void BeforeBoxGoes(wxWindow* box);
+
 private:
+    friend bool KeepEarlyKey(const wxKeyEvent& event, wxWindow* box);
     wxWeakRef<wxWindow> m_control;
     wxWeakRef<wxWindow> m_owner;
+    std::vector<wxKeyEvent> m_early;
 };
 
 // The control of the top-level window that a key reaching that window goes
 // to (its focused control, as the toolkit sees it).
 wxWindow* FocusedIn(wxWindow* top);
+
+// A key down that reached the innermost box, `box`: true when it was typed
+// in another window, and is kept for the control the box gives the
+// keyboard back to.
+bool KeepEarlyKey(const wxKeyEvent& event, wxWindow* box);
+
+// A key that reached the program's frame while the program is giving the
+// keyboard to a control of another window (the chat's line), which the
+// window manager has not activated yet: the key was typed for that
+// control and goes there (true). False: the frame's own key.
+bool TakeKeyForGivenControl(const wxKeyEvent& event);
+// A key reached a window beside the frame by itself, or the player
+// clicked: the keyboard is where the window manager has put it.
+void KeyReachedWindow(wxWindow* top);
+void PlayerClicked();
+// The control a dialog's key handler handles a key for: the one a key is
+// being passed on to, else the control the window focuses.
+wxWindow* KeyTarget(wxWindow* top);
 
 // Gives the keyboard to the control: its top-level window activated when
 // it is another than `owner` (the closed window's owner, which the window

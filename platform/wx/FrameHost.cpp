@@ -1,4 +1,5 @@
 #include "platform/wx/FrameHost.h"
+#include "platform/wx/FocusReturn.h"
 
 #include <wx/app.h>
 #include <wx/display.h>
@@ -552,6 +553,8 @@ void FrameHost::OnCharHook(wxKeyEvent& event)
         event.Skip();
         return;
     }
+    if (TakeKeyForGivenControl(event))
+        return;
     KeyEvent key = KeyOfWxEvent(event, m_keysDown);
     key.character = event.GetUnicodeKey() != WXK_NONE ? static_cast<char32_t>(event.GetUnicodeKey()) : 0;
     const ui::Accelerators* table = m_logic.GetAccelerators();

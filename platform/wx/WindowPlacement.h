@@ -66,6 +66,15 @@ public:
         ShowAtOnce();
     }
 
+    // Run as a modal run ends, before the window goes from the screen.
+    void SetBeforeEnd(std::function<void()> beforeEnd) { m_beforeEnd = std::move(beforeEnd); }
+    void EndModal(int code) override
+    {
+        if (m_beforeEnd && IsModal())
+            m_beforeEnd();
+        wxDialog::EndModal(code);
+    }
+
 private:
     void ShowAtOnce()
     {
@@ -73,6 +82,7 @@ private:
         m_deferShow = false;
 #endif
     }
+    std::function<void()> m_beforeEnd;
 };
 
 // While a modal dialog runs over its owner (the main window): a main

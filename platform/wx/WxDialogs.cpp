@@ -920,8 +920,9 @@ int WxMessageBoxes::Show(const std::string& text, const std::string& caption, in
     // Noted before the box's button takes the focus; given back once the
     // box is gone (the map's accelerators are seen by the window that has
     // the focus, the chat's line by its edit).
-    const FocusReturn keyboard(owner);
+    FocusReturn keyboard(owner);
     PlacedDialog box(owner, wxString::FromUTF8(caption), wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
+    box.SetBeforeEnd([&keyboard, &box] { keyboard.BeforeBoxGoes(&box); });
     auto* column = new wxBoxSizer(wxVERTICAL);
     auto* message = new wxStaticText(
         &box, wxID_ANY, wxString::FromUTF8(text), wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL);
@@ -944,6 +945,11 @@ int WxMessageBoxes::Show(const std::string& text, const std::string& caption, in
     int answer = wxID_CANCEL;
     {
         const OwnerFollow follow(box);
+        // Typed in another window: not its own.
+        box.Bind(wxEVT_CHAR_HOOK, [&box](wxKeyEvent& event) {
+            if (!KeepEarlyKey(event, &box))
+                event.Skip();
+        });
         answer = box.ShowModal();
     }
     switch (answer) {
@@ -1160,9 +1166,10 @@ void XrcDialogHost::BindToolDialog(
     const auto toFrame = [&dialog](wxKeyEvent& event) { return ForwardKeyToFrame(dialog, event); };
     dialog.Bind(wxEVT_CHAR_HOOK, [link, toFrame, layout, &dialog](wxKeyEvent& event) {
         const KeyEvent key = KeyOfWxEvent(event, link->keysDown);
+        KeyReachedWindow(&dialog);
         // An edit line keeps its typing; Enter in it is OK, which a tool
         // dialog's logic may take without ending.
-        auto* edit = dynamic_cast<wxTextCtrl*>(FocusedIn(&dialog));
+        auto* edit = dynamic_cast<wxTextCtrl*>(KeyTarget(&dialog));
         if (edit && edit->IsEditable() && key.key != kKeyEscape) {
             if (!edit->IsMultiLine() && (event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER)) {
                 if (link->logic && link->logic->IsRunning())
@@ -1247,8 +1254,9 @@ int XrcDialogHost::RunModal(ui::Dialog& logic)
     if (!LoadTemplate(logic.Template()))
         return -1;
     // Noted before the dialog's controls take the focus.
-    const FocusReturn keyboard;
+    FocusReturn keyboard;
     PlacedDialog dialog;
+    dialog.SetBeforeEnd([&keyboard, &dialog] { keyboard.BeforeBoxGoes(&dialog); });
     if (!resources->LoadDialog(&dialog, TopWindow(), wxString::FromUTF8(logic.Template())))
         return -1;
     WxControls controls(dialog, logic);
@@ -1313,6 +1321,9 @@ int XrcDialogHost::RunModal(ui::Dialog& logic)
             KeyOnListEntry(dialog, layout, keysDown);
     });
     dialog.Bind(wxEVT_CHAR_HOOK, [&](wxKeyEvent& event) {
+        // Typed in another window: not its own.
+        if (KeepEarlyKey(event, &dialog))
+            return;
         const KeyEvent key = KeyOfWxEvent(event, keysDown);
         if (logic.IsRunning() && logic.OnSurfaceKey(key))
             return;
