@@ -18,6 +18,10 @@ need_vl_packages() {
   [ -f /usr/include/freetype2/ft2build.h ] || need+=(libfreetype-dev)
   [ -f /usr/include/png.h ] || need+=(libpng-dev)
   [ -f /usr/include/X11/Xlib.h ] || need+=(libx11-dev)
+  # XTest: the network play test's keys and clicks (CMake configures it).
+  [ -f /usr/include/X11/extensions/XTest.h ] || need+=(libxtst-dev)
+  # XInput 2: the network play test hears where each key went.
+  [ -f /usr/include/X11/extensions/XInput2.h ] || need+=(libxi-dev)
   # Network play: standalone asio, header-only.
   [ -f /usr/include/asio.hpp ] || need+=(libasio-dev)
   [ -d /usr/share/fonts/truetype/liberation2 ] || need+=(fonts-liberation2)

@@ -6,17 +6,22 @@
 #include <gtest/gtest.h>
 
 #include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <functional>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -29,7 +34,10 @@
 // Last: Xlib defines names (None, Window) our headers use.
 #include "tests/DesktopWindows.h"
 #include "tests/frame/wx/ScreenGrab.h"
+#include <X11/XKBlib.h>
+#include <X11/extensions/XInput2.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 namespace {
 
@@ -103,6 +111,376 @@ std::vector<TopWindow> TopWindows(Display* display)
     std::vector<TopWindow> out;
     CollectTopWindows(display, DefaultRootWindow(display), out);
     return out;
+}
+
+using Clock = std::chrono::steady_clock;
+
+// The screen as one program shows it while a line is typed, looked at every
+// few milliseconds on a connection of its own: when each of its boxes (its
+// windows other than the battle window and the chat) was up, and how often
+// its chat, once shown, went from the screen.
+class ProgramWatch {
+public:
+    // When a box was up; `from` after `to` when only the keys it had
+    // tell of it (it came and went between two looks).
+    struct Box {
+        std::string name;
+        Clock::time_point from;
+        Clock::time_point to = Clock::time_point::max();
+    };
+
+    explicit ProgramWatch(pid_t pid)
+        : m_pid(pid)
+        , m_display(XOpenDisplay(nullptr))
+    {
+        // A window may go between two requests about it.
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+        if (m_display)
+            m_thread = std::thread([this] { Run(); });
+        // The windows already there heard before anything is typed.
+        for (int i = 0; i < 5000 && m_display && !m_ready; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~ProgramWatch() { Stop(); }
+    ProgramWatch(const ProgramWatch&) = delete;
+    ProgramWatch& operator=(const ProgramWatch&) = delete;
+
+    void Stop()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_display)
+            XCloseDisplay(m_display);
+        m_display = nullptr;
+    }
+    std::vector<Box> Boxes() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_boxes;
+    }
+    bool SawBox(const std::string& name) const
+    {
+        for (const Box& box : Boxes())
+            if (box.name == name)
+                return true;
+        return false;
+    }
+    // Whether a box was up (or may have been, between two looks) at `when`.
+    bool BoxUpAt(Clock::time_point when) const
+    {
+        for (const Box& box : Boxes())
+            if (box.from <= when && when <= box.to)
+                return true;
+        return false;
+    }
+    int ChatGone() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_chatGone;
+    }
+    bool ChatSeen() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_chatSeen;
+    }
+    // Each key pressed since the watch began, in the order the X server
+    // delivered them: whether it went to a box of the program (the window
+    // that held the keyboard as it was typed).
+    struct Key {
+        KeyCode code = 0;
+        bool toBox = false;
+        std::string window;
+    };
+    std::vector<Key> Keys() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_keys;
+    }
+
+private:
+    // Told by the X server as windows are mapped and unmapped (under a
+    // window manager, the frames it puts the program's windows in).
+    void Run()
+    {
+        const ::Window root = DefaultRootWindow(m_display);
+        XSelectInput(m_display, root, SubstructureNotifyMask | KeyPressMask);
+        XSync(m_display, False);
+        // Every top-level window made since the watch began, as soon as it
+        // is made: its keys are heard, and its name and process are kept
+        // for a box that goes before it is looked into.
+        std::map<::Window, TopWindow> known;
+        const auto learn = [&](::Window window) {
+            TopWindow& w = known[window];
+            w.id = window;
+            if (!w.pid)
+                w.pid = WindowProcess(m_display, window);
+            char* name = nullptr;
+            if (XFetchName(m_display, window, &name) && name) {
+                w.name = name;
+                XFree(name);
+            }
+            XWindowAttributes attributes {};
+            if (XGetWindowAttributes(m_display, window, &attributes))
+                w.width = attributes.width;
+        };
+        const auto isBox = [&](const TopWindow& w) {
+            return w.pid == m_pid && !w.name.empty() && w.name != "Comm Dialog" && w.width < kScreenWidth - 40;
+        };
+        // The toolkit takes its keys through the input extension, which the
+        // server then gives no one as core events: heard the same way.
+        int opcode = 0;
+        int firstEvent = 0;
+        int firstError = 0;
+        const bool input2 = XQueryExtension(m_display, "XInputExtension", &opcode, &firstEvent, &firstError);
+        const auto hearKeys = [&](::Window window, long more) {
+            XSelectInput(m_display, window, KeyPressMask | more);
+            if (input2) {
+                unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+                XISetMask(bits, XI_KeyPress);
+                XIEventMask mask { XIAllMasterDevices, static_cast<int>(sizeof bits), bits };
+                XISelectEvents(m_display, window, &mask, 1);
+            }
+        };
+        // The windows inside a top-level one, heard as it: the toolkit gives
+        // each of its windows a hidden child that the keyboard is set on
+        // when the window manager offers it the focus, and a key goes no
+        // further than the first window someone listens on.
+        std::map<::Window, ::Window> ownerOf;
+        const auto hearInside = [&](::Window top) {
+            ::Window rootBack = 0;
+            ::Window parent = 0;
+            ::Window* children = nullptr;
+            unsigned count = 0;
+            if (!XQueryTree(m_display, top, &rootBack, &parent, &children, &count))
+                return;
+            // A program's window already heard (one a frame holds) is its own.
+            for (unsigned i = 0; i < count; ++i)
+                if (!ownerOf.count(children[i]) && !known.count(children[i])) {
+                    ownerOf[children[i]] = top;
+                    hearKeys(children[i], 0);
+                }
+            if (children)
+                XFree(children);
+        };
+        const auto hear = [&](::Window window) {
+            if (known.count(window))
+                return;
+            hearKeys(window, PropertyChangeMask);
+            learn(window);
+            hearInside(window);
+        };
+        // The windows already there (the battle window, a chat).
+        for (const TopWindow& w : TopWindows(m_display))
+            hear(w.id);
+        XSync(m_display, False);
+        m_ready = true;
+        std::map<::Window, std::size_t> open;
+        std::map<::Window, bool> chats;
+        // Frames mapped before the window in them, with the time they came.
+        std::map<::Window, Clock::time_point> pending;
+        // A window of this program noted as having come at `came`.
+        std::function<void(::Window, ::Window, Clock::time_point)> seen;
+        const auto record = [&](::Window frame, const TopWindow& w, Clock::time_point came) {
+            if (w.pid != m_pid)
+                return;
+            const std::lock_guard lock(m_mutex);
+            if (w.name == "Comm Dialog") {
+                m_chatSeen = true;
+                chats[frame] = true;
+            } else if (w.width < kScreenWidth - 40 && !open.count(frame)) {
+                open[frame] = m_boxes.size();
+                // Keys on their way as the window came may count as its.
+                m_boxes.push_back({ w.name, came - std::chrono::milliseconds(2) });
+            }
+        };
+        // Whether the frame holds a window (of any program) now.
+        const auto look = [&](::Window frame, Clock::time_point came) {
+            std::vector<TopWindow> inside;
+            // A window without a frame is mapped itself.
+            if (const pid_t pid = WindowProcess(m_display, frame)) {
+                XWindowAttributes attributes {};
+                char* name = nullptr;
+                if (XGetWindowAttributes(m_display, frame, &attributes) && XFetchName(m_display, frame, &name)
+                    && name) {
+                    inside.push_back({ frame, name, pid, attributes.width });
+                    XFree(name);
+                }
+            } else {
+                CollectTopWindows(m_display, frame, inside);
+            }
+            if (inside.empty())
+                return false;
+            record(frame, inside.front(), came);
+            return true;
+        };
+        seen = [&](::Window frame, ::Window window, Clock::time_point came) {
+            XWindowAttributes attributes {};
+            char* name = nullptr;
+            if (!XGetWindowAttributes(m_display, window, &attributes) || !XFetchName(m_display, window, &name) || !name)
+                return;
+            record(frame, { window, name, WindowProcess(m_display, window), attributes.width }, came);
+            XFree(name);
+        };
+        pollfd wait { ConnectionNumber(m_display), POLLIN, 0 };
+        // Once told to stop, what the server sent until then is still read.
+        bool draining = false;
+        while (true) {
+            if (m_stop && !draining) {
+                draining = true;
+                XSync(m_display, False);
+            }
+            if (draining && !XPending(m_display))
+                break;
+            if (!XPending(m_display)) {
+                for (auto it = pending.begin(); it != pending.end();)
+                    it = look(it->first, it->second) ? pending.erase(it) : std::next(it);
+                poll(&wait, 1, pending.empty() ? 5 : 1);
+                continue;
+            }
+            XEvent event {};
+            XNextEvent(m_display, &event);
+            const Clock::time_point now = Clock::now();
+            if (event.type == CreateNotify && event.xcreatewindow.parent == root) {
+                hear(event.xcreatewindow.window);
+                continue;
+            }
+            if (event.type == PropertyNotify) {
+                learn(event.xproperty.window);
+                continue;
+            }
+            const auto heard = [&](::Window window, unsigned code) {
+                // The window's own name first, then the window it is part
+                // of, then (a window manager's frame) the window it holds.
+                if (!known.count(window))
+                    learn(window);
+                if (const auto it = ownerOf.find(window); !known[window].pid && it != ownerOf.end()) {
+                    window = it->second;
+                    if (!known.count(window))
+                        learn(window);
+                }
+                if (!known[window].pid) {
+                    ::Window rootBack = 0, parent = 0, *children = nullptr;
+                    unsigned count = 0;
+                    if (XQueryTree(m_display, window, &rootBack, &parent, &children, &count)) {
+                        for (unsigned i = 0; i < count; ++i)
+                            if (const auto it = known.find(children[i]); it != known.end() && it->second.pid) {
+                                window = children[i];
+                                break;
+                            }
+                        if (children)
+                            XFree(children);
+                    }
+                }
+                const std::lock_guard lock(m_mutex);
+                const TopWindow& w = known[window];
+                // A box that had the keyboard came, however briefly (when,
+                // the key's own mark tells).
+                if (isBox(w)
+                    && std::none_of(m_boxes.begin(), m_boxes.end(), [&](const Box& b) { return b.name == w.name; }))
+                    m_boxes.push_back({ w.name, Clock::time_point::max(), Clock::time_point::min() });
+                char id[32];
+                std::snprintf(id, sizeof id, "%lx", window);
+                const std::string name = window == root ? std::string("the root")
+                    : w.pid == m_pid                    ? w.name
+                    : w.pid                             ? "another program"
+                                                        : "no program's";
+                m_keys.push_back({ static_cast<KeyCode>(code), isBox(w), name + " " + id });
+            };
+            if (event.type == KeyPress) {
+                heard(event.xkey.window, event.xkey.keycode);
+                continue;
+            }
+            if (event.type == GenericEvent && event.xcookie.extension == opcode) {
+                if (XGetEventData(m_display, &event.xcookie)) {
+                    const auto* key = static_cast<const XIDeviceEvent*>(event.xcookie.data);
+                    if (event.xcookie.evtype == XI_KeyPress)
+                        heard(key->event, static_cast<unsigned>(key->detail));
+                    XFreeEventData(m_display, &event.xcookie);
+                }
+                continue;
+            }
+            if (event.type == MapNotify) {
+                // A window manager maps its frame, then the window in it, or
+                // the other way round: looked into at both.
+                const ::Window frame = event.xmap.event == root ? event.xmap.window : event.xmap.event;
+                if (event.xmap.event != root) {
+                    hear(event.xmap.window);
+                    hearInside(event.xmap.window);
+                }
+                if (event.xmap.event == root)
+                    XSelectInput(m_display, frame, SubstructureNotifyMask);
+                // The window told of, read as it is: a box may go again
+                // before the frame is looked into.
+                else if (WindowProcess(m_display, event.xmap.window))
+                    seen(frame, event.xmap.window, pending.count(frame) ? pending[frame] : now);
+                // Gone already (a key closed it): as it was made.
+                else if (const auto it = known.find(event.xmap.window); it != known.end() && isBox(it->second))
+                    record(frame, it->second, now);
+                if (look(frame, pending.count(frame) ? pending[frame] : now))
+                    pending.erase(frame);
+                else if (!pending.count(frame))
+                    pending[frame] = now;
+            } else if (event.type == UnmapNotify || event.type == DestroyNotify) {
+                const ::Window gone = event.type == UnmapNotify
+                    ? (event.xunmap.event == root ? event.xunmap.window : event.xunmap.event)
+                    : (event.xdestroywindow.event == root ? event.xdestroywindow.window : event.xdestroywindow.event);
+                pending.erase(gone);
+                const std::lock_guard lock(m_mutex);
+                if (const auto it = open.find(gone); it != open.end()) {
+                    m_boxes[it->second].to = now;
+                    open.erase(it);
+                }
+                if (const auto it = chats.find(gone); it != chats.end() && it->second) {
+                    it->second = false;
+                    ++m_chatGone;
+                }
+            }
+        }
+    }
+
+    pid_t m_pid;
+    Display* m_display;
+    std::thread m_thread;
+    std::atomic<bool> m_stop { false };
+    std::atomic<bool> m_ready { false };
+    mutable std::mutex m_mutex;
+    std::vector<Box> m_boxes;
+    std::vector<Key> m_keys;
+    int m_chatGone = 0;
+    bool m_chatSeen = false;
+};
+
+// Types the text (small letters, digits, blanks) key by key through XTest
+// to whatever has the keyboard, a key every `everyMs`; when each key went.
+std::vector<Clock::time_point> TypeKeys(Display* display, const std::string& text, int everyMs)
+{
+    std::vector<Clock::time_point> sent;
+    for (const char c : text) {
+        const std::string name = c == ' ' ? std::string("space")
+            : c == '\n'                   ? std::string("Return")
+                                          : std::string(1, c);
+        const KeyCode code = XKeysymToKeycode(display, XStringToKeysym(name.c_str()));
+        sent.push_back(Clock::now());
+        XTestFakeKeyEvent(display, code, True, CurrentTime);
+        XTestFakeKeyEvent(display, code, False, CurrentTime);
+        XFlush(display);
+        std::this_thread::sleep_for(std::chrono::milliseconds(everyMs));
+    }
+    return sent;
+}
+
+// Whether `got` is `typed` with only keys left out that `mayGo` allows
+// (keys a box took).
+bool IsTypedLessAllowed(const std::string& typed, const std::string& got, const std::function<bool(std::size_t)>& mayGo)
+{
+    // can[i][j]: typed from i on gives got from j on.
+    std::vector<std::vector<char>> can(typed.size() + 1, std::vector<char>(got.size() + 1, 0));
+    can[typed.size()][got.size()] = 1;
+    for (std::size_t i = typed.size(); i-- > 0;)
+        for (std::size_t j = got.size() + 1; j-- > 0;)
+            can[i][j] = (mayGo(i) && can[i + 1][j]) || (j < got.size() && typed[i] == got[j] && can[i + 1][j + 1]);
+    return can[0][0] != 0;
 }
 
 // Waits up to `seconds` for a shown window of that process that `match`
@@ -328,6 +706,18 @@ bool FileHasLine(const fs::path& path, const std::string& line, int seconds, con
             return false;
         Pause(50);
     }
+}
+
+// What the caller said, by the lines the peer printed of its chat.
+std::vector<std::string> ChatLines(const fs::path& path)
+{
+    std::vector<std::string> out;
+    std::ifstream in(path);
+    const std::string said = "chat Caller: ";
+    for (std::string read; std::getline(in, read);)
+        if (read.rfind(said, 0) == 0)
+            out.push_back(read.substr(said.size()));
+    return out;
 }
 
 // A field of the process's status in kB ("VmRSS", "VmHWM"); 0 when unread.
@@ -878,6 +1268,8 @@ TEST_F(NetworkProgramTest, UnderAWindowManagerTheChatKeepsTheKeyboardAsACallerJo
     };
     pid_t caller = 0;
     int lines = 0;
+    // Each side's map as a join shows it, from the rows below.
+    std::map<bool, Surface> joinedMap;
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         // The host holds the battle back while a dialog of its own is up,
@@ -956,6 +1348,141 @@ TEST_F(NetworkProgramTest, UnderAWindowManagerTheChatKeepsTheKeyboardAsACallerJo
         for (const TopWindow& w : BoxesOf(caller))
             ADD_FAILURE() << "a letter of a line opened \"" << w.name << "\"";
         Screenshot(display, "vl-net-wm-row-" + std::to_string(lines / 2) + ".png");
+        joinedMap[row.hostSide] = *now;
+    }
+
+    // Typing that begins with the join, the host letting the battle go at
+    // once: as the Session Dialog's OK is pressed, or as the chat shows.
+    // What the peer hears, with the keys a box took while it was up, is
+    // what was typed; the chat stays on the screen, and the map is as the
+    // rows above left it for that side.
+    const struct {
+        const char* name;
+        bool rejoin;
+        bool hostSide;
+        bool atOk; // else as the chat shows
+    } typing[] = {
+        // Every pair of a join, a side and a start of the typing comes once.
+        { "first join, its side to move, typed as OK is pressed", false, true, true },
+        { "rejoin, its side waiting, typed as OK is pressed", true, false, true },
+        { "first join, its side waiting, typed as the chat shows", false, false, false },
+        { "rejoin, its side to move, typed as the chat shows", true, true, false },
+    };
+    const std::string line = "fold 3 at ridge 5 then hold 1 wait for 2";
+    for (const auto& row : typing) {
+        SCOPED_TRACE(row.name);
+        ++lines;
+        if (!row.rejoin) {
+            if (caller)
+                kill(caller, SIGKILL);
+            caller = Start("caller" + std::to_string(lines), { "-c" });
+            ASSERT_NE(caller, 0);
+        } else {
+            const ::Window battle = MainWindow(display, caller, 10);
+            ASSERT_TRUE(Keys(battle, "alt+p c"));
+            for (int i = 0; i < 200 && ShownNow(caller, "Comm Dialog"); ++i)
+                Pause(50);
+            ASSERT_FALSE(ShownNow(caller, "Comm Dialog")) << "the caller did not leave";
+            ASSERT_TRUE(Keys(battle, "alt+p c"));
+        }
+        for (const char* title : { "Player Dialog", "Connection Dialog", "Network Address" }) {
+            const ::Window dialog = WaitForTitle(display, caller, title);
+            ASSERT_NE(dialog, 0u) << title;
+            ASSERT_TRUE(
+                Keys(dialog, row.hostSide && std::string(title) == "Player Dialog" ? "Tab space Return" : "Return"))
+                << title;
+            ASSERT_TRUE(ActUntilGone(dialog, [] {})) << title << " stayed";
+        }
+        const ::Window session = WaitForTitle(display, caller, "Session Dialog");
+        ASSERT_NE(session, 0u);
+        ASSERT_TRUE(Xdo("windowfocus --sync " + std::to_string(session)));
+        const std::size_t heardBefore = ChatLines(heard).size();
+        ProgramWatch watch(caller);
+        std::vector<Clock::time_point> sent;
+        if (row.atOk) {
+            sent = TypeKeys(display, "\n" + line, 10);
+            sent.erase(sent.begin());
+        } else {
+            TypeKeys(display, "\n", 0);
+            for (int i = 0; i < 60000 && !watch.ChatSeen(); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            ASSERT_TRUE(watch.ChatSeen()) << "the chat did not open on joining";
+            sent = TypeKeys(display, line, 10);
+        }
+        // The join's boxes that stand once the line is typed, closed by a key
+        // each, until the join's last one has come and gone.
+        const std::string last = row.hostSide ? "Scenario Information" : "Velmora";
+        for (int i = 0; i < 2400 && !(watch.SawBox(last) && BoxesOf(caller).empty()); ++i) {
+            const std::vector<TopWindow> boxes = BoxesOf(caller);
+            if (boxes.empty()) {
+                Pause(50);
+                continue;
+            }
+            Screenshot(display, "vl-net-wm-typed-box-" + std::to_string(lines) + ".png");
+            EXPECT_TRUE(CloseBox(boxes.front(), false)) << boxes.front().name << " stayed";
+        }
+        EXPECT_TRUE(watch.SawBox(last)) << "no \"" << last << "\" came";
+        const ::Window chat = WaitForTitle(display, caller, "Comm Dialog", 10);
+        EXPECT_TRUE(HasKeyboard(chat, 10)) << "the chat did not have the keyboard after the join";
+        Screenshot(display, "vl-net-wm-typed-" + std::to_string(lines) + ".png");
+        TypeKeys(display, "\n", 0);
+        std::vector<std::string> said;
+        for (int i = 0; i < 400 && (said = ChatLines(heard)).size() <= heardBefore; ++i)
+            Pause(50);
+        watch.Stop();
+        const std::string got = said.size() > heardBefore ? said[heardBefore] : std::string("(nothing)");
+        std::string boxes;
+        const auto sinceFirst = [&](Clock::time_point when) {
+            return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(when - sent.front()).count());
+        };
+        for (const ProgramWatch::Box& box : watch.Boxes())
+            boxes += " \"" + box.name + "\" "
+                + (box.from > box.to ? std::string("(heard by its keys)")
+                                     : sinceFirst(box.from) + ".."
+                            + (box.to == Clock::time_point::max() ? std::string("") : sinceFirst(box.to)) + " ms");
+        // The line's keys as delivered: after the Session Dialog's Return,
+        // before the boxes' and the final one.
+        std::vector<ProgramWatch::Key> delivered = watch.Keys();
+        std::string log;
+        for (const ProgramWatch::Key& key : delivered)
+            log += std::string(" ") + XKeysymToString(XkbKeycodeToKeysym(display, key.code, 0, 0))
+                + (key.toBox ? "*" : "") + "[" + key.window + "]";
+        // The log's keys of the line: those after the Session Dialog's Return
+        // and before the boxes' and the final one, the line's end (a window
+        // made during the join is heard from when the watch saw it made).
+        const KeyCode enter = XKeysymToKeycode(display, XStringToKeysym("Return"));
+        delivered.erase(std::remove_if(delivered.begin(), delivered.end(),
+                            [&](const ProgramWatch::Key& key) { return key.code == enter; }),
+            delivered.end());
+        const std::size_t from = line.size() >= delivered.size() ? line.size() - delivered.size() : 0;
+        for (std::size_t i = from; i < line.size(); ++i) {
+            const std::string name = line[i] == ' ' ? std::string("space") : std::string(1, line[i]);
+            if (delivered.size() != line.size() - from
+                || delivered[i - from].code != XKeysymToKeycode(display, XStringToKeysym(name.c_str()))) {
+                delivered.clear();
+                break;
+            }
+        }
+        delivered.insert(delivered.begin(), delivered.empty() ? 0 : from, ProgramWatch::Key {});
+        // A key the X server gave a box was the box's, however briefly the
+        // box stood; a key between looks of the watch may have been too.
+        const auto tookIt
+            = [&](std::size_t i) { return watch.BoxUpAt(sent[i]) || (i < delivered.size() && delivered[i].toBox); };
+        EXPECT_TRUE(IsTypedLessAllowed(line, got, tookIt))
+            << "typed \"" << line << "\", the peer heard \"" << got << "\"; boxes (from the first key):" << boxes
+            << " first key at "
+            << std::chrono::duration_cast<std::chrono::milliseconds>(sent.front().time_since_epoch()).count()
+            << "; delivered (* to a box):" << log;
+        EXPECT_EQ(watch.ChatGone(), 0) << "the chat went from the screen during the join";
+        const ::Window battle = MainWindow(display, caller, 10);
+        const auto now = Grab(display);
+        ASSERT_TRUE(now);
+        if (joinedMap.count(row.hostSide)) {
+            EXPECT_EQ(ChangedPoints(joinedMap.at(row.hostSide), *now, MapPart(WindowRect(display, battle))), 0)
+                << "a key of the line changed the map";
+        }
+        for (const TopWindow& w : BoxesOf(caller))
+            ADD_FAILURE() << "a key of the line opened \"" << w.name << "\"";
     }
 
     // A click on the battle window, beside the map, gives it the keyboard as
