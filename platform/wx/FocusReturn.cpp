@@ -65,6 +65,21 @@ namespace {
         return focus && widget && (focus == widget || gtk_widget_is_ancestor(focus, widget));
     }
 
+    // The window's parent: the root for a top-level window, None for the
+    // root or a window gone.
+    ::Window ParentOf(Display* x, ::Window window)
+    {
+        ::Window root = None;
+        ::Window parent = None;
+        ::Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(x, window, &root, &parent, &children, &count))
+            return None;
+        if (children)
+            XFree(children);
+        return parent;
+    }
+
     // Whether a window of another program holds the keyboard: the player
     // went there while the box was up (it was closed from the desktop), and
     // a window of ours activated now would take the keys typed there. Told
@@ -105,15 +120,7 @@ namespace {
                     break;
                 }
             }
-            ::Window top = None;
-            ::Window parent = None;
-            ::Window* children = nullptr;
-            unsigned childCount = 0;
-            if (!XQueryTree(x, window, &top, &parent, &children, &childCount))
-                break;
-            if (children)
-                XFree(children);
-            window = parent;
+            window = ParentOf(x, window);
         }
         gdk_x11_display_error_trap_pop_ignored(display);
         return another;
@@ -300,17 +307,8 @@ void FocusReturn::BeforeBoxGoes(wxWindow* box)
     XGetInputFocus(x, &focus, &revert);
     // The box's window or one inside it (the toolkit keeps the keyboard on
     // a hidden child of its window once the window manager offers it).
-    while (focus != None && focus != PointerRoot && focus != boxTop) {
-        ::Window root = None;
-        ::Window parent = None;
-        ::Window* children = nullptr;
-        unsigned count = 0;
-        if (!XQueryTree(x, focus, &root, &parent, &children, &count))
-            break;
-        if (children)
-            XFree(children);
-        focus = parent == root ? None : parent;
-    }
+    while (focus != None && focus != PointerRoot && focus != boxTop)
+        focus = ParentOf(x, focus);
     if (focus != boxTop) {
         gdk_x11_display_error_trap_pop_ignored(display);
         return;

@@ -1268,6 +1268,26 @@ TEST_F(NetworkProgramTest, UnderAWindowManagerTheChatKeepsTheKeyboardAsACallerJo
     };
     pid_t caller = 0;
     int lines = 0;
+    // Up to the join's first dialog: a new caller for a first join (the
+    // last one leaves its side to it), else Leave and Join again.
+    const auto OpenJoin = [&](bool rejoin) -> testing::AssertionResult {
+        if (!rejoin) {
+            if (caller)
+                kill(caller, SIGKILL);
+            caller = Start("caller" + std::to_string(lines), { "-c" });
+            return caller ? testing::AssertionSuccess() : testing::AssertionFailure() << "the caller did not start";
+        }
+        const ::Window battle = MainWindow(display, caller, 10);
+        if (!Keys(battle, "alt+p c"))
+            return testing::AssertionFailure() << "no Leave";
+        for (int i = 0; i < 200 && ShownNow(caller, "Comm Dialog"); ++i)
+            Pause(50);
+        if (ShownNow(caller, "Comm Dialog"))
+            return testing::AssertionFailure() << "the caller did not leave";
+        if (!Keys(battle, "alt+p c"))
+            return testing::AssertionFailure() << "no Join";
+        return testing::AssertionSuccess();
+    };
     // Each side's map as a join shows it, from the rows below.
     std::map<bool, Surface> joinedMap;
     for (const auto& row : rows) {
@@ -1281,20 +1301,7 @@ TEST_F(NetworkProgramTest, UnderAWindowManagerTheChatKeepsTheKeyboardAsACallerJo
         if (!held)
             Screenshot(display, "vl-net-wm-no-dialog.png");
         ASSERT_NE(held, 0u) << "the host's dialog did not open";
-        if (!row.rejoin) {
-            // The last caller leaves its side to this one.
-            if (caller)
-                kill(caller, SIGKILL);
-            caller = Start("caller" + std::to_string(lines), { "-c" });
-            ASSERT_NE(caller, 0);
-        } else {
-            const ::Window battle = MainWindow(display, caller, 10);
-            ASSERT_TRUE(Keys(battle, "alt+p c"));
-            for (int i = 0; i < 200 && ShownNow(caller, "Comm Dialog"); ++i)
-                Pause(50);
-            ASSERT_FALSE(ShownNow(caller, "Comm Dialog")) << "the caller did not leave";
-            ASSERT_TRUE(Keys(battle, "alt+p c"));
-        }
+        ASSERT_TRUE(OpenJoin(row.rejoin));
         for (const char* title : { "Player Dialog", "Connection Dialog", "Network Address", "Session Dialog" }) {
             const ::Window dialog = WaitForTitle(display, caller, title);
             ASSERT_NE(dialog, 0u) << title;
@@ -1372,19 +1379,7 @@ TEST_F(NetworkProgramTest, UnderAWindowManagerTheChatKeepsTheKeyboardAsACallerJo
     for (const auto& row : typing) {
         SCOPED_TRACE(row.name);
         ++lines;
-        if (!row.rejoin) {
-            if (caller)
-                kill(caller, SIGKILL);
-            caller = Start("caller" + std::to_string(lines), { "-c" });
-            ASSERT_NE(caller, 0);
-        } else {
-            const ::Window battle = MainWindow(display, caller, 10);
-            ASSERT_TRUE(Keys(battle, "alt+p c"));
-            for (int i = 0; i < 200 && ShownNow(caller, "Comm Dialog"); ++i)
-                Pause(50);
-            ASSERT_FALSE(ShownNow(caller, "Comm Dialog")) << "the caller did not leave";
-            ASSERT_TRUE(Keys(battle, "alt+p c"));
-        }
+        ASSERT_TRUE(OpenJoin(row.rejoin));
         for (const char* title : { "Player Dialog", "Connection Dialog", "Network Address" }) {
             const ::Window dialog = WaitForTitle(display, caller, title);
             ASSERT_NE(dialog, 0u) << title;
