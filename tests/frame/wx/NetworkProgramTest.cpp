@@ -1268,24 +1268,35 @@ TEST_F(NetworkProgramTest, UnderAWindowManagerTheChatKeepsTheKeyboardAsACallerJo
     };
     pid_t caller = 0;
     int lines = 0;
-    // Up to the join's first dialog: a new caller for a first join (the
-    // last one leaves its side to it), else Leave and Join again.
-    const auto OpenJoin = [&](bool rejoin) -> testing::AssertionResult {
+    // Up to the join's Session Dialog: a new caller for a first join (the
+    // last one leaves its side to it), else Leave and Join again; the
+    // host's side taken, or the other.
+    const auto OpenJoin = [&](bool rejoin, bool hostSide) -> testing::AssertionResult {
         if (!rejoin) {
             if (caller)
                 kill(caller, SIGKILL);
             caller = Start("caller" + std::to_string(lines), { "-c" });
-            return caller ? testing::AssertionSuccess() : testing::AssertionFailure() << "the caller did not start";
+            if (!caller)
+                return testing::AssertionFailure() << "the caller did not start";
+        } else {
+            const ::Window battle = MainWindow(display, caller, 10);
+            if (!Keys(battle, "alt+p c"))
+                return testing::AssertionFailure() << "no Leave";
+            for (int i = 0; i < 200 && ShownNow(caller, "Comm Dialog"); ++i)
+                Pause(50);
+            if (ShownNow(caller, "Comm Dialog"))
+                return testing::AssertionFailure() << "the caller did not leave";
+            if (!Keys(battle, "alt+p c"))
+                return testing::AssertionFailure() << "no Join";
         }
-        const ::Window battle = MainWindow(display, caller, 10);
-        if (!Keys(battle, "alt+p c"))
-            return testing::AssertionFailure() << "no Leave";
-        for (int i = 0; i < 200 && ShownNow(caller, "Comm Dialog"); ++i)
-            Pause(50);
-        if (ShownNow(caller, "Comm Dialog"))
-            return testing::AssertionFailure() << "the caller did not leave";
-        if (!Keys(battle, "alt+p c"))
-            return testing::AssertionFailure() << "no Join";
+        for (const std::string title : { "Player Dialog", "Connection Dialog", "Network Address" }) {
+            const ::Window dialog = WaitForTitle(display, caller, title);
+            if (!dialog)
+                return testing::AssertionFailure() << "no " << title;
+            if (!Keys(dialog, hostSide && title == "Player Dialog" ? "Tab space Return" : "Return")
+                || !ActUntilGone(dialog, [] {}))
+                return testing::AssertionFailure() << title << " stayed";
+        }
         return testing::AssertionSuccess();
     };
     // Each side's map as a join shows it, from the rows below.
@@ -1301,15 +1312,11 @@ TEST_F(NetworkProgramTest, UnderAWindowManagerTheChatKeepsTheKeyboardAsACallerJo
         if (!held)
             Screenshot(display, "vl-net-wm-no-dialog.png");
         ASSERT_NE(held, 0u) << "the host's dialog did not open";
-        ASSERT_TRUE(OpenJoin(row.rejoin));
-        for (const char* title : { "Player Dialog", "Connection Dialog", "Network Address", "Session Dialog" }) {
-            const ::Window dialog = WaitForTitle(display, caller, title);
-            ASSERT_NE(dialog, 0u) << title;
-            ASSERT_TRUE(
-                Keys(dialog, row.hostSide && std::string(title) == "Player Dialog" ? "Tab space Return" : "Return"))
-                << title;
-            ASSERT_TRUE(ActUntilGone(dialog, [] {})) << title << " stayed";
-        }
+        ASSERT_TRUE(OpenJoin(row.rejoin, row.hostSide));
+        const ::Window session = WaitForTitle(display, caller, "Session Dialog");
+        ASSERT_NE(session, 0u);
+        ASSERT_TRUE(Keys(session, "Return"));
+        ASSERT_TRUE(ActUntilGone(session, [] {})) << "the Session Dialog stayed";
         const ::Window chat = WaitForTitle(display, caller, "Comm Dialog", 30);
         ASSERT_NE(chat, 0u) << "the chat did not open on joining";
 
@@ -1379,15 +1386,7 @@ TEST_F(NetworkProgramTest, UnderAWindowManagerTheChatKeepsTheKeyboardAsACallerJo
     for (const auto& row : typing) {
         SCOPED_TRACE(row.name);
         ++lines;
-        ASSERT_TRUE(OpenJoin(row.rejoin));
-        for (const char* title : { "Player Dialog", "Connection Dialog", "Network Address" }) {
-            const ::Window dialog = WaitForTitle(display, caller, title);
-            ASSERT_NE(dialog, 0u) << title;
-            ASSERT_TRUE(
-                Keys(dialog, row.hostSide && std::string(title) == "Player Dialog" ? "Tab space Return" : "Return"))
-                << title;
-            ASSERT_TRUE(ActUntilGone(dialog, [] {})) << title << " stayed";
-        }
+        ASSERT_TRUE(OpenJoin(row.rejoin, row.hostSide));
         const ::Window session = WaitForTitle(display, caller, "Session Dialog");
         ASSERT_NE(session, 0u);
         ASSERT_TRUE(Xdo("windowfocus --sync " + std::to_string(session)));
