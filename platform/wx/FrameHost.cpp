@@ -229,6 +229,7 @@ void FrameHost::ShowAtStart(bool maximized)
         m_maximizeWhenPlaced = true;
     else if (maximized)
         Maximize();
+    m_maximizedUnderFullScreen = maximized && !m_decorated;
     Show();
 }
 
@@ -262,10 +263,12 @@ void FrameHost::SetDecorated(bool decorated)
         // the work area as that size, decorations included; a size asked for
         // before would be the full screen's, ignored or lost.
         m_fullScreenClient = GetClientSize();
+        m_maximizedUnderFullScreen = m_maximizedUnderFullScreen || IsMaximized();
         m_awaitingNormalSize = true;
         m_leavingMaximized = false;
         ShowFullScreen(false, kFullScreenStyle);
     } else {
+        m_maximizedUnderFullScreen = IsMaximized();
         m_awaitingNormalSize = false;
         m_leavingMaximized = false;
         ShowFullScreen(true, kFullScreenStyle);
@@ -473,13 +476,18 @@ void FrameHost::OnSizeEvent(wxSizeEvent& event)
 void FrameHost::TakeNormalSize()
 {
     const wxSize client = GetClientSize();
-    if (!m_leavingMaximized && IsMaximized()) {
+    // Given back at a real size (not the few pixels of a window that was
+    // not maximized after all).
+    const bool cameBackMaximized
+        = m_maximizedUnderFullScreen && client.GetWidth() >= kPlacedSize && client.GetHeight() >= kPlacedSize;
+    if (!m_leavingMaximized && (IsMaximized() || cameBackMaximized)) {
         // Maximized under full screen, the frame comes back maximized, and a
         // size asked for it then is not kept as the one its restore returns
         // to (that stays the few pixels it was first mapped with): it is
         // asked once the window manager has un-maximized the frame, which is
         // then maximized again.
         m_leavingMaximized = true;
+        m_maximizedUnderFullScreen = false;
         m_maximizedClient = client;
         Maximize(false);
         return;

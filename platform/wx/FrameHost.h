@@ -103,6 +103,11 @@ private:
     // screen is awaited, told by a client area other than full screen's.
     bool m_awaitingNormalSize = false;
     wxSize m_fullScreenClient;
+    // Maximized under full screen: as asked at the start, or as it was when
+    // the title bar was turned off. On leaving full screen the window
+    // manager's word that it still is may come after the size it gives, or
+    // not at all under full screen.
+    bool m_maximizedUnderFullScreen = false;
     // Un-maximized for its normal size: the window manager's answer is
     // awaited, told by a client area other than the maximized one.
     bool m_leavingMaximized = false;
