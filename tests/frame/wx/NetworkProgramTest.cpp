@@ -1376,11 +1376,15 @@ TEST_F(NetworkProgramTest, UnderAWindowManagerTheChatKeepsTheKeyboardAsACallerJo
         bool hostSide;
         bool atOk; // else as the chat shows
     } typing[] = {
-        // Every pair of a join, a side and a start of the typing comes once.
+        // Each join with each side and each start of the typing.
         { "first join, its side to move, typed as OK is pressed", false, true, true },
         { "rejoin, its side waiting, typed as OK is pressed", true, false, true },
         { "first join, its side waiting, typed as the chat shows", false, false, false },
         { "rejoin, its side to move, typed as the chat shows", true, true, false },
+        { "first join, its side waiting, typed as OK is pressed", false, false, true },
+        { "rejoin, its side to move, typed as OK is pressed", true, true, true },
+        { "first join, its side to move, typed as the chat shows", false, true, false },
+        { "rejoin, its side waiting, typed as the chat shows", true, false, false },
     };
     const std::string line = "fold 3 at ridge 5 then hold 1 wait for 2";
     for (const auto& row : typing) {
