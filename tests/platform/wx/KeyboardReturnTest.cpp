@@ -107,6 +107,13 @@ private:
 };
 
 using platform::ui::probes::ChatProbe;
+
+// The chat closed before its logic goes, whatever fails.
+struct ChatClosing {
+    WxServices& services;
+    ChatProbe& chat;
+    ~ChatClosing() { services.dialogs.CloseModeless(chat); }
+};
 using platform::ui::probes::ModalProbe;
 
 class KeyboardReturnTest : public ::testing::Test {
@@ -167,6 +174,17 @@ protected:
         top->Raise();
         edit->SetFocus();
         return PumpUntil([&] { return top->IsActive() && wxWindow::FindFocus() == edit; });
+    }
+
+    // The chat shown and given the keyboard, the line typed into it; its
+    // edit, or null when a step failed.
+    wxTextCtrl* ChatHolding(ChatProbe& chat, const std::string& line)
+    {
+        wxTextCtrl* edit = ShowChat(chat);
+        if (!edit || !Give(edit))
+            return nullptr;
+        m_input.Text(line.c_str());
+        return PumpUntil([&] { return edit->GetValue() == line; }) ? edit : nullptr;
     }
 
     // Whether the edit has the keyboard: keys typed now reach it.
@@ -274,11 +292,8 @@ TEST_F(KeyboardReturnTest, ABoxOrDialogGivesTheKeyboardBackToTheWindowThatHadIt)
 TEST_F(KeyboardReturnTest, TheChatGivenTheKeyboardJustAfterABoxKeepsItAndItsLine)
 {
     ChatProbe chat;
-    wxTextCtrl* edit = ShowChat(chat);
-    ASSERT_NE(edit, nullptr);
-    ASSERT_TRUE(Give(edit));
-    m_input.Text("hold ");
-    ASSERT_TRUE(PumpUntil([&] { return edit->GetValue() == "hold "; }));
+    wxTextCtrl* edit = ChatHolding(chat, "hold ");
+    ASSERT_NE(edit, nullptr) << "the chat did not take its first words";
     services.dialogs.ShowToolDialog(chat, false);
     ASSERT_TRUE(Give(m_map));
     {
@@ -312,13 +327,9 @@ TEST_F(KeyboardReturnTest, AKeyReachingTheChatGoesToItsLineWhateverWasFocusedLas
         event.Skip();
     });
     ChatProbe chat;
-    const std::unique_ptr<ChatProbe, std::function<void(ChatProbe*)>> closing(
-        &chat, [this](ChatProbe* probe) { services.dialogs.CloseModeless(*probe); });
-    wxTextCtrl* edit = ShowChat(chat);
-    ASSERT_NE(edit, nullptr);
-    ASSERT_TRUE(Give(edit));
-    m_input.Text("hold ");
-    ASSERT_TRUE(PumpUntil([&] { return edit->GetValue() == "hold "; }));
+    const ChatClosing closing { services, chat };
+    wxTextCtrl* edit = ChatHolding(chat, "hold ");
+    ASSERT_NE(edit, nullptr) << "the chat did not take its first words";
     // The map asked for the keyboard; the chat's window keeps it.
     canvas->SetFocus();
     m_input.Text("fast");
@@ -338,13 +349,9 @@ TEST_F(KeyboardReturnTest, ABoxClosedWhileAnotherProgramHasTheKeyboardLeavesItTh
     ASSERT_TRUE(Give(m_map));
     ChatProbe chat;
     // Whatever fails, the chat goes before its logic.
-    const std::unique_ptr<ChatProbe, std::function<void(ChatProbe*)>> closing(
-        &chat, [this](ChatProbe* probe) { services.dialogs.CloseModeless(*probe); });
-    wxTextCtrl* edit = ShowChat(chat);
-    ASSERT_NE(edit, nullptr);
-    ASSERT_TRUE(Give(edit));
-    m_input.Text("hold ");
-    ASSERT_TRUE(PumpUntil([&] { return edit->GetValue() == "hold "; }));
+    const ChatClosing closing { services, chat };
+    wxTextCtrl* edit = ChatHolding(chat, "hold ");
+    ASSERT_NE(edit, nullptr) << "the chat did not take its first words";
 
     // The other program: a window of a connection of its own.
     Display* other = XOpenDisplay(nullptr);
