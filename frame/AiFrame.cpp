@@ -199,6 +199,7 @@ CAiFrame::CComputerPhaseScope::CComputerPhaseScope(CAiFrame& frame, bool active)
 {
     if (!m_active)
         return;
+    ++frame.m_computerPhases;
     // A stop already asked of the box or the driver the phase runs in still
     // comes first.
     m_outer = frame.Guard().GetStopRequest();
@@ -218,8 +219,10 @@ CAiFrame::CComputerPhaseScope::CComputerPhaseScope(CAiFrame& frame, bool active)
 
 CAiFrame::CComputerPhaseScope::~CComputerPhaseScope()
 {
-    if (m_active)
-        m_frame.Guard().SetStopRequest(m_outer);
+    if (!m_active)
+        return;
+    m_frame.Guard().SetStopRequest(m_outer);
+    --m_frame.m_computerPhases;
 }
 
 CComputerTurn::Outcome CAiFrame::DriveComputer(bool resume)

@@ -26,7 +26,7 @@ public:
     // ---- hooks ----
     bool BeginPlayerTurn(const String& text) override;
     void OnBattleLoaded() override;
-    bool IsComputerPlaying() const override { return m_computer.IsRunning(); }
+    bool IsComputerPlaying() const override { return m_computer.IsRunning() || m_computerPhases > 0; }
 
     // ---- commands ----
     // 900-905: manual, computer, computer with fog of war, NATO then Soviet Bloc.
@@ -133,4 +133,7 @@ private:
     CComputerTurn m_computer;
     // Counts the battles read: a resume kept for one never plays another.
     int m_battlesLoaded = 0;
+    // The active phase scopes: the computer's phase start counts as its
+    // play before its driver runs.
+    int m_computerPhases = 0;
 };

@@ -918,9 +918,30 @@ void CGameFrame::ShowHqReport(const std::string& text, int side)
     CCommandDialog report(Services());
     report.SetTexts(side == 1 ? "Communist HQ Report" : "NATO HQ Command Report", text);
     report.SetAutoClose(m_continuousMode);
-    Services().dialogs.RunModal(report);
+    // One that closes by itself while the computer plays stands beside the
+    // window, as the results window does, and keeps the keys typed into it.
+    RunReport(report, m_continuousMode && IsComputerPlaying());
+}
+
+int CGameFrame::RunReport(platform::ui::Dialog& report, bool beside)
+{
+    // Beside the window, the battle window's menus and tool bar answer
+    // while it shows; what the player does to the battle window (keys, also
+    // those typed into the report, clicks, commands) waits for the end of
+    // the computer's step, as under the map's pictures; the help and the
+    // menu bar answer at once.
+    if (beside)
+        report.SetRunBeside([this] { return IsStopAsked() || Services().pump.IsInterrupted(); });
+    else
+        report.SetRunBeside(nullptr);
+    std::optional<platform::InputHoldScope> hold;
+    if (beside)
+        hold.emplace(Services().inputHold);
+    const int end = Services().dialogs.RunModal(report);
+    hold.reset();
     if (m_mapView->Host())
         m_mapView->Host()->Update();
+    return end;
 }
 
 // False is a cancel: the computer's phase stops at its next safe point. A
@@ -937,26 +958,10 @@ bool CGameFrame::ShowResultReport(int level, const std::string& title, const std
     // the one results window a second time.)
     if (m_options.details >= level && !m_results->IsRunning()) {
         m_results->SetTexts(text, title.empty() ? nullptr : title.c_str());
-        // While the computer plays, a report that closes by itself leaves the
-        // battle window's menus and tool bar answering; one that waits for
-        // the player (higher details) stands over it.
-        const bool beside = m_options.details < 2 && IsComputerPlaying();
-        if (beside)
-            m_results->SetRunBeside([this] { return IsStopAsked() || Services().pump.IsInterrupted(); });
-        else
-            m_results->SetRunBeside(nullptr);
-        // Beside it, what the player does to the battle window (keys, also
-        // those typed into the report, clicks, commands) waits for the end
-        // of the computer's step, as under the map's pictures; the help and
-        // the menu bar answer at once.
-        std::optional<platform::InputHoldScope> hold;
-        if (beside)
-            hold.emplace(Services().inputHold);
-        const int end = Services().dialogs.RunModal(*m_results);
-        hold.reset();
-        if (m_mapView->Host())
-            m_mapView->Host()->Update();
-        return end == kEndOk;
+        // While the computer plays (its phase start too), a report that
+        // closes by itself stands beside the battle window; one that waits
+        // for the player (higher details) stands over it.
+        return RunReport(*m_results, m_options.details < 2 && IsComputerPlaying()) == kEndOk;
     }
     if (delayMs != 0)
         PumpMessagesFor(delayMs);

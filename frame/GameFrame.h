@@ -82,7 +82,8 @@ public:
     // Whether the panels show only the other side's units that the watching
     // side has spotted, whatever the options show of that side (a replay).
     virtual bool FollowsWatchersFog() const { return false; }
-    // Whether the computer's turn driver is running.
+    // Whether the computer plays: its turn driver runs, or the phase it is
+    // to play is starting (its reports, what lands, its phase box).
     virtual bool IsComputerPlaying() const { return false; }
     // Once, after the first show; false when a start-up error was shown.
     virtual bool RunStartup();
@@ -196,6 +197,9 @@ public:
     // or could not be shown. Below, a non-zero delay keeps the map on the
     // screen that long.
     bool ShowResultReport(int level, const std::string& title, const std::string& text, int delayMs);
+    // A report run over the window, or beside it (its input held until it
+    // closes); how it ended.
+    int RunReport(platform::ui::Dialog& report, bool beside);
     // ---- sounds, effects, music and the end of a battle ----
     // A sound of the sounds folder when Sound Effects is on. It stops the
     // last kept effect sound; with `keep` a later one stops it in turn.

@@ -36,6 +36,7 @@
 #include "frame/LocationDialog.h"
 #include "frame/MainFrame.h"
 #include "frame/OpFireDialog.h"
+#include "frame/Pacing.h"
 #include "frame/PhaseDialog.h"
 #include "frame/PictureDialog.h"
 #include "frame/TargetDialog.h"
@@ -68,6 +69,7 @@
 #include "tests/TempDir.h"
 #include "tests/TestFiles.h"
 #include "tests/frame/StackSearch.h"
+#include "tests/frame/wx/RawKeys.h"
 #include "tests/mapview/wx/Pump.h"
 #include "tests/platform/wx/LaterSteps.h"
 
@@ -105,12 +107,16 @@ public:
         ui::Dialog* outer = current;
         current = &dialog;
         ++shows;
+        if (beforeRun)
+            beforeRun(dialog, report);
         const int end = (report ? m_real : m_scripted).RunModal(dialog);
         current = outer;
         return end;
     }
     ui::Dialog* current = nullptr;
     int shows = 0; // showings so far: one report window serves many
+    // Told of each showing as it begins, and whether it is on the screen.
+    std::function<void(ui::Dialog&, bool)> beforeRun;
     bool onScreen = false;
     std::set<std::string> alsoOnScreen;
 
@@ -182,7 +188,8 @@ protected:
         std::string error;
         auto resources = FrameResources::Load(VL_RESOURCE_DIR, error);
         ASSERT_TRUE(resources) << error;
-        frame = std::make_unique<CMainFrame>(services, std::move(*resources), commandLine);
+        frame = makeFrame ? makeFrame(std::move(*resources), commandLine)
+                          : std::make_unique<CMainFrame>(services, std::move(*resources), commandLine);
         host = new wx::FrameHost(*frame, services);
         ASSERT_TRUE(host->CreateFrame("Velmora", decorated));
         host->ShowAtStart(commandLine.openAsSaved);
@@ -261,6 +268,8 @@ protected:
         wxServices.cursors, wxServices.screen, wxServices.assets, profile, processes, boxesOnScreen, fileDialogs,
         reports, wxServices.windows, help, audio, wxServices.network, wxServices.inputHold };
     std::unique_ptr<CMainFrame> frame;
+    // A frame of the test's own kind, when set.
+    std::function<std::unique_ptr<CMainFrame>(FrameResources, const CommandLine&)> makeFrame;
     wx::FrameHost* host = nullptr;
     wxUIActionSimulator input;
 };
@@ -1838,6 +1847,336 @@ TEST_F(VlFrameOnScreenTest, KeysTypedIntoTheComputersReportBesideTheWindowAreThe
         }
         EXPECT_NE(after[row.changes], before[row.changes]) << "the key was lost";
     }
+}
+
+// ---- keys typed into a report of a phase start, under a window manager ----
+
+// The battle's frame noting each run of one command: the showings of boxes
+// and reports so far, and whether a report or the phase box stood then.
+class NotingFrame final : public CMainFrame {
+public:
+    struct Noted {
+        int shows;
+        bool boxUp;
+    };
+    NotingFrame(platform::Services& services, FrameResources resources, const CommandLine& line, const int& shows)
+        : CMainFrame(services, std::move(resources), line)
+        , m_shows(shows)
+    {
+    }
+    bool OnCommand(int id) override
+    {
+        if (id == watched)
+            noted.push_back({ m_shows, ResultsDialog().IsRunning() || PhaseBox().IsRunning() });
+        return CMainFrame::OnCommand(id);
+    }
+    int watched = 0;
+    std::vector<Noted> noted;
+
+private:
+    const int& m_shows;
+};
+
+// A box or report as it showed, with what it says.
+std::string ShowingLine(ui::Dialog& dialog, const CGame& game)
+{
+    const BattleClock& clock = game.m_map;
+    std::string line = "turn " + std::to_string(clock.GetCounter()) + " side " + std::to_string(clock.GetSide())
+        + " phase " + std::to_string(clock.GetPhase()) + ": ";
+    if (dialog.Template() == "BlankDialog")
+        return line + "phase box";
+    if (dialog.Template() != "ResultsDialog" && dialog.Template() != "CommandDialog")
+        return line + dialog.Template();
+    const auto& report = static_cast<const CReportDialog&>(dialog);
+    return line + report.Title() + ": " + report.Text();
+}
+
+// The one dialog of the toolkit's shown now.
+wxDialog* ShownDialog()
+{
+    for (wxWindow* top : wxTopLevelWindows)
+        if (auto* dialog = dynamic_cast<wxDialog*>(top); dialog && dialog->IsShown())
+            return dialog;
+    return nullptr;
+}
+
+class VlPhaseStartKeysTest : public VlFrameOnScreenTest {
+protected:
+    void SetUp() override
+    {
+        // tools/run-gui-test.sh --wm starts one beside the program and says so.
+        if (!std::getenv("VL_WINDOW_MANAGER"))
+            GTEST_SKIP() << "needs a window manager (tools/run-gui-test.sh --wm)";
+        VlFrameOnScreenTest::SetUp();
+        ASSERT_TRUE(PumpUntil([] { return wx::WindowManagerProbe::IsRunning(); }, 10000));
+        // The windows that close by themselves stay up half a second, as in
+        // the program the gui tests start: each row plays a whole phase.
+        ShortenReadingTimes();
+        // The computer's time-seeded choices the same in every row.
+        SetTimeSource([]() -> std::int64_t { return 1'700'000'000; });
+        makeFrame = [this](FrameResources resources, const CommandLine& line) {
+            auto made = std::make_unique<NotingFrame>(services, std::move(resources), line, reports.shows);
+            noting = made.get();
+            return made;
+        };
+    }
+
+    // The frame of the last start gone, and the options it wrote (a view, the
+    // menu bar): each start reads the same.
+    void Restart()
+    {
+        reports.onScreen = false;
+        reports.alsoOnScreen.clear();
+        reports.beforeRun = nullptr;
+        if (host) {
+            host->DestroyFrame();
+            wx::ToolkitSession::ProcessPending();
+            host = nullptr;
+        }
+        profile.Clear();
+        profile.SetInt("Video", "bits", 24);
+        profile.SetInt("Options", "menu", 1);
+        // The computer's pictures without their pace.
+        profile.SetInt("Options", "fast", 1);
+    }
+
+    // What lands at the next phase starts: Soviet air strikes over two NATO
+    // stacks and a Soviet mission on a third at the Soviet Bloc's, a NATO
+    // mission on a Soviet stack at NATO's next.
+    static void PlantLandings(CGame& game, bool soviet, bool nato)
+    {
+        std::vector<HexPos> sides[2];
+        for (int x = 0; x < game.m_map.GetWidth(); ++x)
+            for (int y = 0; y < game.m_map.GetHeight(); ++y)
+                if (const auto* head = game.m_stacks.At(x, y).Head())
+                    sides[head->value.m_type->GetSide() == 0 ? 0 : 1].push_back({ x, y });
+        ASSERT_GE(sides[0].size(), 3u);
+        ASSERT_GE(sides[1].size(), 2u);
+        const auto plot = [&](HexPos firer, HexPos target) {
+            game.PlotIndirectFire(game.m_stacks.At(firer.column, firer.row).Head()->value, firer.column, firer.row,
+                target.column, target.row, false);
+        };
+        if (soviet) {
+            for (int i = 0; i < 2; ++i) {
+                game.m_airStrikeValue.At(sides[0][i].column, sides[0][i].row) = 6;
+                game.m_airStrikeSide.At(sides[0][i].column, sides[0][i].row) = 1;
+            }
+            plot(sides[1].front(), sides[0].back());
+        }
+        if (nato)
+            plot(sides[0].front(), sides[1].back());
+    }
+
+    void TearDown() override
+    {
+        VlFrameOnScreenTest::TearDown();
+        SetTimeSource(nullptr);
+    }
+
+    NotingFrame* noting = nullptr;
+};
+
+// A report that closes by itself (a Damage Report below Report Details 2; in
+// continuous mode the headquarters report too) stands beside the battle
+// window at every phase start, however it was reached: a key typed
+// into it, the instant it appears (the window manager has not given it the
+// keyboard yet) and again once it has the keyboard, is the battle window's.
+// A view key and M act once the step is done (the computer's phase start
+// ended, its phase box closed; or the player's), each press once; F1 and
+// Ctrl+M answer at once, each press once. The boxes and reports come in the
+// same order whatever the key, and the computer plays its phase to its end.
+TEST_F(VlPhaseStartKeysTest, AKeyTypedIntoAReportThatClosesByItselfActsOnceItsStepIsDone)
+{
+    enum class Way { CtrlN, TurnNext, ContinuousMode, ActivateOnReopened, PlayersOwnPhase };
+    struct WayRow {
+        const char* name;
+        Way way;
+        bool computers; // the computer's phase start, else the player's
+        const char* report; // the report typed into: its template
+    };
+    struct KeyRow {
+        const char* name;
+        const char* keysym;
+        bool ctrl;
+        int command;
+        bool atOnce;
+    };
+    const WayRow ways[] = {
+        { "Ctrl+N", Way::CtrlN, true, "ResultsDialog" },
+        { "Turn > Next", Way::TurnNext, true, "ResultsDialog" },
+        { "continuous mode", Way::ContinuousMode, true, "ResultsDialog" },
+        // The headquarters report, which closes by itself in continuous mode.
+        { "continuous mode, its headquarters report", Way::ContinuousMode, true, "CommandDialog" },
+        { "Activate A/I on a reopened battle", Way::ActivateOnReopened, false, "ResultsDialog" },
+        { "the player's own phase start", Way::PlayersOwnPhase, false, "ResultsDialog" },
+    };
+    const KeyRow keys[] = {
+        { "view key 4", "4", false, 716, false },
+        { "M", "m", false, 1601, false },
+        { "Ctrl+M", "m", true, 1102, true },
+        { "F1", "F1", false, 1401, true },
+    };
+    const fs::path reopened = work.Path("reopened.btl");
+    for (const WayRow& way : ways) {
+        std::vector<std::string> firstOrder;
+        for (const KeyRow& key : keys) {
+            SCOPED_TRACE(std::string(way.name) + ", " + key.name);
+            Restart();
+            SetRandomSeed(20240611);
+            if (way.way == Way::ActivateOnReopened) {
+                // Saved in the Soviet Bloc's phase, its start over, a NATO
+                // mission plotted; opened again.
+                StartDemo();
+                PlantLandings(frame->Game(), false, true);
+                ASSERT_TRUE(frame->Game().NextPhase());
+                frame->Game().SetSideComputer(1);
+                {
+                    std::ofstream out(reopened, std::ios::binary);
+                    ASSERT_TRUE(frame->WriteDocument(out));
+                }
+                Restart();
+                CommandLine line;
+                line.startFile = reopened.string();
+                line.openAsSaved = true;
+                Start(line);
+                ASSERT_EQ(frame->Game().m_map.GetSide(), 1);
+            } else {
+                StartDemo();
+                PlantLandings(frame->Game(), true, true);
+            }
+            CGame& game = frame->Game();
+            game.SetSideComputer(1);
+            frame->Options().details = 1;
+            noting->watched = key.command;
+            const int startCounter = game.m_map.GetCounter();
+
+            // Each showing noted; the report typed into chosen as it begins.
+            std::vector<std::string> order;
+            int target = 0;
+            int phaseBox = 0;
+            bool playersPhaseBox = false;
+            reports.onScreen = true;
+            reports.alsoOnScreen = { "BlankDialog" };
+            reports.beforeRun = [&](ui::Dialog& dialog, bool) {
+                order.push_back(ShowingLine(dialog, game));
+                const int side = game.m_map.GetSide();
+                const bool laterTurn = game.m_map.GetCounter() > startCounter;
+                if (dialog.Template() == "BlankDialog") {
+                    if (target && !phaseBox)
+                        phaseBox = reports.shows;
+                    playersPhaseBox = playersPhaseBox || (side == 0 && laterTurn);
+                    return;
+                }
+                if (target || dialog.Template() != way.report)
+                    return;
+                if (way.computers ? side == 1 && !phaseBox : side == 0 && laterTurn)
+                    target = reports.shows;
+            };
+
+            // The key the instant the report is shown, and again once the
+            // window manager has given it the keyboard; the headquarters
+            // reports that wait are closed, each phase box clicked.
+            int presses = 0;
+            int clicked = 0;
+            bool handedBack = false;
+            wxTimer watch;
+            watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+                ui::Dialog* now = reports.current;
+                if (!now || !now->IsRunning())
+                    return;
+                wxDialog* shown = ShownDialog();
+                if (reports.shows == target) {
+                    if (shown && (presses == 0 || (presses == 1 && shown->IsActive()))) {
+                        EXPECT_TRUE(raw_keys::TypeNow(key.keysym, key.ctrl));
+                        ++presses;
+                        // The report beside the window as the key is typed in.
+                        if (presses == 2 && &key == &keys[0])
+                            Screenshot(std::string("phase-start-typed-into-") + way.report + "-"
+                                + std::to_string(static_cast<int>(way.way)));
+                    }
+                    return;
+                }
+                if (now->Template() == "CommandDialog" && !frame->IsContinuousMode()) {
+                    now->OnOk();
+                    return;
+                }
+                if (now->Template() == "BlankDialog" && shown && clicked != reports.shows) {
+                    // Continuous mode off and NATO the player's again once
+                    // the Soviet Bloc's phase has begun: the computer plays
+                    // that phase to its end and stops.
+                    if (way.way == Way::ContinuousMode && phaseBox && !handedBack) {
+                        handedBack = true;
+                        frame->ExecuteCommand(1505);
+                        frame->ExecuteCommand(900);
+                    }
+                    clicked = reports.shows;
+                    const wxRect box = shown->GetScreenRect();
+                    raw_keys::ClickNow(box.x + box.width / 2, box.y + box.height / 2);
+                }
+            });
+            watch.Start(2);
+
+            // The way into the phase start, on the battle window; the same
+            // draws from here in every row of the way.
+            host->Raise();
+            host->SetFocus();
+            PumpFor(100);
+            SetRandomSeed(20240611);
+            switch (way.way) {
+            case Way::CtrlN:
+            case Way::PlayersOwnPhase:
+                input.Char('n', wxMOD_CONTROL);
+                break;
+            case Way::TurnNext:
+                TurnNextByKeys();
+                break;
+            case Way::ContinuousMode:
+                input.Char('k', wxMOD_CONTROL);
+                break;
+            case Way::ActivateOnReopened:
+                // Its tool-bar button (Alt+A opens the Assault menu).
+                for (const CGameToolBar::Button& button : frame->ToolBar().Buttons())
+                    if (button.id == 906) {
+                        const Point centre = host->ChildHost(frame->ToolBar())
+                                                 ->ClientToScreen({ button.place.left + button.place.Width() / 2,
+                                                     button.place.top + button.place.Height() / 2 });
+                        input.MouseMove(centre.x, centre.y);
+                        PumpFor(50);
+                        input.MouseClick();
+                    }
+                break;
+            }
+            // Back at NATO's phase, the computer done; then the kept keys.
+            const bool ended = PumpUntil(
+                [&] { return playersPhaseBox && !frame->ComputerTurn().IsRunning() && !reports.current; }, 120000);
+            PumpUntil([&] { return noting->noted.size() >= static_cast<std::size_t>(presses); }, 2000);
+            watch.Stop();
+            Screenshot(std::string("phase-start-keys-") + way.report + "-" + std::to_string(static_cast<int>(way.way))
+                + "-" + std::to_string(key.command));
+            ASSERT_TRUE(ended) << "the battle did not come back to NATO's phase; shown: "
+                               << ::testing::PrintToString(order);
+            ASSERT_GT(target, 0) << "no report at that phase start: " << ::testing::PrintToString(order);
+            EXPECT_EQ(presses, 2) << "the report went before the window manager gave it the keyboard";
+            ASSERT_GT(phaseBox, target) << "no phase box after the report";
+            EXPECT_EQ(noting->noted.size(), static_cast<std::size_t>(presses)) << "each press acts once";
+            for (const NotingFrame::Noted& noted : noting->noted) {
+                EXPECT_GE(noted.shows, target) << "acted before the report";
+                if (!key.atOnce) {
+                    EXPECT_GE(noted.shows, phaseBox) << "acted before the step was done";
+                    EXPECT_FALSE(noted.boxUp) << "acted under a report or the phase box";
+                }
+            }
+            // The computer's phase played to its end: NATO's turn again.
+            EXPECT_EQ(game.m_map.GetSide(), 0);
+            EXPECT_GT(game.m_map.GetCounter(), startCounter);
+            EXPECT_FALSE(frame->ComputerTurn().IsRunning());
+            if (firstOrder.empty())
+                firstOrder = order;
+            else
+                EXPECT_EQ(order, firstOrder) << "the boxes and reports came otherwise";
+        }
+    }
+    Restart();
 }
 
 // The screen point of a wx control's client point.
