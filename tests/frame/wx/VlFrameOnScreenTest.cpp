@@ -108,15 +108,15 @@ public:
         current = &dialog;
         ++shows;
         if (beforeRun)
-            beforeRun(dialog, report);
+            beforeRun(dialog);
         const int end = (report ? m_real : m_scripted).RunModal(dialog);
         current = outer;
         return end;
     }
     ui::Dialog* current = nullptr;
     int shows = 0; // showings so far: one report window serves many
-    // Told of each showing as it begins, and whether it is on the screen.
-    std::function<void(ui::Dialog&, bool)> beforeRun;
+    // Told of each showing as it begins.
+    std::function<void(ui::Dialog&)> beforeRun;
     bool onScreen = false;
     std::set<std::string> alsoOnScreen;
 
@@ -1973,6 +1973,22 @@ protected:
         SetTimeSource(nullptr);
     }
 
+    // A click on the tool-bar button of the command.
+    void ClickToolBarButton(int id)
+    {
+        for (const CGameToolBar::Button& button : frame->ToolBar().Buttons())
+            if (button.id == id) {
+                const Point centre = host->ChildHost(frame->ToolBar())
+                                         ->ClientToScreen({ button.place.left + button.place.Width() / 2,
+                                             button.place.top + button.place.Height() / 2 });
+                input.MouseMove(centre.x, centre.y);
+                PumpFor(50);
+                input.MouseClick();
+                return;
+            }
+        ADD_FAILURE() << "no tool-bar button " << id;
+    }
+
     NotingFrame* noting = nullptr;
 };
 
@@ -1983,16 +1999,28 @@ protected:
 // keyboard yet) and again once it has the keyboard, is the battle window's.
 // A view key and M act once the step is done (the computer's phase start
 // ended, its phase box closed; or the player's), each press once; F1 and
-// Ctrl+M answer at once, each press once. The boxes and reports come in the
-// same order whatever the key, and the computer plays its phase to its end.
+// Ctrl+M answer at once, each press once. A report that waits for its close
+// (High Details) takes a key typed into it, and Enter closes it. The boxes
+// and reports come in the same order whatever the key, and the computer
+// plays its phase to its end.
 TEST_F(VlPhaseStartKeysTest, AKeyTypedIntoAReportThatClosesByItselfActsOnceItsStepIsDone)
 {
-    enum class Way { CtrlN, TurnNext, ContinuousMode, ActivateOnReopened, PlayersOwnPhase };
+    enum class Way {
+        CtrlN,
+        TurnNext,
+        ToolBarNext,
+        ContinuousMode,
+        ActivateOnReopened,
+        PlayersOwnPhase,
+        WaitingReport,
+        PlayersOwnWaitingReport
+    };
     struct WayRow {
         const char* name;
         Way way;
         bool computers; // the computer's phase start, else the player's
         const char* report; // the report typed into: its template
+        int details = 1; // Report Details: from 2 on the results window waits
     };
     struct KeyRow {
         const char* name;
@@ -2004,11 +2032,17 @@ TEST_F(VlPhaseStartKeysTest, AKeyTypedIntoAReportThatClosesByItselfActsOnceItsSt
     const WayRow ways[] = {
         { "Ctrl+N", Way::CtrlN, true, "ResultsDialog" },
         { "Turn > Next", Way::TurnNext, true, "ResultsDialog" },
+        { "the tool-bar button", Way::ToolBarNext, true, "ResultsDialog" },
         { "continuous mode", Way::ContinuousMode, true, "ResultsDialog" },
         // The headquarters report, which closes by itself in continuous mode.
         { "continuous mode, its headquarters report", Way::ContinuousMode, true, "CommandDialog" },
         { "Activate A/I on a reopened battle", Way::ActivateOnReopened, false, "ResultsDialog" },
         { "the player's own phase start", Way::PlayersOwnPhase, false, "ResultsDialog" },
+        // A report that waits for its close (High Details) takes the keys
+        // typed into it: none reaches the battle window.
+        { "Ctrl+N, a report that waits", Way::WaitingReport, true, "ResultsDialog", 2 },
+        { "the player's own phase start, a report that waits", Way::PlayersOwnWaitingReport, false, "ResultsDialog",
+            2 },
     };
     const KeyRow keys[] = {
         { "view key 4", "4", false, 716, false },
@@ -2046,7 +2080,8 @@ TEST_F(VlPhaseStartKeysTest, AKeyTypedIntoAReportThatClosesByItselfActsOnceItsSt
             }
             CGame& game = frame->Game();
             game.SetSideComputer(1);
-            frame->Options().details = 1;
+            frame->Options().details = way.details;
+            const bool waits = way.details >= 2;
             noting->watched = key.command;
             const int startCounter = game.m_map.GetCounter();
 
@@ -2057,7 +2092,7 @@ TEST_F(VlPhaseStartKeysTest, AKeyTypedIntoAReportThatClosesByItselfActsOnceItsSt
             bool playersPhaseBox = false;
             reports.onScreen = true;
             reports.alsoOnScreen = { "BlankDialog" };
-            reports.beforeRun = [&](ui::Dialog& dialog, bool) {
+            reports.beforeRun = [&](ui::Dialog& dialog) {
                 order.push_back(ShowingLine(dialog, game));
                 const int side = game.m_map.GetSide();
                 const bool laterTurn = game.m_map.GetCounter() > startCounter;
@@ -2078,6 +2113,7 @@ TEST_F(VlPhaseStartKeysTest, AKeyTypedIntoAReportThatClosesByItselfActsOnceItsSt
             // reports that wait are closed, each phase box clicked.
             int presses = 0;
             int clicked = 0;
+            int closed = 0;
             bool handedBack = false;
             wxTimer watch;
             watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
@@ -2085,7 +2121,7 @@ TEST_F(VlPhaseStartKeysTest, AKeyTypedIntoAReportThatClosesByItselfActsOnceItsSt
                 if (!now || !now->IsRunning())
                     return;
                 wxDialog* shown = ShownDialog();
-                if (reports.shows == target) {
+                if (reports.shows == target && !waits) {
                     if (shown && (presses == 0 || (presses == 1 && shown->IsActive()))) {
                         EXPECT_TRUE(raw_keys::TypeNow(key.keysym, key.ctrl));
                         ++presses;
@@ -2094,6 +2130,18 @@ TEST_F(VlPhaseStartKeysTest, AKeyTypedIntoAReportThatClosesByItselfActsOnceItsSt
                             Screenshot(std::string("phase-start-typed-into-") + way.report + "-"
                                 + std::to_string(static_cast<int>(way.way)));
                     }
+                    return;
+                }
+                // A report that waits: the key once it has the keyboard, then
+                // Enter closes it (each other one at once).
+                if (waits && now->Template() == "ResultsDialog" && shown && shown->IsActive()
+                    && closed != reports.shows) {
+                    if (reports.shows == target) {
+                        EXPECT_TRUE(raw_keys::TypeNow(key.keysym, key.ctrl));
+                        ++presses;
+                    }
+                    closed = reports.shows;
+                    EXPECT_TRUE(raw_keys::TypeNow("Return"));
                     return;
                 }
                 if (now->Template() == "CommandDialog" && !frame->IsContinuousMode()) {
@@ -2125,6 +2173,8 @@ TEST_F(VlPhaseStartKeysTest, AKeyTypedIntoAReportThatClosesByItselfActsOnceItsSt
             switch (way.way) {
             case Way::CtrlN:
             case Way::PlayersOwnPhase:
+            case Way::WaitingReport:
+            case Way::PlayersOwnWaitingReport:
                 input.Char('n', wxMOD_CONTROL);
                 break;
             case Way::TurnNext:
@@ -2133,17 +2183,12 @@ TEST_F(VlPhaseStartKeysTest, AKeyTypedIntoAReportThatClosesByItselfActsOnceItsSt
             case Way::ContinuousMode:
                 input.Char('k', wxMOD_CONTROL);
                 break;
+            case Way::ToolBarNext:
+                ClickToolBarButton(201);
+                break;
             case Way::ActivateOnReopened:
                 // Its tool-bar button (Alt+A opens the Assault menu).
-                for (const CGameToolBar::Button& button : frame->ToolBar().Buttons())
-                    if (button.id == 906) {
-                        const Point centre = host->ChildHost(frame->ToolBar())
-                                                 ->ClientToScreen({ button.place.left + button.place.Width() / 2,
-                                                     button.place.top + button.place.Height() / 2 });
-                        input.MouseMove(centre.x, centre.y);
-                        PumpFor(50);
-                        input.MouseClick();
-                    }
+                ClickToolBarButton(906);
                 break;
             }
             // Back at NATO's phase, the computer done; then the kept keys.
@@ -2156,9 +2201,10 @@ TEST_F(VlPhaseStartKeysTest, AKeyTypedIntoAReportThatClosesByItselfActsOnceItsSt
             ASSERT_TRUE(ended) << "the battle did not come back to NATO's phase; shown: "
                                << ::testing::PrintToString(order);
             ASSERT_GT(target, 0) << "no report at that phase start: " << ::testing::PrintToString(order);
-            EXPECT_EQ(presses, 2) << "the report went before the window manager gave it the keyboard";
+            EXPECT_EQ(presses, waits ? 1 : 2) << "the report went before the window manager gave it the keyboard";
             ASSERT_GT(phaseBox, target) << "no phase box after the report";
-            EXPECT_EQ(noting->noted.size(), static_cast<std::size_t>(presses)) << "each press acts once";
+            EXPECT_EQ(noting->noted.size(), waits ? 0u : static_cast<std::size_t>(presses))
+                << (waits ? "a key typed into a report that waits left it" : "each press acts once");
             for (const NotingFrame::Noted& noted : noting->noted) {
                 EXPECT_GE(noted.shows, target) << "acted before the report";
                 if (!key.atOnce) {
