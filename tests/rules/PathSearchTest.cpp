@@ -186,6 +186,9 @@ TEST_F(PathSearchTest, APathMayEndOnTheEnemy)
 
 TEST_F(PathSearchTest, ARoughGoalIsReachedByADetourAtNoCost)
 {
+    // The detour walk and the literal search compared below draw their ties
+    // from the clock: one time for both.
+    FixedClock clock(313131);
     // Wheeled vehicles cannot enter Rough.
     Hex(6, 4).terrain = kTerrainRough;
     Add(5, 4, kUsJeep);
