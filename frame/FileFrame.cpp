@@ -525,13 +525,16 @@ bool CFileFrame::EndPhase(bool flag)
     if (m_specialMode == kHotSeat && !IsLocalInControl() && !IsReplaying()) {
         OnFileSave();
         // Read back only a file this save put in place: a failed or
-        // cancelled save leaves the battle in play and the older file alone.
+        // cancelled save leaves the battle in play and the older file alone,
+        // and the seat passes on from that battle, still unsaved.
         if (!IsModified() && QuerySaveChanges()) {
             OnBattleLoaded();
             // A file refused on reading back (the reason shown) leaves the
             // battle and the mode as they were: the seat still passes on.
             if (!ReadBattleFile(GetPathName()))
                 HandOverInPlay();
+        } else {
+            HandOverInPlay();
         }
     }
     return true;

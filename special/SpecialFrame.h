@@ -190,8 +190,8 @@ public:
     // The new turn of a hand-over on the battle in play: a new move log that
     // begins with it, the sides' fog of war exchanged, the phase started.
     void BeginPemTurn();
-    // Hot seat: a hand-over whose file was refused goes on from the battle
-    // in play, which is the one saved.
+    // Hot seat: a hand-over whose file was refused, or not saved, goes on
+    // from the battle in play.
     void HandOverInPlay();
 
     // ---- commands 1001-1011 ----

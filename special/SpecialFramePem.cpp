@@ -398,9 +398,8 @@ void CSpecialFrame::BeginPemTurn()
 
 void CSpecialFrame::HandOverInPlay()
 {
-    // The file was refused (its reason shown): the battle in play is the one
-    // that was saved, and the side to move takes the seat from it as it
-    // would have from the file.
+    // The file was refused (its reason shown) or not saved: the side to move
+    // takes the seat from the battle in play as it would have from the file.
     const int side = Game().m_map.GetSide() == 1 ? 1 : 0;
     m_localSide = side;
     AnnounceHotSeatSide(side);

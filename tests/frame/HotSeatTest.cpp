@@ -1,7 +1,8 @@
 // Hot seat on one frame: each end of phase that hands the battle to the
 // other side saves it and reads it back, announcing the side to take the
-// seat, without a password; a failed save reopens nothing; a file refused on
-// reading back leaves the battle in play, and the seat passes on from it.
+// seat, without a password; a save cancelled or failed reopens nothing and a
+// file refused on reading back leaves the battle in play: the seat passes on
+// from it.
 
 #include <algorithm>
 #include <filesystem>
@@ -253,21 +254,123 @@ TEST_F(HotSeatTest, TheHexPaneIsBlankBehindTheHandOverAndNamesNoUnseenHexAfter)
     EXPECT_EQ(frame.StatusBar().GetPaneText(1), "  " + std::to_string(hot.column) + ", " + std::to_string(hot.row));
 }
 
-TEST_F(HotSeatTest, FailedSaveLeavesTheBattleInPlayAndReopensNothing)
+// A save at the change of side cancelled or failed writes nothing and leaves
+// the battle in play as it is; the seat passes on from that battle, which
+// stays changed, and the next change of side saves it again. With the
+// automatic save on, the save at the end of each phase comes first.
+TEST_F(HotSeatTest, UnsavedHandOverPassesTheSeatFromTheBattleInPlay)
 {
-    ModeFrame& frame = StartHotSeat(dir.Path("no such folder/hot.btt").string());
-    for (int phase = 0; phase < 12; ++phase) {
-        if (!HandsOver(frame))
-            continue;
-        EXPECT_GE(Count("Unable to open file"), 1);
-        EXPECT_EQ(Count("Ready for NATO") + Count("Ready for Soviet Bloc"), 0);
-        // The battle goes on with the other side to move, not in this seat.
-        EXPECT_EQ(frame.GetLocalSide(), 1 - frame.Game().m_map.GetSide());
-        EXPECT_FALSE(frame.IsLocalInControl());
-        EXPECT_TRUE(frame.IsModified());
-        return;
+    struct Case {
+        const char* name;
+        bool autoSave;
+        // Chosen in the first "Save Battle As" dialog; empty: each dialog up
+        // to the first hand-over cancelled, the next answered "hot.btt".
+        std::string file;
+        // The box of the failed save; empty: none.
+        std::string failure;
+    };
+    const Case cases[] = {
+        { "cancelled", false, "", "" },
+        { "cancelled, automatic save on", true, "", "" },
+        { "folder not there", false, "no such folder/hot.btt", "Unable to open file" },
+        { "folder not there, automatic save on", true, "no such folder/hot.btt", "Unable to open file" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        services.boxes.shown.clear();
+        services.fileDialogs.choices.clear();
+        services.fileDialogs.requests.clear();
+        services.fileDialogs.unexpected.clear();
+        std::filesystem::remove(dir.Path("hot.btt"));
+        ModeFrame& frame = StartHotSeat(dir.Path(c.file.empty() ? "hot.btt" : c.file).string());
+        frame.Options().save = c.autoSave;
+        const bool cancelled = c.file.empty();
+        // What appears in the battle's folder but the working files.
+        std::vector<std::filesystem::path> before;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.Path()))
+            before.push_back(entry.path());
+        const auto written = [&] {
+            std::vector<std::string> names;
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.Path()))
+                if (entry.path().filename().string().rfind("pbemail.", 0) != 0
+                    && std::find(before.begin(), before.end(), entry.path()) == before.end())
+                    names.push_back(entry.path().string());
+            return names;
+        };
+        int handOvers = 0;
+        for (int phase = 0; phase < 12 && handOvers < 2; ++phase) {
+            SCOPED_TRACE(phase);
+            if (cancelled) {
+                services.fileDialogs.choices.clear();
+                if (handOvers == 0) {
+                    services.fileDialogs.Cancel();
+                    if (c.autoSave)
+                        services.fileDialogs.Cancel();
+                } else {
+                    services.fileDialogs.Choose(dir.Path("hot.btt").string());
+                }
+            }
+            const std::size_t asked = services.fileDialogs.requests.size();
+            const int side = frame.Game().m_map.GetSide();
+            const int step = frame.Game().m_map.GetPhase();
+            const bool handed = HandsOver(frame);
+            // Each Next is taken, the first after the seat passed included.
+            const std::string status = frame.StatusBar().GetPaneText(0);
+            EXPECT_NE(status, "Cannot advance phase while under Remote Control");
+            if (status == "Cannot advance phase while under Remote Control")
+                break;
+            EXPECT_TRUE(handed || frame.Game().m_map.GetPhase() != step);
+            if (!handed)
+                continue;
+            const bool unsaved = handOvers++ == 0 || !cancelled;
+            const int now = frame.Game().m_map.GetSide();
+            ASSERT_NE(now, side);
+            if (cancelled && (unsaved || !c.autoSave)) {
+                // The save at the change of side asked for the file, and
+                // asks again at the next (the automatic save, when on, has
+                // asked first).
+                EXPECT_EQ(services.fileDialogs.requests.size() - asked, unsaved && c.autoSave ? 2u : 1u);
+                EXPECT_TRUE(services.fileDialogs.choices.empty());
+            }
+            if (!cancelled) {
+                EXPECT_EQ(Count(c.failure), c.autoSave ? 2 : 1);
+            }
+            EXPECT_EQ(Count(now == 0 ? "Ready for NATO" : "Ready for Soviet Bloc"), 1);
+            EXPECT_EQ(frame.GetSpecialMode(), CSpecialFrame::kHotSeat);
+            EXPECT_EQ(frame.GetLocalSide(), now);
+            EXPECT_TRUE(frame.IsLocalInControl());
+            String title;
+            frame.GetTitleText(title);
+            EXPECT_NE(title.str().find(" (Local Control)"), std::string::npos) << title.str();
+            EXPECT_EQ(frame.Game().m_aiFog[now], 0);
+            EXPECT_EQ(frame.Game().m_aiFog[1 - now], 1);
+            EXPECT_TRUE(frame.IsModified());
+            if (unsaved) {
+                EXPECT_EQ(written(), std::vector<std::string> {});
+            } else {
+                EXPECT_EQ(written(), std::vector<std::string> { dir.Path("hot.btt").string() });
+                EXPECT_EQ(frame.GetPathName(), dir.Path("hot.btt").string());
+            }
+            // A new log, begun with the battle the new turn starts from.
+            std::ifstream log("pbemail.yyy", std::ios::binary);
+            EXPECT_EQ(log.get(), 's');
+            if (handOvers == 1) {
+                // Old Battle is taken too: it asks to save the changes
+                // (cancelled).
+                services.boxes.shown.clear();
+                EXPECT_TRUE(host->Command(102));
+                services.Pump();
+                EXPECT_NE(frame.StatusBar().GetPaneText(0), "Cannot read battle file while under Remote Control");
+                EXPECT_EQ(Count("Do you want to save the current file?"), 1);
+            }
+        }
+        EXPECT_EQ(handOvers, 2);
+        if (!cancelled) {
+            EXPECT_EQ(services.fileDialogs.requests.size(), 1u);
+        }
+        EXPECT_TRUE(services.fileDialogs.unexpected.empty());
+        EXPECT_TRUE(services.dialogs.failures.empty());
     }
-    FAIL() << "no hand-over";
 }
 
 TEST_F(HotSeatTest, RefusedReadBackPassesTheSeatFromTheBattleInPlay)
