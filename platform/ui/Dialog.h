@@ -187,6 +187,11 @@ public:
     // its end or until `interrupted` holds (a Cancel). Empty: over it.
     void SetRunBeside(std::function<bool()> interrupted) { m_beside = std::move(interrupted); }
     const std::function<bool()>& RunBeside() const { return m_beside; }
+    // A dialog that closes by itself (its time up), as one run beside the
+    // frame does, takes the keyboard only from the frame: keys typed in
+    // another window of the program stay there.
+    void SetClosesByItself(bool closes) { m_closesByItself = closes; }
+    bool TakesKeyboardOnlyFromFrame() const { return m_closesByItself || m_beside; }
 
     // 0 while the dialog runs.
     int EndCode() const { return m_endCode; }
@@ -198,6 +203,7 @@ private:
     IDialogControls* m_controls = nullptr;
     int m_endCode = 0;
     std::function<bool()> m_beside;
+    bool m_closesByItself = false;
 };
 
 class DialogHost {

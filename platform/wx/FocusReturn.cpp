@@ -282,9 +282,20 @@ FocusReturn::~FocusReturn()
 {
     --g_open;
     g_returnsOpen.erase(std::remove(g_returnsOpen.begin(), g_returnsOpen.end(), this), g_returnsOpen.end());
-    ReturnKeyboardTo(m_control, m_owner);
+    if (!m_leave)
+        ReturnKeyboardTo(m_control, m_owner);
     for (const wxKeyEvent& key : m_early)
         PassKeyTo(m_control, key);
+}
+
+bool FocusReturn::WasIn(wxWindow* top) const
+{
+    if (m_control)
+        return TopOf(m_control) == top;
+    // No control of ours focused: the window itself active, unless another
+    // program holds the keyboard.
+    auto* window = dynamic_cast<wxTopLevelWindow*>(top);
+    return window && window->IsActive() && !AnotherProgramHasKeyboard();
 }
 
 void FocusReturn::BeforeBoxGoes(wxWindow* box)

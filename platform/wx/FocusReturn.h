@@ -39,11 +39,19 @@ public:
     // has nowhere to send them from).
     void BeforeBoxGoes(wxWindow* box);
 
+    // Whether the keyboard was in the top-level window as the box was made
+    // (or on its way back to it from an earlier box).
+    bool WasIn(wxWindow* top) const;
+    // The box goes without taking the keyboard back: it never had it, and
+    // the player may have moved it since.
+    void LeaveKeyboard() { m_leave = true; }
+
 private:
     friend bool KeepEarlyKey(const wxKeyEvent& event, wxWindow* box);
     wxWeakRef<wxWindow> m_control;
     wxWeakRef<wxWindow> m_owner;
     std::vector<wxKeyEvent> m_early;
+    bool m_leave = false;
 };
 
 // The control of the top-level window that a key reaching that window goes

@@ -563,6 +563,10 @@ void FrameHost::OnCharHook(wxKeyEvent& event)
     }
     if (TakeKeyForGivenControl(event))
         return;
+    if (WxEventPump::IsMenuOpen()) {
+        event.Skip();
+        return;
+    }
     KeyEvent key = KeyOfWxEvent(event, m_keysDown);
     key.character = event.GetUnicodeKey() != WXK_NONE ? static_cast<char32_t>(event.GetUnicodeKey()) : 0;
     const ui::Accelerators* table = m_logic.GetAccelerators();

@@ -136,7 +136,7 @@ std::function<void()> PlaceCentred(wxTopLevelWindow& window, const wxWindow* own
     });
 }
 
-OwnerFollow::OwnerFollow(wxDialog& dialog)
+OwnerFollow::OwnerFollow(wxDialog& dialog, bool beside)
     : m_running(std::make_shared<wxDialog*>(&dialog))
     , m_owner(dialog.GetParent())
     , m_given(dialog.GetPosition())
@@ -153,9 +153,9 @@ OwnerFollow::OwnerFollow(wxDialog& dialog)
     m_overOwner = m_owner && first.Contains(centreX, centreY);
     if (!m_owner)
         return;
-    m_raise = [running = m_running](wxActivateEvent& event) {
+    m_raise = [running = m_running, beside](wxActivateEvent& event) {
         event.Skip();
-        if (event.GetActive() && *running && (*running)->IsShown())
+        if (!beside && event.GetActive() && *running && (*running)->IsShown())
             (*running)->Raise();
     };
     m_follow = [running = m_running, owner = m_owner, alongX = m_alongX, alongY = m_alongY](wxEvent& event) {

@@ -92,10 +92,12 @@ private:
 // can size or place the main window after the dialog was placed over it
 // (at the window's first, small size): the dialog follows, keeping its
 // centre at the same share of the owner's area. A dialog that stood
-// outside that area (the window not yet placed) is centred in it.
+// outside that area (the window not yet placed) is centred in it. A dialog
+// that runs beside its owner is not raised: the owner activated (a click on
+// the battle window, its menu bar) keeps the keyboard.
 class OwnerFollow {
 public:
-    explicit OwnerFollow(wxDialog& dialog);
+    explicit OwnerFollow(wxDialog& dialog, bool beside = false);
     ~OwnerFollow();
     OwnerFollow(const OwnerFollow&) = delete;
     OwnerFollow& operator=(const OwnerFollow&) = delete;

@@ -41,6 +41,7 @@
 #include "platform/wx/FocusReturn.h"
 #include "platform/wx/WindowHost.h"
 #include "platform/wx/WindowPlacement.h"
+#include "platform/wx/WxEventPump.h"
 #include "platform/wx/WxPictures.h"
 
 namespace platform::wx {
@@ -1362,8 +1363,16 @@ int XrcDialogHost::RunModal(ui::Dialog& logic)
     CentreOver(dialog, OwnerArea(dialog.GetParent()));
     logic.OnInitDialog();
     {
-        const OwnerFollow follow(dialog);
+        const OwnerFollow follow(dialog, static_cast<bool>(logic.RunBeside()));
         controls.SetOnMovedByProgram(HoldPlace(dialog, follow.KeptPlace(dialog)));
+        // One that closes by itself takes the keyboard only from the frame:
+        // typed in another window of ours (the help book, an open menu, the
+        // chat), keys stay there, Esc too, and the keyboard is left there as
+        // it goes. (A modal one hands them back to that window as it goes.)
+        const bool takes
+            = !logic.TakesKeyboardOnlyFromFrame() || (keyboard.WasIn(TopWindow()) && !WxEventPump::IsMenuOpen());
+        if (!takes)
+            gtk_window_set_focus_on_map(GTK_WINDOW(dialog.GetHandle()), FALSE);
         if (logic.EndCode() == 0 && logic.RunBeside()) {
             // The frame stays enabled: its menus open at the first click.
             dialog.Show();
@@ -1375,8 +1384,17 @@ int XrcDialogHost::RunModal(ui::Dialog& logic)
                 HandleCaughtSignal();
                 DispatchUntil([&] { return logic.EndCode() != 0; }, kBesideSliceMs);
             }
+            // Given the keyboard meanwhile (a click on it), it gives it back.
+            if (!takes && !dialog.IsActive())
+                keyboard.LeaveKeyboard();
             dialog.Hide();
         } else if (logic.EndCode() == 0) {
+            if (!takes)
+                dialog.SetBeforeEnd([&] {
+                    if (!dialog.IsActive())
+                        keyboard.LeaveKeyboard();
+                    keyboard.BeforeBoxGoes(&dialog);
+                });
             dialog.ShowModal();
         }
     }

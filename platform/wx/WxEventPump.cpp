@@ -33,6 +33,8 @@ namespace {
 
 void WxEventPump::NoteMenu(bool open) { g_openMenus = std::max(0, g_openMenus + (open ? 1 : -1)); }
 
+bool WxEventPump::IsMenuOpen() { return g_openMenus > 0; }
+
 void WxEventPump::ForgetMenus() { g_openMenus = 0; }
 
 // The pending events until none is left, then one idle pass.

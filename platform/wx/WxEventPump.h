@@ -20,6 +20,7 @@ public:
     // Told by the frame as its menus open and close, and when its menu bar
     // goes with whatever menu of it was open.
     static void NoteMenu(bool open);
+    static bool IsMenuOpen();
     static void ForgetMenus();
 
 private:

@@ -8,7 +8,10 @@
 
 #include <wx/dialog.h>
 #include <wx/display.h>
+#include <wx/html/helpfrm.h>
+#include <wx/html/helpwnd.h>
 #include <wx/menu.h>
+#include <wx/notebook.h>
 #include <wx/timer.h>
 #include <wx/treectrl.h>
 #include <wx/uiaction.h>
@@ -61,6 +64,8 @@
 #include "platform/wx/ScreenGrab.h"
 #include "platform/wx/WindowHost.h"
 #include "platform/wx/WindowManagerProbe.h"
+#include "platform/wx/WxEventPump.h"
+#include "platform/wx/WxHelp.h"
 #include "platform/wx/WxServices.h"
 #include "special/CommDialog.h"
 #include "special/MultiPlayerDialog.h"
@@ -123,6 +128,24 @@ public:
 private:
     ui::DialogHost& m_real;
     ui::DialogHost& m_scripted;
+};
+
+// The help books in their windows while `real` is set; else noted only.
+class HelpOnScreen final : public ui::Help {
+public:
+    explicit HelpOnScreen(ui::Help& noted)
+        : m_noted(noted)
+    {
+    }
+    void ShowContents(const std::string& book) override { (real ? *real : m_noted).ShowContents(book); }
+    void ShowKeyword(const std::string& book, const std::string& keyword) override
+    {
+        (real ? *real : m_noted).ShowKeyword(book, keyword);
+    }
+    ui::Help* real = nullptr;
+
+private:
+    ui::Help& m_noted;
 };
 
 // Boxes of the captions asked for on the toolkit's boxes (`beforeShow` runs
@@ -264,9 +287,10 @@ protected:
     audio::NullAudioDevice audio;
     ReportsOnScreen reports { wxServices.dialogs, dialogs };
     BoxesOnScreen boxesOnScreen { wxServices.boxes, boxes };
+    HelpOnScreen helpOnScreen { help };
     Services services { wxServices.clock, wxServices.timers, wxServices.dispatcher, wxServices.pump, wxServices.keys,
         wxServices.cursors, wxServices.screen, wxServices.assets, profile, processes, boxesOnScreen, fileDialogs,
-        reports, wxServices.windows, help, audio, wxServices.network, wxServices.inputHold };
+        reports, wxServices.windows, helpOnScreen, audio, wxServices.network, wxServices.inputHold };
     std::unique_ptr<CMainFrame> frame;
     // A frame of the test's own kind, when set.
     std::function<std::unique_ptr<CMainFrame>(FrameResources, const CommandLine&)> makeFrame;
@@ -1868,10 +1892,15 @@ public:
     {
         if (id == watched)
             noted.push_back({ m_shows, ResultsDialog().IsRunning() || PhaseBox().IsRunning() });
+        if (noteAll)
+            commands.push_back(id);
         return CMainFrame::OnCommand(id);
     }
     int watched = 0;
     std::vector<Noted> noted;
+    // Every command run while `noteAll` is on.
+    bool noteAll = false;
+    std::vector<int> commands;
 
 private:
     const int& m_shows;
@@ -1928,6 +1957,7 @@ protected:
         reports.onScreen = false;
         reports.alsoOnScreen.clear();
         reports.beforeRun = nullptr;
+        helpOnScreen.real = nullptr;
         if (host) {
             host->DestroyFrame();
             wx::ToolkitSession::ProcessPending();
@@ -2222,6 +2252,313 @@ TEST_F(VlPhaseStartKeysTest, AKeyTypedIntoAReportThatClosesByItselfActsOnceItsSt
                 EXPECT_EQ(order, firstOrder) << "the boxes and reports came otherwise";
         }
     }
+    Restart();
+}
+
+// Whether the showings (as ShowingLine gives them) came phase by phase: a
+// phase left never comes back, and in each the headquarters report comes
+// before the phase box, which comes once. (The computer's choices, and so
+// the reports' texts, may differ between runs that type otherwise.)
+bool InPhaseOrder(const std::vector<std::string>& order)
+{
+    std::vector<std::string> phases;
+    bool boxShown = false;
+    for (const std::string& line : order) {
+        const std::string phase = line.substr(0, line.find(':'));
+        if (phases.empty() || phases.back() != phase) {
+            if (std::find(phases.begin(), phases.end(), phase) != phases.end())
+                return false;
+            phases.push_back(phase);
+            boxShown = false;
+        }
+        const bool box = line.compare(phase.size(), std::string::npos, ": phase box") == 0;
+        const bool headquarters = line.find(" HQ ") != std::string::npos;
+        if ((box || headquarters) && boxShown)
+            return false;
+        boxShown = boxShown || box;
+    }
+    return true;
+}
+
+// The help book's window shown now, if any.
+wxTopLevelWindow* ShownBook()
+{
+    for (wxWindow* top : wxTopLevelWindows)
+        if (auto* book = dynamic_cast<wxHtmlHelpFrame*>(top); book && book->IsShown())
+            return book;
+    return nullptr;
+}
+
+// A report that stands beside the battle window (continuous mode at Report
+// Details 1, fire landing at each phase start) takes the keyboard only from
+// the battle window. Letters and digits typed in the help book's Search
+// field or contents, or the arrow keys in a menu opened from the menu bar,
+// while reports come and go, all land there, none reaches the battle, and
+// the keyboard is still there as each report goes; Esc closes the book or
+// the menu, and the computer plays on (until its tool-bar button stops it).
+// Typed in the battle window, each key acts on the battle once. The reports
+// and boxes come phase by phase.
+TEST_F(VlPhaseStartKeysTest, AReportBesideTheWindowTakesTheKeyboardOnlyFromTheBattleWindow)
+{
+    enum class Place { SearchField, Contents, Menu, BattleWindow };
+    enum class Stage { Open, WaitPlace, WaitFocus, Typing, AfterEsc, HandBack, Finish };
+    struct Row {
+        const char* name;
+        Place place;
+    };
+    const Row rows[] = {
+        { "the help book's Search field", Place::SearchField },
+        { "the help book's contents", Place::Contents },
+        { "a menu opened from the menu bar", Place::Menu },
+        { "the battle window", Place::BattleWindow },
+    };
+    // Battle keys among them (4 and 1 views, M fire mode): one that strays shows.
+    const std::string letters = "v4m1e2l5o";
+    // The battle window's: views, each a command.
+    const std::pair<const char*, int> views[] = { { "4", 716 }, { "1", 717 }, { "2", 718 }, { "3", 719 } };
+    constexpr int kReportsWhileTyping = 4;
+    constexpr auto kKeyGap = std::chrono::milliseconds(120);
+    std::optional<wx::WxHelp> book;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        // The book's window goes with its controller, before the frame it
+        // belongs to.
+        book.reset();
+        Restart();
+        book.emplace();
+        book->SetBookFolder(fs::path(VL_DATA_DIR) / "resources" / "help");
+        StartDemo();
+        helpOnScreen.real = &*book;
+        CGame& game = frame->Game();
+        PlantLandings(game, true, true);
+        frame->Options().details = 1;
+
+        // The menu's title on the bar: File, the first.
+        const wxRect bar = host->GetMenuBar()->GetScreenRect();
+        const auto titles = TextRuns(Rect::FromPointSize({ bar.x, bar.y }, { bar.width, bar.height }), true);
+        ASSERT_FALSE(titles.empty());
+        const wxPoint fileTitle(bar.x + (titles[0].first + titles[0].second) / 2, bar.y + bar.height / 2);
+        // The Activate A/I button on the tool bar.
+        Point activateButton;
+        for (const CGameToolBar::Button& button : frame->ToolBar().Buttons())
+            if (button.id == 906)
+                activateButton = host->ChildHost(frame->ToolBar())
+                                     ->ClientToScreen({ button.place.left + button.place.Width() / 2,
+                                         button.place.top + button.place.Height() / 2 });
+        ASSERT_GT(activateButton.x, 0);
+
+        Stage stage = Stage::Open;
+        std::vector<std::string> order;
+        int reportsWhileTyping = 0;
+        int phaseBoxesWhileTyping = 0;
+        int showsAtEsc = 0;
+        reports.onScreen = true;
+        reports.alsoOnScreen = { "BlankDialog" };
+        reports.beforeRun = [&](ui::Dialog& dialog) {
+            order.push_back(ShowingLine(dialog, game));
+            if (stage == Stage::Typing && dialog.Template() != "BlankDialog")
+                ++reportsWhileTyping;
+            if (stage == Stage::Typing && dialog.Template() == "BlankDialog")
+                ++phaseBoxesWhileTyping;
+        };
+        // What the keys land on: the field's text, the contents' keys, the
+        // menu's highlighted items, the battle's commands.
+        wxWindow* target = nullptr;
+        int landed = 0;
+        const auto countKey = [&](wxKeyEvent& event) {
+            event.Skip();
+            ++landed;
+        };
+        const auto countHighlight = [&](wxMenuEvent& event) {
+            event.Skip();
+            if (event.GetMenuId() != wxID_NONE && stage == Stage::Typing)
+                ++landed;
+        };
+        host->Bind(wxEVT_MENU_HIGHLIGHT, countHighlight);
+        int presses = 0;
+        std::string typedText;
+        std::vector<int> expectedCommands;
+        bool escHeard = false;
+        bool keyboardKept = false;
+        std::string fieldText;
+        bool screenshot = false;
+        int menuReport = 0;
+        auto lastKey = std::chrono::steady_clock::now();
+        const auto type = [&](const char* keysym) {
+            EXPECT_TRUE(raw_keys::TypeNow(keysym));
+            lastKey = std::chrono::steady_clock::now();
+        };
+        wxTimer watch;
+        const auto rowStart = std::chrono::steady_clock::now();
+        watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            ui::Dialog* now = reports.current;
+            wxDialog* shown = ShownDialog();
+            const bool phaseBoxUp = now && now->Template() == "BlankDialog";
+            // Continuous mode plays on inside its key's handler: a row that
+            // went astray ends it, or the test would never come back.
+            if (stage < Stage::HandBack && std::chrono::steady_clock::now() - rowStart > std::chrono::seconds(90)) {
+                ADD_FAILURE() << "stuck at stage " << static_cast<int>(stage);
+                stage = Stage::HandBack;
+            }
+            switch (stage) {
+            case Stage::Open:
+                if (!frame->IsContinuousMode())
+                    return;
+                if (row.place == Place::BattleWindow) {
+                    noting->noteAll = true;
+                    stage = Stage::Typing;
+                } else if (row.place == Place::Menu) {
+                    // Opened over a report that has the keyboard.
+                    if (now && now->Template() == "ResultsDialog" && shown && shown->IsActive()) {
+                        menuReport = reports.shows;
+                        EXPECT_TRUE(raw_keys::ClickNow(fileTitle.x, fileTitle.y));
+                        stage = Stage::WaitPlace;
+                    }
+                } else if (!phaseBoxUp) {
+                    type("F1");
+                    stage = Stage::WaitPlace;
+                }
+                return;
+            case Stage::WaitPlace:
+                if (row.place == Place::Menu) {
+                    if (wx::WxEventPump::IsMenuOpen()) {
+                        noting->noteAll = true;
+                        stage = Stage::Typing;
+                    }
+                    return;
+                }
+                if (wxTopLevelWindow* window = ShownBook(); window && window->IsActive()) {
+                    if (row.place == Place::SearchField) {
+                        auto* tabs = dynamic_cast<wxNotebook*>(window->FindWindow(wxID_HTML_NOTEBOOK));
+                        ASSERT_NE(tabs, nullptr);
+                        tabs->SetSelection(1);
+                        target = window->FindWindow(wxID_HTML_SEARCHTEXT);
+                    } else {
+                        target = window->FindWindow(wxID_HTML_TREECTRL);
+                        target->Bind(wxEVT_KEY_DOWN, countKey);
+                    }
+                    ASSERT_NE(target, nullptr);
+                    const wxRect place = target->GetScreenRect();
+                    EXPECT_TRUE(raw_keys::ClickNow(place.x + place.width / 2, place.y + 12));
+                    stage = Stage::WaitFocus;
+                }
+                return;
+            case Stage::WaitFocus:
+                if (wxWindow::FindFocus() == target && !phaseBoxUp) {
+                    noting->noteAll = true;
+                    stage = Stage::Typing;
+                }
+                return;
+            case Stage::Typing: {
+                if (std::chrono::steady_clock::now() - lastKey < kKeyGap)
+                    return;
+                // A key on a phase box closes it: the battle window's keys
+                // wait for the box to go.
+                if (row.place == Place::BattleWindow && phaseBoxUp)
+                    return;
+                if (!screenshot && now && now->Template() == "ResultsDialog" && shown) {
+                    screenshot = true;
+                    Screenshot(std::string("report-beside-keyboard-") + std::to_string(static_cast<int>(row.place)));
+                }
+                // The menu holds the computer: the report standing under it
+                // goes, and no other comes until the menu closes.
+                const bool enough = presses >= static_cast<int>(letters.size())
+                    && (row.place == Place::Menu
+                            ? !reports.current || reports.shows > menuReport
+                            : reportsWhileTyping >= kReportsWhileTyping && phaseBoxesWhileTyping > 0);
+                if (!enough) {
+                    ++presses;
+                    if (row.place == Place::Menu) {
+                        type("Down");
+                    } else if (row.place == Place::BattleWindow) {
+                        const auto& view = views[presses % std::size(views)];
+                        expectedCommands.push_back(view.second);
+                        type(view.first);
+                    } else {
+                        const char key = letters[presses % letters.size()];
+                        typedText += key;
+                        type(std::string(1, key).c_str());
+                    }
+                    return;
+                }
+                showsAtEsc = reports.shows;
+                // The book goes with its Esc: what it holds, noted first.
+                if (target) {
+                    keyboardKept = wxWindow::FindFocus() == target;
+                    if (auto* field = dynamic_cast<wxTextCtrl*>(target))
+                        fieldText = field->GetValue().ToStdString();
+                }
+                if (row.place != Place::BattleWindow)
+                    type("Escape");
+                stage = Stage::AfterEsc;
+                return;
+            }
+            case Stage::AfterEsc:
+                // The book or the menu gone; then the computer plays on: a
+                // later report comes.
+                if (row.place == Place::Menu ? !wx::WxEventPump::IsMenuOpen() : !ShownBook())
+                    escHeard = true;
+                if (escHeard && reports.shows > showsAtEsc)
+                    stage = Stage::HandBack;
+                return;
+            case Stage::HandBack:
+                // The computer played on; its tool-bar button stops it once
+                // its step is done.
+                EXPECT_TRUE(frame->QueryCommand(906).checked) << "the computer was stopped";
+                EXPECT_TRUE(raw_keys::ClickNow(activateButton.x, activateButton.y));
+                stage = Stage::Finish;
+                return;
+            case Stage::Finish:
+                return;
+            }
+        });
+        watch.Start(20);
+
+        host->Raise();
+        host->SetFocus();
+        PumpFor(100);
+        SetRandomSeed(20240611);
+        input.Char('k', wxMOD_CONTROL);
+        const bool ended = PumpUntil(
+            [&] { return stage == Stage::Finish && !frame->ComputerTurn().IsRunning() && !reports.current; }, 120000);
+        watch.Stop();
+        host->Unbind(wxEVT_MENU_HIGHLIGHT, countHighlight);
+        ASSERT_TRUE(ended) << "stage " << static_cast<int>(stage) << "; shown: " << ::testing::PrintToString(order);
+        Screenshot(std::string("report-beside-keyboard-end-") + std::to_string(static_cast<int>(row.place)));
+
+        EXPECT_GT(presses, 0);
+        switch (row.place) {
+        case Place::SearchField:
+            EXPECT_EQ(fieldText, typedText) << "keys lost";
+            EXPECT_TRUE(keyboardKept) << "the keyboard left the book";
+            break;
+        case Place::Contents:
+            EXPECT_EQ(landed, presses) << "keys lost";
+            EXPECT_TRUE(keyboardKept) << "the keyboard left the book";
+            break;
+        case Place::Menu:
+            EXPECT_EQ(landed, presses) << "keys lost";
+            break;
+        case Place::BattleWindow:
+            break;
+        }
+        // Activate A/I the last.
+        expectedCommands.push_back(906);
+        EXPECT_FALSE(frame->QueryCommand(906).checked);
+        if (row.place == Place::BattleWindow) {
+            EXPECT_EQ(noting->commands, expectedCommands) << "each key acts once";
+        } else {
+            EXPECT_EQ(noting->commands, expectedCommands) << "keys reached the battle";
+        }
+        if (row.place != Place::Menu) {
+            EXPECT_GE(reportsWhileTyping, kReportsWhileTyping);
+        }
+        if (row.place != Place::BattleWindow) {
+            EXPECT_TRUE(escHeard) << "Esc did not close it";
+        }
+        EXPECT_TRUE(InPhaseOrder(order)) << ::testing::PrintToString(order);
+    }
+    book.reset();
     Restart();
 }
 
