@@ -64,6 +64,17 @@ protected:
     }
     // Three hand-overs, each checked at its "Ready for ..." box.
     void PlayHandOversCheckingTheBox(ModeFrame& frame);
+    // The seat is the side's: under local control, the other side fogged.
+    static void ExpectSeatTakenBy(ModeFrame& frame, int side)
+    {
+        EXPECT_EQ(frame.GetLocalSide(), side);
+        EXPECT_TRUE(frame.IsLocalInControl());
+        String title;
+        frame.GetTitleText(title);
+        EXPECT_NE(title.str().find(" (Local Control)"), std::string::npos) << title.str();
+        EXPECT_EQ(frame.Game().m_aiFog[side], 0);
+        EXPECT_EQ(frame.Game().m_aiFog[1 - side], 1);
+    }
     int Count(const std::string& text) const
     {
         int n = 0;
@@ -86,13 +97,7 @@ TEST_F(HotSeatTest, EachHandOverAnnouncesTheSideAndGivesItControl)
         if (!handed)
             continue;
         ++handOvers;
-        EXPECT_EQ(frame.GetLocalSide(), now);
-        EXPECT_TRUE(frame.IsLocalInControl());
-        String title;
-        frame.GetTitleText(title);
-        EXPECT_NE(title.str().find(" (Local Control)"), std::string::npos) << title.str();
-        EXPECT_EQ(frame.Game().m_aiFog[now], 0);
-        EXPECT_EQ(frame.Game().m_aiFog[1 - now], 1);
+        ExpectSeatTakenBy(frame, now);
         EXPECT_EQ(frame.GetPathName(), dir.Path("hot.btt").string());
     }
     EXPECT_GE(handOvers, 2);
@@ -337,13 +342,7 @@ TEST_F(HotSeatTest, UnsavedHandOverPassesTheSeatFromTheBattleInPlay)
             }
             EXPECT_EQ(Count(now == 0 ? "Ready for NATO" : "Ready for Soviet Bloc"), 1);
             EXPECT_EQ(frame.GetSpecialMode(), CSpecialFrame::kHotSeat);
-            EXPECT_EQ(frame.GetLocalSide(), now);
-            EXPECT_TRUE(frame.IsLocalInControl());
-            String title;
-            frame.GetTitleText(title);
-            EXPECT_NE(title.str().find(" (Local Control)"), std::string::npos) << title.str();
-            EXPECT_EQ(frame.Game().m_aiFog[now], 0);
-            EXPECT_EQ(frame.Game().m_aiFog[1 - now], 1);
+            ExpectSeatTakenBy(frame, now);
             EXPECT_TRUE(frame.IsModified());
             if (unsaved) {
                 EXPECT_EQ(written(), std::vector<std::string> {});
