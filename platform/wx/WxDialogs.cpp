@@ -1387,6 +1387,9 @@ int XrcDialogHost::RunModal(ui::Dialog& logic)
             // Given the keyboard meanwhile (a click on it), it gives it back.
             if (!takes && !dialog.IsActive())
                 keyboard.LeaveKeyboard();
+            // A key typed as it goes reaches the window the keyboard goes
+            // back to, not the window going.
+            keyboard.BeforeBoxGoes(&dialog);
             dialog.Hide();
         } else if (logic.EndCode() == 0) {
             if (!takes)

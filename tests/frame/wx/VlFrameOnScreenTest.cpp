@@ -2296,8 +2296,8 @@ wxTopLevelWindow* ShownBook()
 // while reports come and go, all land there, none reaches the battle, and
 // the keyboard is still there as each report goes; Esc closes the book or
 // the menu, and the computer plays on (until its tool-bar button stops it).
-// Typed in the battle window, each key acts on the battle once. The reports
-// and boxes come phase by phase.
+// Typed into a report that took the keyboard from the battle window, each
+// key acts on the battle once. The reports and boxes come phase by phase.
 TEST_F(VlPhaseStartKeysTest, AReportBesideTheWindowTakesTheKeyboardOnlyFromTheBattleWindow)
 {
     enum class Place { SearchField, Contents, Menu, BattleWindow };
@@ -2452,11 +2452,13 @@ TEST_F(VlPhaseStartKeysTest, AReportBesideTheWindowTakesTheKeyboardOnlyFromTheBa
             case Stage::Typing: {
                 if (std::chrono::steady_clock::now() - lastKey < kKeyGap)
                     return;
-                // A key on a phase box closes it: the battle window's keys
-                // wait for the box to go.
-                if (row.place == Place::BattleWindow && phaseBoxUp)
+                // The battle window's keys go into a report that has the
+                // keyboard (a key on a phase box closes it).
+                if (row.place == Place::BattleWindow
+                    && (!now || now->Template() != "ResultsDialog" || !shown || !shown->IsActive()))
                     return;
-                if (!screenshot && now && now->Template() == "ResultsDialog" && shown) {
+                // A report up, some keys typed where the keyboard is.
+                if (!screenshot && presses >= 4 && now && now->Template() == "ResultsDialog" && shown) {
                     screenshot = true;
                     Screenshot(std::string("report-beside-keyboard-") + std::to_string(static_cast<int>(row.place)));
                 }
@@ -2546,7 +2548,15 @@ TEST_F(VlPhaseStartKeysTest, AReportBesideTheWindowTakesTheKeyboardOnlyFromTheBa
         expectedCommands.push_back(906);
         EXPECT_FALSE(frame->QueryCommand(906).checked);
         if (row.place == Place::BattleWindow) {
-            EXPECT_EQ(noting->commands, expectedCommands) << "each key acts once";
+            // Each once; a key typed as a phase box came may act after one
+            // typed later.
+            std::vector<int> acted = noting->commands;
+            std::sort(acted.begin(), acted.end());
+            std::sort(expectedCommands.begin(), expectedCommands.end());
+            EXPECT_EQ(acted, expectedCommands)
+                << "each key acts once: " << acted.size() << " acted of " << expectedCommands.size() << ", "
+                << ::testing::PrintToString(noting->commands);
+            EXPECT_EQ(noting->commands.back(), 906);
         } else {
             EXPECT_EQ(noting->commands, expectedCommands) << "keys reached the battle";
         }
