@@ -13,6 +13,7 @@ public:
 
     void SetTexts(const std::string& title, const std::string& text);
     void SetAutoClose(bool autoClose) { m_autoClose = autoClose; }
+    bool ClosesByItself() const override { return m_autoClose; }
     // Sizes the window for the text (250 x 150 at least).
     void MeasureText() { MeasureLines(); }
 

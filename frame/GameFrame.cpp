@@ -918,7 +918,6 @@ void CGameFrame::ShowHqReport(const std::string& text, int side)
     CCommandDialog report(Services());
     report.SetTexts(side == 1 ? "Communist HQ Report" : "NATO HQ Command Report", text);
     report.SetAutoClose(m_continuousMode);
-    report.SetClosesByItself(m_continuousMode);
     // One that closes by itself while the computer plays stands beside the
     // window, as the results window does, and keeps the keys typed into it.
     RunReport(report, m_continuousMode && IsComputerPlaying());

@@ -36,6 +36,7 @@ public:
 
     void ToggleContinuous();
     bool IsContinuous() const { return m_continuous; }
+    bool ClosesByItself() const override { return m_continuous; }
 
     // The flags' left edges for a side's two nation words (-1: none).
     struct FlagPlace {

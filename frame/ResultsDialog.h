@@ -34,6 +34,8 @@ public:
     // Sizes the window and sets the auto-close delay; the lines counted.
     int MeasureText();
     int AutoCloseMs() const { return m_delayMs; }
+    // Below Report Details 2 its time closes it.
+    bool ClosesByItself() const override { return !ShowsDetails(); }
     const CGameBitmapButton& DetailsButton() const { return m_details; }
 
     void OnInitDialog() override;

@@ -232,8 +232,6 @@ bool CTurnFrame::RunPhaseBox()
     if (!IsLocalInControl())
         return true;
     m_phaseBox->ResetEnd();
-    // One that closes by itself leaves the keyboard in another window.
-    m_phaseBox->SetClosesByItself(m_phaseBox->IsContinuous());
     // A new battle or a close asked for meanwhile cancels the box (and stops
     // whatever runs under it); the request runs once the handler has ended.
     const std::function<void()> outer = Guard().GetStopRequest();

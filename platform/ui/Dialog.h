@@ -190,8 +190,8 @@ public:
     // A dialog that closes by itself (its time up), as one run beside the
     // frame does, takes the keyboard only from the frame: keys typed in
     // another window of the program stay there.
-    void SetClosesByItself(bool closes) { m_closesByItself = closes; }
-    bool TakesKeyboardOnlyFromFrame() const { return m_closesByItself || m_beside; }
+    virtual bool ClosesByItself() const { return false; }
+    bool TakesKeyboardOnlyFromFrame() const { return m_beside || ClosesByItself(); }
 
     // 0 while the dialog runs.
     int EndCode() const { return m_endCode; }
@@ -203,7 +203,6 @@ private:
     IDialogControls* m_controls = nullptr;
     int m_endCode = 0;
     std::function<bool()> m_beside;
-    bool m_closesByItself = false;
 };
 
 class DialogHost {

@@ -1373,6 +1373,14 @@ int XrcDialogHost::RunModal(ui::Dialog& logic)
             = !logic.TakesKeyboardOnlyFromFrame() || (keyboard.WasIn(TopWindow()) && !WxEventPump::IsMenuOpen());
         if (!takes)
             gtk_window_set_focus_on_map(GTK_WINDOW(dialog.GetHandle()), FALSE);
+        // As it goes: the keyboard given back only when it took it (or was
+        // given it meanwhile, by a click), and a key typed as it goes
+        // reaches that window, not the one going.
+        const auto goes = [&] {
+            if (!takes && !dialog.IsActive())
+                keyboard.LeaveKeyboard();
+            keyboard.BeforeBoxGoes(&dialog);
+        };
         if (logic.EndCode() == 0 && logic.RunBeside()) {
             // The frame stays enabled: its menus open at the first click.
             dialog.Show();
@@ -1384,20 +1392,10 @@ int XrcDialogHost::RunModal(ui::Dialog& logic)
                 HandleCaughtSignal();
                 DispatchUntil([&] { return logic.EndCode() != 0; }, kBesideSliceMs);
             }
-            // Given the keyboard meanwhile (a click on it), it gives it back.
-            if (!takes && !dialog.IsActive())
-                keyboard.LeaveKeyboard();
-            // A key typed as it goes reaches the window the keyboard goes
-            // back to, not the window going.
-            keyboard.BeforeBoxGoes(&dialog);
+            goes();
             dialog.Hide();
         } else if (logic.EndCode() == 0) {
-            if (!takes)
-                dialog.SetBeforeEnd([&] {
-                    if (!dialog.IsActive())
-                        keyboard.LeaveKeyboard();
-                    keyboard.BeforeBoxGoes(&dialog);
-                });
+            dialog.SetBeforeEnd(goes);
             dialog.ShowModal();
         }
     }
